@@ -1,0 +1,74 @@
+// CT.dat: the binary form of a calibration, one packed little-endian image of
+// 18342 bytes: an 86-byte header and eight 2282-byte profile records.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "driver/globals.h"
+
+namespace lutorix {
+
+using CtDatImage = std::array<uint8_t, kCtDatImageSize>;
+
+// Header (offsets from the start of the image).
+constexpr std::size_t kHeaderPnpId = 0;  // char[50]
+constexpr std::size_t kPnpIdSize = 50;
+constexpr std::size_t kHeaderVariant = 50;      // int32
+constexpr std::size_t kHeaderNativeGamut = 54;  // float32[8]: Rx Ry Gx Gy Bx By Wx Wy
+constexpr std::size_t kHeaderSize = 86;
+
+// Profile record (offsets from the start of the record).
+constexpr std::size_t kProfileRecordSize = 2282;
+constexpr std::size_t kProfileRecordCount = 8;
+constexpr std::size_t kRecordName = 0;  // char[255]
+constexpr std::size_t kRecordAltName = 255;
+constexpr std::size_t kNameSize = 255;
+constexpr std::size_t kRecordSrc = 510;     // int32
+constexpr std::size_t kRecordOut = 514;     // int32
+constexpr std::size_t kRecordMatrix = 518;  // double[3][3], row by row
+constexpr std::size_t kRecordA = 590;       // int32[4][3], coefficient by coefficient
+constexpr std::size_t kRecordWx = 638;      // double
+constexpr std::size_t kRecordWy = 646;
+constexpr std::size_t kRecordWz = 654;
+constexpr std::size_t kRecordWpOffx = 662;
+constexpr std::size_t kRecordWpOffy = 670;
+constexpr std::size_t kRecordWpOffz = 678;
+constexpr std::size_t kRecordCbSize = 686;  // int32 from here to Type
+constexpr std::size_t kRecordWhtLuminance = 690;
+constexpr std::size_t kRecordWhtX = 694;
+constexpr std::size_t kRecordWhtY = 698;
+constexpr std::size_t kRecordRedX = 702;
+constexpr std::size_t kRecordRedY = 706;
+constexpr std::size_t kRecordGreenX = 710;
+constexpr std::size_t kRecordGreenY = 714;
+constexpr std::size_t kRecordBlueX = 718;
+constexpr std::size_t kRecordBlueY = 722;
+constexpr std::size_t kRecordGamaA0 = 726;
+constexpr std::size_t kRecordGamaA1 = 730;
+constexpr std::size_t kRecordGamaA2 = 734;
+constexpr std::size_t kRecordGamaA3 = 738;
+constexpr std::size_t kRecordType = 742;
+constexpr std::size_t kRecordRed = 746;  // uint16[256]
+constexpr std::size_t kRecordGreen = 1258;
+constexpr std::size_t kRecordBlue = 1770;
+constexpr std::size_t kRampLength = 256;
+// Bytes kRecordTailBegin..kRecordTailEnd-1 (matrix .. Type) are the record's
+// defaults that Reset copies into every profile.
+constexpr std::size_t kRecordTailBegin = kRecordMatrix;
+constexpr std::size_t kRecordTailEnd = kRecordRed;
+
+// Offset of profile record p in the image.
+constexpr std::size_t RecordOffset(std::size_t p) { return kHeaderSize + kProfileRecordSize * p; }
+
+// Writes g_CtDatImage (18342 bytes) to `path` through the write-beside-and-
+// rename helper. False when the file cannot be created or completely written.
+bool WriteCtDatImage(const std::string& path);
+
+// Reads a CT.dat file whole into g_CtDatInput. False (g_CtDatInput unchanged)
+// when it cannot be read or is not exactly 18342 bytes long.
+bool ReadCtDatInput(const std::string& path);
+
+}  // namespace lutorix

@@ -1,0 +1,40 @@
+#include "driver/driver.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "driver/exit_codes.h"
+#include "driver/globals.h"
+#include "driver/mode_table.h"
+#include "driver/usage.h"
+
+namespace lutorix {
+
+namespace {
+
+int PrintUsage() {
+  const std::string& text = UsageText();
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+  return kExitUsage;
+}
+
+}  // namespace
+
+int RunLutorix(const std::vector<std::string>& words) {
+  const int n = static_cast<int>(words.size());
+  g_Arguments.clear();
+  if (n >= 2) g_Arguments = words;
+  // The 7-bit switch looks at the option word alone, whatever the word count.
+  const bool sevenBit = n >= 2 && (words[1] == "-a" || words[1] == "-A");
+  ResetTables(sevenBit);
+
+  if (n < 3 || n > 5) return PrintUsage();
+  const ModeFunction mode = FindMode(n, words[1]);
+  // An unknown option prints the usage text at every accepted word count, so
+  // that a mistyped option never looks like success.
+  if (mode == nullptr) return PrintUsage();
+  return mode();
+}
+
+}  // namespace lutorix

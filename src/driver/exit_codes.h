@@ -1,0 +1,14 @@
+// Process exit codes.
+#pragma once
+
+namespace lutorix {
+
+enum ExitCode : int {
+  kExitSuccess = 0,
+  kExitUsage = 1,           // the usage text was printed
+  kExitInput = 2,           // input missing, unreadable or incomplete; or the template delivered
+  kExitComputation = 3,     // the gamma computation failed
+  kExitOutput = 4,          // an output file could not be written
+};
+
+}  // namespace lutorix

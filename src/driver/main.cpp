@@ -1,0 +1,17 @@
+// lutorix: gamma ramps for a laptop panel from colorimeter measurements.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "driver/exit_codes.h"
+
+int main(int argc, char** argv) {
+  try {
+    return lutorix::RunLutorix(std::vector<std::string>(argv, argv + argc));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lutorix: error: unexpected failure: %s\n", e.what());
+    return lutorix::kExitComputation;
+  }
+}

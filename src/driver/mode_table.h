@@ -1,0 +1,22 @@
+// The modes the command line can select, by word count and option word.
+#pragma once
+
+#include <string>
+
+namespace lutorix {
+
+// A mode reads its positional words from g_Arguments and returns the exit code.
+using ModeFunction = int (*)();
+
+struct ModeEntry {
+  int wordCount;
+  const char* lower;  // the option in lower case, e.g. "-f"
+  const char* upper;  // and in upper case, e.g. "-F"
+  ModeFunction run;
+};
+
+// The mode registered for `wordCount` words whose option word is `option`
+// (exact match, either spelling; the first entry of the table wins), or null.
+ModeFunction FindMode(int wordCount, const std::string& option);
+
+}  // namespace lutorix

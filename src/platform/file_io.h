@@ -1,0 +1,43 @@
+// Whole-file reads and writes. Every output goes through ReplaceFile: the
+// bytes are written to a new file beside the target and renamed over it only
+// once complete, so a failed write never leaves a truncated or half-written
+// file where a good one stood.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lutorix {
+
+// True when the path names an existing file or folder (a status query only).
+bool PathExists(const std::string& path);
+
+// True when the path names an existing regular file.
+bool IsRegularFile(const std::string& path);
+
+// The size in bytes of the regular file at `path`, taken without reading it;
+// -1 when there is no such file or it cannot be opened for reading.
+int64_t FileSizeOf(const std::string& path);
+
+// Reads at most `maxBytes` bytes of the regular file at `path` into `out`
+// (replacing its content). False when the file cannot be opened or read.
+bool ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>* out);
+
+// Reads the whole regular file at `path` into `out`. False when it cannot be
+// opened or read.
+bool ReadWholeFile(const std::string& path, std::string* out);
+
+// Replaces the file at `path` with `size` bytes from `data`: written beside the
+// target under a temporary name, then renamed into place. False (and the
+// target untouched) when the file cannot be created, written or renamed.
+bool ReplaceFile(const std::string& path, const void* data, std::size_t size);
+
+// Text composed with LF line ends, as it goes to disk: every LF becomes CR LF.
+std::string ToCrLf(const std::string& lfText);
+
+// ReplaceFile with the CR LF form of `lfText`.
+bool ReplaceTextFile(const std::string& path, const std::string& lfText);
+
+}  // namespace lutorix

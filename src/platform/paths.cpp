@@ -1,0 +1,43 @@
+#include "platform/paths.h"
+
+namespace lutorix {
+
+namespace {
+
+std::string::size_type LastSeparator(const std::string& path) {
+#ifdef _WIN32
+  return path.find_last_of("\\/");
+#else
+  return path.find_last_of('/');
+#endif
+}
+
+}  // namespace
+
+#ifdef _WIN32
+const char kPathSeparator = '\\';
+#else
+const char kPathSeparator = '/';
+#endif
+
+std::string FolderOf(const std::string& path) {
+  const auto pos = LastSeparator(path);
+  return pos == std::string::npos ? std::string() : path.substr(0, pos);
+}
+
+std::string CompanionPath(const std::string& path, const std::string& name) {
+  const auto pos = LastSeparator(path);
+  if (pos == std::string::npos) return name;
+  return path.substr(0, pos) + kPathSeparator + name;
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder + kPathSeparator + name;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+}  // namespace lutorix

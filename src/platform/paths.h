@@ -1,0 +1,29 @@
+// Path rules shared by every mode. The folder of a path is the text before its
+// last separator ('/' on POSIX; '\' or '/' on Windows). Companion files are
+// joined with the platform's own separator. A path with no separator lies in
+// the working folder, so its companions do too.
+#pragma once
+
+#include <string>
+
+namespace lutorix {
+
+// The platform's separator for joining: '\' on Windows, '/' elsewhere.
+extern const char kPathSeparator;
+
+// The text before the last separator; empty when there is none (the working
+// folder).
+std::string FolderOf(const std::string& path);
+
+// A file named `name` in the folder of `path` (just `name` when `path` has
+// no separator).
+std::string CompanionPath(const std::string& path, const std::string& name);
+
+// `name` inside the folder `folder` ("" is the working folder).
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+// True when `text` contains `part` anywhere (case-sensitive), the test the
+// program uses to tell file kinds (".ini", ".dat", ".bin") apart.
+bool Contains(const std::string& text, const std::string& part);
+
+}  // namespace lutorix

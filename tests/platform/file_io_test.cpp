@@ -1,0 +1,76 @@
+#include "platform/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/run_program.h"
+
+namespace lutorix {
+namespace {
+
+using lutorix_test::ReadFile;
+using lutorix_test::TempFolder;
+using lutorix_test::WriteFile;
+
+TEST(FileIo, ReplaceFileWritesCompleteFileAndLeavesNoTemporary) {
+  TempFolder dir;
+  const std::string target = dir / "CT.dat";
+  WriteFile(target, "old content that is longer");
+  ASSERT_TRUE(ReplaceFile(target, "new", 3));
+  EXPECT_EQ(ReadFile(target), "new");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(FileIo, FailedReplaceLeavesTargetUntouched) {
+  TempFolder dir;
+  // Missing folder.
+  EXPECT_FALSE(ReplaceFile(dir / "missing/CT.dat", "x", 1));
+  // A folder stands where the file should go.
+  std::filesystem::create_directory(dir / "gm_1.ini");
+  EXPECT_FALSE(ReplaceFile(dir / "gm_1.ini", "x", 1));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "gm_1.ini"));
+  // The folder of the target is a regular file.
+  WriteFile(dir / "plain", "keep");
+  EXPECT_FALSE(ReplaceFile(dir / "plain/CT.dat", "x", 1));
+  EXPECT_EQ(ReadFile(dir / "plain"), "keep");
+  EXPECT_FALSE(ReplaceFile("", "x", 1));
+}
+
+TEST(FileIo, TextGoesToDiskWithCrLf) {
+  EXPECT_EQ(ToCrLf("a\nb\n\n"), "a\r\nb\r\n\r\n");
+  EXPECT_EQ(ToCrLf("no break"), "no break");
+  TempFolder dir;
+  ASSERT_TRUE(ReplaceTextFile(dir / "t.ini", "[S]\nk=v\n"));
+  EXPECT_EQ(ReadFile(dir / "t.ini"), "[S]\r\nk=v\r\n");
+}
+
+TEST(FileIo, ReadsPrefixWholeFileAndSize) {
+  TempFolder dir;
+  WriteFile(dir / "f", std::string("abc\0def", 7));
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(ReadFilePrefix(dir / "f", 4, &bytes));
+  EXPECT_EQ(bytes.size(), 4u);
+  ASSERT_TRUE(ReadFilePrefix(dir / "f", 100, &bytes));
+  EXPECT_EQ(bytes.size(), 7u);
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(dir / "f", &text));
+  EXPECT_EQ(text.size(), 7u);
+  EXPECT_EQ(FileSizeOf(dir / "f"), 7);
+  EXPECT_EQ(FileSizeOf(dir / "missing"), -1);
+  EXPECT_EQ(FileSizeOf(dir.path()), -1);
+  EXPECT_FALSE(ReadFilePrefix(dir / "missing", 4, &bytes));
+  EXPECT_FALSE(ReadFilePrefix(dir.path(), 4, &bytes));
+  EXPECT_FALSE(ReadWholeFile(dir.path(), &text));
+  EXPECT_TRUE(PathExists(dir.path()));
+  EXPECT_TRUE(IsRegularFile(dir / "f"));
+  EXPECT_FALSE(IsRegularFile(dir.path()));
+}
+
+}  // namespace
+}  // namespace lutorix
