@@ -41,3 +41,16 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 }  // namespace lutorix
+
+namespace lutorix {
+
+bool ExceedsPathLimit(const std::string& path) {
+#ifdef _WIN32
+  return path.size() >= 260;
+#else
+  (void)path;
+  return false;
+#endif
+}
+
+}  // namespace lutorix

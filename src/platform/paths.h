@@ -27,3 +27,11 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 bool Contains(const std::string& text, const std::string& part);
 
 }  // namespace lutorix
+
+namespace lutorix {
+
+// True when the platform cannot open a path this long the classic way
+// (260 characters or more on Windows; never elsewhere).
+bool ExceedsPathLimit(const std::string& path);
+
+}  // namespace lutorix

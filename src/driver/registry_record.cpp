@@ -1,0 +1,15 @@
+#include "driver/registry_record.h"
+
+#include "platform/registry.h"
+
+namespace lutorix {
+
+const char kSourceRecordKey[] = "Software\\Brellix\\Kavex Vivora\\Lutorix";
+
+bool RecordPanelId(std::string id) { return SetMachineStringValue(kSourceRecordKey, "PNPID", id); }
+
+bool RecordSourceData(std::string source) {
+  return SetMachineStringValue(kSourceRecordKey, "SourceData", source);
+}
+
+}  // namespace lutorix
