@@ -14,52 +14,88 @@
 namespace lutorix {
 
 // Five profiles: "sRGB (Default)", "sRGB Cool", "sRGB Warm", "Rec.709", "Full".
+// The text and the image are filled side by side by the setters; WriteIni
+// turns the text into gm_1.ini, CopyImage/WriteCtDatBeside the image into
+// CT.dat. The operations are virtual in this fixed order (slots 0..15).
 class CCalibrationFile {
  public:
+  // Runs the five-profile Reset.
   CCalibrationFile();
   virtual ~CCalibrationFile() = default;
 
-  virtual void Reset();                                                       // slot 0
-  virtual void SetNativeGamut(const std::vector<Chromaticities>& records);    // slot 1
+  // Zeroes the image and rebuilds the profile list, section headers, type
+  // lines, record defaults and the "Full" identity ramp (text and image).
+  virtual void Reset();  // slot 0
+  // Takes the last record (the highest level): image header and [NativeGamut].
+  virtual void SetNativeGamut(const std::vector<Chromaticities>& records);  // slot 1
+  // Ramp index 0..20 (curve type): appends one text line per point and fills
+  // the owning record's channel (low 16 bits, first 256 points). False for
+  // any other index, nothing changed.
   virtual bool SetRamp(unsigned rampIndex, const std::vector<CurvePoint>& points);  // 2
-  virtual bool WriteIni(std::string& path, bool asIs);                        // slot 3
-  virtual void SetDisplay(std::string pnpId);                                 // slot 4
-  virtual void ComposeGamutsSection();                                        // slot 5
-  virtual void ComposeProfileTypesSection();                                  // slot 6
-  virtual void ComposeGammaRampsSection();                                    // slot 7
+  // Composes (unless asIs) and writes gm_1.ini: "gm_1.ini" in the working
+  // folder for an empty path; a path without ".ini" is a folder and gets
+  // "gm_1.ini" joined to it, in place. False when it cannot be written.
+  virtual bool WriteIni(std::string& path, bool asIs);  // slot 3
+  // The panel's PnP identifier: [Display] text and the image header (at most
+  // 49 characters there, so the field keeps its terminator).
+  virtual void SetDisplay(std::string pnpId);  // slot 4
+  virtual void ComposeGamutsSection();         // slot 5
+  virtual void ComposeProfileTypesSection();   // slot 6
+  virtual void ComposeGammaRampsSection();     // slot 7
+  // Copies of profile 0..7's Red, Green and Blue line lists; false otherwise.
   virtual bool GetRampLines(unsigned profile, std::vector<std::string>& red,
                             std::vector<std::string>& green,
-                            std::vector<std::string>& blue);                  // slot 8
-  virtual bool AddDefaultProfileBlocks();                                     // slot 9
-  virtual bool FileExists(const std::string& path);                          // slot 10
-  virtual bool SetHeaderComment(const std::string& text);                    // slot 11
-  virtual bool WriteTemplateIni(const std::string& path);                    // slot 12
-  virtual bool CopyImage(uint8_t* destination);                              // slot 13
-  virtual bool LoadTemplateImage();                                          // slot 14
-  virtual bool WriteIniFromImage(const uint8_t* image, std::string path);    // slot 15
+                            std::vector<std::string>& blue);  // slot 8
+  // Appends the eight default matrix and profile-data bodies; always true.
+  virtual bool AddDefaultProfileBlocks();  // slot 9
+  // True when the path names an existing file or folder.
+  virtual bool FileExists(const std::string& path);  // slot 10
+  // Text written before the first section of gm_1.ini; always true.
+  virtual bool SetHeaderComment(const std::string& text);  // slot 11
+  // Writes the reference panel's gm_1.ini ("gm_1.ini" for an empty path,
+  // else the path as it is). False when it cannot be written.
+  virtual bool WriteTemplateIni(const std::string& path);  // slot 12
+  // Copies the 18342-byte image to `destination`; always true.
+  virtual bool CopyImage(uint8_t* destination);  // slot 13
+  // Puts the reference panel's identifier, gamut and ramps (records 0..3)
+  // into the image; always true.
+  virtual bool LoadTemplateImage();  // slot 14
+  // Prints any CT.dat image as gm_1.ini, five profiles ("gm_1.ini" for an
+  // empty path). False when it cannot be written.
+  virtual bool WriteIniFromImage(const uint8_t* image, std::string path);  // slot 15
+
+  // Composes iniText from the gathered texts and ramp lines, as WriteIni does
+  // before writing unless asked to write iniText as it is.
+  void ComposeIni();
 
   // Members, in the order the format's description gives them.
   std::vector<std::string> typeLines;
+  // 0..20: the computed ramps by ramp index; 21..23: "Full" Red, Green, Blue.
   std::vector<std::string> rampLines[24];
   std::vector<std::string> sectionHeaders;
   std::vector<std::string> profileNames;
   std::vector<std::string> defaultMatrixBlocks;
   std::vector<std::string> defaultProfileDataBlocks;
-  std::vector<std::pair<int32_t, int32_t>> fullRampPoints;
+  std::vector<std::pair<int32_t, int32_t>> fullRampPoints;  // (level, value)
   std::string nativeGamutText, displayText, gamutsText, profileTypesText, gammaRampsText,
       matrixText, profileDataText, rampText, iniText, pnpId, headerComment;
   CtDatImage image{};
+  // Record bytes matrix .. Type as Reset copies them into every profile.
   uint8_t defaultRecordTail[kRecordTailEnd - kRecordTailBegin]{};
 
  protected:
+  // Reset for the first `profileCount` profiles of the profile list.
   void ResetProfiles(std::size_t profileCount);
 };
 
 // Eight profiles: the five above plus "sRGB 5600k", "sRGB 4700k", "sRGB 4400k".
 class KavexCalibrationFile : public CCalibrationFile {
  public:
+  // The base construction, then the eight-profile Reset.
   KavexCalibrationFile();
+  // The eight-profile Reset; also sets the image header's variant to 2.
   void Reset() override;
+  // WriteIniFromImage for eight profiles.
   bool WriteIniFromImage(const uint8_t* image, std::string path) override;
 };
 

@@ -55,6 +55,7 @@ constexpr std::size_t kRecordRed = 746;  // uint16[256]
 constexpr std::size_t kRecordGreen = 1258;
 constexpr std::size_t kRecordBlue = 1770;
 constexpr std::size_t kRampLength = 256;
+constexpr std::size_t kRampBytes = 2 * kRampLength;
 // Bytes kRecordTailBegin..kRecordTailEnd-1 (matrix .. Type) are the record's
 // defaults that Reset copies into every profile.
 constexpr std::size_t kRecordTailBegin = kRecordMatrix;
@@ -63,12 +64,29 @@ constexpr std::size_t kRecordTailEnd = kRecordRed;
 // Offset of profile record p in the image.
 constexpr std::size_t RecordOffset(std::size_t p) { return kHeaderSize + kProfileRecordSize * p; }
 
+// Offset, within a record, of the ramp of channel c (0 Red, 1 Green, 2 Blue).
+constexpr std::size_t RampOffset(int c) {
+  return kRecordRed + kRampBytes * static_cast<std::size_t>(c);
+}
+
+// Offset, within a record, of matrix[row][column] (doubles, row by row).
+constexpr std::size_t MatrixOffset(int row, int column) {
+  return kRecordMatrix + 8 * static_cast<std::size_t>(3 * row + column);
+}
+
+// Offset, within a record, of A<k>[c]: coefficient k (0..3) of channel c.
+constexpr std::size_t CoefficientOffset(int k, int c) {
+  return kRecordA + 4 * static_cast<std::size_t>(3 * k + c);
+}
+
 // Writes g_CtDatImage (18342 bytes) to `path` through the write-beside-and-
 // rename helper. False when the file cannot be created or completely written.
 bool WriteCtDatImage(const std::string& path);
 
-// Reads a CT.dat file whole into g_CtDatInput. False (g_CtDatInput unchanged)
-// when it cannot be read or is not exactly 18342 bytes long.
+// Reads a CT.dat file whole into g_CtDatInput. False (g_CtDatInput unchanged,
+// g_Failure set) when the path is too long for the platform, names no file,
+// names something other than a regular file, cannot be read, or the file is
+// not exactly 18342 bytes long.
 bool ReadCtDatInput(const std::string& path);
 
 }  // namespace lutorix
