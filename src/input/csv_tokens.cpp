@@ -1,0 +1,66 @@
+#include "input/csv_tokens.h"
+
+#include "platform/file_io.h"
+
+namespace lutorix {
+
+namespace {
+
+// The bytes with every CR that ends a line removed, as a text-mode read on
+// Windows delivers them.
+std::string DropCrBeforeLf(const std::string& bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    text += bytes[i];
+  }
+  return text;
+}
+
+// Appends one piece read up to a comma. `line` is the line the piece starts
+// on and is advanced past the piece's line breaks.
+void AddPiece(const std::string& piece, int* line, std::vector<CsvToken>* tokens) {
+  if (piece.find('\n') == std::string::npos) {
+    tokens->push_back({piece, *line});
+    return;
+  }
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t lf = piece.find('\n', begin);
+    const std::size_t end = lf == std::string::npos ? piece.size() : lf;
+    if (end > begin) tokens->push_back({piece.substr(begin, end - begin), *line});
+    if (lf == std::string::npos) return;
+    ++*line;
+    begin = lf + 1;
+  }
+}
+
+}  // namespace
+
+std::vector<CsvToken> TokeniseCsv(const std::string& bytes) {
+  const std::string text = DropCrBeforeLf(bytes);
+  std::vector<CsvToken> tokens;
+  int line = 1;
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', begin);
+    if (comma == std::string::npos) {
+      // The last read stops at the end of the file: it yields a piece only
+      // when it took at least one character.
+      if (begin < text.size()) AddPiece(text.substr(begin), &line, &tokens);
+      return tokens;
+    }
+    AddPiece(text.substr(begin, comma - begin), &line, &tokens);
+    begin = comma + 1;
+  }
+}
+
+bool ReadCsvTokens(const std::string& path, std::vector<CsvToken>* tokens) {
+  std::string bytes;
+  if (!ReadWholeFile(path, &bytes)) return false;
+  *tokens = TokeniseCsv(bytes);
+  return true;
+}
+
+}  // namespace lutorix

@@ -1,0 +1,55 @@
+#include "input/level_corrections_csv.h"
+
+#include <boost/lexical_cast.hpp>
+#include <vector>
+
+#include "driver/globals.h"
+#include "input/csv_tokens.h"
+
+namespace lutorix {
+
+namespace {
+
+constexpr int kKeyCount = 6;
+constexpr int kChannelCount = 3;
+constexpr int kRowLength = 16;
+constexpr int kRowCount = kKeyCount * kChannelCount;
+
+// Value counts that mark a complete file of 8 or of 16 values a line.
+constexpr std::size_t kEightPerRow = kRowCount * 8;
+constexpr std::size_t kSixteenPerRow = kRowCount * 16;
+
+}  // namespace
+
+int16_t ParseCorrectionValue(const std::string& token) {
+  try {
+    return boost::lexical_cast<int16_t>(token);
+  } catch (const boost::bad_lexical_cast&) {
+    return 0;
+  }
+}
+
+bool ReadLevelCorrectionsCsv(const std::string& path) {
+  std::vector<CsvToken> tokens;
+  if (!ReadCsvTokens(path, &tokens)) return false;
+  const std::size_t perRow = tokens.size() / kRowCount;
+  std::size_t a = 0;  // position in the line
+  int c = 0;          // channel
+  int k = 0;          // white-point key
+  for (const CsvToken& token : tokens) {
+    const int16_t value = ParseCorrectionValue(token.text);
+    if (k < kKeyCount && a < kRowLength) g_LevelCorrections[k][c][a] = value;
+    if (++a == perRow) {
+      a = 0;
+      if (++c == kChannelCount) {
+        c = 0;
+        ++k;
+      }
+    }
+  }
+  if (tokens.size() == kEightPerRow) g_CorrectionMode = 1;
+  if (tokens.size() == kSixteenPerRow) g_CorrectionMode = 2;
+  return true;
+}
+
+}  // namespace lutorix

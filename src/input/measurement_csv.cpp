@@ -1,0 +1,152 @@
+#include "input/measurement_csv.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "calibration/calibration_file.h"
+#include "driver/globals.h"
+#include "input/csv_tokens.h"
+#include "input/level_corrections_csv.h"
+#include "input/number_prefix.h"
+#include "platform/paths.h"
+
+namespace lutorix {
+
+namespace {
+
+constexpr int kRowCount = 61;
+constexpr std::size_t kFieldCount = 6;
+constexpr std::size_t kFirstMeasuredField = 3;  // fields R, G, B are skipped
+constexpr int kRowsPerRamp = 15;
+constexpr std::size_t kTableSize = 3 * kLevelCount;  // x, y, Y per grid level
+constexpr const char* kDefaultPanelId = "TOS5094";
+constexpr const char* kCorrectionsName = "lxCorrections.csv";
+
+using Reading = std::array<double, 3>;  // x, y, Y
+
+// The tokens of each line that has any, in file order.
+struct Line {
+  int number;
+  std::vector<std::string> fields;
+};
+
+std::vector<Line> GroupByLine(const std::vector<CsvToken>& tokens) {
+  std::vector<Line> lines;
+  for (const CsvToken& token : tokens) {
+    if (lines.empty() || lines.back().number != token.line) lines.push_back({token.line, {}});
+    lines.back().fields.push_back(token.text);
+  }
+  return lines;
+}
+
+// Converts one x, y or Y field. The binary measurement formats keep these
+// values in single precision, so a value beyond its range is refused along
+// with values no double can hold.
+bool ReadValue(const std::string& field, const char* name, double* value, std::string* problem) {
+  const DecimalPrefix prefix = ScanDecimalPrefix(field);
+  if (prefix.status == PrefixStatus::kNone) {
+    *problem = std::string(name) + " is not a number";
+    return false;
+  }
+  if (prefix.status == PrefixStatus::kOutOfRange ||
+      std::fabs(prefix.value) > std::numeric_limits<float>::max()) {
+    *problem = std::string(name) + " is out of range";
+    return false;
+  }
+  *value = prefix.value;
+  return true;
+}
+
+bool ReadLine(const Line& line, Reading* reading, std::string* problem) {
+  if (line.fields.size() != kFieldCount) {
+    *problem = "expected 6 fields, found " + std::to_string(line.fields.size());
+    return false;
+  }
+  static const char* const kNames[3] = {"x", "y", "Y"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (!ReadValue(line.fields[kFirstMeasuredField + i], kNames[i], &(*reading)[i], problem)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The readings of the first 61 lines, or false with the failure recorded.
+bool ReadRows(const std::string& path, std::vector<Reading>* rows) {
+  std::vector<CsvToken> tokens;
+  if (!ReadCsvTokens(path, &tokens)) return Fail("cannot read measurement file", path);
+  for (const Line& line : GroupByLine(tokens)) {
+    if (rows->size() == kRowCount) break;
+    Reading reading{};
+    std::string problem;
+    if (!ReadLine(line, &reading, &problem)) {
+      return Fail(
+          "malformed measurement line " + std::to_string(line.number) + " (" + problem + ")", path);
+    }
+    rows->push_back(reading);
+  }
+  return true;
+}
+
+void Append(std::vector<double>* table, const Reading& reading) {
+  table->insert(table->end(), reading.begin(), reading.end());
+}
+
+// Row 0 (black) belongs to every table; then 15 rows each of grey, red,
+// green and blue.
+void StoreRow(std::size_t row, const Reading& reading) {
+  std::vector<double>* const tables[4] = {&g_MeasWhite, &g_MeasRed, &g_MeasGreen, &g_MeasBlue};
+  if (row == 0) {
+    for (auto* table : tables) Append(table, reading);
+    return;
+  }
+  Append(tables[(row - 1) / kRowsPerRamp], reading);
+}
+
+float ToFloat32(double value) { return static_cast<float>(value); }
+
+// The luminance curves and the chromaticity records, one per grid level.
+void BuildLevelTables() {
+  for (int k = 0; k < kLevelCount; ++k) {
+    const std::size_t i = 3 * static_cast<std::size_t>(k);
+    const double level = g_LevelGrid[k];
+    g_LumaWhite.push_back({level, g_MeasWhite[i + 2]});
+    g_LumaRed.push_back({level, g_MeasRed[i + 2]});
+    g_LumaGreen.push_back({level, g_MeasGreen[i + 2]});
+    g_LumaBlue.push_back({level, g_MeasBlue[i + 2]});
+    g_Chromaticities.push_back({ToFloat32(g_MeasRed[i]), ToFloat32(g_MeasRed[i + 1]),
+                                ToFloat32(g_MeasGreen[i]), ToFloat32(g_MeasGreen[i + 1]),
+                                ToFloat32(g_MeasBlue[i]), ToFloat32(g_MeasBlue[i + 1]),
+                                ToFloat32(g_MeasWhite[i]), ToFloat32(g_MeasWhite[i + 1])});
+  }
+}
+
+bool TablesComplete() {
+  for (const auto* table : {&g_MeasWhite, &g_MeasRed, &g_MeasGreen, &g_MeasBlue}) {
+    if (table->size() != kTableSize) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadMeasurementCsv(std::string path) {
+  // Every line is checked before any table changes.
+  std::vector<Reading> rows;
+  if (!ReadRows(path, &rows)) return false;
+  for (std::size_t row = 0; row < rows.size(); ++row) StoreRow(row, rows[row]);
+  if (TablesComplete()) BuildLevelTables();
+  const bool complete = g_Chromaticities.size() == static_cast<std::size_t>(kLevelCount);
+  if (complete) g_CalibrationFile->SetNativeGamut(g_Chromaticities);
+  g_CalibrationFile->SetDisplay(g_PanelId.empty() ? std::string(kDefaultPanelId) : g_PanelId);
+  ReadLevelCorrectionsCsv(CompanionPath(path, kCorrectionsName));
+  if (!complete) {
+    return Fail("incomplete measurement file: " + std::to_string(rows.size()) + " of 61 rows",
+                path);
+  }
+  return true;
+}
+
+}  // namespace lutorix

@@ -1,0 +1,218 @@
+#!/usr/bin/env python3
+"""Simulates the colorimeter measurement of one laptop panel and writes it as
+a Lutorix measurement file, optionally with a level-correction file beside it.
+
+The panel model (class Panel) is an additive display: the light of a patch is
+the panel's black plus, for each channel, the channel's full-drive light
+scaled by (level / 255) ** exponent. The full-drive lights have the given
+primaries and are sized so that full white has the given chromaticity and
+luminance. With a drift, each primary's chromaticity moves towards the white
+as its level falls, by `drift` x (1 - level / 255) of the way. Measurement
+noise multiplies each of X, Y, Z by (1 + a normal deviate of spread `noise`).
+
+The measurement file (write_measurements) has the 61 rows "R,G,B,x,y,Y" of
+black, then the grey, red, green and blue ramps at the levels 17, 34, .., 255,
+formatted "%d,%d,%d,%.4f,%.4f,%.4f" with CR LF line ends. The corrections
+file (write_corrections) has 18 lines of 16 small integers (thousandths):
+white-point keys 0..5 times channels red, green, blue. Entry 15 of the first
+line is always 0, since a non-zero value there switches the balance to
+linear.
+
+Everything random comes from one generator seeded with --seed, so the same
+options give the same bytes.
+
+Usage (the example files in examples/ are made with the defaults):
+  python3 tools/make_panel_csv.py --out examples/panel.csv \\
+      --corrections examples/lxCorrections.csv
+"""
+
+import argparse
+import random
+import sys
+
+# The drive levels of the 16 measured grid entries; entry 0 is black.
+LEVELS = [17 * k for k in range(16)]
+FULL_LEVEL = 255
+
+# CIE xy of sRGB-like laptop primaries, and of the panel's black glow.
+DEFAULT_PRIMARIES = ((0.6380, 0.3350), (0.3050, 0.5900), (0.1520, 0.0610))
+BLACK_CHROMATICITY = (0.2650, 0.2700)
+
+
+def xy_to_xyz(x, y, luminance):
+    """XYZ of the chromaticity (x, y) at luminance Y."""
+    return (x / y * luminance, luminance, (1.0 - x - y) / y * luminance)
+
+
+def xyz_to_xyy(xyz):
+    total = sum(xyz)
+    return (xyz[0] / total, xyz[1] / total, xyz[1])
+
+
+def solve3(m, v):
+    """Solves the 3x3 system m . s = v (m given by rows) by Cramer's rule."""
+
+    def det(a):
+        return (a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1])
+                - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0])
+                + a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]))
+
+    d = det(m)
+    result = []
+    for col in range(3):
+        a = [list(row) for row in m]
+        for row in range(3):
+            a[row][col] = v[row]
+        result.append(det(a) / d)
+    return result
+
+
+class Panel:
+    """An additive panel: black plus three channels with power-law tones."""
+
+    def __init__(self, white=(0.3064, 0.3166), white_luminance=250.0,
+                 black=0.25, exponents=(2.20, 2.18, 2.24),
+                 primaries=DEFAULT_PRIMARIES, drift=0.0):
+        self.white = white
+        self.black_xyz = xy_to_xyz(*BLACK_CHROMATICITY, black)
+        self.exponents = exponents
+        self.primaries = primaries
+        self.drift = drift
+        # Full-drive luminance of each channel: the three unit-luminance
+        # primaries mixed to give the white above the black.
+        target = xy_to_xyz(*white, white_luminance - black)
+        unit = [xy_to_xyz(x, y, 1.0) for x, y in primaries]
+        columns = [[unit[c][i] for c in range(3)] for i in range(3)]
+        self.channel_luminance = solve3(columns, target)
+
+    def primary_at(self, channel, level):
+        """Chromaticity of a channel's light at a drive level."""
+        shift = self.drift * (1.0 - level / FULL_LEVEL)
+        x, y = self.primaries[channel]
+        return (x + shift * (self.white[0] - x), y + shift * (self.white[1] - y))
+
+    def light(self, levels):
+        """XYZ (Y in cd/m2) of the patch driven at (R, G, B) levels."""
+        xyz = list(self.black_xyz)
+        for channel, level in enumerate(levels):
+            if level == 0:
+                continue
+            tone = (level / FULL_LEVEL) ** self.exponents[channel]
+            x, y = self.primary_at(channel, level)
+            part = xy_to_xyz(x, y, self.channel_luminance[channel] * tone)
+            xyz = [a + b for a, b in zip(xyz, part)]
+        return xyz
+
+
+def measure(panel, levels, rng, noise):
+    """One colorimeter reading (x, y, Y) of the patch at `levels`."""
+    xyz = [v * (1.0 + rng.gauss(0.0, noise)) for v in panel.light(levels)]
+    return xyz_to_xyy(xyz)
+
+
+def measurement_rows():
+    """The drive levels of the 61 rows: black, grey, red, green, blue."""
+    rows = [(0, 0, 0)]
+    for channel in (None, 0, 1, 2):
+        for level in LEVELS[1:]:
+            if channel is None:
+                rows.append((level, level, level))
+            else:
+                rows.append(tuple(level if c == channel else 0 for c in range(3)))
+    return rows
+
+
+def measurement_text(panel, rng, noise):
+    lines = []
+    for levels in measurement_rows():
+        x, y, luminance = measure(panel, levels, rng, noise)
+        lines.append("%d,%d,%d,%.4f,%.4f,%.4f" % (*levels, x, y, luminance))
+    return "".join(line + "\r\n" for line in lines)
+
+
+def corrections_text(rng, spread=8):
+    """18 lines of 16 integers in -spread..spread; line 1 entry 15 is 0."""
+    lines = []
+    for line in range(18):
+        values = [rng.randint(-spread, spread) for _ in range(16)]
+        if line == 0:
+            values[15] = 0
+        lines.append(",".join(str(v) for v in values))
+    return "".join(line + "\r\n" for line in lines)
+
+
+def triple(text):
+    values = tuple(float(v) for v in text.split(","))
+    if len(values) != 3:
+        raise argparse.ArgumentTypeError("expected three numbers: %r" % text)
+    return values
+
+
+def pair(text):
+    values = tuple(float(v) for v in text.split(","))
+    if len(values) != 2:
+        raise argparse.ArgumentTypeError("expected two numbers: %r" % text)
+    return values
+
+
+def primaries(text):
+    values = [float(v) for v in text.split(",")]
+    if len(values) != 6:
+        raise argparse.ArgumentTypeError("expected six numbers: %r" % text)
+    return tuple(zip(values[0::2], values[1::2]))
+
+
+def parse_arguments(argv):
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    p.add_argument("--out", required=True, help="measurement file to write")
+    p.add_argument("--corrections", help="also write this corrections file")
+    p.add_argument("--white", type=pair, default=(0.3064, 0.3166),
+                   help="native white chromaticity x,y (default about 7000 K)")
+    p.add_argument("--white-luminance", type=float, default=250.0,
+                   help="luminance of full white in cd/m2 (default 250)")
+    p.add_argument("--black", type=float, default=0.25,
+                   help="luminance of black in cd/m2 (default 0.25)")
+    p.add_argument("--gamma", type=triple, default=(2.20, 2.18, 2.24),
+                   help="tone exponents of red,green,blue (default 2.20,2.18,2.24)")
+    p.add_argument("--primaries", type=primaries, default=DEFAULT_PRIMARIES,
+                   help="red, green, blue chromaticities Rx,Ry,Gx,Gy,Bx,By")
+    p.add_argument("--drift", type=float, default=0.01,
+                   help="fraction of the way to white the primaries move at "
+                        "level 0 (default 0.01)")
+    p.add_argument("--noise", type=float, default=0.002,
+                   help="relative spread of the measurement noise (default 0.002)")
+    p.add_argument("--seed", type=int, default=1, help="random seed (default 1)")
+    p.add_argument("--check", action="store_true",
+                   help="compare with the files instead of writing them; "
+                        "exit 1 when they differ")
+    return p.parse_args(argv)
+
+
+def emit(path, text, check):
+    data = text.encode("ascii")
+    if not check:
+        with open(path, "wb") as f:
+            f.write(data)
+        return True
+    with open(path, "rb") as f:
+        same = f.read() == data
+    if not same:
+        print("make_panel_csv: %s differs from what the options make" % path,
+              file=sys.stderr)
+    return same
+
+
+def main(argv):
+    args = parse_arguments(argv)
+    rng = random.Random(args.seed)
+    panel = Panel(white=args.white, white_luminance=args.white_luminance,
+                  black=args.black, exponents=args.gamma,
+                  primaries=args.primaries, drift=args.drift)
+    ok = emit(args.out, measurement_text(panel, rng, args.noise), args.check)
+    if args.corrections:
+        ok = emit(args.corrections, corrections_text(rng), args.check) and ok
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
