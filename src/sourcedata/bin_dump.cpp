@@ -1,0 +1,62 @@
+#include "sourcedata/bin_dump.h"
+
+#include <cstdio>
+
+#include "driver/globals.h"
+#include "platform/byte_order.h"
+#include "platform/file_io.h"
+#include "sourcedata/source_files.h"
+#include "sourcedata/source_layout.h"
+
+namespace lutorix {
+
+namespace {
+
+// One line: three drive levels and a stored triple, widened to double.
+// 300 bytes hold any float32 in "%7.4f" three times over.
+std::string FormatLine(int r, int g, int b, const uint8_t* triple) {
+  char line[300];
+  std::snprintf(line, sizeof line, "%d,%d,%d,%7.4f,%7.4f,%7.4f\n", r, g, b,
+                static_cast<double>(LoadLEFloat32(triple)),
+                static_cast<double>(LoadLEFloat32(triple + 4)),
+                static_cast<double>(LoadLEFloat32(triple + 8)));
+  return line;
+}
+
+std::string ComposeCsv(const uint8_t* block) {
+  auto level = [](int k) { return static_cast<int>(g_LevelGrid[k]); };  // toward zero
+  const int rows = BlockRowsFor(g_RampRowCount);
+  std::string text = FormatLine(level(0), level(0), level(0), block + kBlockBlackOffset);
+  for (int k = 1; k <= rows; ++k) {
+    text += FormatLine(level(k), level(k), level(k), block + RampRowOffset(SourceRamp::kWhite, k));
+  }
+  for (int k = 1; k <= rows; ++k) {
+    text += FormatLine(level(k), 0, 0, block + RampRowOffset(SourceRamp::kRed, k));
+  }
+  for (int k = 1; k <= rows; ++k) {
+    text += FormatLine(0, level(k), 0, block + RampRowOffset(SourceRamp::kGreen, k));
+  }
+  for (int k = 1; k <= rows; ++k) {
+    text += FormatLine(0, 0, level(k), block + RampRowOffset(SourceRamp::kBlue, k));
+  }
+  return text;
+}
+
+}  // namespace
+
+bool DumpBinSourceAsCsv(const std::string& path, std::string& text) {
+  OpenedSource source;
+  std::string tried;
+  if (!OpenMeasurementFile(kBinLayout, path, &source, &tried)) {
+    g_UseTemplate = 1;
+    return Fail("no BIN measurement file found", tried);
+  }
+  text = ComposeCsv(source.bytes.data() + kBinLayout.block);
+  return true;
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text) {
+  return ReplaceTextFile(path, text) ? true : Fail("cannot write text file", path);
+}
+
+}  // namespace lutorix

@@ -1,0 +1,22 @@
+// A BIN measurement file as CSV text: 61 lines "R,G,B,x,y,Y" in the order the
+// CSV measurement reader reads them (black, then the grey, red, green and
+// blue ramps).
+#pragma once
+
+#include <string>
+
+namespace lutorix {
+
+// Finds the BIN file as ReadBinSource does (`path` itself when it contains
+// ".bin", else native.bin in the folder `path`, failing that backup.bin
+// beside it) and composes its measurements as LF text in `text`. Only the
+// block is used; the file's row count, identifier, magic and checksum are
+// not. False, with `text` unchanged, g_UseTemplate set and g_Failure naming
+// the paths tried, when no file opens.
+bool DumpBinSourceAsCsv(const std::string& path, std::string& text);
+
+// Writes LF text to `path` with CR LF line ends. False (the path in
+// g_Failure, an earlier file untouched) when it cannot be written.
+bool WriteTextFile(const std::string& path, const std::string& text);
+
+}  // namespace lutorix

@@ -1,0 +1,49 @@
+#include "sourcedata/source_files.h"
+
+#include "platform/file_io.h"
+#include "platform/paths.h"
+
+namespace lutorix {
+
+namespace {
+
+bool ReadLayoutPrefix(const SourceLayout& layout, const std::string& path, OpenedSource* opened) {
+  if (!ReadFilePrefix(path, layout.fileSize, &opened->bytes)) return false;
+  opened->bytes.resize(layout.fileSize, 0);  // a short file reads as zeros
+  opened->path = path;
+  return true;
+}
+
+}  // namespace
+
+bool NamesSourceFile(const SourceLayout& layout, const std::string& path) {
+  for (const char* marker : layout.fileMarkers) {
+    if (marker && Contains(path, marker)) return true;
+  }
+  return false;
+}
+
+std::string MeasurementPath(const SourceLayout& layout, const std::string& path) {
+  return NamesSourceFile(layout, path) ? path : JoinPath(path, layout.measurementName);
+}
+
+std::string FallbackPath(const SourceLayout& layout, const std::string& firstChoice) {
+  return CompanionPath(firstChoice, layout.fallbackName);
+}
+
+std::string CorrectionPath(const SourceLayout& layout, const std::string& path) {
+  return NamesSourceFile(layout, path) ? CompanionPath(path, layout.correctionName)
+                                       : JoinPath(path, layout.correctionName);
+}
+
+bool OpenMeasurementFile(const SourceLayout& layout, const std::string& path, OpenedSource* opened,
+                         std::string* tried) {
+  const std::string first = MeasurementPath(layout, path);
+  if (ReadLayoutPrefix(layout, first, opened)) return true;
+  const std::string fallback = FallbackPath(layout, first);
+  if (ReadLayoutPrefix(layout, fallback, opened)) return true;
+  if (tried) *tried = first == fallback ? first : first + " or " + fallback;
+  return false;
+}
+
+}  // namespace lutorix

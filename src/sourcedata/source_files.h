@@ -1,0 +1,42 @@
+// Where the binary source files of a measurement are looked for. A source
+// path names either a measurement file (it contains ".dat" or ".bin" for the
+// DAT reader, ".bin" for the BIN reader) or a folder that holds one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sourcedata/source_layout.h"
+
+namespace lutorix {
+
+// True when `path` names a file of the layout rather than a folder: a
+// case-sensitive test for the layout's markers anywhere in the path, so a
+// folder called "my.data" counts as a file name.
+bool NamesSourceFile(const SourceLayout& layout, const std::string& path);
+
+// The first choice: `path` itself when it names a file, else the layout's
+// measurement file (LCD_B.dat, native.bin) inside the folder `path`.
+std::string MeasurementPath(const SourceLayout& layout, const std::string& path);
+
+// The fall-back beside the first choice: LCD_A.dat or backup.bin.
+std::string FallbackPath(const SourceLayout& layout, const std::string& firstChoice);
+
+// The level-correction file (LCD_C.dat, adj.bin): beside `path` when it names
+// a file, inside it when it names a folder.
+std::string CorrectionPath(const SourceLayout& layout, const std::string& path);
+
+// A measurement file that opened: its path and its first fileSize bytes, the
+// rest zero when the file is shorter.
+struct OpenedSource {
+  std::string path;
+  std::vector<uint8_t> bytes;
+};
+
+// Reads the first choice, or failing that the fall-back. False when neither
+// opens (a folder does not open); `tried`, when given, then names both paths.
+bool OpenMeasurementFile(const SourceLayout& layout, const std::string& path, OpenedSource* opened,
+                         std::string* tried);
+
+}  // namespace lutorix

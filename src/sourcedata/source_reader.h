@@ -1,0 +1,25 @@
+// Readers of the binary measurement files: they fill the same measurement
+// tables as the CSV reader, hand the header comment, native gamut and panel
+// identifier to g_CalibrationFile, and load the level-correction file that
+// lies beside the measurements.
+#pragma once
+
+#include <string>
+
+namespace lutorix {
+
+// Reads a DAT measurement file, then LCD_C.dat. `path` is a folder (holding
+// LCD_B.dat, or failing that LCD_A.dat) or a file whose name contains ".dat"
+// or ".bin" (read as the DAT layout whatever its name). True when the tables
+// came out complete, or when no measurement file opened: then g_UseTemplate
+// is 1, the source recorded is "Template" and nothing else changes. False
+// (with g_Failure) when the file's rows leave the tables incomplete.
+bool ReadDatSource(const std::string& path);
+
+// The same for a BIN measurement file (a folder holding native.bin or
+// backup.bin, or a file whose name contains ".bin"), then adj.bin, which may
+// also hold only the rows of the first three white points. Records only the
+// panel identifier.
+bool ReadBinSource(const std::string& path);
+
+}  // namespace lutorix

@@ -1,0 +1,104 @@
+#include "sourcedata/source_writer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "driver/globals.h"
+#include "platform/byte_order.h"
+#include "platform/file_io.h"
+#include "platform/paths.h"
+
+namespace lutorix {
+
+namespace {
+
+// Measurements are kept as float32 in the files; the narrowing is the only
+// rounding a write-and-read-back cycle introduces.
+void StoreTriple(uint8_t* block, std::size_t offset, const std::vector<double>& table, int row) {
+  const std::size_t first = 3 * static_cast<std::size_t>(row);
+  if (table.size() < first + 3) return;  // a missing row stays zero
+  for (std::size_t i = 0; i < 3; ++i) {
+    StoreLEFloat32(block + offset + 4 * i, static_cast<float>(table[first + i]));
+  }
+}
+
+void StoreBlock(uint8_t* block) {
+  StoreTriple(block, kBlockBlackOffset, g_MeasWhite, 0);
+  const int whiteRows = static_cast<int>(g_MeasWhite.size() / 3) - 1;
+  const int rows = std::min(whiteRows, kBlockRowsPerRamp);
+  for (int k = 1; k <= rows; ++k) {
+    StoreTriple(block, RampRowOffset(SourceRamp::kWhite, k), g_MeasWhite, k);
+    StoreTriple(block, RampRowOffset(SourceRamp::kRed, k), g_MeasRed, k);
+    StoreTriple(block, RampRowOffset(SourceRamp::kGreen, k), g_MeasGreen, k);
+    StoreTriple(block, RampRowOffset(SourceRamp::kBlue, k), g_MeasBlue, k);
+  }
+}
+
+// Fills a zero-filled image of the layout's size.
+void BuildSourceImage(const SourceLayout& layout, uint8_t* image) {
+  uint8_t* block = image + layout.block;
+  StoreBlock(block);
+  std::memcpy(image + layout.magic, kSourceMagic, kMagicSize);
+  const std::string id = g_PanelId.empty() ? layout.defaultPanelId : g_PanelId;
+  // An identifier of 8 or more characters fills the field with no terminator.
+  std::memcpy(image + layout.panelId, id.data(), std::min(id.size(), kSourcePanelIdSize));
+  StoreLEInt32(image + layout.rowCount, kWrittenRowCount);
+  StoreLE32(image + layout.checksum, NegatedByteSum(block, static_cast<int>(kSourceBlockSize)));
+}
+
+bool WriteImage(const std::string& path, const uint8_t* image, std::size_t size, const char* what) {
+  return ReplaceFile(path, image, size) ? true : Fail(what, path);
+}
+
+}  // namespace
+
+uint8_t NegatedByteSum(const uint8_t* data, int len) {
+  unsigned sum = 0;
+  for (int i = 0; i < len; ++i) sum += data[i];
+  return static_cast<uint8_t>((256 - sum % 256) % 256);
+}
+
+bool WriteDatImage(const std::string& path, const DatImage& image) {
+  return WriteImage(path, image.data(), image.size(), "cannot write DAT measurement file");
+}
+
+bool WriteBinImage(const std::string& path, const BinImage& image) {
+  return WriteImage(path, image.data(), image.size(), "cannot write BIN measurement file");
+}
+
+bool WriteLevelCorrections(const std::string& path) {
+  uint8_t bytes[kCorrectionFileSize];
+  uint8_t* p = bytes;
+  for (const auto& key : g_LevelCorrections) {
+    for (const auto& row : key) {
+      for (const int16_t value : row) {
+        StoreLEInt16(p, value);
+        p += 2;
+      }
+    }
+  }
+  return WriteImage(path, bytes, sizeof bytes, "cannot write level-correction file");
+}
+
+bool WriteDatFromMeasurements(std::string path) {
+  DatImage image{};
+  BuildSourceImage(kDatLayout, image.data());
+  return WriteDatImage(path, image);
+}
+
+bool WriteBinFromMeasurements(std::string path) {
+  BinImage image{};
+  BuildSourceImage(kBinLayout, image.data());
+  return WriteBinImage(path, image);
+}
+
+bool WriteLcdCBeside(std::string path) {
+  return WriteLevelCorrections(CompanionPath(path, kDatLayout.correctionName));
+}
+
+bool WriteAdjBeside(std::string path) {
+  return WriteLevelCorrections(CompanionPath(path, kBinLayout.correctionName));
+}
+
+}  // namespace lutorix

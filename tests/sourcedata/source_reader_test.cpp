@@ -1,0 +1,355 @@
+#include "sourcedata/source_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "calibration/calibration_file.h"
+#include "driver/globals.h"
+#include "platform/byte_order.h"
+#include "sourcedata/source_fixture.h"
+#include "support/run_program.h"
+
+namespace lutorix {
+namespace {
+
+using lutorix_test::BinFile;
+using lutorix_test::CorrectionFile;
+using lutorix_test::DatFile;
+using lutorix_test::FixtureValue;
+using lutorix_test::TempFolder;
+using lutorix_test::WriteFile;
+
+constexpr int16_t kSentinel = 7;
+constexpr int kModeSentinel = 9;
+
+void FreshRun(bool sevenBit = false) {
+  ResetTables(sevenBit);
+  g_Failure = {};
+  g_CalibrationFile = std::make_unique<KavexCalibrationFile>();
+}
+
+void FillCorrections(int16_t value) {
+  for (auto& key : g_LevelCorrections) {
+    for (auto& row : key) {
+      for (auto& v : row) v = value;
+    }
+  }
+}
+
+std::string HeaderFor(const std::string& source) {
+  return ";\n;   This data was built from file " + source + "\n;\n";
+}
+
+// The tables the fixture block gives: every value, the luminance curves on
+// the active grid and the chromaticity records.
+void ExpectFixtureTables() {
+  const std::vector<double>* tables[4] = {&g_MeasRed, &g_MeasGreen, &g_MeasBlue, &g_MeasWhite};
+  const Curve* curves[4] = {&g_LumaRed, &g_LumaGreen, &g_LumaBlue, &g_LumaWhite};
+  for (int ramp = 0; ramp < 4; ++ramp) {
+    SCOPED_TRACE("ramp " + std::to_string(ramp));
+    ASSERT_EQ(tables[ramp]->size(), 48u);
+    ASSERT_EQ(curves[ramp]->size(), 16u);
+    for (int row = 0; row < 16; ++row) {
+      const auto t = row == 0 ? FixtureValue(lutorix_test::kBlack, 0) : FixtureValue(ramp, row);
+      const auto& table = *tables[ramp];
+      EXPECT_EQ(table[3 * row], static_cast<double>(t.x));
+      EXPECT_EQ(table[3 * row + 1], static_cast<double>(t.y));
+      EXPECT_EQ(table[3 * row + 2], static_cast<double>(t.Y));
+      EXPECT_EQ((*curves[ramp])[row].x, g_LevelGrid[row]);
+      EXPECT_EQ((*curves[ramp])[row].y, static_cast<double>(t.Y));
+    }
+  }
+  ASSERT_EQ(g_Chromaticities.size(), 16u);
+  const auto black = FixtureValue(lutorix_test::kBlack, 0);
+  const Chromaticities& first = g_Chromaticities[0];
+  for (float x : {first.Rx, first.Gx, first.Bx, first.Wx}) EXPECT_EQ(x, black.x);
+  for (float y : {first.Ry, first.Gy, first.By, first.Wy}) EXPECT_EQ(y, black.y);
+  const Chromaticities& top = g_Chromaticities[15];
+  EXPECT_EQ(top.Rx, FixtureValue(lutorix_test::kRed, 15).x);
+  EXPECT_EQ(top.Gy, FixtureValue(lutorix_test::kGreen, 15).y);
+  EXPECT_EQ(top.Bx, FixtureValue(lutorix_test::kBlue, 15).x);
+  EXPECT_EQ(top.Wy, FixtureValue(lutorix_test::kWhite, 15).y);
+}
+
+TEST(SourceReader, ReadsCompleteFileFromFolderAndClearsCorrectionsWithoutFile) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+    bool (*read)(const std::string&);
+    const char* id;
+  };
+  const Case cases[] = {{"LCD_B.dat", DatFile(15), ReadDatSource, "TOS5094"},
+                        {"native.bin", BinFile(15), ReadBinSource, "CMN1735"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    FreshRun();
+    TempFolder dir;
+    WriteFile(dir / c.file, c.bytes);
+    FillCorrections(kSentinel);
+    g_CorrectionMode = kModeSentinel;
+
+    ASSERT_TRUE(c.read(dir.path()));
+    ExpectFixtureTables();
+    EXPECT_EQ(g_UseTemplate, 0);
+    EXPECT_EQ(g_RampRowCount, 15);
+    EXPECT_EQ(g_CalibrationFile->pnpId, c.id);
+    EXPECT_EQ(g_CalibrationFile->headerComment, HeaderFor(dir / c.file));
+    EXPECT_FALSE(g_CalibrationFile->nativeGamutText.empty());
+    // No level-correction file: the table is cleared, the mode left alone.
+    EXPECT_EQ(g_LevelCorrections[0][0][0], 0);
+    EXPECT_EQ(g_LevelCorrections[5][2][15], 0);
+    EXPECT_EQ(g_CorrectionMode, kModeSentinel);
+  }
+}
+
+TEST(SourceReader, LuminanceCurvesFollowTheSevenBitGrid) {
+  FreshRun(/*sevenBit=*/true);
+  TempFolder dir;
+  WriteFile(dir / "LCD_B.dat", DatFile(15));
+  ASSERT_TRUE(ReadDatSource(dir.path()));
+  ASSERT_EQ(g_LumaWhite.size(), 16u);
+  EXPECT_EQ(g_LumaWhite[14].x, 118.0);
+  EXPECT_EQ(g_LumaBlue[15].x, 127.0);
+}
+
+// Which file a source path leads to; the header comment names it. A 576-byte
+// correction file beside the expected place shows where it was looked for.
+TEST(SourceReader, ChoosesMeasurementAndCorrectionFiles) {
+  struct Case {
+    const char* name;
+    bool bin;
+    std::vector<const char*> folders;
+    std::vector<std::pair<const char*, std::string>> files;
+    const char* given;  // relative to the test folder; "" is the folder itself
+    const char* source;
+    int mode;  // 1 when the correction file was found
+  };
+  const std::string dat = DatFile(15);
+  const std::string bin = BinFile(15);
+  const std::string corrections = CorrectionFile(576);
+  const Case cases[] = {
+      {"only LCD_A.dat and LCD_C.dat",
+       false,
+       {},
+       {{"LCD_A.dat", dat}, {"LCD_C.dat", corrections}},
+       "",
+       "LCD_A.dat",
+       1},
+      {"LCD_B.dat before LCD_A.dat",
+       false,
+       {},
+       {{"LCD_B.dat", dat}, {"LCD_A.dat", dat}},
+       "",
+       "LCD_B.dat",
+       0},
+      {"a folder named LCD_B.dat does not open",
+       false,
+       {"LCD_B.dat"},
+       {{"LCD_A.dat", dat}},
+       "",
+       "LCD_A.dat",
+       0},
+      {"named DAT file",
+       false,
+       {},
+       {{"m.dat", dat}, {"LCD_C.dat", corrections}},
+       "m.dat",
+       "m.dat",
+       1},
+      {"folder whose name contains .dat",
+       false,
+       {"my.data"},
+       {{"my.data/LCD_B.dat", dat}, {"LCD_A.dat", dat}, {"LCD_C.dat", corrections}},
+       "my.data",
+       "LCD_A.dat",
+       1},
+      {"native.bin",
+       true,
+       {},
+       {{"native.bin", bin}, {"adj.bin", corrections}},
+       "",
+       "native.bin",
+       1},
+      {"backup.bin fall-back", true, {}, {{"backup.bin", bin}}, "", "backup.bin", 0},
+      {"named BIN file", true, {}, {{"m.bin", bin}, {"adj.bin", corrections}}, "m.bin", "m.bin", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshRun();
+    TempFolder dir;
+    for (const char* folder : c.folders) std::filesystem::create_directory(dir / folder);
+    for (const auto& file : c.files) WriteFile(dir / file.first, file.second);
+    const std::string given = *c.given ? dir / c.given : dir.path();
+
+    ASSERT_TRUE(c.bin ? ReadBinSource(given) : ReadDatSource(given));
+    EXPECT_EQ(g_UseTemplate, 0);
+    EXPECT_EQ(g_CalibrationFile->headerComment, HeaderFor(dir / c.source));
+    EXPECT_EQ(g_CorrectionMode, c.mode);
+    EXPECT_EQ(g_LevelCorrections[0][0][0], c.mode == 1 ? 1 : 0);
+  }
+}
+
+TEST(SourceReader, BinFileGivenToDatReaderIsReadAsDatLayout) {
+  FreshRun();
+  TempFolder dir;
+  const std::string bin = BinFile(15);
+  WriteFile(dir / "x.bin", bin);
+  WriteFile(dir / "LCD_C.dat", CorrectionFile(576));
+  ReadDatSource(dir / "x.bin");
+  EXPECT_EQ(g_CalibrationFile->headerComment, HeaderFor(dir / "x.bin"));
+  // The row count comes from bytes 12..15, the black triple from bytes 741..752.
+  EXPECT_EQ(g_RampRowCount, LoadLEInt32(reinterpret_cast<const uint8_t*>(bin.data()) + 12));
+  ASSERT_GE(g_MeasWhite.size(), 3u);
+  EXPECT_EQ(g_MeasWhite[0], LoadLEFloat32(reinterpret_cast<const uint8_t*>(bin.data()) + 741));
+  EXPECT_EQ(g_CorrectionMode, 1);
+}
+
+TEST(SourceReader, NoMeasurementFileFallsBackToTemplateAndLeavesEverything) {
+  struct Case {
+    const char* name;
+    bool bin;
+    const char* given;
+  };
+  const Case cases[] = {
+      {"DAT folder with only LCD_C.dat", false, ""},
+      {"BIN folder with only adj.bin", true, ""},
+      // A .dat path is not a BIN file name: native.bin is looked for inside it.
+      {"BIN reader given a .dat file", true, "x.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshRun();
+    TempFolder dir;
+    WriteFile(dir / "LCD_C.dat", CorrectionFile(576));
+    WriteFile(dir / "adj.bin", CorrectionFile(576));
+    WriteFile(dir / "x.dat", BinFile(15));
+    FillCorrections(kSentinel);
+    const std::string given = *c.given ? dir / c.given : dir.path();
+
+    EXPECT_TRUE(c.bin ? ReadBinSource(given) : ReadDatSource(given));
+    EXPECT_EQ(g_UseTemplate, 1);
+    EXPECT_TRUE(g_MeasWhite.empty());
+    EXPECT_TRUE(g_Chromaticities.empty());
+    EXPECT_TRUE(g_CalibrationFile->headerComment.empty());
+    EXPECT_EQ(g_LevelCorrections[0][0][0], kSentinel);
+    EXPECT_EQ(g_CorrectionMode, 0);
+  }
+}
+
+TEST(SourceReader, RowCountDecidesCompletenessAndNeverReadsPastTheBlock) {
+  struct Case {
+    int32_t count;
+    bool complete;
+    std::size_t records;
+  };
+  const Case cases[] = {
+      {15, true, 16}, {14, false, 15}, {99, true, 16}, {0, false, 1}, {-3, false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("count " + std::to_string(c.count));
+    FreshRun();
+    TempFolder dir;
+    WriteFile(dir / "LCD_B.dat", DatFile(c.count));
+    WriteFile(dir / "LCD_C.dat", CorrectionFile(576));
+
+    EXPECT_EQ(ReadDatSource(dir.path()), c.complete);
+    EXPECT_EQ(g_RampRowCount, c.count);
+    EXPECT_EQ(g_Chromaticities.size(), c.records);
+    EXPECT_EQ(g_MeasRed.size(), 3 * c.records);
+    // The correction table is loaded whether or not the tables are complete.
+    EXPECT_EQ(g_CorrectionMode, 1);
+    EXPECT_EQ(g_LevelCorrections[5][2][15], 288);
+    if (c.complete) {
+      ExpectFixtureTables();
+      EXPECT_EQ(g_CalibrationFile->pnpId, "TOS5094");
+    } else {
+      EXPECT_TRUE(g_LumaWhite.empty());
+      EXPECT_TRUE(g_CalibrationFile->pnpId.empty());
+      EXPECT_TRUE(g_CalibrationFile->nativeGamutText.empty());
+      EXPECT_EQ(g_Failure.what, "incomplete measurement file: row count " +
+                                    std::to_string(c.count) + " (15 needed)");
+      EXPECT_EQ(g_Failure.subject, dir / "LCD_B.dat");
+    }
+  }
+}
+
+TEST(SourceReader, ShortFileReadsAsZeros) {
+  FreshRun();
+  TempFolder dir;
+  WriteFile(dir / "LCD_B.dat", DatFile(15).substr(0, 400));
+  ASSERT_TRUE(ReadDatSource(dir.path()));
+  EXPECT_EQ(g_MeasRed[3], static_cast<double>(FixtureValue(lutorix_test::kRed, 1).x));
+  EXPECT_EQ(g_MeasWhite[0], 0.0);  // black lies past the end
+  EXPECT_EQ(g_MeasWhite[45], 0.0);
+}
+
+TEST(SourceReader, PanelIdentifierStopsAtNulOrFieldEnd) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ABCDEFGH", "ABCDEFGH"},  // fills the field: no terminator, the count follows
+      {"AB", "AB"},
+      {"", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    FreshRun();
+    TempFolder dir;
+    WriteFile(dir / "LCD_B.dat", DatFile(15, c.first));
+    WriteFile(dir / "native.bin", BinFile(15, c.first));
+    ASSERT_TRUE(ReadDatSource(dir.path()));
+    EXPECT_EQ(g_CalibrationFile->pnpId, c.second);
+    FreshRun();
+    ASSERT_TRUE(ReadBinSource(dir.path()));
+    EXPECT_EQ(g_CalibrationFile->pnpId, c.second);
+  }
+}
+
+// The correction file's sizes: which rows and values are taken from the file
+// (the fixture values 1, 2, 3, ... in file order), whether the rest is cleared
+// or kept, and the mode that results.
+TEST(SourceReader, LevelCorrectionFileSizes) {
+  struct Case {
+    bool bin;
+    std::size_t size;
+    int rows;
+    int perRow;
+    bool cleared;
+    int mode;
+  };
+  const Case cases[] = {
+      {false, 576, 18, 16, false, 1},
+      {false, 540, 18, 15, true, 0},
+      {false, 288, 0, 0, false, kModeSentinel},  // half tables only in adj.bin
+      {false, 270, 0, 0, false, kModeSentinel},
+      {false, 100, 0, 0, false, kModeSentinel},
+      {true, 576, 18, 16, false, 1},
+      {true, 540, 18, 15, true, 0},
+      {true, 288, 9, 16, false, 1},
+      {true, 270, 9, 15, true, 0},
+      {true, 600, 0, 0, false, kModeSentinel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.bin ? "adj.bin " : "LCD_C.dat ") + std::to_string(c.size));
+    FreshRun();
+    TempFolder dir;
+    WriteFile(dir / (c.bin ? "native.bin" : "LCD_B.dat"), c.bin ? BinFile(15) : DatFile(15));
+    WriteFile(dir / (c.bin ? "adj.bin" : "LCD_C.dat"), CorrectionFile(c.size));
+    FillCorrections(kSentinel);
+    g_CorrectionMode = kModeSentinel;
+
+    ASSERT_TRUE(c.bin ? ReadBinSource(dir.path()) : ReadDatSource(dir.path()));
+    EXPECT_EQ(g_CorrectionMode, c.mode);
+    for (int row = 0; row < 18; ++row) {
+      for (int v = 0; v < 16; ++v) {
+        const int expected = row < c.rows && v < c.perRow ? row * c.perRow + v + 1
+                             : c.cleared                  ? 0
+                                                          : kSentinel;
+        ASSERT_EQ(g_LevelCorrections[row / 3][row % 3][v], expected)
+            << "row " << row << " value " << v;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lutorix
