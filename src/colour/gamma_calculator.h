@@ -1,0 +1,107 @@
+// The gamma-ramp computation: turns the measurement tables into the 21
+// ramps (seven white points x three channels) and hands each one to the
+// calibration object.
+//
+// Curve type t names a ramp: t = key + 6 * channel for white-point keys 0..5
+// (channel 0 red, 1 green, 2 blue) and t = 18 + channel for key 6. Each ramp
+// starts as a 16-knot control curve in g_ControlCurves[t] (knot j at drive
+// level g_LevelGrid[j]); the computations adjust knots 1..15 in place and
+// sample a natural cubic spline through them at every drive level.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "driver/globals.h"
+
+namespace lutorix {
+
+// Level corrections of one white point, in thousandths: [channel][knot - 1].
+using CorrectionBlock = int16_t[3][16];
+
+// The curve type of a (channel, key) pair; 0 for any pair outside the table.
+int CurveTypeFor(int channel, int key);
+
+// "<profile>/<channel>" for a curve type, e.g. "Rec.709/Green".
+std::string RampName(int type);
+
+// Round half up (toward +infinity at .5) on doubles, without ever converting
+// to an integer type: trunc(v) + 1 when trunc(v + 0.5) > trunc(v).
+double NearestRampValue(double v);
+
+// Clamps the points into the level and output ranges, then replaces every y
+// that lies more than 50 % off the straight line from black to the last
+// point (or is not a number) by the line's value. Always true.
+bool RejectOutliers(Curve& curve);
+
+// Appends the natural spline through `knots` (two or more) sampled at drive
+// levels 0 .. g_InputLevelMax, clamped to 0 .. g_OutputLevelMax.
+void SampleSpline(const Curve& knots, Curve& out);
+
+// Relative knot corrections: knot i + 1 of `curve` becomes y + (T/1000)*y,
+// T = block[channel][i], for i = 0..14 while the curve has that knot.
+void ApplyLevelCorrections(Curve& curve, const CorrectionBlock& block, int channel);
+
+class CGammaCalculator {
+ public:
+  // Clears `out` and copies g_ControlCurves[type] into it; false (out empty)
+  // when type is not a curve type.
+  bool GetControlCurve(int type, Curve& out) const;
+
+  // Hands the ramp of `type` to g_CalibrationFile. True for every curve
+  // type, whatever the calibration object answers; false otherwise.
+  bool SetResultCurve(int type, const Curve& curve);
+
+  // rgbToXyz and xyzToRgb of one chromaticity record.
+  void ComputeConversionMatrices(const Chromaticities& record);
+
+  // The computation without level-correction table: balance for keys 0, 1
+  // and 2 (key 6 follows key 1), straight ramps for keys 3, 4 and 5. False
+  // (with g_Failure set) when the matrices cannot be built or a ramp would
+  // carry a value that is not a number.
+  bool CalculateBasicRamps();
+
+  // Response model of the three primaries, from g_LumaRed/Green/Blue.
+  void AnalyzeResponse();
+  // For each (drive level, ramp value) point of `curve`, the luminance that
+  // ramp value produces on `channel`; the first output point is (0, black).
+  void PredictLuminance(const Curve& curve, Curve& out, int channel) const;
+  // The ramp value that makes `channel` give `luminance`; 0 when no pair of
+  // neighbouring drive levels brackets it.
+  double InvertResponse(double luminance, int channel) const;
+
+  // The full computation: balance for all seven white points, then each
+  // channel inverted through the measured response to follow a power law,
+  // with the level corrections applied. False as for CalculateBasicRamps.
+  bool CalculateCorrectedRamps();
+  // Power-law encoding of a Rec.709 balance triple, the exponent adapted to
+  // the measured local gamma of each primary at grid entry `index`.
+  void EncodeAdaptiveGamma(ColorTriple& triple, int index) const;
+  // Builds and delivers the three ramps of every white point; false when a
+  // ramp carries a value that is not a number.
+  bool BuildAllProfiles();
+  // The three ramps of one profile from its three control curves.
+  void BuildProfileCurves(std::array<Curve, 3>& inputs, const CorrectionBlock& block,
+                          double exponent, std::array<Curve, 3>& outputs) const;
+  // Knots whose predicted luminance follows (level/max)^exponent between the
+  // black and the top luminance of `luminance`.
+  void BuildTargetCurve(const Curve& luminance, Curve& out, int channel, double exponent) const;
+
+  // Response model, per primary (0 red, 1 green, 2 blue); luminance in the
+  // unit of the measurements.
+  std::array<Curve, 3> responseCurves;       // (drive level, luminance >= 0)
+  std::array<Curve, 3> normalizedResponses;  // sample k for drive level k, both axes 0..1
+  std::array<Curve, 3> normalizedKnots;      // measured knots on the 0..1 scales
+  Curve levelRamp;                           // copy of g_LinearFullCurve
+  std::array<std::map<double, double>, 3> responseMaps;  // ramp value -> luminance
+  Matrix3 rgbToXyz{};
+  Matrix3 xyzToRgb{};
+
+ private:
+  bool BuildLevelMatrices();
+  bool DeliverRamp(int type, const Curve& ramp);
+};
+
+}  // namespace lutorix

@@ -1,0 +1,113 @@
+// The response model of the panel's primaries: how much light each channel
+// gives for a ramp value, and which ramp value gives a wanted luminance.
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "colour/cubic_spline.h"
+#include "colour/gamma_calculator.h"
+
+namespace lutorix {
+
+namespace {
+
+// Luminance may exceed the next entry's by this much (in the unit of the
+// measurements) and still count as reached there.
+constexpr double kLuminanceTolerance = 1e-4;
+
+// A neighbouring pair of response-map entries: ramp values r1 < r2 with the
+// luminances y1, y2 they produce.
+struct ResponsePair {
+  double r1, y1, r2, y2;
+};
+
+// The first neighbouring pair, in ramp-value order, for which `accept` holds.
+template <typename Accept>
+bool FindPair(const std::map<double, double>& map, Accept accept, ResponsePair& found) {
+  if (map.empty()) return false;
+  for (auto second = std::next(map.begin()); second != map.end(); ++second) {
+    const auto first = std::prev(second);
+    const ResponsePair pair{first->first, first->second, second->first, second->second};
+    if (accept(pair)) {
+      found = pair;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void CGammaCalculator::AnalyzeResponse() {
+  levelRamp = g_LinearFullCurve;
+  const Curve* const measured[3] = {&g_LumaRed, &g_LumaGreen, &g_LumaBlue};
+
+  for (int c = 0; c < 3; ++c) {
+    responseCurves[c].clear();
+    if (measured[c]->size() < 2) continue;
+    CCubicSpline spline = MakeNaturalSpline(*measured[c]);
+    for (double x = 0; x <= g_InputLevelMax; x += 1.0) {
+      const double y = spline.Evaluate(x);
+      responseCurves[c].push_back({x, y < 0 ? 0 : y});
+    }
+  }
+
+  for (int c = 0; c < 3; ++c) {
+    const Curve& knots = *measured[c];
+    if (knots.empty()) continue;
+    const double top = knots.back().y;
+    for (const CurvePoint& p : knots) {
+      normalizedKnots[c].push_back({p.x / g_InputLevelMax, p.y / top});
+    }
+    if (knots.size() < 2) continue;
+    // u is accumulated, so sample k stands for drive level k.
+    CCubicSpline spline = MakeNaturalSpline(normalizedKnots[c]);
+    const double step = 1.0 / g_InputLevelMax;
+    normalizedResponses[c].clear();
+    for (double u = 0.0; u <= 1.0; u += step) {
+      double y = spline.Evaluate(u);
+      if (y < 0) y = 0;
+      if (y > 1) y = 1;
+      normalizedResponses[c].push_back({u, y});
+    }
+  }
+
+  for (int c = 0; c < 3; ++c) {
+    const std::size_t n = std::min(levelRamp.size(), responseCurves[c].size());
+    for (std::size_t x = 0; x < n; ++x) responseMaps[c][levelRamp[x].y] = responseCurves[c][x].y;
+  }
+}
+
+void CGammaCalculator::PredictLuminance(const Curve& curve, Curve& out, int channel) const {
+  out.clear();
+  const std::map<double, double>& map = responseMaps[channel];
+  if (map.empty()) return;
+  out.push_back({0, map.begin()->second});
+  // The first point always maps to black; the others are interpolated on the
+  // pair of map entries around their ramp value. A point outside the map's
+  // range (only a NaN can be, after RejectOutliers) is left out.
+  for (std::size_t i = 1; i < curve.size(); ++i) {
+    const CurvePoint& p = curve[i];
+    ResponsePair pair{};
+    const auto holds = [&p](const ResponsePair& q) { return q.r1 <= p.y && p.y <= q.r2; };
+    if (!FindPair(map, holds, pair)) continue;
+    const double s = (pair.y2 - pair.y1) / (pair.r2 - pair.r1);
+    out.push_back({p.x, (pair.y2 - pair.r2 * s) + p.y * s});
+  }
+}
+
+double CGammaCalculator::InvertResponse(double luminance, int channel) const {
+  ResponsePair pair{};
+  const auto brackets = [luminance](const ResponsePair& q) {
+    return (q.y1 <= luminance && luminance <= q.y2) ||
+           std::fabs(luminance - q.y2) < kLuminanceTolerance;
+  };
+  if (!FindPair(responseMaps[channel], brackets, pair)) return 0;
+  // On a flat stretch every ramp value of the pair gives this luminance:
+  // take the lowest.
+  if (pair.y1 == pair.y2) return pair.r1;
+  const double s = (pair.y2 - pair.y1) / (pair.r2 - pair.r1);
+  return (luminance - (pair.y2 - s * pair.r2)) / s;
+}
+
+}  // namespace lutorix
