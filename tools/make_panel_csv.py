@@ -18,6 +18,12 @@ white-point keys 0..5 times channels red, green, blue. Entry 15 of the first
 line is always 0, since a non-zero value there switches the balance to
 linear.
 
+With --truth, the panel itself is written too, free of noise, for judging a
+calibration against the panel rather than against its measurements
+(write_truth): the XYZ of the black, then the XYZ each channel adds above the
+black at the drive levels 0, 1/16, 2/16, .. 255, one line each:
+"black,0,X,Y,Z" and "red|green|blue,level,X,Y,Z" ("%.10g" numbers, CR LF).
+
 Everything random comes from one generator seeded with --seed, so the same
 options give the same bytes.
 
@@ -130,6 +136,24 @@ def measurement_text(panel, rng, noise):
     return "".join(line + "\r\n" for line in lines)
 
 
+# Drive steps per level in the truth file: fine enough that interpolating
+# linearly between them is exact to far below any colour difference.
+TRUTH_STEPS = 16
+
+
+def truth_text(panel):
+    """The noise-free panel: its black, and what each channel adds to it."""
+    black = panel.black_xyz
+    lines = ["black,0,%.10g,%.10g,%.10g" % tuple(black)]
+    for channel, name in enumerate(("red", "green", "blue")):
+        for step in range(FULL_LEVEL * TRUTH_STEPS + 1):
+            level = step / TRUTH_STEPS
+            levels = tuple(level if c == channel else 0 for c in range(3))
+            added = [a - b for a, b in zip(panel.light(levels), black)]
+            lines.append("%s,%.10g,%.10g,%.10g,%.10g" % (name, level, *added))
+    return "".join(line + "\r\n" for line in lines)
+
+
 def corrections_text(rng, spread=8):
     """18 lines of 16 integers in -spread..spread; line 1 entry 15 is 0."""
     lines = []
@@ -166,6 +190,7 @@ def parse_arguments(argv):
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--out", required=True, help="measurement file to write")
     p.add_argument("--corrections", help="also write this corrections file")
+    p.add_argument("--truth", help="also write the noise-free panel to this file")
     p.add_argument("--white", type=pair, default=(0.3064, 0.3166),
                    help="native white chromaticity x,y (default about 7000 K)")
     p.add_argument("--white-luminance", type=float, default=250.0,
@@ -211,6 +236,8 @@ def main(argv):
     ok = emit(args.out, measurement_text(panel, rng, args.noise), args.check)
     if args.corrections:
         ok = emit(args.corrections, corrections_text(rng), args.check) and ok
+    if args.truth:
+        ok = emit(args.truth, truth_text(panel), args.check) and ok
     return 0 if ok else 1
 
 

@@ -1,20 +1,116 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: the normal build (warnings as errors),
-# then the sanitizer build (address and undefined behaviour).
+# Builds and runs the whole test suite in three stages: the native build
+# (warnings as errors), the sanitizer build (address and undefined
+# behaviour), and the Windows build (cross-built with mingw-w64, run under
+# Wine in a new, throw-away Wine prefix).
+#
+#   tools/test.sh                     every stage
+#   tools/test.sh windows             only the named stages (native, sanitize, windows)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
+stages=("$@")
+((${#stages[@]})) || stages=(native sanitize windows)
 
+# Per-test time limits: a Windows test also starts its program under Wine.
+native_timeout=300
+windows_timeout=120
+
+# The stages run as `if` conditions, where bash ignores `set -e`: every step
+# below is chained with && or || return, so that a failed step fails its stage.
 run_suite() {
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUTORIX_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout 300)
+  local dir=$1 timeout=$2
+  shift 2
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUTORIX_WERROR=ON "$@" >/dev/null &&
+    cmake --build "$dir" -j "$jobs" &&
+    (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout "$timeout" </dev/null)
 }
 
-echo "== native build" >&2
-run_suite build
-echo "== sanitizer build" >&2
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite build-sanitize -DLUTORIX_SANITIZE=ON
+stage_native() {
+  run_suite build "$native_timeout"
+}
+
+stage_sanitize() {
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    run_suite build-sanitize "$native_timeout" -DLUTORIX_SANITIZE=ON
+}
+
+# Wine's background processes (wineserver, services, device drivers) keep the
+# output streams they were started with: started with the script's own, they
+# would hold a pipe open after the script ends and a caller waiting for its
+# end would hang. So they start with every stream on /dev/null, the server is
+# kept running for the whole stage (one start instead of one per test), and
+# it is stopped, with every process of the prefix, when the script exits.
+wine_prefix=
+
+# Live processes started in this prefix (Wine's own and any test left over).
+wine_processes() {
+  local p
+  for p in /proc/[0-9]*; do
+    grep -qzxF "WINEPREFIX=$wine_prefix" "$p/environ" 2>/dev/null && echo "${p#/proc/}"
+  done
+  return 0
+}
+
+stop_wine() {
+  [[ -n $wine_prefix ]] || return 0
+  WINEPREFIX=$wine_prefix wineserver -k >/dev/null 2>&1 </dev/null || true
+  local tries left=()
+  for ((tries = 0; tries < 50; tries++)); do
+    mapfile -t left < <(wine_processes)
+    ((${#left[@]})) || break
+    sleep 0.2
+  done
+  if ((${#left[@]})); then
+    echo "test.sh: ending Wine processes left behind: ${left[*]}" >&2
+    kill -9 "${left[@]}" 2>/dev/null || true
+  fi
+  rm -rf "$wine_prefix"
+  wine_prefix=
+}
+trap stop_wine EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+start_wine() {
+  local tool
+  for tool in wine wineserver wineboot x86_64-w64-mingw32-g++-posix; do
+    command -v "$tool" >/dev/null || { echo "test.sh: $tool is missing; run tools/setup.sh" >&2; return 1; }
+  done
+  wine_prefix=$(mktemp -d "${TMPDIR:-/tmp}/lutorix-wine.XXXXXX") || return 1
+  export WINEPREFIX=$wine_prefix
+  export WINEDEBUG=-all
+  # No Mono or Gecko: nothing here needs them, and Wine would try to fetch them.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  unset DISPLAY WAYLAND_DISPLAY
+  if ! wineserver -p >/dev/null 2>&1 </dev/null ||
+    ! timeout 180 wineboot -i >/dev/null 2>&1 </dev/null; then
+    echo "test.sh: Wine did not start in $WINEPREFIX" >&2
+    return 1
+  fi
+}
+
+stage_windows() {
+  local start=$SECONDS
+  start_wine || return 1
+  echo "test.sh: Wine prefix ready in $((SECONDS - start)) s" >&2
+  run_suite build-windows "$windows_timeout" \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v wine)" || return 1
+  stop_wine
+  echo "test.sh: Windows stage took $((SECONDS - start)) s" >&2
+}
+
+for stage in "${stages[@]}"; do
+  case $stage in
+    native | sanitize | windows) ;;
+    *) echo "test.sh: unknown stage '$stage' (native, sanitize, windows)" >&2; exit 2 ;;
+  esac
+  echo "== $stage build" >&2
+  if ! "stage_$stage"; then
+    echo "test.sh: the $stage stage failed" >&2
+    exit 1
+  fi
+done
+echo "test.sh: every stage passed (${stages[*]})" >&2

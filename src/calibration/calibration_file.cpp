@@ -109,12 +109,14 @@ void CCalibrationFile::ResetProfiles(std::size_t profileCount) {
   // whole step first (257 for 16-bit output, 2 in 7-bit mode).
   const int32_t step = TruncateToInt32(g_OutputLevelMax / g_InputLevelMax);
   fullRampPoints.clear();
+  fullRampPoints.reserve(kRampLength);
   for (int32_t i = 0; i < static_cast<int32_t>(kRampLength); ++i) {
     // Wraps like the image's 16-bit entries rather than overflow.
     fullRampPoints.emplace_back(
         i, static_cast<int32_t>(static_cast<uint32_t>(step) * static_cast<uint32_t>(i)));
   }
   uint8_t* full = image.data() + RecordOffset(kFullProfile);
+  for (int c = 0; c < 3; ++c) rampLines[kFullRampList + c].reserve(fullRampPoints.size());
   for (std::size_t n = 0; n < fullRampPoints.size(); ++n) {
     const int32_t v = fullRampPoints[n].second;
     for (int c = 0; c < 3; ++c) {
@@ -142,6 +144,7 @@ bool CCalibrationFile::SetRamp(unsigned rampIndex, const std::vector<CurvePoint>
   if (rampIndex >= kComputedRampCount || !FindRampOwner(rampIndex, &profile, &channel))
     return false;
   uint8_t* ramp = image.data() + RecordOffset(profile) + RampOffset(channel);
+  rampLines[rampIndex].reserve(rampLines[rampIndex].size() + points.size());
   for (std::size_t n = 0; n < points.size(); ++n) {
     const int32_t v = TruncateToInt32(points[n].y);
     rampLines[rampIndex].push_back(FormatRampLine(channel, n, v));

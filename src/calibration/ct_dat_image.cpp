@@ -1,8 +1,11 @@
 #include "calibration/ct_dat_image.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "calibration/text_format.h"
+#include "platform/byte_order.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 
@@ -29,6 +32,33 @@ bool ReadCtDatInput(const std::string& path) {
     return Fail("CT.dat file is not " + std::to_string(kCtDatImageSize) + " bytes long", path);
   }
   std::memcpy(g_CtDatInput, bytes.data(), kCtDatImageSize);
+  return true;
+}
+
+bool CheckImageForIni(const uint8_t* image, const std::string& path) {
+  const char* id = reinterpret_cast<const char*>(image + kHeaderPnpId);
+  const void* end = std::memchr(id, 0, kPnpIdSize);
+  const std::size_t length =
+      end ? static_cast<std::size_t>(static_cast<const char*>(end) - id) : kPnpIdSize;
+  if (HoldsControlCharacter(std::string(id, length))) {
+    return Fail("malformed CT.dat: the panel identifier holds a control character", path);
+  }
+  for (std::size_t k = 0; k < 8; ++k) {
+    if (!std::isfinite(LoadLEFloat32(image + kHeaderNativeGamut + 4 * k))) {
+      return Fail("malformed CT.dat: a native gamut value is not a finite number", path);
+    }
+  }
+  for (std::size_t p = 0; p < kProfileRecordCount; ++p) {
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 3; ++column) {
+        if (!std::isfinite(LoadLEFloat64(image + RecordOffset(p) + MatrixOffset(row, column)))) {
+          return Fail("malformed CT.dat: a matrix value of profile " + std::to_string(p + 1) +
+                          " is not a finite number",
+                      path);
+        }
+      }
+    }
+  }
   return true;
 }
 

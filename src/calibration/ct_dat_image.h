@@ -89,4 +89,10 @@ bool WriteCtDatImage(const std::string& path);
 // not exactly 18342 bytes long.
 bool ReadCtDatInput(const std::string& path);
 
+// False (with g_Failure naming `path`) when `image` holds what no calibration
+// holds and gm_1.ini cannot carry: a panel identifier with a control
+// character (it would break its line), or a native gamut or matrix value that
+// is not a finite number (it would print as "nan" or "inf").
+bool CheckImageForIni(const uint8_t* image, const std::string& path);
+
 }  // namespace lutorix

@@ -62,21 +62,29 @@ std::string MatrixSection(const char* name, const uint8_t* record) {
   return std::string("[Matrix_") + name + "]\n" + values + kMatrixWhiteLines + "\n";
 }
 
-std::string GammaRampSection(const char* name, const uint8_t* record) {
-  std::string text = std::string("[GammaRamp_") + name + "]\n";
+void AppendGammaRampSection(std::string& text, const char* name, const uint8_t* record) {
+  text += "[GammaRamp_";
+  text += name;
+  text += "]\n";
   for (int c = 0; c < 3; ++c) {
     const uint8_t* ramp = record + RampOffset(c);
     for (std::size_t n = 0; n < kRampLength; ++n) {
-      text += FormatText("%s[%d]=%d\n", kChannelNames[c], static_cast<int>(n),
-                         static_cast<int>(LoadLE16(ramp + 2 * n)));
+      AppendRampLine(text, c, n, LoadLE16(ramp + 2 * n));
     }
   }
-  return text + "\n";
+  text += "\n";
 }
+
+// Some 12 kB a profile, nearly all of it ramp lines; reserved at once, so the
+// text is not copied as it grows.
+constexpr std::size_t kTextPerProfile = 14 * 1024;
 
 bool WriteIniFromImageProfiles(const uint8_t* image, const std::string& path,
                                std::size_t profileCount) {
-  std::string text = NativeGamutSection(image) + DisplaySection(image);
+  std::string text;
+  text.reserve(kTextPerProfile * (profileCount + 1));
+  text += NativeGamutSection(image);
+  text += DisplaySection(image);
   for (const char* header : {"[Gamuts]\n", "[ColorProfileTypes]\n", "[GammaRamps]\n"}) {
     text += ProfileListSection(header, profileCount);
   }
@@ -84,8 +92,12 @@ bool WriteIniFromImageProfiles(const uint8_t* image, const std::string& path,
     const char* name = kProfiles[p].name;
     const uint8_t* record = image + RecordOffset(p);
     text += MatrixSection(name, record);
-    text += std::string("[ColorProfileData_") + name + "]\n" + kProfileDataHead + "Type=0\n\n";
-    text += GammaRampSection(name, record);
+    text += "[ColorProfileData_";
+    text += name;
+    text += "]\n";
+    text += kProfileDataHead;
+    text += "Type=0\n\n";
+    AppendGammaRampSection(text, name, record);
     text += "\n\n";
   }
   const std::string target = path.empty() ? std::string(kDefaultIniName) : path;

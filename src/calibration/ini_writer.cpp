@@ -90,18 +90,24 @@ void CCalibrationFile::ComposeIni() {
   AddDefaultProfileBlocks();
 
   iniText.clear();
+  // Some 12 kB a profile, nearly all of it ramp lines: reserved at once, so
+  // the text is not copied as it grows.
+  iniText.reserve(14 * 1024 * (profileNames.size() + 1));
   if (!headerComment.empty()) iniText += headerComment + "\n\n";
   for (const std::string* section :
        {&nativeGamutText, &displayText, &gamutsText, &profileTypesText, &gammaRampsText}) {
-    iniText += *section + "\n";
+    iniText += *section;
+    iniText += '\n';
   }
   // Three headers per profile from entry 5 on: matrix, profile data, ramps.
   for (std::size_t p = 0; 5 + 3 * p + 2 < sectionHeaders.size() && p < defaultMatrixBlocks.size();
        ++p) {
     matrixText = sectionHeaders[5 + 3 * p] + defaultMatrixBlocks[p];
-    iniText += matrixText + "\n";
+    iniText += matrixText;
+    iniText += '\n';
     profileDataText = sectionHeaders[6 + 3 * p] + defaultProfileDataBlocks[p];
-    iniText += profileDataText + "\n";
+    iniText += profileDataText;
+    iniText += '\n';
     rampText = sectionHeaders[7 + 3 * p];
     std::vector<std::string> red, green, blue;
     if (GetRampLines(static_cast<unsigned>(p), red, green, blue)) {
@@ -109,7 +115,8 @@ void CCalibrationFile::ComposeIni() {
         for (const auto& line : *lines) rampText += line;
       }
     }
-    iniText += rampText + "\n";
+    iniText += rampText;
+    iniText += '\n';
   }
 }
 

@@ -1,6 +1,7 @@
 #include "calibration/profile_table.h"
 
-#include "calibration/text_format.h"
+#include <charconv>
+#include <cstring>
 
 namespace lutorix {
 
@@ -26,8 +27,49 @@ bool FindRampOwner(unsigned rampList, std::size_t* profile, int* channel) {
   return false;
 }
 
+namespace {
+
+// Longest line: "Green[" + two int32 + "]=" + LF.
+constexpr std::size_t kRampLineMax = 6 + 11 + 2 + 11 + 1;
+
+// Writes the decimal form of `value` at `out` (at most 11 characters);
+// returns the end.
+char* PutInt(char* out, int value) {
+  char digits[11];  // "-2147483648"
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  const auto length = static_cast<std::size_t>(result.ptr - digits);
+  std::memcpy(out, digits, length);
+  return out + length;
+}
+
+// The line at `line` (room for kRampLineMax characters); returns its length.
+// A calibration holds some 6,000 of these lines and every run makes them, so
+// they are put together by hand: through printf they cost more than the whole
+// computation.
+std::size_t PutRampLine(char* line, int channel, std::size_t n, int32_t value) {
+  const char* const name = kChannelNames[channel];
+  const std::size_t nameLength = std::strlen(name);
+  std::memcpy(line, name, nameLength);
+  char* end = line + nameLength;
+  *end++ = '[';
+  end = PutInt(end, static_cast<int>(n));
+  *end++ = ']';
+  *end++ = '=';
+  end = PutInt(end, value);
+  *end++ = '\n';
+  return static_cast<std::size_t>(end - line);
+}
+
+}  // namespace
+
 std::string FormatRampLine(int channel, std::size_t n, int32_t value) {
-  return FormatText("%s[%i]=%d\n", kChannelNames[channel], static_cast<int>(n), value);
+  char line[kRampLineMax];
+  return std::string(line, PutRampLine(line, channel, n, value));
+}
+
+void AppendRampLine(std::string& text, int channel, std::size_t n, int32_t value) {
+  char line[kRampLineMax];
+  text.append(line, PutRampLine(line, channel, n, value));
 }
 
 }  // namespace lutorix

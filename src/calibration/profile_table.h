@@ -31,7 +31,10 @@ extern const char* const kChannelNames[3];  // "Red", "Green", "Blue"
 // false for a number that is no ramp list.
 bool FindRampOwner(unsigned rampList, std::size_t* profile, int* channel);
 
-// One gamma-ramp line of gm_1.ini, "Red[17]=4369\n": entry n of a channel.
+// One gamma-ramp line of gm_1.ini, "Red[17]=4369\n": entry n of a channel,
+// the text printf's "%s[%i]=%d\n" makes of the channel name, int(n) and value.
 std::string FormatRampLine(int channel, std::size_t n, int32_t value);
+// The same line appended to `text`.
+void AppendRampLine(std::string& text, int channel, std::size_t n, int32_t value);
 
 }  // namespace lutorix

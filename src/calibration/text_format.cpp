@@ -28,4 +28,12 @@ std::string FormatText(const char* format, ...) {
   return text;
 }
 
+bool HoldsControlCharacter(const std::string& text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return true;
+  }
+  return false;
+}
+
 }  // namespace lutorix

@@ -17,4 +17,9 @@ std::string FormatText(const char* format, ...)
 #endif
     ;
 
+// True when `text` holds a control character (a byte below 0x20, or 0x7F).
+// Such a text cannot stand as an INI value: a line break would end the line
+// and let the rest be read as further keys or sections.
+bool HoldsControlCharacter(const std::string& text);
+
 }  // namespace lutorix

@@ -5,6 +5,7 @@
 
 #include "driver/exit_codes.h"
 #include "driver/globals.h"
+#include "driver/long_options.h"
 #include "driver/mode_table.h"
 #include "driver/usage.h"
 
@@ -29,6 +30,11 @@ int RunLutorix(const std::vector<std::string>& words) {
   const bool sevenBit = n >= 2 && (words[1] == "-a" || words[1] == "-A");
   ResetTables(sevenBit);
 
+  if (n >= 2) {
+    if (const LongOptionFunction option = FindLongOption(words[1])) {
+      return option(std::vector<std::string>(words.begin() + 2, words.end()));
+    }
+  }
   if (n < 3 || n > 5) return PrintUsage();
   const ModeFunction mode = FindMode(n, words[1]);
   // An unknown option prints the usage text at every accepted word count, so

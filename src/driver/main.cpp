@@ -6,8 +6,10 @@
 
 #include "driver/driver.h"
 #include "driver/exit_codes.h"
+#include "platform/file_io.h"
 
 int main(int argc, char** argv) {
+  lutorix::ReportFileSizeLimitAsWriteError();
   try {
     return lutorix::RunLutorix(std::vector<std::string>(argv, argv + argc));
   } catch (const std::exception& e) {

@@ -1,5 +1,7 @@
 #include "input/csv_tokens.h"
 
+#include <cstdint>
+
 #include "platform/file_io.h"
 
 namespace lutorix {
@@ -56,10 +58,17 @@ std::vector<CsvToken> TokeniseCsv(const std::string& bytes) {
   }
 }
 
-bool ReadCsvTokens(const std::string& path, std::vector<CsvToken>* tokens) {
-  std::string bytes;
-  if (!ReadWholeFile(path, &bytes)) return false;
-  *tokens = TokeniseCsv(bytes);
+bool ReadCsvTokens(const std::string& path, std::vector<CsvToken>* tokens, bool* tooLarge) {
+  if (tooLarge) *tooLarge = false;
+  // One byte more than the limit tells a file over it apart, without reading
+  // a huge file whole.
+  std::vector<uint8_t> bytes;
+  if (!ReadFilePrefix(path, kMaxCsvFileSize + 1, &bytes)) return false;
+  if (bytes.size() > kMaxCsvFileSize) {
+    if (tooLarge) *tooLarge = true;
+    return false;
+  }
+  *tokens = TokeniseCsv(std::string(bytes.begin(), bytes.end()));
   return true;
 }
 

@@ -9,6 +9,7 @@
 // breaks; a CR on its own is field text.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,15 @@ struct CsvToken {
 // The tokens of a file's bytes.
 std::vector<CsvToken> TokeniseCsv(const std::string& bytes);
 
+// The largest file the CSV readers take. A measurement file is some 2 KB and
+// a corrections file 1 KB; a file hundreds of times that size is neither, and
+// its tokens would take memory many times its size.
+constexpr std::size_t kMaxCsvFileSize = 1 << 20;
+
 // Reads the file at `path` (as bytes, so it reads the same on every platform)
-// and tokenises it. False when the file cannot be read.
-bool ReadCsvTokens(const std::string& path, std::vector<CsvToken>* tokens);
+// and tokenises it. False when the file cannot be read, or is larger than
+// kMaxCsvFileSize (then `tooLarge`, when given, is set).
+bool ReadCsvTokens(const std::string& path, std::vector<CsvToken>* tokens,
+                   bool* tooLarge = nullptr);
 
 }  // namespace lutorix

@@ -19,7 +19,8 @@ int16_t ParseCorrectionValue(const std::string& token);
 // not reach keep their content, and values that fall outside the table (a
 // line longer than 16 values, or past key 5) are dropped. T = 144 sets
 // g_CorrectionMode to 1, T = 288 to 2; other counts leave it unchanged.
-// False, with nothing changed, when the file cannot be read.
+// False, with nothing changed, when the file cannot be read or is larger
+// than kMaxCsvFileSize.
 bool ReadLevelCorrectionsCsv(const std::string& path);
 
 }  // namespace lutorix

@@ -10,6 +10,7 @@
 #include "input/csv_tokens.h"
 #include "input/level_corrections_csv.h"
 #include "input/number_prefix.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 
 namespace lutorix {
@@ -76,7 +77,13 @@ bool ReadLine(const Line& line, Reading* reading, std::string* problem) {
 // The readings of the first 61 lines, or false with the failure recorded.
 bool ReadRows(const std::string& path, std::vector<Reading>* rows) {
   std::vector<CsvToken> tokens;
-  if (!ReadCsvTokens(path, &tokens)) return Fail("cannot read measurement file", path);
+  bool tooLarge = false;
+  if (!ReadCsvTokens(path, &tokens, &tooLarge)) {
+    return Fail(tooLarge ? "measurement file too large (over " + std::to_string(kMaxCsvFileSize) +
+                               " bytes)"
+                         : "cannot read measurement file",
+                path);
+  }
   for (const Line& line : GroupByLine(tokens)) {
     if (rows->size() == kRowCount) break;
     Reading reading{};
@@ -136,12 +143,20 @@ bool ReadMeasurementCsv(std::string path) {
   // Every line is checked before any table changes.
   std::vector<Reading> rows;
   if (!ReadRows(path, &rows)) return false;
+  // A corrections file too large to read must not be passed over as if it
+  // were missing: the computation would silently change.
+  const std::string corrections = CompanionPath(path, kCorrectionsName);
+  if (FileSizeOf(corrections) > static_cast<int64_t>(kMaxCsvFileSize)) {
+    return Fail("level-correction file too large (over " + std::to_string(kMaxCsvFileSize) +
+                    " bytes)",
+                corrections);
+  }
   for (std::size_t row = 0; row < rows.size(); ++row) StoreRow(row, rows[row]);
   if (TablesComplete()) BuildLevelTables();
   const bool complete = g_Chromaticities.size() == static_cast<std::size_t>(kLevelCount);
   if (complete) g_CalibrationFile->SetNativeGamut(g_Chromaticities);
   g_CalibrationFile->SetDisplay(g_PanelId.empty() ? std::string(kDefaultPanelId) : g_PanelId);
-  ReadLevelCorrectionsCsv(CompanionPath(path, kCorrectionsName));
+  ReadLevelCorrectionsCsv(corrections);
   if (!complete) {
     return Fail("incomplete measurement file: " + std::to_string(rows.size()) + " of 61 rows",
                 path);

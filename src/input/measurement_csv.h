@@ -20,7 +20,8 @@ namespace lutorix {
 // from the same folder when it exists.
 //
 // Fails (returns false and records the failure with Fail) when the file
-// cannot be read, or is malformed: one of its first 61 non-blank lines has
+// cannot be read, when it or the corrections file beside it is larger than
+// kMaxCsvFileSize, or when it is malformed: one of its first 61 non-blank lines has
 // other than six fields, or an x, y or Y that does not start with a number
 // or lies beyond single precision; a malformed file changes nothing. A
 // well-formed file with fewer than 61 lines fails as incomplete after the

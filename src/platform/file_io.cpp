@@ -4,12 +4,17 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
+// <windows.h> maps ReplaceFile to the system's ReplaceFileA; ours is meant.
+#undef ReplaceFile
 #else
 #include <unistd.h>
 #endif
@@ -20,8 +25,10 @@ namespace {
 
 #ifdef _WIN32
 constexpr int kBinaryFlag = O_BINARY;
+long ProcessId() { return static_cast<long>(GetCurrentProcessId()); }
 #else
 constexpr int kBinaryFlag = 0;
+long ProcessId() { return static_cast<long>(::getpid()); }
 #endif
 
 bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
@@ -44,13 +51,27 @@ bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
 int CreateSibling(const std::string& path, std::string* tempPath) {
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    *tempPath = path + ".lutorix-" + std::to_string(static_cast<long>(::getpid())) + "-" +
+    *tempPath = path + ".lutorix-" + std::to_string(ProcessId()) + "-" +
                 std::to_string(counter++) + ".tmp";
     const int fd = ::open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | kBinaryFlag, 0666);
     if (fd >= 0) return fd;
     if (errno != EEXIST) return -1;
   }
   return -1;
+}
+
+// A replaced file keeps the permission bits it had (the new file is made
+// with the default ones).
+void KeepPermissionsOf(const std::string& path, int fd) {
+#ifdef _WIN32
+  (void)path;
+  (void)fd;
+#else
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    (void)::fchmod(fd, st.st_mode & 07777);
+  }
+#endif
 }
 
 bool RenameOver(const std::string& from, const std::string& to) {
@@ -118,31 +139,91 @@ bool ReadWholeFile(const std::string& path, std::string* out) {
   return !failed;
 }
 
-bool ReplaceFile(const std::string& path, const void* data, std::size_t size) {
+namespace {
+
+// Writes the new content through `write(fd)` into a file beside `path`, then
+// renames it over `path`; the target is untouched unless all went well.
+template <typename Write>
+bool ReplaceFileWith(const std::string& path, Write write) {
   if (path.empty()) return false;
   std::string tempPath;
   const int fd = CreateSibling(path, &tempPath);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size);
+  KeepPermissionsOf(path, fd);
+  bool ok = write(fd);
   if (::close(fd) != 0) ok = false;
   if (ok) ok = RenameOver(tempPath, path);
   if (!ok) ::remove(tempPath.c_str());
   return ok;
 }
 
+// LF text written with CR LF line ends, converted piece by piece through a
+// fixed buffer, so that a large text is never held twice.
+bool WriteCrLf(int fd, const std::string& lfText) {
+  char buffer[16384];
+  std::size_t used = 0;
+  const char* at = lfText.data();
+  const char* const end = at + lfText.size();
+  while (at < end) {
+    const auto* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    const char* const lineEnd = lf ? lf : end;
+    while (at < lineEnd) {
+      if (used == sizeof buffer) {
+        if (!WriteAll(fd, reinterpret_cast<const uint8_t*>(buffer), used)) return false;
+        used = 0;
+      }
+      const std::size_t n = std::min(static_cast<std::size_t>(lineEnd - at), sizeof buffer - used);
+      std::memcpy(buffer + used, at, n);
+      used += n;
+      at += n;
+    }
+    if (!lf) break;
+    if (used + 2 > sizeof buffer) {
+      if (!WriteAll(fd, reinterpret_cast<const uint8_t*>(buffer), used)) return false;
+      used = 0;
+    }
+    buffer[used++] = '\r';
+    buffer[used++] = '\n';
+    at = lf + 1;
+  }
+  return WriteAll(fd, reinterpret_cast<const uint8_t*>(buffer), used);
+}
+
+}  // namespace
+
+bool ReplaceFile(const std::string& path, const void* data, std::size_t size) {
+  return ReplaceFileWith(
+      path, [&](int fd) { return WriteAll(fd, static_cast<const uint8_t*>(data), size); });
+}
+
+void ReportFileSizeLimitAsWriteError() {
+#ifndef _WIN32
+  // By default the signal ends the process mid-write; ignored, the write
+  // fails with EFBIG.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+// Line by line rather than byte by byte: a gm_1.ini has some 6,000 lines.
 std::string ToCrLf(const std::string& lfText) {
   std::string out;
   out.reserve(lfText.size() + lfText.size() / 16);
-  for (const char c : lfText) {
-    if (c == '\n') out.push_back('\r');
-    out.push_back(c);
+  std::size_t begin = 0;
+  while (begin < lfText.size()) {
+    const std::size_t lf = lfText.find('\n', begin);
+    if (lf == std::string::npos) {
+      out.append(lfText, begin, std::string::npos);
+      break;
+    }
+    out.append(lfText, begin, lf - begin);
+    out.append("\r\n", 2);
+    begin = lf + 1;
   }
   return out;
 }
 
 bool ReplaceTextFile(const std::string& path, const std::string& lfText) {
-  const std::string bytes = ToCrLf(lfText);
-  return ReplaceFile(path, bytes.data(), bytes.size());
+  return ReplaceFileWith(path, [&](int fd) { return WriteCrLf(fd, lfText); });
 }
 
 }  // namespace lutorix

@@ -34,6 +34,11 @@ bool ReadWholeFile(const std::string& path, std::string* out);
 // target untouched) when the file cannot be created, written or renamed.
 bool ReplaceFile(const std::string& path, const void* data, std::size_t size);
 
+// Makes a write past the process's file-size limit (RLIMIT_FSIZE on POSIX)
+// fail with an error instead of ending the process, so that ReplaceFile can
+// remove its temporary file and report the failure. Called once at start-up.
+void ReportFileSizeLimitAsWriteError();
+
 // Text composed with LF line ends, as it goes to disk: every LF becomes CR LF.
 std::string ToCrLf(const std::string& lfText);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace lutorix {
 namespace profile {
@@ -35,6 +36,24 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
 // Replaces the lines of `section` by `lines` (NUL-separated, double-NUL
 // ended); null deletes the section. True on success.
 bool WritePrivateProfileSectionA(const char* section, const char* lines, const char* file);
+
+// While an object of this class lives, the calls this thread makes on `file`
+// take their keys from the file as it was when the object was made (renewed by
+// any write through these functions), without asking the file system about it
+// again for every call. For a reader that takes thousands of keys of one file
+// in a row: all of them then come from one version of the file, even if
+// another program saves it meanwhile. On Windows the system's functions
+// decide, and this changes nothing.
+class HeldProfile {
+ public:
+  explicit HeldProfile(const std::string& file);
+  ~HeldProfile();
+  HeldProfile(const HeldProfile&) = delete;
+  HeldProfile& operator=(const HeldProfile&) = delete;
+
+ private:
+  std::string previous_;  // the file held before, restored at the end
+};
 
 }  // namespace profile
 }  // namespace lutorix

@@ -51,7 +51,14 @@ bool DumpBinSourceAsCsv(const std::string& path, std::string& text) {
     g_UseTemplate = 1;
     return Fail("no BIN measurement file found", tried);
   }
-  text = ComposeCsv(source.bytes.data() + kBinLayout.block);
+  const uint8_t* block = source.bytes.data() + kBinLayout.block;
+  // "%7.4f" would print a NaN as "nan", which no reader takes for a number.
+  const std::string nonFinite = FirstNonFiniteValue(block);
+  if (!nonFinite.empty()) {
+    return Fail("malformed measurement file: " + nonFinite + " is not a finite number",
+                source.path);
+  }
+  text = ComposeCsv(block);
   return true;
 }
 

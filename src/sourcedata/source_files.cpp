@@ -1,5 +1,8 @@
 #include "sourcedata/source_files.h"
 
+#include <cmath>
+
+#include "platform/byte_order.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 
@@ -34,6 +37,25 @@ std::string FallbackPath(const SourceLayout& layout, const std::string& firstCho
 std::string CorrectionPath(const SourceLayout& layout, const std::string& path) {
   return NamesSourceFile(layout, path) ? CompanionPath(path, layout.correctionName)
                                        : JoinPath(path, layout.correctionName);
+}
+
+std::string FirstNonFiniteValue(const uint8_t* block) {
+  static const char* const kRamps[4] = {"red", "green", "blue", "white"};
+  static const char* const kFields[3] = {"x", "y", "Y"};
+  auto check = [block](std::size_t offset, const std::string& where) {
+    for (std::size_t f = 0; f < 3; ++f) {
+      if (!std::isfinite(LoadLEFloat32(block + offset + 4 * f))) return where + " " + kFields[f];
+    }
+    return std::string();
+  };
+  for (int ramp = 0; ramp < 4; ++ramp) {
+    for (int row = 1; row <= kBlockRowsPerRamp; ++row) {
+      const std::string found = check(RampRowOffset(static_cast<SourceRamp>(ramp), row),
+                                      std::string(kRamps[ramp]) + " ramp row " + std::to_string(row));
+      if (!found.empty()) return found;
+    }
+  }
+  return check(kBlockBlackOffset, "black");
 }
 
 bool OpenMeasurementFile(const SourceLayout& layout, const std::string& path, OpenedSource* opened,

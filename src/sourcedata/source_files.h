@@ -27,6 +27,12 @@ std::string FallbackPath(const SourceLayout& layout, const std::string& firstCho
 // a file, inside it when it names a folder.
 std::string CorrectionPath(const SourceLayout& layout, const std::string& path);
 
+// The first value of a measurement block that is not a finite number, named
+// by where it lies ("red ramp row 3 Y", "black x"); empty when all 183 values
+// are finite. A NaN or an infinity is no measurement: it comes from a damaged
+// file or from one that is not a measurement file at all.
+std::string FirstNonFiniteValue(const uint8_t* block);
+
 // A measurement file that opened: its path and its first fileSize bytes, the
 // rest zero when the file is shorter.
 struct OpenedSource {

@@ -27,10 +27,13 @@ constexpr std::size_t RampRowOffset(SourceRamp ramp, int row) {
          kTripleSize * static_cast<std::size_t>(row - 1);
 }
 
-// The number of block rows a file's row count stands for: the block holds 15
-// rows per ramp whatever the field says, and a count of 0 or below reads none.
+// The number of block rows a file's row count stands for. A count of 0 or
+// below reads none; so does one above the 15 rows the block holds: no
+// measurement file carries such a count, while text or other data taken for
+// a measurement file does (four text characters make a count of 538976288
+// or more), and must not be read as measurements.
 constexpr int BlockRowsFor(int32_t rowCount) {
-  return rowCount < 0 ? 0 : rowCount > kBlockRowsPerRamp ? kBlockRowsPerRamp : rowCount;
+  return rowCount < 0 || rowCount > kBlockRowsPerRamp ? 0 : rowCount;
 }
 
 constexpr char kSourceMagic[4] = {'_', 'x', 'y', 'Y'};  // no terminator

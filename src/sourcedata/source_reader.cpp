@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calibration/calibration_file.h"
+#include "calibration/text_format.h"
 #include "driver/globals.h"
 #include "driver/registry_record.h"
 #include "platform/byte_order.h"
@@ -71,16 +72,32 @@ std::string HeaderComment(const std::string& source) {
   return ";\n;   This data was built from file " + source + "\n;\n";
 }
 
-// Fills the tables from a measurement file's bytes. True when complete.
+// Fills the tables from a measurement file's bytes. False, with the failure
+// recorded, when they come out incomplete, or when the file holds what no
+// measurement file holds: a value that is not a finite number, or a panel
+// identifier with a control character (it goes on a line of gm_1.ini).
 bool FillTables(const SourceLayout& layout, const OpenedSource& source) {
   const uint8_t* file = source.bytes.data();
   g_CalibrationFile->SetHeaderComment(HeaderComment(source.path));
   g_RampRowCount = LoadLEInt32(file + layout.rowCount);
   AppendRows(file + layout.block, BlockRowsFor(g_RampRowCount));
   BuildLuminanceCurves();
-  if (g_Chromaticities.size() != static_cast<std::size_t>(kLevelCount)) return false;
-  g_CalibrationFile->SetNativeGamut(g_Chromaticities);
+  if (g_Chromaticities.size() != static_cast<std::size_t>(kLevelCount)) {
+    return Fail("incomplete measurement file: row count " + std::to_string(g_RampRowCount) +
+                    " (15 needed)",
+                source.path);
+  }
+  const std::string nonFinite = FirstNonFiniteValue(file + layout.block);
+  if (!nonFinite.empty()) {
+    return Fail("malformed measurement file: " + nonFinite + " is not a finite number",
+                source.path);
+  }
   const std::string id = PanelIdAt(file + layout.panelId);
+  if (HoldsControlCharacter(id)) {
+    return Fail("malformed measurement file: the panel identifier holds a control character",
+                source.path);
+  }
+  g_CalibrationFile->SetNativeGamut(g_Chromaticities);
   g_CalibrationFile->SetDisplay(id);
   RecordPanelId(id);
   return true;
@@ -144,12 +161,9 @@ bool ReadSource(const SourceLayout& layout, const std::string& path) {
     return true;
   }
   if (layout.recordsSource) RecordSourceData(source.path);
-  const bool complete = FillTables(layout, source);
+  const bool filled = FillTables(layout, source);
   LoadLevelCorrections(layout, path);
-  if (complete) return true;
-  return Fail(
-      "incomplete measurement file: row count " + std::to_string(g_RampRowCount) + " (15 needed)",
-      source.path);
+  return filled;
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
-// Shared set-up of the command-line tests.
+// Shared set-up of the command-line tests: they run the built program in a
+// temporary folder and look at its exit code, both output streams and the
+// files it leaves.
 #pragma once
 
 #include <string>
@@ -15,5 +17,20 @@ inline RunResult RunLutorix(const std::vector<std::string>& args, const std::str
 
 // The usage text as the program prints it on this platform's standard output.
 std::string ExpectedUsage();
+
+// A complete, well-formed measurement file (61 rows, CR LF) of a plausible
+// panel: sRGB-like primaries, a bluish native white, tone 2.2, a small black.
+std::string SamplePanelCsv();
+
+// 18 lines of 16 small corrections, in thousandths (entry 15 of the first
+// line 0, so the balance stays encoded).
+std::string SampleCorrectionsCsv();
+
+// The number of lines of a CR LF text, and whether every line ends in CR LF.
+int CountCrLfLines(const std::string& text);
+bool AllLinesEndInCrLf(const std::string& text);
+
+// A failed run's message: one line on standard error in the program's form.
+bool IsOneErrorLine(const std::string& err);
 
 }  // namespace lutorix_test

@@ -5,17 +5,7 @@
 namespace lutorix_test {
 
 std::string ExpectedUsage() {
-  std::string text = ReadFile(std::string(LUTORIX_TEST_DATA) + "/usage.txt");
-#ifdef _WIN32
-  // Standard output is a text-mode stream on Windows: each LF arrives as CR LF.
-  std::string crlf;
-  for (const char c : text) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
-  text = crlf;
-#endif
-  return text;
+  return AsPrinted(ReadFile(std::string(LUTORIX_TEST_DATA) + "/usage.txt"));
 }
 
 namespace {

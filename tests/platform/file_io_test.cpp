@@ -74,3 +74,24 @@ TEST(FileIo, ReadsPrefixWholeFileAndSize) {
 
 }  // namespace
 }  // namespace lutorix
+
+#ifndef _WIN32
+namespace lutorix {
+namespace {
+
+TEST(FileIo, ReplacedFileKeepsItsPermissions) {
+  lutorix_test::TempFolder dir;
+  const std::string target = dir / "gm_1.ini";
+  lutorix_test::WriteFile(target, "old");
+  std::filesystem::permissions(target, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+  ASSERT_TRUE(ReplaceFile(target, "new", 3));
+  EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read);
+}
+
+}  // namespace
+}  // namespace lutorix
+#endif

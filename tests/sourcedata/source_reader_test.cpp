@@ -246,7 +246,7 @@ TEST(SourceReader, RowCountDecidesCompletenessAndNeverReadsPastTheBlock) {
     std::size_t records;
   };
   const Case cases[] = {
-      {15, true, 16}, {14, false, 15}, {99, true, 16}, {0, false, 1}, {-3, false, 1}};
+      {15, true, 16}, {14, false, 15}, {16, false, 1}, {0, false, 1}, {-3, false, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE("count " + std::to_string(c.count));
     FreshRun();

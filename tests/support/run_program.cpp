@@ -7,7 +7,9 @@
 #include <random>
 #include <sstream>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #endif
 
@@ -18,16 +20,71 @@ namespace lutorix_test {
 namespace {
 
 #ifdef _WIN32
-// cmd.exe: double quotes around each word; the whole line quoted once more
-// so that cmd /c keeps the inner quotes.
-std::string Quote(const std::string& word) { return "\"" + word + "\""; }
-std::string CommandLine(const std::string& folder, const std::string& program,
-                        const std::vector<std::string>& args, const std::string& out,
-                        const std::string& err) {
-  std::string line = "cd /d " + Quote(folder) + " && " + Quote(program);
-  for (const auto& a : args) line += " " + Quote(a);
-  line += " >" + Quote(out) + " 2>" + Quote(err);
-  return "\"" + line + "\"";
+// One argument as the C runtime's command-line parser gives it back: quoted
+// when it holds blanks or quotes (or is empty), a quote escaped with a
+// backslash, and backslashes doubled only where a quote follows them.
+std::string QuoteArgument(const std::string& arg) {
+  if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) return arg;
+  std::string q = "\"";
+  std::size_t backslashes = 0;
+  for (const char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    q.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    q += c;
+    backslashes = 0;
+  }
+  q.append(2 * backslashes, '\\');
+  return q + "\"";
+}
+
+// A handle the child inherits: a new file for an output stream, or the null
+// device for standard input.
+HANDLE OpenInheritable(const std::string& path, bool forWriting) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return CreateFileA(path.c_str(), forWriting ? GENERIC_WRITE : GENERIC_READ,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                     forWriting ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Runs the program directly (no command interpreter, so no character of an
+// argument is special) and returns its exit code, or -1.
+int Run(const std::string& program, const std::vector<std::string>& args,
+        const std::string& folder, const std::string& out, const std::string& err) {
+  std::string line = QuoteArgument(program);
+  for (const auto& a : args) line += " " + QuoteArgument(a);
+  const HANDLE in = OpenInheritable("NUL", false);
+  const HANDLE outFile = OpenInheritable(out, true);
+  const HANDLE errFile = OpenInheritable(err, true);
+  int exitCode = -1;
+  if (in != INVALID_HANDLE_VALUE && outFile != INVALID_HANDLE_VALUE &&
+      errFile != INVALID_HANDLE_VALUE) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = outFile;
+    startup.hStdError = errFile;
+    PROCESS_INFORMATION child{};
+    std::vector<char> mutableLine(line.begin(), line.end());
+    mutableLine.push_back('\0');
+    if (CreateProcessA(program.c_str(), mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       folder.c_str(), &startup, &child)) {
+      DWORD code = 0;
+      if (WaitForSingleObject(child.hProcess, INFINITE) == WAIT_OBJECT_0 &&
+          GetExitCodeProcess(child.hProcess, &code)) {
+        exitCode = static_cast<int>(code);
+      }
+      CloseHandle(child.hThread);
+      CloseHandle(child.hProcess);
+    }
+  }
+  for (const HANDLE h : {in, outFile, errFile}) {
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  return exitCode;
 }
 #else
 std::string Quote(const std::string& word) {
@@ -38,24 +95,18 @@ std::string Quote(const std::string& word) {
   }
   return q + "'";
 }
-std::string CommandLine(const std::string& folder, const std::string& program,
-                        const std::vector<std::string>& args, const std::string& out,
-                        const std::string& err) {
+
+// Runs the program through the shell, in `folder`, and returns its exit code,
+// or -1 when it did not exit normally.
+int Run(const std::string& program, const std::vector<std::string>& args,
+        const std::string& folder, const std::string& out, const std::string& err) {
   std::string line = "cd " + Quote(folder) + " && exec " + Quote(program);
   for (const auto& a : args) line += " " + Quote(a);
   line += " </dev/null >" + Quote(out) + " 2>" + Quote(err);
-  return line;
+  const int status = std::system(line.c_str());
+  return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 #endif
-
-int DecodeStatus(int status) {
-#ifdef _WIN32
-  return status;
-#else
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return -1;
-#endif
-}
 
 }  // namespace
 
@@ -66,10 +117,23 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   const std::string err = capture / "stderr";
   RunResult result;
   std::fflush(nullptr);
-  result.exitCode = DecodeStatus(std::system(CommandLine(folder, program, args, out, err).c_str()));
+  result.exitCode = Run(program, args, folder, out, err);
   result.out = ReadFile(out);
   result.err = ReadFile(err);
   return result;
+}
+
+std::string AsPrinted(const std::string& lfText) {
+#ifdef _WIN32
+  std::string crlf;
+  for (const char c : lfText) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  return crlf;
+#else
+  return lfText;
+#endif
 }
 
 TempFolder::TempFolder() {

@@ -13,9 +13,15 @@ struct RunResult {
   std::string err;  // standard error
 };
 
-// Runs `program` with `args` in the working folder `folder`.
+// Runs `program` with `args` in the working folder `folder`, with an empty
+// standard input. Each argument reaches the program unchanged.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::string& folder);
+
+// Text written with LF line ends to standard output or standard error, as the
+// caller receives it. The one place where the builds differ by nature: on
+// Windows both are text-mode streams, and each LF arrives as CR LF.
+std::string AsPrinted(const std::string& lfText);
 
 // A new empty folder under the system's temporary folder, removed when the
 // object goes.

@@ -1,0 +1,43 @@
+// The two ramp computations on the example panel: the basic one (-f without a
+// level-correction file), the corrected one (-x, -c and the binary modes) and
+// the corrected one with 7-bit levels (-a). Each iteration starts from the
+// tables as the reader left them, since a computation adjusts them in place.
+#include <benchmark/benchmark.h>
+
+#include "bench_support.h"
+#include "colour/gamma_calculator.h"
+
+namespace {
+
+using lutorix::CGammaCalculator;
+
+template <bool (CGammaCalculator::*Calculate)()>
+void RunComputation(benchmark::State& state, const std::string& panel, bool sevenBit) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    lutorix_bench::LoadPanel(panel, sevenBit);
+    CGammaCalculator calculator;
+    state.ResumeTiming();
+    if (!(calculator.*Calculate)()) state.SkipWithError("the computation failed");
+  }
+}
+
+void BM_CalculateBasicRamps(benchmark::State& state) {
+  RunComputation<&CGammaCalculator::CalculateBasicRamps>(state, lutorix_bench::PanelAlone(),
+                                                         false);
+}
+BENCHMARK(BM_CalculateBasicRamps)->Unit(benchmark::kMillisecond);
+
+void BM_CalculateCorrectedRamps(benchmark::State& state) {
+  RunComputation<&CGammaCalculator::CalculateCorrectedRamps>(
+      state, lutorix_bench::PanelWithCorrections(), false);
+}
+BENCHMARK(BM_CalculateCorrectedRamps)->Unit(benchmark::kMillisecond);
+
+void BM_CalculateCorrectedRamps7Bit(benchmark::State& state) {
+  RunComputation<&CGammaCalculator::CalculateCorrectedRamps>(
+      state, lutorix_bench::PanelWithCorrections(), true);
+}
+BENCHMARK(BM_CalculateCorrectedRamps7Bit)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,28 @@
+// Options beyond the mode table, spelled with two dashes (--help,
+// --version and the tools that look at or export a calibration). They are
+// matched before the mode table; the classic options keep their meaning.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lutorix {
+
+// A long option's handler: `args` are the words after the option; returns
+// the exit code.
+using LongOptionFunction = int (*)(const std::vector<std::string>& args);
+
+struct LongOption {
+  const char* name;     // e.g. "--info"
+  const char* synopsis; // e.g. "--info FILE", for --help
+  const char* summary;  // one line for --help
+  LongOptionFunction run;
+};
+
+// The handler of `word`, or null when it is no long option.
+LongOptionFunction FindLongOption(const std::string& word);
+
+// The description of the long options printed after the usage text by --help.
+std::string LongOptionsHelp();
+
+}  // namespace lutorix

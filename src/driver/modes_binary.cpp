@@ -1,0 +1,85 @@
+// Measurements from binary source files, computed ramps out: -b, -d, -z, -v.
+// When no measurement file opens, the built-in reference calibration is
+// delivered instead and the run ends with exit code 2.
+#include "calibration/calibration_file.h"
+#include "colour/gamma_calculator.h"
+#include "driver/exit_codes.h"
+#include "driver/globals.h"
+#include "driver/modes.h"
+#include "platform/paths.h"
+#include "sourcedata/source_reader.h"
+
+namespace lutorix {
+
+namespace {
+
+enum class Reader { kDat, kBin };
+enum class Computation { kByMode, kCorrected };
+
+int ReadSource(Reader reader, const std::string& source) {
+  const bool ok = reader == Reader::kDat ? ReadDatSource(source) : ReadBinSource(source);
+  return ok ? kExitSuccess : ReportFailure(kExitInput);
+}
+
+int Compute(Computation computation) {
+  CGammaCalculator calculator;
+  const bool corrected = computation == Computation::kCorrected || g_CorrectionMode != 0;
+  const bool ok = corrected ? calculator.CalculateCorrectedRamps() : calculator.CalculateBasicRamps();
+  return ok ? kExitSuccess : ReportFailure(kExitComputation);
+}
+
+// The template was delivered: still a failure to compute, told as such.
+int TemplateDelivered(const std::string& source, const std::string& written) {
+  return FailWith(kExitInput,
+                  "no measurement file found in " + source +
+                      "; wrote the built-in reference calibration",
+                  written);
+}
+
+// The file WriteIni would write for `out`: gm_1.ini in the working folder,
+// `out` itself when it names an .ini file, gm_1.ini inside it otherwise.
+std::string IniTarget(const std::string& out) {
+  if (out.empty()) return "gm_1.ini";
+  return Contains(out, ".ini") ? out : JoinPath(out, "gm_1.ini");
+}
+
+int DatToIni(const std::string& source, const std::string& out) {
+  PrepareRun();
+  if (int code = ReadSource(Reader::kDat, source)) return code;
+  if (g_UseTemplate) {
+    const std::string target = IniTarget(out);
+    if (!g_CalibrationFile->WriteTemplateIni(target)) return ReportFailure(kExitOutput);
+    return TemplateDelivered(source, target);
+  }
+  if (int code = Compute(Computation::kByMode)) return code;
+  std::string path = out;
+  return g_CalibrationFile->WriteIni(path, false) ? kExitSuccess : ReportFailure(kExitOutput);
+}
+
+int SourceToCtDat(Reader reader, Computation computation) {
+  PrepareRun();
+  const std::string& source = g_Arguments[2];
+  const std::string& out = g_Arguments[3];
+  if (int code = ReadSource(reader, source)) return code;
+  if (g_UseTemplate) {
+    g_CalibrationFile->LoadTemplateImage();
+    if (!WriteCtDatBeside(out)) return ReportFailure(kExitOutput);
+    return TemplateDelivered(source, CompanionPath(out, "CT.dat"));
+  }
+  if (int code = Compute(computation)) return code;
+  return WriteCtDatBeside(out) ? kExitSuccess : ReportFailure(kExitOutput);
+}
+
+}  // namespace
+
+int RunDatToIni() { return DatToIni(g_Arguments[2], ""); }
+
+int RunDatToIniAt() { return DatToIni(g_Arguments[2], g_Arguments[3]); }
+
+int RunDatToCtDat() { return SourceToCtDat(Reader::kDat, Computation::kByMode); }
+
+int RunBinToCtDat() { return SourceToCtDat(Reader::kBin, Computation::kCorrected); }
+
+int RunDatToCtDatCorrected() { return SourceToCtDat(Reader::kDat, Computation::kCorrected); }
+
+}  // namespace lutorix

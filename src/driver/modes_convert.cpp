@@ -1,0 +1,67 @@
+// Conversions without computation: -r, -q, -k, -w, -u.
+#include "calibration/calibration_file.h"
+#include "calibration/ct_dat_image.h"
+#include "driver/exit_codes.h"
+#include "driver/globals.h"
+#include "driver/modes.h"
+#include "ini/ini_to_image.h"
+#include "input/measurement_csv.h"
+#include "platform/paths.h"
+#include "sourcedata/bin_dump.h"
+#include "sourcedata/source_writer.h"
+
+namespace lutorix {
+
+namespace {
+
+int ReadMeasurementsFor(const std::string& input) {
+  if (!g_CalibrationFile->FileExists(input)) {
+    return FailWith(kExitInput, "measurement file not found", input);
+  }
+  return ReadMeasurementCsv(input) ? kExitSuccess : ReportFailure(kExitInput);
+}
+
+// -w and -u: a measurement file and its level-correction file, side by side.
+int CsvToSource(bool (*writeMeasurements)(std::string), bool (*writeCorrections)(std::string)) {
+  PrepareRun();
+  if (int code = TakePanelId(g_Arguments[2])) return code;
+  const std::string& input = g_Arguments[3];
+  const std::string& out = g_Arguments[4];
+  if (int code = ReadMeasurementsFor(input)) return code;
+  if (!writeMeasurements(out) || !writeCorrections(out)) return ReportFailure(kExitOutput);
+  return kExitSuccess;
+}
+
+}  // namespace
+
+int RunIniToCtDat() {
+  PrepareRun();
+  const std::string& ini = g_Arguments[2];
+  if (!ReadIniIntoCtImage(ini)) return ReportFailure(kExitInput);
+  return WriteCtDatImage(CompanionPath(ini, "CT.dat")) ? kExitSuccess : ReportFailure(kExitOutput);
+}
+
+int RunBinToCsv() {
+  PrepareRun();
+  std::string text;
+  if (!DumpBinSourceAsCsv(g_Arguments[2], text)) return ReportFailure(kExitInput);
+  return WriteTextFile(g_Arguments[3], text) ? kExitSuccess : ReportFailure(kExitOutput);
+}
+
+int RunCtDatToIni() {
+  PrepareRun();
+  const std::string& ctdat = g_Arguments[2];
+  if (!g_CalibrationFile->FileExists(ctdat)) return FailWith(kExitInput, "CT.dat file not found", ctdat);
+  if (!ReadCtDatInput(ctdat) || !CheckImageForIni(g_CtDatInput, ctdat)) {
+    return ReportFailure(kExitInput);
+  }
+  return g_CalibrationFile->WriteIniFromImage(g_CtDatInput, g_Arguments[3])
+             ? kExitSuccess
+             : ReportFailure(kExitOutput);
+}
+
+int RunCsvToDat() { return CsvToSource(WriteDatFromMeasurements, WriteLcdCBeside); }
+
+int RunCsvToBin() { return CsvToSource(WriteBinFromMeasurements, WriteAdjBeside); }
+
+}  // namespace lutorix

@@ -1,0 +1,71 @@
+// Measurements from a CSV file, computed ramps out: -f, -x, -c, -a.
+#include "calibration/calibration_file.h"
+#include "colour/gamma_calculator.h"
+#include "driver/exit_codes.h"
+#include "driver/globals.h"
+#include "driver/modes.h"
+#include "input/measurement_csv.h"
+#include "platform/paths.h"
+
+namespace lutorix {
+
+namespace {
+
+// Reads the measurement file named on the command line; the exit code of a
+// failure, or success.
+int ReadMeasurements(const std::string& input) {
+  if (!g_CalibrationFile->FileExists(input)) {
+    return FailWith(kExitInput, "measurement file not found", input);
+  }
+  if (!ReadMeasurementCsv(input)) return ReportFailure(kExitInput);
+  return kExitSuccess;
+}
+
+// The basic computation when no level-correction table was loaded, the
+// corrected one otherwise; or the corrected one whatever was loaded.
+int Compute(bool alwaysCorrected) {
+  CGammaCalculator calculator;
+  const bool ok = (alwaysCorrected || g_CorrectionMode != 0) ? calculator.CalculateCorrectedRamps()
+                                                              : calculator.CalculateBasicRamps();
+  return ok ? kExitSuccess : ReportFailure(kExitComputation);
+}
+
+int WriteIniTo(std::string path) {
+  return g_CalibrationFile->WriteIni(path, false) ? kExitSuccess : ReportFailure(kExitOutput);
+}
+
+int CsvToIni(const std::string& input, const std::string& out, bool alwaysCorrected) {
+  PrepareRun();
+  if (int code = ReadMeasurements(input)) return code;
+  if (int code = Compute(alwaysCorrected)) return code;
+  return WriteIniTo(out);
+}
+
+// -x, -c, -a: identifier, measurements, corrected ramps, CT.dat beside `out`,
+// and with `withIni` gm_1.ini printed from the image beside it.
+int CsvToCtDat(bool withIni) {
+  PrepareRun();
+  if (int code = TakePanelId(g_Arguments[2])) return code;
+  const std::string& input = g_Arguments[3];
+  const std::string& out = g_Arguments[4];
+  if (int code = ReadMeasurements(input)) return code;
+  if (int code = Compute(true)) return code;
+  if (!WriteCtDatBeside(out)) return ReportFailure(kExitOutput);
+  if (withIni &&
+      !g_CalibrationFile->WriteIniFromImage(g_CtDatImage, CompanionPath(out, "gm_1.ini"))) {
+    return ReportFailure(kExitOutput);
+  }
+  return kExitSuccess;
+}
+
+}  // namespace
+
+int RunCsvToIni() { return CsvToIni(g_Arguments[2], "", false); }
+
+int RunCsvToIniAt() { return CsvToIni(g_Arguments[2], g_Arguments[3], true); }
+
+int RunCsvToCtDat() { return CsvToCtDat(false); }
+
+int RunCsvToBoth() { return CsvToCtDat(true); }
+
+}  // namespace lutorix
