@@ -10,6 +10,14 @@ packages=(
   g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 
+# Each extra test stage in tools/ci lists the packages it needs beside it.
+for list in "$(dirname "$0")"/ci/*.packages; do
+  [[ -e $list ]] || continue
+  while read -r p; do
+    [[ -n $p && $p != \#* ]] && packages+=("$p")
+  done <"$list"
+done
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,13 +5,13 @@
 # Wine in a new, throw-away Wine prefix).
 #
 #   tools/test.sh                     every stage
-#   tools/test.sh windows             only the named stages (native, sanitize, windows)
+#   tools/test.sh windows             only the named stages (native, sanitize, windows, extras)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
 stages=("$@")
-((${#stages[@]})) || stages=(native sanitize windows)
+((${#stages[@]})) || stages=(native sanitize windows extras)
 
 # Per-test time limits: a Windows test also starts its program under Wine.
 native_timeout=300
@@ -102,10 +102,24 @@ stage_windows() {
   echo "test.sh: Windows stage took $((SECONDS - start)) s" >&2
 }
 
+# The extra stages: each script in tools/ci runs on the native build (the
+# report in a browser, exports read back by other programs, fuzzing, the
+# benchmarks run once).
+stage_extras() {
+  local script start
+  for script in tools/ci/*.sh; do
+    [[ -e $script ]] || continue
+    start=$SECONDS
+    echo "== extra stage $script" >&2
+    bash "$script" </dev/null || { echo "test.sh: $script failed" >&2; return 1; }
+    echo "test.sh: $script took $((SECONDS - start)) s" >&2
+  done
+}
+
 for stage in "${stages[@]}"; do
   case $stage in
-    native | sanitize | windows) ;;
-    *) echo "test.sh: unknown stage '$stage' (native, sanitize, windows)" >&2; exit 2 ;;
+    native | sanitize | windows | extras) ;;
+    *) echo "test.sh: unknown stage '$stage' (native, sanitize, windows, extras)" >&2; exit 2 ;;
   esac
   echo "== $stage build" >&2
   if ! "stage_$stage"; then

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "driver/exit_codes.h"
+#include "driver/modes_report.h"
 #include "driver/usage.h"
 
 namespace lutorix {
@@ -26,6 +27,8 @@ int RunVersion(const std::vector<std::string>&) { return PrintText(std::string(k
 const LongOption kLongOptions[] = {
     {"--help", "--help", "print this text", RunHelp},
     {"--version", "--version", "print the program's version", RunVersion},
+    {"--report", "--report MEASUREMENTS CALIBRATION OUT.html",
+     "write an HTML report: the measured panel and each profile's predicted grey", RunReport},
 };
 
 }  // namespace

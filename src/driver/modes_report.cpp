@@ -1,0 +1,28 @@
+// --report MEASUREMENTS CALIBRATION OUT.html: the HTML report of a
+// calibration on a measured panel.
+#include "driver/modes_report.h"
+
+#include "driver/exit_codes.h"
+#include "driver/globals.h"
+#include "driver/modes.h"
+#include "report/report.h"
+
+namespace lutorix {
+
+int RunReport(const std::vector<std::string>& args) {
+  if (args.size() != 3) {
+    return FailWith(kExitInput, "--report needs three paths", "MEASUREMENTS CALIBRATION OUT.html");
+  }
+  if (!ReportAvailable()) {
+    return FailWith(kExitInput, "HTML report not available in this build", "--report");
+  }
+  PrepareRun();
+  ReportInputs inputs;
+  if (!ReadReportInputs(args[0], args[1], &inputs)) return ReportFailure(kExitInput);
+  Report report;
+  if (!BuildReport(std::move(inputs), &report)) return ReportFailure(kExitComputation);
+  if (!WriteHtmlReport(report, args[2])) return ReportFailure(kExitOutput);
+  return kExitSuccess;
+}
+
+}  // namespace lutorix

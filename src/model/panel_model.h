@@ -1,0 +1,93 @@
+// The panel model: what light the panel gives for a drive value on each
+// channel, from its 16-level measurements alone. Each channel's luminance
+// follows its measured ramp through a monotone curve (no overshoot between
+// the levels). The chromaticity of the light each channel adds above the
+// black is taken from each measured level (the reading less the black) and
+// interpolated linearly between the levels. The panel's light is the black
+// plus what each channel adds above it (additive mixing). The grey ramp is
+// kept for comparison but takes no part in the prediction.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "driver/globals.h"
+#include "model/monotone_curve.h"
+
+namespace lutorix {
+
+// One colorimeter reading: CIE chromaticity x, y and luminance Y in cd/m2.
+struct Xyy {
+  double x;
+  double y;
+  double Y;
+};
+
+enum PanelRamp : int { kRampRed = 0, kRampGreen = 1, kRampBlue = 2, kRampGrey = 3 };
+
+// A panel's measurements as the model takes them.
+struct PanelMeasurements {
+  // The measured drive levels in strictly ascending order; levels[0] is the
+  // level of the black reading (0) and the last one full drive.
+  std::vector<double> levels;
+  // The black: every channel at levels[0].
+  Xyy black{};
+  // By PanelRamp: the red, green, blue and grey ramps, one reading for each
+  // level from levels[1] on (the red ramp drives red alone, the grey ramp
+  // all three channels alike).
+  std::array<std::vector<Xyy>, 4> ramps;
+};
+
+// The measurements in the global tables (g_MeasWhite/Red/Green/Blue, row 0
+// black, at g_LevelGrid) as a reader left them. False, with the failure
+// recorded, when a table is not complete.
+bool MeasurementsFromTables(PanelMeasurements* out);
+
+// XYZ (Y in cd/m2) of a reading. A reading without light (Y = 0) gives 0.
+ColorTriple XyyToXyz(const Xyy& reading);
+
+class PanelModel {
+ public:
+  // Builds the model. False, with the failure recorded and `model`
+  // unchanged, when the measurements are not usable: too few levels, levels
+  // not ascending, a ramp of the wrong length, a value that is not a finite
+  // number, a negative luminance, or a chromaticity y of 0 or below on a
+  // reading that has light.
+  static bool Build(const PanelMeasurements& measurements, PanelModel* model);
+
+  // Drive values are in the levels of the measurements: 0 to FullLevel();
+  // values beyond the measured range are taken at the nearer end.
+  double FullLevel() const { return measurements_.levels.back(); }
+
+  // Luminance in cd/m2 of `channel` (kRampRed..kRampBlue) driven alone at
+  // `drive`, the black included, and the drive at which it reaches
+  // `luminance` (the smallest such drive; see MonotoneCurve::Inverse).
+  double Luminance(int channel, double drive) const;
+  double DriveForLuminance(int channel, double luminance) const;
+
+  // Chromaticity (x, y) of the light `channel` adds above the black at
+  // `drive`. At a level where a channel's reading is no brighter than the
+  // black, the nearest level above (else below) with light stands in.
+  std::array<double, 2> Chromaticity(int channel, double drive) const;
+
+  // XYZ of `channel` driven alone at `drive`, the black included; a channel
+  // never takes light away (a reading below the black counts as none).
+  ColorTriple ChannelXyz(int channel, double drive) const;
+
+  // XYZ of the black (every channel at 0).
+  ColorTriple BlackXyz() const { return blackXyz_; }
+
+  // The predicted XYZ (Y in cd/m2) of the panel driven at (R, G, B).
+  ColorTriple PredictXyz(const ColorTriple& drive) const;
+
+  const PanelMeasurements& measurements() const { return measurements_; }
+
+ private:
+  PanelMeasurements measurements_;
+  ColorTriple blackXyz_{};
+  std::array<MonotoneCurve, 3> luminance_;
+  // Per channel, per level: the chromaticity of the light above the black.
+  std::array<std::vector<std::array<double, 2>>, 3> lightChromaticity_;
+};
+
+}  // namespace lutorix

@@ -1,0 +1,49 @@
+// The colour profiles of a calibration as the report sees them: each one's
+// three ramps and what its grey should look like (a target white and a tone
+// curve exponent).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calibration/ct_dat_image.h"
+#include "driver/globals.h"
+
+namespace lutorix {
+
+// A ramp entry's full scale: entry / kRampFullScale is the share of the
+// panel's full drive level.
+constexpr double kRampFullScale = 65535.0;
+
+using Ramp = std::array<uint16_t, kRampLength>;
+
+struct CalibratedProfile {
+  std::string name;
+  std::size_t record = 0;       // its record in the CT.dat image
+  std::array<Ramp, 3> ramps{};  // Red, Green, Blue: output for input 0..255
+  // "Full" aims at the panel's own white; the others at targetWhite.
+  bool nativeWhite = false;
+  ColorTriple targetWhite{};  // XYZ with Y = 1
+  double toneExponent = 2.2;  // the target tone curve: input share ^ exponent
+};
+
+// The profiles in the records of a CT.dat image, in record order; records
+// without a name are unused and skipped. False, with the failure recorded
+// against `source`, when a record names a profile this program does not
+// make, when no record names one, or when the ramps are on the 8-bit output
+// scale of a 7-bit calibration (no entry above 1023).
+bool ProfilesFromImage(const CtDatImage& image, const std::string& source,
+                       std::vector<CalibratedProfile>* profiles);
+
+// The drive value of `channel` at `input` (0..255, fractional inputs taken
+// linearly between entries), on the scale 0..fullLevel of the panel's
+// drive levels.
+double DriveAt(const CalibratedProfile& profile, int channel, double input, double fullLevel);
+
+// Drive values of all three channels at `input`.
+ColorTriple DrivesAt(const CalibratedProfile& profile, double input, double fullLevel);
+
+}  // namespace lutorix

@@ -1,0 +1,98 @@
+#include "report/grey_prediction.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "report/ramp_warnings.h"
+
+namespace lutorix {
+
+namespace {
+
+const double kNaN = std::nan("");
+
+ColorTriple Scaled(const ColorTriple& v, double factor) {
+  return {v[0] * factor, v[1] * factor, v[2] * factor};
+}
+
+// The grey at `input` apart from what needs the target (deltaE, gamma).
+GreyLevel PredictLevel(const PanelModel& model, const CalibratedProfile& profile, double input) {
+  GreyLevel level;
+  level.input = input;
+  level.drive = DrivesAt(profile, input, model.FullLevel());
+  level.xyz = model.PredictXyz(level.drive);
+  level.xy = {kNaN, kNaN};
+  level.cct = level.duv = kNaN;
+  if (XyzToChromaticity(level.xyz, &level.xy)) {
+    if (!CorrelatedColourTemperature(level.xy, &level.cct)) level.cct = kNaN;
+    if (!DeltaUvFromDaylight(level.xy, &level.duv)) level.duv = kNaN;
+  }
+  return level;
+}
+
+// The effective tone exponent of luminance y at `input`, between black and white.
+double EffectiveGamma(double input, double y, double black, double white) {
+  if (!(input > 0 && input < kTopInput) || !(white > black)) return kNaN;
+  const double share = (y - black) / (white - black);
+  if (!(share > 0)) return kNaN;
+  return std::log(share) / std::log(input / kTopInput);
+}
+
+Chromaticity TargetChromaticity(const PanelModel& model, const CalibratedProfile& profile) {
+  Chromaticity xy{kNaN, kNaN};
+  if (profile.nativeWhite) {
+    const double full = model.FullLevel();
+    XyzToChromaticity(model.PredictXyz({full, full, full}), &xy);
+  } else {
+    XyzToChromaticity(profile.targetWhite, &xy);
+  }
+  return xy;
+}
+
+void Summarise(ProfilePrediction* p) {
+  const GreyLevel& white = p->levels.back();
+  p->whiteDeltaE = white.deltaE;
+  p->whiteDeltaXy = std::hypot(white.xy[0] - p->targetXy[0], white.xy[1] - p->targetXy[1]);
+  double sum = 0;
+  int count = 0;
+  p->maxDeltaE = kNaN;
+  for (const GreyLevel& level : p->levels) {
+    if (!std::isfinite(level.deltaE)) continue;
+    p->maxDeltaE = count == 0 ? level.deltaE : std::max(p->maxDeltaE, level.deltaE);
+    sum += level.deltaE;
+    ++count;
+  }
+  p->meanDeltaE = count > 0 ? sum / count : kNaN;
+}
+
+}  // namespace
+
+ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfile& profile) {
+  ProfilePrediction p;
+  p.profile = profile;
+  p.warnings = RampWarnings(profile);
+  p.targetXy = TargetChromaticity(model, profile);
+  if (!CorrelatedColourTemperature(p.targetXy, &p.targetCct)) p.targetCct = kNaN;
+
+  for (int i = 0; i < kInputLevels; ++i) p.levels.push_back(PredictLevel(model, profile, i));
+  const double black = p.levels.front().xyz[1];
+  const double white = p.levels.back().xyz[1];
+  const bool lit = std::isfinite(p.targetXy[1]) && p.targetXy[1] > 0 && white > 0;
+  const ColorTriple targetWhite = lit ? ChromaticityToXyz(p.targetXy, 1.0) : ColorTriple{};
+  const ColorTriple reference = Scaled(targetWhite, white);
+  for (GreyLevel& level : p.levels) {
+    const double share = std::pow(level.input / kTopInput, profile.toneExponent);
+    level.targetY = black + (white - black) * share;
+    level.deltaE =
+        lit ? DeltaE2000(level.xyz, Scaled(targetWhite, level.targetY), reference) : kNaN;
+    level.gamma = EffectiveGamma(level.input, level.xyz[1], black, white);
+  }
+  Summarise(&p);
+  const GreyLevel half = PredictLevel(model, profile, kTopInput / 2);
+  p.gammaAt50 = EffectiveGamma(half.input, half.xyz[1], black, white);
+  p.contrast = black > 0 ? white / black : (white > 0 ? INFINITY : kNaN);
+  if (!(white > black)) p.warnings.push_back("The predicted white is not brighter than the black");
+  return p;
+}
+
+}  // namespace lutorix

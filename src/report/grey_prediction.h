@@ -1,0 +1,52 @@
+// What a profile does to the panel's grey, predicted from the panel model:
+// for every input level the ramps give a drive value per channel, the model
+// gives the XYZ, and that is compared with the profile's target.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/panel_model.h"
+#include "report/calibration_profiles.h"
+#include "report/colour_metrics.h"
+
+namespace lutorix {
+
+constexpr int kInputLevels = 256;  // inputs 0..255 of a ramp
+constexpr double kTopInput = 255.0;
+
+// The predicted grey at one input level. NaN marks a value that is not
+// defined there (no light, outside the temperature range, black or full).
+struct GreyLevel {
+  double input = 0;     // 0..255
+  ColorTriple drive{};  // drive level of R, G, B (0..the panel's full level)
+  ColorTriple xyz{};    // Y in cd/m2
+  Chromaticity xy{};    //
+  double cct = 0;       // correlated colour temperature, K
+  double duv = 0;       // distance from the daylight locus
+  double targetY = 0;   // the target's luminance, cd/m2
+  double deltaE = 0;    // CIEDE2000 from the target
+  double gamma = 0;     // effective tone exponent
+};
+
+struct ProfilePrediction {
+  CalibratedProfile profile;
+  Chromaticity targetXy{};  // the target white (the predicted native white for "Full")
+  double targetCct = 0;
+  std::vector<GreyLevel> levels;  // one per input, 0..255
+  double whiteDeltaE = 0;         // at input 255
+  double whiteDeltaXy = 0;        // distance in xy from the target white at input 255
+  double maxDeltaE = 0, meanDeltaE = 0;
+  double gammaAt50 = 0;  // effective tone exponent at input 127.5
+  double contrast = 0;   // white over black luminance; infinite with no black
+  std::vector<std::string> warnings;
+};
+
+// The prediction for one profile. The target at input i is the profile's
+// white at luminance Yb + (Yw - Yb) (i / 255)^exponent, Yb and Yw the
+// predicted black and white, and the colour difference is taken with the
+// target white at Yw as reference white. The effective exponent at i is
+// log((Y - Yb) / (Yw - Yb)) / log(i / 255).
+ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfile& profile);
+
+}  // namespace lutorix

@@ -1,0 +1,170 @@
+// One profile's part of the report: its ramps, and the predicted grey at
+// every input level against the profile's target.
+#include <cmath>
+
+#include "report/html_text.h"
+#include "report/report_sections.h"
+#include "report/svg_plot.h"
+
+namespace lutorix {
+
+namespace {
+
+constexpr AxisRange kInputRange = {0, kTopInput};
+// Below this input the grey is so dark that its colour temperature and
+// distance from the locus swing widely; the plots' ranges leave them out.
+constexpr double kDarkInput = 25.5;
+
+const char* const kChannelNames[3] = {"Red", "Green", "Blue"};
+
+using Getter = double (*)(const GreyLevel&);
+
+std::vector<PlotPoint> Series(const ProfilePrediction& p, Getter get) {
+  std::vector<PlotPoint> points;
+  for (const GreyLevel& level : p.levels) points.push_back({level.input, get(level)});
+  return points;
+}
+
+std::vector<double> ValuesAbove(const ProfilePrediction& p, Getter get, double fromInput) {
+  std::vector<double> values;
+  for (const GreyLevel& level : p.levels) {
+    if (level.input >= fromInput) values.push_back(get(level));
+  }
+  return values;
+}
+
+std::string RampPlot(const ProfilePrediction& p, const std::string& id) {
+  SvgPlot plot(id + "-ramps", "Ramps", "input level", "output", kInputRange, {0, kRampFullScale});
+  for (int c = 0; c < 3; ++c) {
+    std::vector<PlotPoint> points;
+    const Ramp& ramp = p.profile.ramps[static_cast<std::size_t>(c)];
+    for (std::size_t i = 0; i < ramp.size(); ++i) points.push_back({double(i), double(ramp[i])});
+    plot.Line(points, kChannelColours[c], kChannelNames[c]);
+  }
+  plot.Line({{0, 0}, {kTopInput, kRampFullScale}}, kTargetColour, "identity", true);
+  return plot.Render();
+}
+
+std::string DeltaEPlot(const ProfilePrediction& p, const std::string& id) {
+  const double top = std::isfinite(p.maxDeltaE) ? std::fmax(1.0, p.maxDeltaE * 1.1) : 1.0;
+  SvgPlot plot(id + "-delta-e",
+               "Grey \xCE\x94"
+               "E2000 from the target",
+               "input level",
+               "\xCE\x94"
+               "E2000",
+               kInputRange, {0, top});
+  plot.Line(Series(p, [](const GreyLevel& l) { return l.deltaE; }), kGreyColour, "predicted");
+  return plot.Render();
+}
+
+std::string GammaPlot(const ProfilePrediction& p, const std::string& id) {
+  const Getter gamma = [](const GreyLevel& l) { return l.gamma; };
+  std::vector<double> values = ValuesAbove(p, gamma, kDarkInput);
+  values.push_back(p.profile.toneExponent);
+  SvgPlot plot(id + "-gamma", "Effective gamma", "input level", "gamma", kInputRange,
+               RangeOf(values, 0.1, 0.6, {0.5, 4.0}));
+  plot.Line(Series(p, gamma), kGreyColour, "predicted");
+  plot.Line({{0, p.profile.toneExponent}, {kTopInput, p.profile.toneExponent}}, kTargetColour,
+            "target " + FormatNumber(p.profile.toneExponent, 1), true);
+  return plot.Render();
+}
+
+std::string CctPlot(const ProfilePrediction& p, const std::string& id) {
+  const Getter cct = [](const GreyLevel& l) { return l.cct; };
+  std::vector<double> values = ValuesAbove(p, cct, kDarkInput);
+  values.push_back(p.targetCct);
+  SvgPlot plot(id + "-cct", "Grey colour temperature", "input level", "CCT (K)", kInputRange,
+               RangeOf(values, 0.1, 500, {1000, 40000}));
+  plot.Line(Series(p, cct), kGreyColour, "predicted");
+  plot.Line({{0, p.targetCct}, {kTopInput, p.targetCct}}, kTargetColour, "target", true);
+  return plot.Render();
+}
+
+std::string DuvPlot(const ProfilePrediction& p, const std::string& id) {
+  const Getter duv = [](const GreyLevel& l) { return l.duv; };
+  std::vector<double> values = ValuesAbove(p, duv, kDarkInput);
+  values.push_back(0);
+  SvgPlot plot(id + "-duv", "Grey distance from the daylight locus", "input level",
+               "\xCE\x94"
+               "uv",
+               kInputRange, RangeOf(values, 0.1, 0.01, {-0.1, 0.1}));
+  plot.Line(Series(p, duv), kGreyColour, "predicted");
+  plot.Line({{0, 0}, {kTopInput, 0}}, kTargetColour, "daylight locus", true);
+  return plot.Render();
+}
+
+std::string ChromaticityPlot(const ProfilePrediction& p, const std::string& id) {
+  // The darkest inputs wander (the black's own colour shows): drawn apart.
+  std::vector<PlotPoint> dark, track;
+  double half = 0.01;
+  for (const GreyLevel& level : p.levels) {
+    (level.input <= kDarkInput ? dark : track).push_back({level.xy[0], level.xy[1]});
+    if (level.input < kDarkInput || !std::isfinite(level.xy[0])) continue;
+    half = std::fmax(half, std::fabs(level.xy[0] - p.targetXy[0]));
+    half = std::fmax(half, std::fabs(level.xy[1] - p.targetXy[1]));
+  }
+  half *= 1.2;
+  const double cx = std::isfinite(p.targetXy[0]) ? p.targetXy[0] : 0.3127;
+  const double cy = std::isfinite(p.targetXy[1]) ? p.targetXy[1] : 0.3290;
+  SvgPlot plot(id + "-xy", "Grey chromaticity, dark to bright", "x", "y", {cx - half, cx + half},
+               {cy - half, cy + half});
+  plot.SetPlotHeight(SvgPlot::kPlotWidth);
+  plot.Line(DaylightLocus(), "#999999", "daylight locus");
+  if (!track.empty()) dark.push_back(track.front());
+  plot.Line(dark, "#bbbbbb", "inputs below 10 %");
+  plot.Line(track, kGreyColour, "predicted grey");
+  plot.Marker({p.targetXy[0], p.targetXy[1]}, kTargetColour, "target");
+  const GreyLevel& white = p.levels.back();
+  plot.Marker({white.xy[0], white.xy[1]}, kChannelColours[0], "input 255");
+  return plot.Render();
+}
+
+std::string LevelRow(const GreyLevel& l) {
+  return "<tr><td>" + FormatNumber(l.input, 0) + "</td><td>" + FormatNumber(l.drive[0], 1) +
+         "</td><td>" + FormatNumber(l.drive[1], 1) + "</td><td>" + FormatNumber(l.drive[2], 1) +
+         "</td><td>" + FormatNumber(l.xyz[1], 3) + "</td><td>" + FormatNumber(l.targetY, 3) +
+         "</td><td>" + FormatNumber(l.xy[0], 4) + "</td><td>" + FormatNumber(l.xy[1], 4) +
+         "</td><td>" + FormatNumber(l.cct, 0) + "</td><td>" + FormatSigned(l.duv, 4) + "</td><td>" +
+         FormatNumber(l.deltaE, 2) + "</td><td>" + FormatNumber(l.gamma, 2) + "</td></tr>\n";
+}
+
+// The table of the predicted grey at every `step`-th input.
+std::string LevelTable(const ProfilePrediction& p, int step) {
+  std::string rows;
+  for (std::size_t i = 0; i < p.levels.size(); i += static_cast<std::size_t>(step)) {
+    rows += LevelRow(p.levels[i]);
+  }
+  return "<table class=\"levels\">\n<tr><th>input</th><th>drive R</th><th>drive G</th>"
+         "<th>drive B</th><th>Y (cd/m&sup2;)</th><th>target Y</th><th>x</th><th>y</th>"
+         "<th>CCT (K)</th><th>&Delta;uv</th><th>&Delta;E<sub>00</sub></th><th>gamma</th></tr>\n" +
+         rows + "</table>\n";
+}
+
+std::string Target(const ProfilePrediction& p) {
+  const std::string white = p.profile.nativeWhite ? "the panel's own white, " : "white ";
+  return "<p>Target: " + white + DescribeChromaticity(p.targetXy, p.targetCct) +
+         ", tone curve gamma " + FormatNumber(p.profile.toneExponent, 1) +
+         " between the predicted black and white.</p>\n";
+}
+
+std::string Warnings(const ProfilePrediction& p) {
+  if (p.warnings.empty()) return "<p class=\"ok\">No warnings.</p>\n";
+  std::string items;
+  for (const std::string& w : p.warnings) items += "<li>" + HtmlEscape(w) + "</li>\n";
+  return "<ul class=\"warn\">\n" + items + "</ul>\n";
+}
+
+}  // namespace
+
+std::string ProfileSection(const ProfilePrediction& p, std::size_t index) {
+  const std::string id = "profile-" + std::to_string(index);
+  return "<section class=\"profile\" id=\"" + id + "\">\n<h2>" + HtmlEscape(p.profile.name) +
+         "</h2>\n" + Target(p) + Warnings(p) + "<div class=\"plots\">\n" + RampPlot(p, id) +
+         DeltaEPlot(p, id) + GammaPlot(p, id) + CctPlot(p, id) + DuvPlot(p, id) +
+         ChromaticityPlot(p, id) + "</div>\n<h3>Predicted grey, every 17th input</h3>\n" +
+         LevelTable(p, 17) + "<details>\n<summary>Every input level</summary>\n" +
+         LevelTable(p, 1) + "</details>\n</section>\n";
+}
+
+}  // namespace lutorix

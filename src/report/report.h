@@ -1,0 +1,50 @@
+// The HTML report of a calibration on a measured panel: what the panel is,
+// and what each profile of the calibration is predicted to make of its grey.
+// One self-contained page: inline SVG plots and CSS, nothing fetched.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report/grey_prediction.h"
+#include "report/report_inputs.h"
+
+namespace lutorix {
+
+// The panel as measured and as the model sees it.
+struct PanelSummary {
+  std::array<Xyy, 3> primaries{};  // red, green, blue ramps at full drive
+  Xyy measuredWhite{};             // the grey ramp at full drive
+  Xyy black{};
+  Chromaticity modelWhite{};  // the three channels at full drive, added
+  double modelWhiteY = 0;     // cd/m2
+  double modelWhiteCct = 0;
+  // How far the added channels land from the measured grey: CIEDE2000 with
+  // the measured white as reference. Large values mean the panel does not
+  // mix additively and the predictions are less reliable.
+  double additivityDeltaE = 0;
+  double contrast = 0;  // model white over black; infinite with no black
+};
+
+struct Report {
+  ReportInputs inputs;
+  PanelSummary panel;
+  std::vector<ProfilePrediction> profiles;
+};
+
+// False in a build without the colour metrics the report needs.
+bool ReportAvailable();
+
+// Predicts every profile. False, with the failure recorded, when the panel
+// gives no light above its black at full drive, so that nothing can be
+// compared.
+bool BuildReport(ReportInputs inputs, Report* report);
+
+// The page as text with LF line ends.
+std::string ComposeHtmlReport(const Report& report);
+
+// Writes the page to `path` (CR LF, replaced whole or not at all). False,
+// with the failure recorded, when it cannot be written.
+bool WriteHtmlReport(const Report& report, const std::string& path);
+
+}  // namespace lutorix

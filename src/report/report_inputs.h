@@ -1,0 +1,35 @@
+// The two inputs of a report: the panel's measurements, turned into the
+// panel model, and a calibration's profiles.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/panel_model.h"
+#include "report/calibration_profiles.h"
+
+namespace lutorix {
+
+struct ReportInputs {
+  std::string measurementPath;
+  std::string calibrationPath;
+  PanelModel panel;
+  // The identifier a binary measurement file names (empty for CSV, which
+  // names none) and the one the calibration is for.
+  std::string measuredPanelId;
+  std::string calibrationPanelId;
+  std::vector<CalibratedProfile> profiles;
+};
+
+// Reads the measurements (a measurement CSV, or a DAT or BIN source file:
+// a path containing ".bin" is read as BIN, one containing ".dat" as DAT,
+// anything else as CSV) through the program's readers, which fill the
+// global tables and hand their findings to g_CalibrationFile; then the
+// calibration (a path containing ".ini" as gm_1.ini, anything else as
+// CT.dat). False, with the failure recorded, when either file is missing,
+// unreadable, incomplete or not of its kind (a CT.dat given as
+// measurements, a 7-bit calibration, unknown profiles).
+bool ReadReportInputs(const std::string& measurements, const std::string& calibration,
+                      ReportInputs* inputs);
+
+}  // namespace lutorix

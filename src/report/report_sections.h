@@ -1,0 +1,30 @@
+// The parts of the report page, each an HTML fragment: the panel, the
+// summary table and one section per profile.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "report/report.h"
+
+namespace lutorix {
+
+// Plot colours of the channels and of the grey.
+constexpr const char* kChannelColours[3] = {"#d62728", "#2ca02c", "#1f77b4"};
+constexpr const char* kGreyColour = "#444444";
+constexpr const char* kTargetColour = "#000000";
+
+std::string PanelSection(const Report& report);
+
+std::string SummarySection(const Report& report);
+
+// Section `index` (its id is "profile-<index>").
+std::string ProfileSection(const ProfilePrediction& prediction, std::size_t index);
+
+// The daylight locus from 4000 K to 25000 K, as plot points.
+std::vector<std::array<double, 2>> DaylightLocus();
+
+// "x 0.3127, y 0.3290 (6504 K)".
+std::string DescribeChromaticity(const Chromaticity& xy, double cct);
+
+}  // namespace lutorix

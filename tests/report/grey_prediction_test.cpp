@@ -1,0 +1,138 @@
+#include "report/grey_prediction.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "model/additive_panel_fixture.h"
+#include "report/colour_metrics.h"
+#include "report_test_support.h"
+
+namespace lutorix {
+namespace {
+
+using lutorix_test::IdentityImage;
+using lutorix_test::ModelOf;
+using lutorix_test::PanelWithWhite;
+using lutorix_test::SyntheticPanel;
+
+constexpr std::size_t kDefaultProfile = 0, kRec709 = 3, kFull = 4;
+
+// The synthetic panels' D65 is x 0.3127, y 0.3290 (sRGB luminance shares to
+// four digits); the program's D65 white differs in the fifth digit.
+constexpr double kD65Rounding = 0.05;
+
+// The profiles of an eight-profile calibration; `ramp` on every channel.
+std::vector<CalibratedProfile> Profiles(const Ramp& ramp) {
+  CtDatImage image = IdentityImage();
+  for (std::size_t record = 0; record < 8; ++record) {
+    for (int c = 0; c < 3; ++c) lutorix_test::StoreRamp(image, record, c, ramp);
+  }
+  std::vector<CalibratedProfile> profiles;
+  EXPECT_TRUE(ProfilesFromImage(image, "test", &profiles)) << g_Failure.what;
+  return profiles;
+}
+
+Chromaticity D65() {
+  Chromaticity xy{};
+  XyzToChromaticity(g_WhiteD65, &xy);
+  return xy;
+}
+
+class GreyPrediction : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!ColourMetricsAvailable()) GTEST_SKIP() << "no colour metrics in this build";
+    ResetTables(false);
+  }
+};
+
+TEST_F(GreyPrediction, IdealPanelMeetsTheDefaultProfileAtEveryLevel) {
+  // sRGB primaries at every level, D65 white, exact 2.2 response, no black.
+  const PanelModel model = ModelOf(SyntheticPanel());
+  const ProfilePrediction p = PredictProfile(model, Profiles(lutorix_test::IdentityRamp())[0]);
+  ASSERT_EQ(p.profile.name, "sRGB (Default)");
+  ASSERT_EQ(p.levels.size(), 256u);
+  for (const GreyLevel& level : p.levels) EXPECT_LT(level.deltaE, 0.5) << level.input;
+  EXPECT_LT(p.maxDeltaE, 0.5);
+  EXPECT_LT(p.whiteDeltaXy, 1e-4);
+  EXPECT_NEAR(p.gammaAt50, 2.2, 0.02);
+  EXPECT_NEAR(p.levels[255].cct, 6504, 5);
+  EXPECT_NEAR(p.levels[128].duv, p.levels[255].duv, 1e-4);  // the grey keeps its colour
+  EXPECT_TRUE(std::isinf(p.contrast));
+  EXPECT_TRUE(p.warnings.empty());
+}
+
+TEST_F(GreyPrediction, ReportsTheOffsetOfAnOffNativeWhite) {
+  const Chromaticity d65 = D65();
+  const Chromaticity offsets[] = {{0.010, 0.0}, {0.0, -0.008}, {-0.006, 0.004}};
+  for (const Chromaticity& offset : offsets) {
+    const PanelModel model = ModelOf(PanelWithWhite({d65[0] + offset[0], d65[1] + offset[1]}));
+    const std::vector<CalibratedProfile> profiles = Profiles(lutorix_test::IdentityRamp());
+    const ProfilePrediction aimed = PredictProfile(model, profiles[kDefaultProfile]);
+    const GreyLevel& white = aimed.levels.back();
+    EXPECT_NEAR(white.xy[0] - d65[0], offset[0], 1e-4);
+    EXPECT_NEAR(white.xy[1] - d65[1], offset[1], 1e-4);
+    EXPECT_NEAR(aimed.whiteDeltaXy, std::hypot(offset[0], offset[1]), 1e-4);
+    EXPECT_GT(aimed.whiteDeltaE, 1.0);
+    // "Full" aims at the panel's own white: nothing to correct there.
+    const ProfilePrediction native = PredictProfile(model, profiles[kFull]);
+    EXPECT_NEAR(native.whiteDeltaXy, 0.0, 1e-9);
+    EXPECT_NEAR(native.whiteDeltaE, 0.0, 1e-6);
+    EXPECT_NEAR(native.targetXy[0], white.xy[0], 1e-9);
+  }
+}
+
+TEST_F(GreyPrediction, ComparesWithTheProfilesToneCurveAboveTheBlack) {
+  SyntheticPanel panel;
+  panel.black = 0.5;  // the grey at level L is 0.5 + 250 (L/255)^2.2
+  ResetTables(false);
+  PanelModel model;
+  ASSERT_TRUE(PanelModel::Build(lutorix_test::AdditiveMeasurements(panel), &model));
+  const std::vector<CalibratedProfile> profiles = Profiles(lutorix_test::IdentityRamp());
+  struct Case {
+    std::size_t profile;
+    double exponent;
+    bool meetsTarget;  // a 2.2 panel meets a 2.2 curve, not a 2.4 one
+  };
+  for (const Case c : {Case{kDefaultProfile, 2.2, true}, Case{kRec709, 2.4, false}}) {
+    const ProfilePrediction p = PredictProfile(model, profiles[c.profile]);
+    EXPECT_EQ(p.profile.toneExponent, c.exponent);
+    EXPECT_NEAR(p.gammaAt50, 2.2, 0.02) << p.profile.name;  // measured above the black
+    EXPECT_NEAR(p.contrast, 250.5 / 0.5, 1e-6);
+    EXPECT_NEAR(p.levels[0].targetY, 0.5, 1e-12);
+    EXPECT_NEAR(p.levels[0].deltaE, 0.0, kD65Rounding);
+    EXPECT_NEAR(p.levels[128].gamma, 2.2, 0.02);
+    if (c.meetsTarget) {
+      EXPECT_LT(p.maxDeltaE, 0.5);
+    } else {
+      EXPECT_GT(p.levels[128].deltaE, 1.0);
+      EXPECT_LT(p.levels[255].deltaE, kD65Rounding);
+    }
+  }
+}
+
+TEST_F(GreyPrediction, DrivesThePanelThroughTheRamps) {
+  const PanelModel model = ModelOf(SyntheticPanel());
+  Ramp half{};
+  for (std::size_t i = 0; i < half.size(); ++i) half[i] = static_cast<uint16_t>(257 * i / 2);
+  const ProfilePrediction p = PredictProfile(model, Profiles(half)[kDefaultProfile]);
+  const GreyLevel& top = p.levels.back();
+  for (double drive : top.drive) EXPECT_NEAR(drive, 32767.0 / 65535 * 255, 1e-9);
+  EXPECT_NEAR(top.xyz[1], model.PredictXyz(top.drive)[1], 1e-12);
+  EXPECT_EQ(p.warnings.size(), 3u);  // every ramp ends at half scale
+}
+
+TEST_F(GreyPrediction, AProfileWithoutLightHasNothingToCompare) {
+  const PanelModel model = ModelOf(SyntheticPanel());
+  const ProfilePrediction p = PredictProfile(model, Profiles(Ramp{})[kDefaultProfile]);
+  EXPECT_TRUE(std::isnan(p.maxDeltaE));
+  EXPECT_TRUE(std::isnan(p.gammaAt50));
+  EXPECT_TRUE(std::isnan(p.contrast));
+  ASSERT_EQ(p.warnings.size(), 4u);
+  EXPECT_EQ(p.warnings.back(), "The predicted white is not brighter than the black");
+}
+
+}  // namespace
+}  // namespace lutorix

@@ -1,0 +1,115 @@
+// --report run as a user runs it: the built program in a folder of files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "report/report.h"
+#include "report_test_support.h"
+#include "support/run_program.h"
+
+namespace lutorix_test {
+namespace {
+
+const std::string kExamplePanel = std::string(LUTORIX_TEST_DATA) + "/../../examples/panel.csv";
+
+RunResult RunLutorix(const std::vector<std::string>& args, const std::string& folder) {
+  return RunProgram(LUTORIX_EXE, args, folder);
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// One line on standard error, "lutorix: error: <what>: <subject>".
+void ExpectErrorLine(const RunResult& r, const std::string& what) {
+  EXPECT_EQ(r.err.rfind("lutorix: error: " + what, 0), 0u) << r.err;
+  EXPECT_EQ(Count(r.err, "\n"), 1) << r.err;
+  EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+// The example panel's measurements and its calibration, made by the program.
+class ReportCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(folder_ / "panel.csv", ReadFile(kExamplePanel));
+    ASSERT_EQ(RunLutorix({"-c", "LTX0001", "panel.csv", "result"}, folder_.path()).exitCode, 0);
+    ASSERT_EQ(RunLutorix({"-w", "LTX0001", "panel.csv", "LCD_B.dat"}, folder_.path()).exitCode, 0);
+  }
+  TempFolder folder_;
+};
+
+TEST_F(ReportCli, WritesOnePageWithASectionPerProfile) {
+  if (!lutorix::ReportAvailable()) GTEST_SKIP() << "no report in this build";
+  const char* const sources[][2] = {
+      {"panel.csv", "CT.dat"}, {"panel.csv", "gm_1.ini"}, {"LCD_B.dat", "CT.dat"}};
+  for (const auto& source : sources) {
+    const RunResult r =
+        RunLutorix({"--report", source[0], source[1], "report.html"}, folder_.path());
+    ASSERT_EQ(r.exitCode, 0) << source[0] << " " << source[1] << ": " << r.err;
+    EXPECT_TRUE(r.out.empty() && r.err.empty()) << r.out << r.err;
+    const std::string page = ReadFile(folder_ / "report.html");
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>\r\n", 0), 0u);
+    EXPECT_EQ(Count(page, "\n"), Count(page, "\r\n"));  // CR LF throughout
+    EXPECT_EQ(Count(page, "<section class=\"profile\""), 8);
+    // Every profile section holds its six plots; the panel has three.
+    EXPECT_EQ(Count(page, "<svg"), 8 * 6 + 3);
+    for (const char* name : {"sRGB (Default)", "Rec.709", "Full", "sRGB 4400k"}) {
+      EXPECT_NE(page.find("<h2>" + std::string(name) + "</h2>"), std::string::npos) << name;
+    }
+    // Self-contained: nothing to fetch, nothing to run.
+    for (const char* outside : {"http:", "https:", "<script", "<link", "<img", "src=", "@import"}) {
+      EXPECT_EQ(page.find(outside), std::string::npos) << outside;
+    }
+  }
+}
+
+TEST_F(ReportCli, FailsWithOneLineAndLeavesTheOutputAlone) {
+  WriteFile(folder_ / "dark.csv", MeasurementCsv([] {
+              SyntheticPanel dark;
+              dark.peak = {0, 0, 0};
+              return dark;
+            }()));
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* what;
+    bool needsReport;  // decided only where the report is available
+  };
+  const std::vector<Case> cases = {
+      {{"--report"}, 2, "--report needs three paths", false},
+      {{"--report", "panel.csv", "CT.dat"}, 2, "--report needs three paths", false},
+      {{"--report", "none.csv", "CT.dat", "report.html"}, 2, "measurement file not found", true},
+      {{"--report", "CT.dat", "CT.dat", "report.html"}, 2, "measurement file expected", true},
+      {{"--report", "panel.csv", "none.ini", "report.html"}, 2, "calibration file not found", true},
+      {{"--report", "panel.csv", "panel.csv", "report.html"}, 2, "", true},  // not a CT.dat
+      {{"--report", "dark.csv", "CT.dat", "report.html"}, 3, "panel gives no light", true},
+      {{"--report", "panel.csv", "CT.dat", "none/report.html"}, 4, "cannot write the report", true},
+  };
+  const bool available = lutorix::ReportAvailable();
+  for (const Case& c : cases) {
+    WriteFile(folder_ / "report.html", "earlier report");
+    const RunResult r = RunLutorix(c.args, folder_.path());
+    const bool decided = available || !c.needsReport;
+    EXPECT_EQ(r.exitCode, decided ? c.exitCode : 2) << c.args.back();
+    ExpectErrorLine(r, decided ? c.what : "HTML report not available in this build");
+    EXPECT_EQ(ReadFile(folder_ / "report.html"), "earlier report") << c.args.back();
+  }
+}
+
+TEST(ReportHelp, HelpAndVersionStillHold) {
+  TempFolder folder;
+  const RunResult help = RunProgram(LUTORIX_EXE, {"--help"}, folder.path());
+  EXPECT_EQ(help.exitCode, 0);
+  const std::string usage = AsPrinted(ReadFile(std::string(LUTORIX_TEST_DATA) + "/usage.txt"));
+  EXPECT_EQ(help.out.rfind(usage, 0), 0u) << "the usage text comes first";
+  EXPECT_NE(help.out.find("--report MEASUREMENTS CALIBRATION OUT.html"), std::string::npos);
+  const RunResult version = RunProgram(LUTORIX_EXE, {"--version"}, folder.path());
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("lutorix ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace lutorix_test

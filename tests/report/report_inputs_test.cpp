@@ -1,0 +1,113 @@
+#include "report/report_inputs.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "calibration/calibration_file.h"
+#include "report_test_support.h"
+#include "sourcedata/source_writer.h"
+#include "support/run_program.h"
+
+namespace lutorix {
+namespace {
+
+using lutorix_test::TempFolder;
+using lutorix_test::WriteFile;
+
+// One run's fresh state, as the driver's run preparation leaves it.
+void PrepareRun() {
+  ResetTables(false);
+  g_CalibrationFile = std::make_unique<KavexCalibrationFile>();
+}
+
+// A folder with the example panel's files in every form the report reads.
+class ReportInputsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    panel_.black = 0.25;
+    WriteFile(folder_ / "panel.csv", lutorix_test::MeasurementCsv(panel_));
+    PrepareRun();
+    lutorix_test::FillMeasurementTables(panel_);
+    g_PanelId = "LTX0002";
+    ASSERT_TRUE(WriteDatFromMeasurements(folder_ / "LCD_B.dat"));
+    ASSERT_TRUE(WriteBinFromMeasurements(folder_ / "native.bin"));
+    const CtDatImage image = lutorix_test::IdentityImage();
+    WriteFile(folder_ / "CT.dat", std::string(image.begin(), image.end()));
+    KavexCalibrationFile calibration;
+    ASSERT_TRUE(calibration.WriteIniFromImage(image.data(), folder_ / "gm_1.ini"));
+  }
+
+  bool Read(const std::string& measurements, const std::string& calibration, ReportInputs* in) {
+    PrepareRun();
+    g_Failure = {};
+    return ReadReportInputs(folder_ / measurements, folder_ / calibration, in);
+  }
+
+  lutorix_test::SyntheticPanel panel_;
+  TempFolder folder_;
+};
+
+TEST_F(ReportInputsTest, ReadsEveryKindOfMeasurementAndCalibration) {
+  struct Case {
+    const char* measurements;
+    const char* calibration;
+    const char* measuredPanelId;  // binary files name their panel, CSV does not
+  };
+  const Case cases[] = {
+      {"panel.csv", "CT.dat", ""},
+      {"panel.csv", "gm_1.ini", ""},
+      {"LCD_B.dat", "CT.dat", "LTX0002"},
+      {"native.bin", "gm_1.ini", "LTX0002"},
+  };
+  for (const Case& c : cases) {
+    ReportInputs in;
+    ASSERT_TRUE(Read(c.measurements, c.calibration, &in))
+        << c.measurements << ": " << g_Failure.what;
+    EXPECT_EQ(in.measuredPanelId, c.measuredPanelId);
+    EXPECT_EQ(in.calibrationPanelId, "LTX0001");
+    ASSERT_EQ(in.profiles.size(), 8u) << c.calibration;
+    EXPECT_EQ(in.profiles[3].name, "Rec.709");
+    EXPECT_EQ(in.profiles[3].ramps[1][17], 257 * 17) << c.calibration;
+    const PanelMeasurements& m = in.panel.measurements();
+    EXPECT_NEAR(m.black.Y, 0.25, 1e-6);
+    EXPECT_NEAR(m.ramps[kRampGreen].back().Y, panel_.ChannelLuminance(1, 255), 1e-4);
+    EXPECT_EQ(in.measurementPath, folder_ / c.measurements);
+  }
+}
+
+TEST_F(ReportInputsTest, RefusesMissingBrokenAndMismatchedFiles) {
+  const std::string csv = lutorix_test::MeasurementCsv(panel_);
+  WriteFile(folder_ / "short.csv", csv.substr(0, csv.size() / 2));
+  WriteFile(folder_ / "gm_2.ini", "[Display]\r\nPNPID=LTX0001\r\n");
+  WriteFile(folder_ / "cal.ini", "[Display]\r\n");
+  struct Case {
+    const char* measurements;
+    const char* calibration;
+    const char* what;  // null: the reader's own message
+    const char* subject;
+  };
+  const Case cases[] = {
+      {"none.csv", "CT.dat", "measurement file not found", "none.csv"},
+      {".", "CT.dat", "measurement file not found", "."},  // a folder
+      {"CT.dat", "panel.csv", "measurement file expected, found a CT.dat calibration", "CT.dat"},
+      {"short.csv", "CT.dat", nullptr, "short.csv"},
+      {"panel.csv", "none.dat", "calibration file not found", "none.dat"},
+      {"panel.csv", "panel.csv", nullptr, "panel.csv"},  // not a CT.dat
+      {"panel.csv", "gm_2.ini", "calibration holds no profile", "gm_2.ini"},
+      {"panel.csv", "cal.ini", nullptr, "cal.ini"},  // not a calibration INI name
+  };
+  for (const Case& c : cases) {
+    ReportInputs in;
+    EXPECT_FALSE(Read(c.measurements, c.calibration, &in))
+        << c.measurements << " " << c.calibration;
+    EXPECT_FALSE(g_Failure.what.empty());
+    if (c.what) {
+      EXPECT_EQ(g_Failure.what, c.what);
+    }
+    EXPECT_NE(g_Failure.subject.find(c.subject), std::string::npos) << g_Failure.subject;
+  }
+}
+
+}  // namespace
+}  // namespace lutorix
