@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "driver/exit_codes.h"
+#include "driver/modes_export.h"
 #include "driver/modes_report.h"
 #include "driver/usage.h"
 
@@ -27,6 +28,13 @@ int RunVersion(const std::vector<std::string>&) { return PrintText(std::string(k
 const LongOption kLongOptions[] = {
     {"--help", "--help", "print this text", RunHelp},
     {"--version", "--version", "print the program's version", RunVersion},
+    {"--export-cal", "--export-cal CALIBRATION PROFILE OUT.cal",
+     "write a profile's ramps as a CAL file for display loaders (PROFILE all: one file per "
+     "profile into the folder OUT)",
+     RunExportCal},
+    {"--export-icc", "--export-icc CALIBRATION PROFILE [MEASUREMENTS] OUT.icc",
+     "write an ICC display profile whose vcgt tag holds a profile's ramps", RunExportIcc},
+    {"--info", "--info FILE", "describe one of the program's files as JSON, with checks", RunInfo},
     {"--report", "--report MEASUREMENTS CALIBRATION OUT.html",
      "write an HTML report: the measured panel and each profile's predicted grey", RunReport},
 };

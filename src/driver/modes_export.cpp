@@ -1,0 +1,93 @@
+// --export-cal, --export-icc, --info.
+#include "driver/modes_export.h"
+
+#include <cstdio>
+
+#include "driver/exit_codes.h"
+#include "driver/globals.h"
+#include "driver/modes.h"
+#include "export/cal_file.h"
+#include "export/calibration_source.h"
+#include "export/icc_profile.h"
+#include "export/native_panel.h"
+#include "input/measurement_csv.h"
+#include "inspect/inspect.h"
+#include "platform/file_io.h"
+
+namespace lutorix {
+
+namespace {
+
+int WrongWordCount(const char* synopsis, const std::vector<std::string>& args) {
+  return FailWith(kExitInput, std::string("usage: ") + synopsis,
+                  std::to_string(args.size()) + " words given");
+}
+
+// Loads the calibration and picks the profile; 0, or the exit code.
+int LoadProfile(const std::string& path, const std::string& name, Calibration* calibration,
+                const CalibrationProfile** profile) {
+  if (!LoadCalibration(path, calibration)) return ReportFailure(kExitInput);
+  *profile = FindProfile(*calibration, name);
+  if (*profile == nullptr) return FailWith(kExitInput, "no profile of this name in " + path, name);
+  return kExitSuccess;
+}
+
+}  // namespace
+
+int RunExportCal(const std::vector<std::string>& args) {
+  if (args.size() != 3) return WrongWordCount("--export-cal CALIBRATION PROFILE OUT.cal", args);
+  const std::string& out = args[2];
+  Calibration calibration;
+  const std::string created = CgatsTimestamp();
+  if (args[1] == "all") {
+    if (!LoadCalibration(args[0], &calibration)) return ReportFailure(kExitInput);
+    if (calibration.profiles.empty())
+      return FailWith(kExitInput, "no profiles in the calibration", args[0]);
+    return WriteAllCalFiles(out, calibration, created) ? kExitSuccess : ReportFailure(kExitOutput);
+  }
+  const CalibrationProfile* profile = nullptr;
+  if (int code = LoadProfile(args[0], args[1], &calibration, &profile)) return code;
+  return WriteCalFile(out, calibration, *profile, created) ? kExitSuccess
+                                                           : ReportFailure(kExitOutput);
+}
+
+int RunExportIcc(const std::vector<std::string>& args) {
+  if (args.size() != 3 && args.size() != 4) {
+    return WrongWordCount("--export-icc CALIBRATION PROFILE [MEASUREMENTS] OUT.icc", args);
+  }
+  const std::string& out = args.back();
+  if (!IccExportAvailable())
+    return FailWith(kExitInput, "ICC export is not available in this build", out);
+  Calibration calibration;
+  const CalibrationProfile* profile = nullptr;
+  if (int code = LoadProfile(args[0], args[1], &calibration, &profile)) return code;
+  NativePanel native;
+  const bool measured = args.size() == 4;
+  if (measured) {
+    const std::string& measurements = args[2];
+    PrepareRun();  // the measurement reader hands the gamut to the calibration object
+    if (!PathExists(measurements))
+      return FailWith(kExitInput, "measurement file not found", measurements);
+    if (!ReadMeasurementCsv(measurements) || !NativePanelFromMeasurements(measurements, &native)) {
+      return ReportFailure(kExitInput);
+    }
+  }
+  std::vector<uint8_t> bytes;
+  if (!BuildIccProfile(calibration, *profile, measured ? &native : nullptr, &bytes)) {
+    return ReportFailure(kExitComputation);
+  }
+  if (!ReplaceFile(out, bytes.data(), bytes.size()))
+    return FailWith(kExitOutput, "cannot write ICC profile", out);
+  return kExitSuccess;
+}
+
+int RunInfo(const std::vector<std::string>& args) {
+  if (args.size() != 1) return WrongWordCount("--info FILE", args);
+  std::string json;
+  if (!InspectFile(args[0], &json)) return ReportFailure(kExitInput);
+  std::fwrite(json.data(), 1, json.size(), stdout);
+  std::fflush(stdout);
+  return kExitSuccess;
+}
+
+}  // namespace lutorix

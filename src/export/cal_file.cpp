@@ -1,0 +1,130 @@
+#include "export/cal_file.h"
+
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <set>
+
+#include "export/profile_target.h"
+#include "platform/file_io.h"
+#include "platform/paths.h"
+
+namespace lutorix {
+
+namespace {
+
+constexpr double kRampMax = 65535.0;
+constexpr double kLevelMax = 255.0;
+
+// A CGATS string value: no double quote may end it early, and no line break
+// or control character may split the line.
+std::string QuotedValue(const std::string& text) {
+  std::string value = "\"";
+  for (const char ch : text) {
+    const auto u = static_cast<unsigned char>(ch);
+    value += ch == '"' ? '\'' : u < 0x20 || u == 0x7F ? ' ' : ch;
+  }
+  return value + "\"";
+}
+
+std::string Keyword(const std::string& name, const std::string& value) {
+  return "KEYWORD \"" + name + "\"\n" + name + " " + QuotedValue(value) + "\n";
+}
+
+std::string Format(const char* format, double a, double b, double c) {
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, format, a, b, c);
+  return buffer;
+}
+
+bool IsDeviceName(const std::string& base) {
+  std::string upper;
+  for (const char ch : base)
+    upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  static const std::set<std::string> kDevices = {"CON", "PRN", "AUX", "NUL"};
+  if (kDevices.count(upper)) return true;
+  return upper.size() == 4 &&
+         (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0) && upper[3] >= '0' &&
+         upper[3] <= '9';
+}
+
+}  // namespace
+
+std::string ComposeCalText(const Calibration& calibration, const CalibrationProfile& profile,
+                           const std::string& created) {
+  const Chromaticities& gamut = calibration.nativeGamut;
+  const ProfileTarget target = TargetOfProfile(profile.name, gamut.Wx, gamut.Wy);
+  std::string text = "CAL\n\n";
+  text += "DESCRIPTOR " +
+          QuotedValue("Lutorix calibration of " + calibration.identifier + ", " + profile.name) +
+          "\n";
+  text += "ORIGINATOR \"Lutorix\"\n";
+  text += "CREATED " + QuotedValue(created) + "\n";
+  text += Keyword("DEVICE_CLASS", "DISPLAY");
+  text += Keyword("COLOR_REP", "RGB");
+  // Target white in the relative scale of CAL files: Y = 100.
+  text += Keyword("TARGET_WHITE_XYZ", Format("%.6f %.6f %.6f", 100.0 * target.white[0],
+                                             100.0 * target.white[1], 100.0 * target.white[2]));
+  text += Keyword("TARGET_GAMMA", target.gamma);
+  text += "\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nRGB_I RGB_R RGB_G RGB_B\nEND_DATA_FORMAT\n";
+  text += "\nNUMBER_OF_SETS 256\nBEGIN_DATA\n";
+  // Six decimals keep each 16-bit entry: 0.5e-6 x 65535 is far below half a step.
+  for (std::size_t i = 0; i < 256; ++i) {
+    char row[96];
+    std::snprintf(row, sizeof row, "%.6f %.6f %.6f %.6f\n", static_cast<double>(i) / kLevelMax,
+                  profile.ramps[0][i] / kRampMax, profile.ramps[1][i] / kRampMax,
+                  profile.ramps[2][i] / kRampMax);
+    text += row;
+  }
+  return text + "END_DATA\n";
+}
+
+bool WriteCalFile(const std::string& path, const Calibration& calibration,
+                  const CalibrationProfile& profile, const std::string& created) {
+  if (!ReplaceTextFile(path, ComposeCalText(calibration, profile, created))) {
+    return Fail("cannot write CAL file", path);
+  }
+  return true;
+}
+
+bool WriteAllCalFiles(const std::string& folder, const Calibration& calibration,
+                      const std::string& created) {
+  if (!PathExists(folder) || IsRegularFile(folder)) return Fail("output folder not found", folder);
+  std::set<std::string> used;
+  for (const CalibrationProfile& profile : calibration.profiles) {
+    // Two profiles of one name (possible in a hand-edited INI) get two files.
+    std::string name = ProfileFileName(profile.name, ".cal");
+    for (int n = 2; used.count(name); ++n) {
+      name = ProfileFileName(profile.name + " " + std::to_string(n), ".cal");
+    }
+    used.insert(name);
+    if (!WriteCalFile(JoinPath(folder, name), calibration, profile, created)) return false;
+  }
+  return true;
+}
+
+std::string ProfileFileName(const std::string& name, const std::string& extension) {
+  std::string base;
+  for (const char ch : name) {
+    const bool keep = std::isalnum(static_cast<unsigned char>(ch)) ||
+                      std::string(" ()+-._").find(ch) != std::string::npos;
+    base += keep ? ch : '_';
+  }
+  const std::size_t first = base.find_first_not_of(" .");
+  const std::size_t last = base.find_last_not_of(" .");
+  base = first == std::string::npos ? "" : base.substr(first, last - first + 1);
+  if (base.empty()) base = "profile";
+  const std::size_t dot = base.find('.');
+  if (IsDeviceName(dot == std::string::npos ? base : base.substr(0, dot))) base = "_" + base;
+  return base + extension;
+}
+
+std::string CgatsTimestamp() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  char buffer[64] = "";
+  if (local != nullptr) std::strftime(buffer, sizeof buffer, "%a %b %d %H:%M:%S %Y", local);
+  return buffer;
+}
+
+}  // namespace lutorix

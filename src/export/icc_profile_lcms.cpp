@@ -1,0 +1,98 @@
+// The ICC export through LittleCMS.
+#include <lcms2.h>
+
+#include <memory>
+#include <vector>
+
+#include "export/icc_profile.h"
+#include "export/profile_target.h"
+
+namespace lutorix {
+
+namespace {
+
+constexpr double kIccVersion = 2.4;
+
+struct ProfileCloser {
+  void operator()(void* profile) const { cmsCloseProfile(profile); }
+};
+using ProfileHandle = std::unique_ptr<void, ProfileCloser>;
+
+// Three tone curves, freed together.
+struct CurveTriple {
+  cmsToneCurve* curve[3] = {nullptr, nullptr, nullptr};
+  ~CurveTriple() {
+    for (cmsToneCurve* c : curve) {
+      if (c != nullptr) cmsFreeToneCurve(c);
+    }
+  }
+  bool complete() const { return curve[0] && curve[1] && curve[2]; }
+};
+
+bool WriteText(cmsHPROFILE profile, cmsTagSignature tag, const std::string& text) {
+  cmsMLU* mlu = cmsMLUalloc(nullptr, 1);
+  if (mlu == nullptr) return false;
+  const bool ok = cmsMLUsetASCII(mlu, "en", "US", text.c_str()) && cmsWriteTag(profile, tag, mlu);
+  cmsMLUfree(mlu);
+  return ok;
+}
+
+// The matrix-shaper part: the measured panel, or sRGB.
+ProfileHandle BuildBaseProfile(const NativePanel* native) {
+  if (native == nullptr) return ProfileHandle(cmsCreate_sRGBProfile());
+  const Chromaticities& g = native->gamut;
+  const cmsCIExyY white = {g.Wx, g.Wy, 1.0};
+  const cmsCIExyYTRIPLE primaries = {{g.Rx, g.Ry, 1.0}, {g.Gx, g.Gy, 1.0}, {g.Bx, g.By, 1.0}};
+  CurveTriple tone;
+  for (int c = 0; c < 3; ++c) {
+    std::vector<cmsUInt16Number> table;
+    for (const double v : native->tone[c])
+      table.push_back(static_cast<cmsUInt16Number>(v * 65535.0 + 0.5));
+    tone.curve[c] = cmsBuildTabulatedToneCurve16(
+        nullptr, static_cast<cmsUInt32Number>(table.size()), table.data());
+  }
+  if (!tone.complete()) return nullptr;
+  return ProfileHandle(cmsCreateRGBProfile(&white, &primaries, tone.curve));
+}
+
+bool AddCalibrationTags(cmsHPROFILE h, const Calibration& calibration,
+                        const CalibrationProfile& profile, const NativePanel* native) {
+  CurveTriple vcgt;
+  for (int c = 0; c < 3; ++c) {
+    vcgt.curve[c] = cmsBuildTabulatedToneCurve16(nullptr, 256, profile.ramps[c].data());
+  }
+  // Version 2: the media white point is the display's own white, not D50.
+  ColorTriple white = {0.95047, 1.0, 1.08883};
+  if (native != nullptr) XyToXyz(native->gamut.Wx, native->gamut.Wy, &white);
+  const cmsCIEXYZ mediaWhite = {white[0], white[1], white[2]};
+  const std::string description = "Lutorix " + calibration.identifier + " " + profile.name;
+  return vcgt.complete() && cmsWriteTag(h, cmsSigVcgtTag, vcgt.curve) &&
+         cmsWriteTag(h, cmsSigMediaWhitePointTag, &mediaWhite) &&
+         WriteText(h, cmsSigProfileDescriptionTag, description) &&
+         WriteText(h, cmsSigCopyrightTag, "No copyright, use freely");
+}
+
+}  // namespace
+
+bool IccExportAvailable() { return true; }
+
+bool BuildIccProfile(const Calibration& calibration, const CalibrationProfile& profile,
+                     const NativePanel* native, std::vector<uint8_t>* bytes) {
+  const ProfileHandle h = BuildBaseProfile(native);
+  if (!h) return Fail("cannot build ICC profile", profile.name);
+  cmsSetProfileVersion(h.get(), kIccVersion);
+  cmsSetDeviceClass(h.get(), cmsSigDisplayClass);
+  cmsUInt32Number size = 0;
+  if (!AddCalibrationTags(h.get(), calibration, profile, native) ||
+      !cmsSaveProfileToMem(h.get(), nullptr, &size) || size == 0) {
+    return Fail("cannot build ICC profile", profile.name);
+  }
+  bytes->assign(size, 0);
+  if (!cmsSaveProfileToMem(h.get(), bytes->data(), &size)) {
+    return Fail("cannot build ICC profile", profile.name);
+  }
+  bytes->resize(size);
+  return true;
+}
+
+}  // namespace lutorix

@@ -1,0 +1,13 @@
+// The ICC export of builds without LittleCMS (the Windows build among them).
+#include "export/icc_profile.h"
+
+namespace lutorix {
+
+bool IccExportAvailable() { return false; }
+
+bool BuildIccProfile(const Calibration&, const CalibrationProfile& profile, const NativePanel*,
+                     std::vector<uint8_t>*) {
+  return Fail("ICC export is not available in this build", profile.name);
+}
+
+}  // namespace lutorix

@@ -1,0 +1,108 @@
+#include "export/native_panel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "export/profile_target.h"
+
+namespace lutorix {
+
+namespace {
+
+constexpr int kToneLength = 256;
+
+// Fritsch-Carlson slopes: the tangents of a cubic Hermite curve that stays
+// monotone wherever its knots are.
+std::vector<double> MonotoneSlopes(const Curve& k) {
+  const std::size_t n = k.size();
+  std::vector<double> secant(n - 1), slope(n, 0.0);
+  for (std::size_t i = 0; i + 1 < n; ++i) secant[i] = (k[i + 1].y - k[i].y) / (k[i + 1].x - k[i].x);
+  slope[0] = secant[0];
+  slope[n - 1] = secant[n - 2];
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    slope[i] = secant[i - 1] * secant[i] <= 0.0 ? 0.0 : (secant[i - 1] + secant[i]) / 2.0;
+  }
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (secant[i] == 0.0) {
+      slope[i] = slope[i + 1] = 0.0;
+      continue;
+    }
+    const double a = slope[i] / secant[i], b = slope[i + 1] / secant[i];
+    const double r = a * a + b * b;
+    if (r > 9.0) {
+      const double t = 3.0 / std::sqrt(r);
+      slope[i] = t * a * secant[i];
+      slope[i + 1] = t * b * secant[i];
+    }
+  }
+  return slope;
+}
+
+bool ValidChromaticity(float x, float y) {
+  ColorTriple xyz;
+  return XyToXyz(x, y, &xyz);
+}
+
+}  // namespace
+
+std::vector<double> ToneCurveThrough(const Curve& knots) {
+  // Knots clamped to 0..1 and made non-decreasing: measurement noise must not
+  // fold the curve back.
+  Curve k;
+  double floor = 0.0;
+  for (const CurvePoint& p : knots) {
+    if (!k.empty() && p.x <= k.back().x) continue;
+    floor = std::max(floor, std::clamp(p.y, 0.0, 1.0));
+    k.push_back({p.x, floor});
+  }
+  std::vector<double> tone(kToneLength, 0.0);
+  if (k.size() < 2) return tone;
+  const std::vector<double> slope = MonotoneSlopes(k);
+  std::size_t s = 0;
+  for (int level = 0; level < kToneLength; ++level) {
+    const double x = std::clamp(static_cast<double>(level), k.front().x, k.back().x);
+    while (s + 2 < k.size() && x > k[s + 1].x) ++s;
+    const double h = k[s + 1].x - k[s].x, t = (x - k[s].x) / h;
+    const double t2 = t * t, t3 = t2 * t;
+    const double v = (2 * t3 - 3 * t2 + 1) * k[s].y + (t3 - 2 * t2 + t) * h * slope[s] +
+                     (-2 * t3 + 3 * t2) * k[s + 1].y + (t3 - t2) * h * slope[s + 1];
+    tone[level] = std::clamp(v, 0.0, 1.0);
+    if (level > 0) tone[level] = std::max(tone[level], tone[level - 1]);
+  }
+  return tone;
+}
+
+bool NativePanelFromMeasurements(const std::string& source, NativePanel* panel) {
+  const Curve* lumas[3] = {&g_LumaRed, &g_LumaGreen, &g_LumaBlue};
+  if (g_Chromaticities.size() != kLevelCount) return Fail("incomplete measurements", source);
+  const Chromaticities& top = g_Chromaticities.back();
+  if (!ValidChromaticity(top.Rx, top.Ry) || !ValidChromaticity(top.Gx, top.Gy) ||
+      !ValidChromaticity(top.Bx, top.By) || !ValidChromaticity(top.Wx, top.Wy)) {
+    return Fail("measured chromaticity out of range", source);
+  }
+  panel->gamut = top;
+  // Levels on the 0..255 scale of the tone curves, whatever the grid.
+  const double toLevel = 255.0 / g_InputLevelMax;
+  for (int c = 0; c < 3; ++c) {
+    const Curve& luma = *lumas[c];
+    if (luma.size() != static_cast<std::size_t>(kLevelCount)) {
+      return Fail("incomplete measurements", source);
+    }
+    const double black = luma.front().y, span = luma.back().y - black;
+    if (!std::isfinite(span) || !(span > 0.0)) {
+      return Fail(std::string("no light from the ") +
+                      (c == 0   ? "red"
+                       : c == 1 ? "green"
+                                : "blue") +
+                      " primary at full drive",
+                  source);
+    }
+    Curve knots;
+    for (const CurvePoint& p : luma) knots.push_back({p.x * toLevel, (p.y - black) / span});
+    panel->tone[c] = ToneCurveThrough(knots);
+  }
+  return true;
+}
+
+}  // namespace lutorix

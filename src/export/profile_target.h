@@ -1,0 +1,29 @@
+// What a profile aims at, for the headers of exported files: the white it
+// balances grey to and the tone curve it assumes, by profile name.
+#pragma once
+
+#include <string>
+
+#include "driver/globals.h"
+
+namespace lutorix {
+
+struct ProfileTarget {
+  ColorTriple white;  // XYZ with Y = 1
+  // The tone: "sRGB" for the sRGB family and "Full" (its ramps leave the
+  // panel's own curve, taken as sRGB-like, in place); "2.4" for "Rec.709",
+  // whose ramps raise a 2.2 panel curve by the power 1.1.
+  const char* gamma;
+};
+
+// The target of the profile `name`. The named profiles use their white point
+// from g_WhitePoints (ResetTables fills it); "Full" and any other name keep
+// the panel's native white `nativeX`, `nativeY` (D65 when that is no valid
+// chromaticity).
+ProfileTarget TargetOfProfile(const std::string& name, double nativeX, double nativeY);
+
+// XYZ (Y = 1) of the chromaticity x, y; false when y is not above 0 or x, y
+// do not form a chromaticity.
+bool XyToXyz(double x, double y, ColorTriple* xyz);
+
+}  // namespace lutorix

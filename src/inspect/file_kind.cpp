@@ -1,0 +1,123 @@
+#include "inspect/file_kind.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "calibration/ct_dat_image.h"
+#include "input/csv_tokens.h"
+#include "platform/paths.h"
+#include "sourcedata/source_layout.h"
+
+namespace lutorix {
+
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+// The last part of the path, after the folder.
+std::string FileNameOf(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  return folder.empty() ? path : path.substr(folder.size() + 1);
+}
+
+bool HasMagicAt(const std::string& bytes, std::size_t offset) {
+  return bytes.size() >= offset + kMagicSize &&
+         std::memcmp(bytes.data() + offset, kSourceMagic, kMagicSize) == 0;
+}
+
+bool IsCorrectionSize(std::size_t size) {
+  return size == kCorrectionFileSize || size == kCorrection15FileSize ||
+         size == kHalfCorrectionFileSize || size == kHalfCorrection15FileSize;
+}
+
+bool IsIntegerText(const std::string& s) {
+  const std::size_t digits = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+  return digits < s.size() && s.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+FileKind KindByName(const std::string& path) {
+  const std::string name = Lower(FileNameOf(path));
+  if (name == "ct.dat") return FileKind::kCtDat;
+  if (name == "lcd_b.dat" || name == "lcd_a.dat") return FileKind::kDatSource;
+  if (name == "native.bin" || name == "backup.bin") return FileKind::kBinSource;
+  if (name == "lcd_c.dat" || name == "adj.bin") return FileKind::kCorrectionTable;
+  if (name == "lxcorrections.csv") return FileKind::kCorrectionCsv;
+  if (EndsWith(name, ".ini")) return FileKind::kCalibrationIni;
+  if (EndsWith(name, ".csv")) return FileKind::kMeasurementCsv;
+  return FileKind::kUnknown;
+}
+
+// Text: no NUL byte and no control characters other than tab and line ends.
+bool IsText(const std::string& bytes) {
+  return std::none_of(bytes.begin(), bytes.end(), [](char ch) {
+    const auto u = static_cast<unsigned char>(ch);
+    return u < 0x20 && u != '\t' && u != '\n' && u != '\r';
+  });
+}
+
+FileKind KindByText(const std::string& bytes) {
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+    const std::string line = bytes.substr(start, end - start);
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first != std::string::npos && line[first] == '[') return FileKind::kCalibrationIni;
+    start = end + 1;
+  }
+  const std::vector<CsvToken> tokens = TokeniseCsv(bytes);
+  if (tokens.empty()) return FileKind::kUnknown;
+  // Corrections are integers; a measurement row has three decimals in six
+  // fields. A few broken values do not turn corrections into measurements.
+  const auto others = std::count_if(tokens.begin(), tokens.end(),
+                                    [](const CsvToken& t) { return !IsIntegerText(t.text); });
+  const bool integers = 4 * static_cast<std::size_t>(others) < tokens.size();
+  return integers ? FileKind::kCorrectionCsv : FileKind::kMeasurementCsv;
+}
+
+}  // namespace
+
+FileKind DetectFileKind(const std::string& path, const std::string& bytes) {
+  const std::size_t size = bytes.size();
+  if (size == kCtDatImageSize && !IsText(bytes)) return FileKind::kCtDat;
+  if (size == kDatFileSize && HasMagicAt(bytes, kDatMagic)) return FileKind::kDatSource;
+  if (size == kBinFileSize && HasMagicAt(bytes, kBinMagic)) return FileKind::kBinSource;
+  const FileKind named = KindByName(path);
+  if (named != FileKind::kUnknown) return named;
+  if (HasMagicAt(bytes, kDatMagic)) return FileKind::kDatSource;
+  if (HasMagicAt(bytes, kBinMagic)) return FileKind::kBinSource;
+  if (!IsText(bytes))
+    return IsCorrectionSize(size) ? FileKind::kCorrectionTable : FileKind::kUnknown;
+  return KindByText(bytes);
+}
+
+const char* FileKindName(FileKind kind) {
+  switch (kind) {
+    case FileKind::kCtDat:
+      return "CT.dat";
+    case FileKind::kCalibrationIni:
+      return "gm_1.ini";
+    case FileKind::kDatSource:
+      return "DAT source";
+    case FileKind::kBinSource:
+      return "BIN source";
+    case FileKind::kCorrectionTable:
+      return "level corrections";
+    case FileKind::kMeasurementCsv:
+      return "measurement CSV";
+    case FileKind::kCorrectionCsv:
+      return "level corrections CSV";
+    case FileKind::kUnknown:
+      break;
+  }
+  return "unknown";
+}
+
+}  // namespace lutorix

@@ -1,0 +1,26 @@
+// Telling the program's files apart: by the layouts whose size and magic
+// leave no doubt, then by the file's name, then by what its text looks like.
+#pragma once
+
+#include <string>
+
+namespace lutorix {
+
+enum class FileKind {
+  kUnknown,
+  kCtDat,            // CT.dat, the binary calibration
+  kCalibrationIni,   // gm_1.ini, the text calibration
+  kDatSource,        // LCD_B.dat, LCD_A.dat
+  kBinSource,        // native.bin, backup.bin
+  kCorrectionTable,  // LCD_C.dat, adj.bin
+  kMeasurementCsv,   // R,G,B,x,y,Y rows
+  kCorrectionCsv,    // lxCorrections.csv
+};
+
+// The kind of the file at `path` whose whole content is `bytes`.
+FileKind DetectFileKind(const std::string& path, const std::string& bytes);
+
+// The name --info gives the kind ("CT.dat", "gm_1.ini", ...).
+const char* FileKindName(FileKind kind);
+
+}  // namespace lutorix

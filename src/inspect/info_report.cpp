@@ -1,0 +1,160 @@
+#include "inspect/info_report.h"
+
+#include <cmath>
+#include <set>
+
+#include "calibration/profile_table.h"
+#include "driver/globals.h"
+
+namespace lutorix {
+
+namespace {
+
+// A check lists at most this many problems, then how many more there are.
+constexpr std::size_t kShownProblems = 20;
+
+const char* const kChannelKeys[3] = {"red", "green", "blue"};
+
+Json RowJson(const MeasurementRow& row) {
+  return Json::array({Rounded(row[0], 6), Rounded(row[1], 6), Rounded(row[2], 6)});
+}
+
+bool IsChromaticity(double x, double y) {
+  return std::isfinite(x) && std::isfinite(y) && x >= 0.0 && y >= 0.0 && x <= 1.0 && y <= 1.0 &&
+         x + y <= 1.0;
+}
+
+}  // namespace
+
+void InfoReport::Check(const std::string& name, const std::vector<std::string>& problems) {
+  Json check = {{"check", name}, {"ok", problems.empty()}};
+  if (!problems.empty()) {
+    Json list = Json::array();
+    for (std::size_t i = 0; i < problems.size() && i < kShownProblems; ++i)
+      list.push_back(problems[i]);
+    if (problems.size() > kShownProblems) {
+      list.push_back("... and " + std::to_string(problems.size() - kShownProblems) + " more");
+    }
+    check["problems"] = list;
+    ++problems_;
+  }
+  checks_.push_back(check);
+}
+
+std::string InfoReport::Text() const {
+  Json whole = doc_;
+  whole["checks"] = checks_;
+  whole["failed_checks"] = problems_;
+  // Bytes that are not UTF-8 (names in 8-bit text) are replaced, never fatal.
+  return whole.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+double Rounded(double value, int decimals) {
+  if (!std::isfinite(value)) return value;
+  const double scale = std::pow(10.0, decimals);
+  const double r = std::round(value * scale) / scale;
+  return std::isfinite(r) ? r : value;
+}
+
+Json GamutJson(const std::array<double, 8>& g) {
+  const char* names[4] = {"red", "green", "blue", "white"};
+  Json gamut = Json::object();
+  for (int i = 0; i < 4; ++i) {
+    gamut[names[i]] = {{"x", Rounded(g[2 * i], 6)}, {"y", Rounded(g[2 * i + 1], 6)}};
+  }
+  return gamut;
+}
+
+std::vector<std::string> GamutProblems(const std::array<double, 8>& g) {
+  const char* names[4] = {"red", "green", "blue", "white"};
+  std::vector<std::string> problems;
+  for (int i = 0; i < 4; ++i) {
+    if (!IsChromaticity(g[2 * i], g[2 * i + 1])) {
+      problems.push_back(std::string(names[i]) + " x, y is no chromaticity");
+    }
+  }
+  return problems;
+}
+
+void DescribeProfiles(const std::vector<InfoProfile>& profiles, InfoReport* report) {
+  Json list = Json::array();
+  std::vector<std::string> falling, ends;
+  for (const InfoProfile& p : profiles) {
+    Json ramps = Json::object();
+    for (int c = 0; c < 3; ++c) {
+      const std::vector<int64_t>& r = p.ramps[c];
+      ramps[kChannelKeys[c]] = r;
+      const std::string what = p.name + " " + kChannelNames[c];
+      for (std::size_t i = 1; i < r.size(); ++i) {
+        if (r[i] < r[i - 1]) {
+          falling.push_back(what + " falls from " + std::to_string(r[i - 1]) + " to " +
+                            std::to_string(r[i]) + " at entry " + std::to_string(i));
+          break;
+        }
+      }
+      if (r.empty()) continue;
+      if (r.front() != 0)
+        ends.push_back(what + " starts at " + std::to_string(r.front()) + ", not 0");
+      if (r.back() <= r.front()) {
+        ends.push_back(what + " ends at " + std::to_string(r.back()) +
+                       ", no higher than its start");
+      }
+    }
+    list.push_back({{"name", p.name}, {"type", p.type}, {"ramps", ramps}});
+  }
+  report->doc()["profiles"] = list;
+  report->Check("monotonic ramps", falling);
+  report->Check("ramp ends", ends);
+}
+
+std::vector<std::string> ProfileNameProblems(const std::vector<std::string>& names) {
+  std::vector<std::string> problems;
+  std::set<std::string> seen;
+  for (const std::string& name : names) {
+    bool known = false;
+    for (const ProfileInfo& profile : kProfiles) known = known || name == profile.name;
+    if (!known) problems.push_back("unknown profile name \"" + name + "\"");
+    if (!seen.insert(name).second) problems.push_back("profile \"" + name + "\" listed twice");
+  }
+  if (names.size() > kKavexProfileCount) {
+    problems.push_back(std::to_string(names.size()) + " profiles; only the first " +
+                       std::to_string(kKavexProfileCount) + " are read");
+  }
+  return problems;
+}
+
+void DescribeMeasurements(const InfoMeasurements& m, InfoReport* report) {
+  const std::array<double, 8> gamut = {m.red[15][0],  m.red[15][1],  m.green[15][0], m.green[15][1],
+                                       m.blue[15][0], m.blue[15][1], m.grey[15][0],  m.grey[15][1]};
+  report->doc()["gamut"] = GamutJson(gamut);
+  Json levels = Json::array();
+  for (int k = 0; k < kLevelCount; ++k) levels.push_back(kLevelGrid8Bit[k]);
+  Json measurements = {{"levels", levels}, {"black", RowJson(m.grey[0])}};
+  const std::pair<const char*, const std::array<MeasurementRow, 16>*> ramps[4] = {
+      {"grey", &m.grey}, {"red", &m.red}, {"green", &m.green}, {"blue", &m.blue}};
+  std::vector<std::string> values, falling;
+  const MeasurementRow& black = m.grey[0];
+  if (!std::isfinite(black[2]) || black[2] < 0.0)
+    values.push_back("black luminance is not a value >= 0");
+  for (const auto& [name, rows] : ramps) {
+    Json list = Json::array();
+    for (int k = 1; k < kLevelCount; ++k) {
+      const MeasurementRow& row = (*rows)[k];
+      list.push_back(RowJson(row));
+      const std::string where = std::string(name) + " row " + std::to_string(k);
+      if (!IsChromaticity(row[0], row[1])) values.push_back(where + ": x, y is no chromaticity");
+      if (!std::isfinite(row[2]) || row[2] < 0.0) values.push_back(where + ": luminance below 0");
+      const double before = k == 1 ? black[2] : (*rows)[k - 1][2];
+      if (row[2] < before) {
+        falling.push_back(where + ": luminance falls from " + std::to_string(before) + " to " +
+                          std::to_string(row[2]));
+      }
+    }
+    measurements[name] = list;
+  }
+  report->doc()["measurements"] = measurements;
+  report->Check("measured values", values);
+  report->Check("monotonic luminance", falling);
+}
+
+}  // namespace lutorix

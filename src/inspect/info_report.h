@@ -1,0 +1,67 @@
+// The JSON document that --info prints: what a file is, what it holds, and
+// a list of checks, each with the problems it found. Shared pieces (gamut,
+// profiles with ramps, measurements) are described the same way whatever
+// file they came from.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace lutorix {
+
+using Json = nlohmann::ordered_json;
+
+class InfoReport {
+ public:
+  // The document so far: members appear in the order they are set.
+  Json& doc() { return doc_; }
+  // Adds the check `name`; it passes when `problems` is empty.
+  void Check(const std::string& name, const std::vector<std::string>& problems);
+  // The whole document, checks and problem count last, as indented text.
+  std::string Text() const;
+
+ private:
+  Json doc_ = Json::object();
+  Json checks_ = Json::array();
+  int problems_ = 0;
+};
+
+// `value` rounded to `decimals` places, for readable numbers; a value that is
+// not finite stays as it is (JSON null).
+double Rounded(double value, int decimals);
+
+// xy of the primaries and white: Rx, Ry, Gx, Gy, Bx, By, Wx, Wy.
+Json GamutJson(const std::array<double, 8>& gamut);
+// Problems of a gamut: values that are not chromaticities.
+std::vector<std::string> GamutProblems(const std::array<double, 8>& gamut);
+
+// A profile as a calibration file holds it: entries 0..255 of the Red,
+// Green and Blue ramps, as the program reads them.
+struct InfoProfile {
+  std::string name;
+  int64_t type = 0;
+  std::array<std::vector<int64_t>, 3> ramps;
+};
+
+// Adds "profiles" and the checks "monotonic ramps" and "ramp ends".
+void DescribeProfiles(const std::vector<InfoProfile>& profiles, InfoReport* report);
+
+// Problems with a list of profile names: names the program does not make,
+// repeated names, more than eight names.
+std::vector<std::string> ProfileNameProblems(const std::vector<std::string>& names);
+
+// Measurements of one panel: row 0 black, rows 1..15 the grid levels; each
+// row x, y, Y (luminance in cd/m2).
+using MeasurementRow = std::array<double, 3>;
+struct InfoMeasurements {
+  std::array<MeasurementRow, 16> grey{}, red{}, green{}, blue{};
+};
+
+// Adds "gamut" (the rows at the top level), "measurements" and the checks
+// "measured values" and "monotonic luminance".
+void DescribeMeasurements(const InfoMeasurements& m, InfoReport* report);
+
+}  // namespace lutorix

@@ -1,0 +1,186 @@
+// --info on the comma-separated inputs: the measurement file and the
+// level-correction file lxCorrections.csv.
+#include <cctype>
+#include <map>
+
+#include "driver/globals.h"
+#include "input/csv_tokens.h"
+#include "input/level_corrections_csv.h"
+#include "input/number_prefix.h"
+#include "inspect/inspectors.h"
+
+namespace lutorix {
+
+namespace {
+
+constexpr int kCsvRows = 61;
+constexpr int kFields = 6;
+
+// A whole decimal number, blanks around it allowed: what the reader's
+// prefix rule reads without dropping anything.
+bool IsDecimalText(const std::string& text) {
+  std::size_t i = text.find_first_not_of(" \t");
+  const std::size_t end = text.find_last_not_of(" \t") + 1;
+  if (i == std::string::npos) return false;
+  if (text[i] == '+' || text[i] == '-') ++i;
+  std::size_t digits = 0;
+  while (i < end && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+  if (i < end && text[i] == '.') {
+    ++i;
+    while (i < end && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < end && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < end && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t exponent = 0;
+    while (i < end && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++exponent;
+    if (exponent == 0) return false;
+  }
+  return i == end;
+}
+
+// What the reader takes as a correction: a sign and digits and nothing
+// else, in the int16 range.
+bool IsCorrectionText(const std::string& text) {
+  const std::size_t digits = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  if (digits == text.size() || text.find_first_not_of("0123456789", digits) != std::string::npos) {
+    return false;
+  }
+  return ParseIntegerPrefix(text) == ParseCorrectionValue(text);
+}
+
+// Problems with lines that do not hold `wanted` fields (0: any count).
+std::vector<std::string> FieldCountProblems(const std::vector<CsvToken>& tokens, int wanted) {
+  std::map<int, int> perLine;
+  for (const CsvToken& t : tokens) ++perLine[t.line];
+  std::vector<std::string> problems;
+  for (const auto& [line, count] : perLine) {
+    if (count != wanted) {
+      problems.push_back("line " + std::to_string(line) + ": " + std::to_string(count) +
+                         " fields, expected " + std::to_string(wanted));
+    }
+  }
+  return problems;
+}
+
+// The drive levels row `row` (0..60) stands for on a grid.
+std::array<double, 3> ImpliedLevels(int row, const double* grid) {
+  if (row == 0) return {0, 0, 0};
+  const int ramp = (row - 1) / 15, k = (row - 1) % 15 + 1;
+  const double l = grid[k];
+  switch (ramp) {
+    case 0:
+      return {l, l, l};
+    case 1:
+      return {l, 0, 0};
+    case 2:
+      return {0, l, 0};
+    default:
+      return {0, 0, l};
+  }
+}
+
+}  // namespace
+
+void InspectMeasurementCsv(const std::string& bytes, InfoReport* report) {
+  const std::vector<CsvToken> tokens = TokeniseCsv(bytes);
+  const int rows = static_cast<int>(tokens.size()) / kFields;
+  report->doc()["rows"] = rows;
+  std::vector<std::string> complete, numbers, levels8, levels7;
+  if (rows < kCsvRows) {
+    complete.push_back(std::to_string(rows) + " of 61 rows: the program reads no measurement");
+  }
+  if (rows > kCsvRows)
+    complete.push_back(std::to_string(rows - kCsvRows) + " rows after the 61st are ignored");
+  if (tokens.size() % kFields != 0) {
+    complete.push_back(std::to_string(tokens.size() % kFields) +
+                       " fields left over after the last row");
+  }
+  InfoMeasurements m;
+  std::array<MeasurementRow, 16>* tables[4] = {&m.grey, &m.red, &m.green, &m.blue};
+  for (int r = 0; r < rows && r < kCsvRows; ++r) {
+    const CsvToken* f = &tokens[static_cast<std::size_t>(r) * kFields];
+    MeasurementRow row;
+    for (int i = 0; i < 3; ++i) {
+      row[i] = ParseDecimalPrefix(f[3 + i].text);
+      if (!IsDecimalText(f[3 + i].text)) {
+        numbers.push_back("line " + std::to_string(f[3 + i].line) + ": \"" + f[3 + i].text +
+                          "\" is not a number; read as " + std::to_string(row[i]));
+      }
+    }
+    if (r == 0) {
+      for (auto* table : tables) (*table)[0] = row;
+    } else {
+      (*tables[(r - 1) / 15])[(r - 1) % 15 + 1] = row;
+    }
+    // The drive levels are not read, but rows out of order show in them.
+    for (const auto& [grid, list] :
+         {std::make_pair(kLevelGrid8Bit, &levels8), std::make_pair(kLevelGrid7Bit, &levels7)}) {
+      const std::array<double, 3> want = ImpliedLevels(r, grid);
+      for (int i = 0; i < 3; ++i) {
+        if (ParseDecimalPrefix(f[i].text) != want[i]) {
+          list->push_back("line " + std::to_string(f[0].line) + ": " + f[0].text + "," + f[1].text +
+                          "," + f[2].text + " where this row stands for " +
+                          std::to_string(static_cast<int>(want[0])) + "," +
+                          std::to_string(static_cast<int>(want[1])) + "," +
+                          std::to_string(static_cast<int>(want[2])));
+          break;
+        }
+      }
+    }
+  }
+  report->Check("rows", complete);
+  report->Check("fields", FieldCountProblems(tokens, kFields));
+  report->Check("numbers", numbers);
+  // Either level grid (8-bit or 7-bit) is fine; the closer one is told.
+  report->Check("drive levels", levels7.empty()                   ? levels7
+                                : levels7.size() < levels8.size() ? levels7
+                                                                  : levels8);
+  if (rows >= kCsvRows) DescribeMeasurements(m, report);
+}
+
+void InspectCorrectionCsv(const std::string& bytes, InfoReport* report) {
+  const std::vector<CsvToken> tokens = TokeniseCsv(bytes);
+  const std::size_t total = tokens.size();
+  const std::size_t perRow = total / 18;
+  report->doc()["values"] = total;
+  report->doc()["values_per_row"] = perRow;
+  // The reader's correction mode: 1 for 144 values, 2 for 288, else none set.
+  report->doc()["correction_mode"] = total == 144   ? Json(1)
+                                     : total == 288 ? Json(2)
+                                                    : Json(nullptr);
+  std::vector<std::string> count, values, range;
+  if (total != 144 && total != 288) {
+    count.push_back(std::to_string(total) +
+                    " values; expected 18 lines of 8 or 16 (144 or 288), so the correction mode is "
+                    "left unchanged");
+  }
+  if (perRow > 16)
+    count.push_back(std::to_string(perRow) + " values per row; values past the 16th are dropped");
+  Json table = Json::array();
+  const char* channels[3] = {"red", "green", "blue"};
+  for (std::size_t r = 0; r < 18 && perRow > 0; ++r) {
+    Json row = Json::array();
+    for (std::size_t v = 0; v < perRow; ++v) {
+      const CsvToken& t = tokens[r * perRow + v];
+      const int16_t value = ParseCorrectionValue(t.text);
+      row.push_back(value);
+      if (!IsCorrectionText(t.text)) {
+        values.push_back("line " + std::to_string(t.line) + ": \"" + t.text +
+                         "\" is no whole number -32768..32767; read as 0");
+      } else if (value < -1000 || value > 1000) {
+        range.push_back("line " + std::to_string(t.line) + ": " + t.text);
+      }
+    }
+    table.push_back({{"white_point_key", r / 3}, {"channel", channels[r % 3]}, {"values", row}});
+  }
+  report->doc()["corrections"] = table;
+  report->Check("value count", count);
+  report->Check("layout", perRow == 0 ? std::vector<std::string>{}
+                                      : FieldCountProblems(tokens, static_cast<int>(perRow)));
+  report->Check("values", values);
+  report->Check("value range", range);
+}
+
+}  // namespace lutorix

@@ -1,0 +1,21 @@
+// One describer per kind of file. Each reads the file's whole content
+// `bytes` and adds what it holds and its checks to the report; none fails:
+// a damaged file is described as far as it goes and its checks say what is
+// wrong.
+#pragma once
+
+#include <string>
+
+#include "inspect/info_report.h"
+
+namespace lutorix {
+
+void InspectCtDat(const std::string& bytes, InfoReport* report);
+void InspectCalibrationIni(const std::string& bytes, InfoReport* report);
+// `bin` false: the DAT layout; true: the BIN layout.
+void InspectSourceFile(const std::string& bytes, bool bin, InfoReport* report);
+void InspectCorrectionTable(const std::string& bytes, InfoReport* report);
+void InspectMeasurementCsv(const std::string& bytes, InfoReport* report);
+void InspectCorrectionCsv(const std::string& bytes, InfoReport* report);
+
+}  // namespace lutorix

@@ -1,0 +1,77 @@
+#include "export/calibration_source.h"
+
+#include <gtest/gtest.h>
+
+#include "export/export_fixture.h"
+
+namespace lutorix {
+namespace {
+
+using lutorix_test::TempFolder;
+
+TEST(LoadCalibration, ReadsCtDatAndCalibrationIniAlike) {
+  TempFolder folder;
+  lutorix_test::WriteFixtureCalibration(folder);
+  for (const char* file : {"CT.dat", "gm_1.ini"}) {
+    SCOPED_TRACE(file);
+    ResetTables(false);
+    Calibration calibration;
+    ASSERT_TRUE(LoadCalibration(folder / file, &calibration)) << g_Failure.what;
+    EXPECT_EQ(calibration.identifier, lutorix_test::kFixturePanelId);
+    EXPECT_NEAR(calibration.nativeGamut.Wx, 0.31, 1e-4);
+    ASSERT_EQ(calibration.profiles.size(), 8u);
+    for (std::size_t p = 0; p < 8; ++p) {
+      const CalibrationProfile& profile = calibration.profiles[p];
+      EXPECT_EQ(profile.name, kProfiles[p].name);
+      for (int c = 0; c < 3; ++c) {
+        const std::vector<int32_t> want = lutorix_test::FixtureRamp(profile.name, c);
+        for (int i = 0; i < 256; ++i)
+          ASSERT_EQ(profile.ramps[c][i], want[i]) << profile.name << c << i;
+      }
+    }
+    EXPECT_NE(FindProfile(calibration, "Rec.709"), nullptr);
+    EXPECT_EQ(FindProfile(calibration, "rec.709"), nullptr);  // names match exactly
+  }
+}
+
+TEST(LoadCalibration, TellsWhyAFileCannotServe) {
+  TempFolder folder;
+  lutorix_test::WriteFile(folder / "panel.ini", "[Display]\r\nPNPID=X\r\n");
+  lutorix_test::WriteFile(folder / "short.dat", std::string(100, '\0'));
+  const struct {
+    std::string path;
+    std::string what;
+  } cases[] = {
+      {folder / "CT.dat", "cannot find CT.dat file"},
+      {folder / "gm_1.ini", "cannot read INI file"},
+      {folder / "panel.ini", "neither a CT.dat file nor a calibration INI name"},
+      {folder / "short.dat", "neither a CT.dat file nor a calibration INI name"},
+  };
+  for (const auto& c : cases) {
+    ResetTables(false);
+    Calibration calibration;
+    EXPECT_FALSE(LoadCalibration(c.path, &calibration)) << c.path;
+    EXPECT_EQ(g_Failure.what, c.what);
+    EXPECT_EQ(g_Failure.subject, c.path);
+  }
+}
+
+TEST(LoadCalibration, TakesTheProfilesAnIniLists) {
+  TempFolder folder;
+  lutorix_test::WriteFile(folder / "gm_1.ini",
+                          "[Display]\r\nPNPID=ABC\r\n[ColorProfileTypes]\r\nType[0]=Mine\r\n"
+                          "[GammaRamp_Mine]\r\nRed[0]=5\r\nRed[1]=70000\r\n");
+  ResetTables(false);
+  Calibration calibration;
+  ASSERT_TRUE(LoadCalibration(folder / "gm_1.ini", &calibration));
+  ASSERT_EQ(calibration.profiles.size(), 1u);
+  const CalibrationProfile& mine = calibration.profiles[0];
+  EXPECT_EQ(mine.name, "Mine");
+  // As the INI reader stores it: the low 16 bits, missing entries carried on.
+  EXPECT_EQ(mine.ramps[0][0], 5);
+  EXPECT_EQ(mine.ramps[0][1], 70000 - 65536);
+  EXPECT_EQ(mine.ramps[2][255], 70000 - 65536);
+}
+
+}  // namespace
+}  // namespace lutorix

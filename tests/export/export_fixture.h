@@ -1,0 +1,65 @@
+// A calibration of a made-up panel written as CT.dat and gm_1.ini by the
+// program's own writers, with ramps that differ in every profile and
+// channel, for the export and --info tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calibration/calibration_file.h"
+#include "calibration/profile_table.h"
+#include "driver/globals.h"
+#include "support/run_program.h"
+
+namespace lutorix_test {
+
+constexpr char kFixturePanelId[] = "LTX0042";
+
+// Entry i of computed ramp t (0..20): rising, distinct for every t, and
+// reaching 65535 only for some t, so both ends of the scale are exercised.
+inline int32_t FixtureRampValue(unsigned t, int i) {
+  const int32_t v = i * static_cast<int32_t>(200 + 3 * t) + (i * i) % 7;
+  return v > 65535 ? 65535 : v;
+}
+
+// A calibration object filled as a run fills it: native gamut, identifier
+// and the 21 computed ramps. Calls ResetTables.
+inline void FillFixtureCalibration() {
+  using namespace lutorix;
+  ResetTables(false);
+  g_CalibrationFile = std::make_unique<KavexCalibrationFile>();
+  std::vector<Chromaticities> records(
+      16, Chromaticities{0.64f, 0.33f, 0.30f, 0.60f, 0.15f, 0.06f, 0.3100f, 0.3250f});
+  g_CalibrationFile->SetNativeGamut(records);
+  g_CalibrationFile->SetDisplay(kFixturePanelId);
+  for (unsigned t = 0; t < 21; ++t) {
+    Curve points;
+    for (int i = 0; i < 256; ++i) points.push_back({double(i), double(FixtureRampValue(t, i))});
+    g_CalibrationFile->SetRamp(t, points);
+  }
+}
+
+// Writes the fixture calibration as `folder`/CT.dat and `folder`/gm_1.ini.
+inline void WriteFixtureCalibration(const TempFolder& folder) {
+  FillFixtureCalibration();
+  std::vector<uint8_t> image(lutorix::kCtDatImageSize);
+  lutorix::g_CalibrationFile->CopyImage(image.data());
+  WriteFile(folder / "CT.dat", std::string(image.begin(), image.end()));
+  std::string ini = folder / "gm_1.ini";
+  lutorix::g_CalibrationFile->WriteIni(ini, false);
+}
+
+// The ramp the fixture gives profile `name`'s channel (0 Red, 1 Green, 2 Blue).
+inline std::vector<int32_t> FixtureRamp(const std::string& name, int channel) {
+  std::vector<int32_t> ramp;
+  for (const lutorix::ProfileInfo& profile : lutorix::kProfiles) {
+    if (name != profile.name) continue;
+    const unsigned t = profile.rampList[channel];
+    for (int i = 0; i < 256; ++i) ramp.push_back(t < 21 ? FixtureRampValue(t, i) : 257 * i);
+  }
+  return ramp;
+}
+
+}  // namespace lutorix_test

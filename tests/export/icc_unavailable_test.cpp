@@ -1,0 +1,18 @@
+// Builds without LittleCMS say so instead of writing a profile.
+#include <gtest/gtest.h>
+
+#include "export/icc_profile.h"
+
+namespace lutorix {
+namespace {
+
+TEST(IccProfile, IsNotAvailableInThisBuild) {
+  EXPECT_FALSE(IccExportAvailable());
+  std::vector<uint8_t> bytes;
+  EXPECT_FALSE(BuildIccProfile(Calibration{}, CalibrationProfile{}, nullptr, &bytes));
+  EXPECT_EQ(g_Failure.what, "ICC export is not available in this build");
+  EXPECT_TRUE(bytes.empty());
+}
+
+}  // namespace
+}  // namespace lutorix

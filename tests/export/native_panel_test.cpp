@@ -1,0 +1,92 @@
+#include "export/native_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/synthetic_panel.h"
+
+namespace lutorix {
+namespace {
+
+Curve PowerKnots(double exponent) {
+  Curve knots;
+  for (int k = 0; k < 16; ++k) knots.push_back({17.0 * k, std::pow(k / 15.0, exponent)});
+  return knots;
+}
+
+TEST(ToneCurve, FollowsAPowerCurveThroughItsKnots) {
+  for (const double exponent : {1.0, 1.8, 2.2, 2.6}) {
+    SCOPED_TRACE(exponent);
+    const std::vector<double> tone = ToneCurveThrough(PowerKnots(exponent));
+    ASSERT_EQ(tone.size(), 256u);
+    for (int level = 0; level < 256; ++level) {
+      const double want = std::pow(level / 255.0, exponent);
+      EXPECT_NEAR(tone[level], want, level % 17 == 0 ? 1e-12 : 4e-3) << level;
+      if (level > 0) {
+        EXPECT_GE(tone[level], tone[level - 1]);
+      }
+    }
+  }
+}
+
+TEST(ToneCurve, NeverFallsOrLeavesZeroToOne) {
+  // Noisy knots: a dip, an overshoot and a value below zero.
+  Curve knots = PowerKnots(2.2);
+  knots[3].y = -0.01;
+  knots[8].y = knots[6].y;
+  knots[14].y = 1.05;
+  const std::vector<double> tone = ToneCurveThrough(knots);
+  for (int level = 0; level < 256; ++level) {
+    EXPECT_GE(tone[level], 0.0);
+    EXPECT_LE(tone[level], 1.0);
+    if (level > 0) {
+      EXPECT_GE(tone[level], tone[level - 1]) << level;
+    }
+  }
+  EXPECT_EQ(ToneCurveThrough({{0, 0.5}}), std::vector<double>(256, 0.0));
+}
+
+TEST(NativePanel, TakesTheMeasuredGamutAndResponses) {
+  ResetTables(false);
+  lutorix_test::SyntheticPanel panel;
+  panel.exponent = {2.0, 2.2, 2.4};
+  panel.black = 0.3;
+  lutorix_test::FillMeasurementTables(panel);
+  NativePanel native;
+  ASSERT_TRUE(NativePanelFromMeasurements("m.csv", &native)) << g_Failure.what;
+  EXPECT_FLOAT_EQ(native.gamut.Rx, 0.64f);
+  EXPECT_FLOAT_EQ(native.gamut.By, 0.06f);
+  EXPECT_FLOAT_EQ(native.gamut.Wx, 0.3127f);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(native.tone[c][0], 0.0);
+    EXPECT_DOUBLE_EQ(native.tone[c][255], 1.0);
+    // Black is taken off: the curve is the primary's own light.
+    EXPECT_NEAR(native.tone[c][128], std::pow(128 / 255.0, panel.exponent[c]), 4e-3) << c;
+  }
+}
+
+TEST(NativePanel, RefusesMeasurementsItCannotUse) {
+  const struct {
+    const char* what;
+    void (*spoil)();
+  } cases[] = {
+      {"incomplete measurements", [] { g_Chromaticities.pop_back(); }},
+      {"incomplete measurements", [] { g_LumaGreen.clear(); }},
+      {"measured chromaticity out of range", [] { g_Chromaticities.back().Gy = 0.0f; }},
+      {"no light from the blue primary at full drive",
+       [] { g_LumaBlue.back().y = g_LumaBlue.front().y; }},
+  };
+  for (const auto& c : cases) {
+    ResetTables(false);
+    lutorix_test::FillMeasurementTables(lutorix_test::SyntheticPanel{});
+    c.spoil();
+    NativePanel native;
+    EXPECT_FALSE(NativePanelFromMeasurements("m.csv", &native)) << c.what;
+    EXPECT_EQ(g_Failure.what, c.what);
+    EXPECT_EQ(g_Failure.subject, "m.csv");
+  }
+}
+
+}  // namespace
+}  // namespace lutorix

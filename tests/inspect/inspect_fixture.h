@@ -1,0 +1,36 @@
+// One good file of every kind --info knows, written into a folder: CT.dat
+// and gm_1.ini of the export fixture, DAT and BIN measurement files with
+// their level-correction files from a made-up panel, and the CSV inputs.
+#pragma once
+
+#include <string>
+
+#include "cli/cli_test.h"
+#include "export/export_fixture.h"
+#include "sourcedata/source_writer.h"
+#include "support/synthetic_panel.h"
+
+namespace lutorix_test {
+
+inline void WriteEveryKindOfFile(const TempFolder& folder) {
+  WriteFixtureCalibration(folder);
+  lutorix::ResetTables(false);
+  SyntheticPanel panel;
+  panel.black = 0.2;
+  FillMeasurementTables(panel);
+  lutorix::g_PanelId = "LTX0001";
+  for (int k = 0; k < 6; ++k) {
+    for (int c = 0; c < 3; ++c) {
+      for (int v = 0; v < 16; ++v)
+        lutorix::g_LevelCorrections[k][c][v] = static_cast<int16_t>(v - 3 * c);
+    }
+  }
+  lutorix::WriteDatFromMeasurements(folder / "LCD_B.dat");
+  lutorix::WriteLcdCBeside(folder / "LCD_B.dat");
+  lutorix::WriteBinFromMeasurements(folder / "native.bin");
+  lutorix::WriteAdjBeside(folder / "native.bin");
+  WriteFile(folder / "panel.csv", SamplePanelCsv());
+  WriteFile(folder / "lxCorrections.csv", SampleCorrectionsCsv());
+}
+
+}  // namespace lutorix_test
