@@ -1,6 +1,7 @@
 #include "input/level_corrections_csv.h"
 
 #include <boost/lexical_cast.hpp>
+#include <cstdint>
 #include <vector>
 
 #include "driver/globals.h"
@@ -21,9 +22,15 @@ constexpr std::size_t kSixteenPerRow = kRowCount * 16;
 
 }  // namespace
 
+// Converted as a 64-bit number and then checked against the 16-bit range:
+// Boost's own 16-bit conversion multiplies in int after promotion and
+// overflows (undefined behaviour) on a token such as "/00000". The tokens it
+// accepts, and their values, are the same.
 int16_t ParseCorrectionValue(const std::string& token) {
   try {
-    return boost::lexical_cast<int16_t>(token);
+    const long long value = boost::lexical_cast<long long>(token);
+    if (value < INT16_MIN || value > INT16_MAX) return 0;
+    return static_cast<int16_t>(value);
   } catch (const boost::bad_lexical_cast&) {
     return 0;
   }

@@ -51,6 +51,7 @@ bool DumpBinSourceAsCsv(const std::string& path, std::string& text) {
     g_UseTemplate = 1;
     return Fail("no BIN measurement file found", tried);
   }
+  if (!CheckWholeFile(kBinLayout, source)) return false;
   const uint8_t* block = source.bytes.data() + kBinLayout.block;
   // "%7.4f" would print a NaN as "nan", which no reader takes for a number.
   const std::string nonFinite = FirstNonFiniteValue(block);

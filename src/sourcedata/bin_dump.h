@@ -13,7 +13,8 @@ namespace lutorix {
 // block is used; the file's row count, identifier, magic and checksum are
 // not. False, with `text` unchanged, g_UseTemplate set and g_Failure naming
 // the paths tried, when no file opens; false, with `text` unchanged and the
-// failure recorded, when a value of the block is not a finite number.
+// failure recorded, when the file is shorter than 769 bytes or a value of the
+// block is not a finite number.
 bool DumpBinSourceAsCsv(const std::string& path, std::string& text);
 
 // Writes LF text to `path` with CR LF line ends. False (the path in

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "driver/globals.h"
 #include "platform/byte_order.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -12,6 +13,7 @@ namespace {
 
 bool ReadLayoutPrefix(const SourceLayout& layout, const std::string& path, OpenedSource* opened) {
   if (!ReadFilePrefix(path, layout.fileSize, &opened->bytes)) return false;
+  opened->size = opened->bytes.size();
   opened->bytes.resize(layout.fileSize, 0);  // a short file reads as zeros
   opened->path = path;
   return true;
@@ -56,6 +58,14 @@ std::string FirstNonFiniteValue(const uint8_t* block) {
     }
   }
   return check(kBlockBlackOffset, "black");
+}
+
+bool CheckWholeFile(const SourceLayout& layout, const OpenedSource& opened) {
+  if (opened.size >= layout.fileSize) return true;
+  return Fail("truncated " + std::string(layout.kind) + " measurement file: " +
+                  std::to_string(opened.size) + " of " + std::to_string(layout.fileSize) +
+                  " bytes",
+              opened.path);
 }
 
 bool OpenMeasurementFile(const SourceLayout& layout, const std::string& path, OpenedSource* opened,

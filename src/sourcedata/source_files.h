@@ -34,11 +34,17 @@ std::string CorrectionPath(const SourceLayout& layout, const std::string& path);
 std::string FirstNonFiniteValue(const uint8_t* block);
 
 // A measurement file that opened: its path and its first fileSize bytes, the
-// rest zero when the file is shorter.
+// rest zero when the file is shorter; `size` is the number of bytes the file
+// held of them.
 struct OpenedSource {
   std::string path;
   std::vector<uint8_t> bytes;
+  std::size_t size = 0;
 };
+
+// False (with the failure recorded) when the file that opened is shorter
+// than its layout: a truncated file would read as zero measurements.
+bool CheckWholeFile(const SourceLayout& layout, const OpenedSource& opened);
 
 // Reads the first choice, or failing that the fall-back. False when neither
 // opens (a folder does not open); `tried`, when given, then names both paths.

@@ -73,10 +73,11 @@ std::string HeaderComment(const std::string& source) {
 }
 
 // Fills the tables from a measurement file's bytes. False, with the failure
-// recorded, when they come out incomplete, or when the file holds what no
-// measurement file holds: a value that is not a finite number, or a panel
+// recorded, when the file is truncated, when the tables come out incomplete,
+// or when the file holds what no measurement file holds: a value that is not a finite number, or a panel
 // identifier with a control character (it goes on a line of gm_1.ini).
 bool FillTables(const SourceLayout& layout, const OpenedSource& source) {
+  if (!CheckWholeFile(layout, source)) return false;
   const uint8_t* file = source.bytes.data();
   g_CalibrationFile->SetHeaderComment(HeaderComment(source.path));
   g_RampRowCount = LoadLEInt32(file + layout.rowCount);

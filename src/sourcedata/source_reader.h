@@ -13,8 +13,8 @@ namespace lutorix {
 // or ".bin" (read as the DAT layout whatever its name). True when the tables
 // came out complete, or when no measurement file opened: then g_UseTemplate
 // is 1, the source recorded is "Template" and nothing else changes. False
-// (with g_Failure) when the file's rows leave the tables incomplete (its row
-// count is not 15), or a value is not a finite number, or the panel
+// (with g_Failure) when the file is shorter than its layout, when its rows
+// leave the tables incomplete (its row count is not 15), or a value is not a finite number, or the panel
 // identifier holds a control character.
 bool ReadDatSource(const std::string& path);
 

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "cli/cli_test.h"
 
@@ -75,6 +76,16 @@ bool IsOneErrorLine(const std::string& err) {
   if (!line.empty() && line.back() == '\n') line.pop_back();
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line.rfind("lutorix: error: ", 0) == 0 && line.find('\n') == std::string::npos;
+}
+
+std::map<std::string, std::string> FolderSnapshot(const std::string& root) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(entry.path(), root).generic_string();
+    entries[name] = entry.is_directory() ? "<folder>" : ReadFile(entry.path().string());
+  }
+  return entries;
 }
 
 }  // namespace lutorix_test

@@ -3,6 +3,7 @@
 // files it leaves.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ std::string SampleCorrectionsCsv();
 // The number of lines of a CR LF text, and whether every line ends in CR LF.
 int CountCrLfLines(const std::string& text);
 bool AllLinesEndInCrLf(const std::string& text);
+
+// Every entry below `root`: a file maps to its bytes, a folder to "<folder>".
+// Two snapshots tell whether a run created, changed or removed anything.
+std::map<std::string, std::string> FolderSnapshot(const std::string& root);
 
 // A failed run's message: one line on standard error in the program's form.
 bool IsOneErrorLine(const std::string& err);

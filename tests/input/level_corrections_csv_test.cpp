@@ -107,6 +107,10 @@ TEST(CorrectionValue, ConvertsSignedDigitsOnly) {
       {"5", 5},  {"-8", -8}, {"+7", 7},   {"-32768", -32768}, {"32767", 32767},
       {" 5", 0}, {"5 ", 0},  {"1.5", 0},  {"32768", 0},       {"-32769", 0},
       {"", 0},   {"x", 0},   {"0x10", 0}, {"5\r", 0},
+      // A non-digit before five or more digits (undefined behaviour inside a
+      // 16-bit conversion; the sanitizer build catches it).
+      {"/00000", 0}, {"-/00000", 0}, {"00000000000000000000007", 7},
+      {"99999999999999999999", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ParseCorrectionValue(c.token), c.value) << '"' << c.token << '"';

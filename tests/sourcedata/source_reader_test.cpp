@@ -275,14 +275,15 @@ TEST(SourceReader, RowCountDecidesCompletenessAndNeverReadsPastTheBlock) {
   }
 }
 
-TEST(SourceReader, ShortFileReadsAsZeros) {
+TEST(SourceReader, TruncatedFileIsRefused) {
+  // Read as zeros, the missing rows would become measurements of nothing.
   FreshRun();
   TempFolder dir;
   WriteFile(dir / "LCD_B.dat", DatFile(15).substr(0, 400));
-  ASSERT_TRUE(ReadDatSource(dir.path()));
-  EXPECT_EQ(g_MeasRed[3], static_cast<double>(FixtureValue(lutorix_test::kRed, 1).x));
-  EXPECT_EQ(g_MeasWhite[0], 0.0);  // black lies past the end
-  EXPECT_EQ(g_MeasWhite[45], 0.0);
+  EXPECT_FALSE(ReadDatSource(dir.path()));
+  EXPECT_EQ(g_Failure.what, "truncated DAT measurement file: 400 of 753 bytes");
+  EXPECT_TRUE(g_MeasRed.empty());
+  EXPECT_EQ(g_UseTemplate, 0);
 }
 
 TEST(SourceReader, PanelIdentifierStopsAtNulOrFieldEnd) {

@@ -87,7 +87,22 @@ int Run(const std::string& program, const std::vector<std::string>& args,
   return exitCode;
 }
 #else
-std::string Quote(const std::string& word) {
+
+// Runs the program through the shell, in `folder`, and returns its exit code,
+// or -1 when it did not exit normally.
+int Run(const std::string& program, const std::vector<std::string>& args,
+        const std::string& folder, const std::string& out, const std::string& err) {
+  std::string line = "cd " + ShellQuote(folder) + " && exec " + ShellQuote(program);
+  for (const auto& a : args) line += " " + ShellQuote(a);
+  line += " </dev/null >" + ShellQuote(out) + " 2>" + ShellQuote(err);
+  const int status = std::system(line.c_str());
+  return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
+
+}  // namespace
+
+std::string ShellQuote(const std::string& word) {
   std::string q = "'";
   for (const char c : word) {
     if (c == '\'') q += "'\\''";
@@ -95,20 +110,6 @@ std::string Quote(const std::string& word) {
   }
   return q + "'";
 }
-
-// Runs the program through the shell, in `folder`, and returns its exit code,
-// or -1 when it did not exit normally.
-int Run(const std::string& program, const std::vector<std::string>& args,
-        const std::string& folder, const std::string& out, const std::string& err) {
-  std::string line = "cd " + Quote(folder) + " && exec " + Quote(program);
-  for (const auto& a : args) line += " " + Quote(a);
-  line += " </dev/null >" + Quote(out) + " 2>" + Quote(err);
-  const int status = std::system(line.c_str());
-  return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-#endif
-
-}  // namespace
 
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::string& folder) {

@@ -18,6 +18,9 @@ struct RunResult {
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::string& folder);
 
+// `word` quoted for a POSIX shell: it reaches the command unchanged.
+std::string ShellQuote(const std::string& word);
+
 // Text written with LF line ends to standard output or standard error, as the
 // caller receives it. The one place where the builds differ by nature: on
 // Windows both are text-mode streams, and each LF arrives as CR LF.

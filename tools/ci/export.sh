@@ -39,9 +39,9 @@ cp examples/panel.csv examples/lxCorrections.csv "$work/"
   "$lutorix" -u LTX0001 panel.csv native.bin
 ) || fail "making the sample files"
 checked=0
+mapfile -t bad < <(find tests/data/bad -type f ! -name '*.py' | sort)
 for file in "$work"/out/CT.dat "$work"/out/gm_1.ini "$work"/LCD_B.dat "$work"/LCD_C.dat \
-  "$work"/native.bin "$work"/adj.bin "$work"/panel.csv "$work"/lxCorrections.csv tests/data/bad/*; do
-  [[ -f $file ]] || continue
+  "$work"/native.bin "$work"/adj.bin "$work"/panel.csv "$work"/lxCorrections.csv "${bad[@]}"; do
   set +e
   timeout 30 "$lutorix" --info "$file" >"$work/info.json" 2>"$work/info.err"
   code=$?

@@ -1,0 +1,200 @@
+// Outputs that cannot be written, for every mode that writes: the target
+// folder is missing or is a regular file, the target is a folder, the
+// target's folder cannot be written to, or the disk fills up (a file-size
+// limit on POSIX). Each run exits with 4 and one error line, and leaves the
+// folder as it was: an earlier good file at the target stays byte for byte,
+// and no temporary file is left beside it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/cli_test.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace lutorix_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A mode and the files it writes into the target folder; "T" in `args`
+// stands for the target folder.
+struct WriterMode {
+  const char* option;
+  std::vector<std::string> args;
+  std::vector<std::string> targets;
+  bool inputInTarget;  // -r reads its gm_1.ini from the folder it writes to
+};
+
+const WriterMode kModes[] = {
+    {"-f", {"-f", "panel.csv", "T/gm_1.ini"}, {"gm_1.ini"}, false},
+    {"-x", {"-x", "ID", "panel.csv", "T/result"}, {"CT.dat"}, false},
+    {"-c", {"-c", "ID", "panel.csv", "T/result"}, {"CT.dat", "gm_1.ini"}, false},
+    {"-w", {"-w", "ID", "panel.csv", "T/panel.dat"}, {"panel.dat", "LCD_C.dat"}, false},
+    {"-u", {"-u", "ID", "panel.csv", "T/panel.bin"}, {"panel.bin", "adj.bin"}, false},
+    {"-b", {"-b", "good", "T/gm_1.ini"}, {"gm_1.ini"}, false},
+    {"-d", {"-d", "good", "T/result"}, {"CT.dat"}, false},
+    {"-z", {"-z", "good", "T/result"}, {"CT.dat"}, false},
+    {"-q", {"-q", "good/native.bin", "T/dump.csv"}, {"dump.csv"}, false},
+    {"-k", {"-k", "good/CT.dat", "T/gm_1.ini"}, {"gm_1.ini"}, false},
+    {"-r", {"-r", "T/gm_1.ini"}, {"CT.dat"}, true},
+};
+
+std::vector<std::string> WithTarget(const std::vector<std::string>& args, const std::string& t) {
+  std::vector<std::string> out;
+  for (const std::string& a : args) out.push_back(a.rfind("T/", 0) == 0 ? t + a.substr(1) : a);
+  return out;
+}
+
+#ifndef _WIN32
+// Runs the program in `folder` through the shell script `prelude`, which
+// ends by running "$@" (the program and its arguments).
+RunResult RunAfter(const std::string& prelude, const std::vector<std::string>& args,
+                   const std::string& folder) {
+  TempFolder capture;
+  std::string line = "cd " + ShellQuote(folder) + " && sh -c " + ShellQuote(prelude) + " prelude " +
+                     ShellQuote(LUTORIX_EXE);
+  for (const std::string& a : args) line += " " + ShellQuote(a);
+  line += " </dev/null >" + ShellQuote(capture / "stdout") + " 2>" + ShellQuote(capture / "stderr");
+  RunResult result;
+  const int status = std::system(line.c_str());
+  result.exitCode = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = ReadFile(capture / "stdout");
+  result.err = ReadFile(capture / "stderr");
+  return result;
+}
+#endif
+
+class WriteFaults : public ::testing::Test {
+ protected:
+  // The inputs every mode reads: the measurements as CSV, DAT and BIN files,
+  // a CT.dat and a gm_1.ini, made by the program itself.
+  void SetUp() override {
+    WriteFile(dir / "panel.csv", SamplePanelCsv());
+    fs::create_directory(dir / "good");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-w", "ID", "panel.csv", "good/LCD_B.dat"},
+          {"-u", "ID", "panel.csv", "good/native.bin"},
+          {"-c", "ID", "panel.csv", "good/result"}}) {
+      const RunResult r = RunLutorix(args, dir.path());
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+  }
+
+  // A target folder holding an earlier good file at every place `mode`
+  // writes to (and the gm_1.ini that -r reads).
+  std::string PrepareTarget(const WriterMode& mode, const std::string& name) {
+    const std::string t = dir / name;
+    fs::create_directories(t);
+    for (const std::string& file : mode.targets) {
+      WriteFile(t + "/" + file, "earlier " + file + "\r\n");
+    }
+    if (mode.inputInTarget) WriteFile(t + "/gm_1.ini", ReadFile(dir / "good/gm_1.ini"));
+    return t;
+  }
+
+  // Expects exit 4, one error line naming the failed write, and no change
+  // anywhere in the run's folder.
+  void ExpectWriteFailure(const RunResult& r, const std::map<std::string, std::string>& before) {
+    EXPECT_EQ(r.exitCode, 4) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(IsOneErrorLine(r.err)) << r.err;
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    EXPECT_EQ(FolderSnapshot(dir.path()), before);
+  }
+
+  TempFolder dir;
+};
+
+TEST_F(WriteFaults, TargetFolderMissing) {
+  for (const WriterMode& mode : kModes) {
+    if (mode.inputInTarget) continue;  // the input would be missing first
+    SCOPED_TRACE(mode.option);
+    const auto before = FolderSnapshot(dir.path());
+    ExpectWriteFailure(RunLutorix(WithTarget(mode.args, "missing"), dir.path()), before);
+  }
+}
+
+TEST_F(WriteFaults, TargetFolderIsARegularFile) {
+  WriteFile(dir / "file.txt", "a file, not a folder\r\n");
+  for (const WriterMode& mode : kModes) {
+    if (mode.inputInTarget) continue;
+    SCOPED_TRACE(mode.option);
+    const auto before = FolderSnapshot(dir.path());
+    ExpectWriteFailure(RunLutorix(WithTarget(mode.args, "file.txt"), dir.path()), before);
+  }
+}
+
+TEST_F(WriteFaults, TargetIsAFolder) {
+  for (const WriterMode& mode : kModes) {
+    SCOPED_TRACE(mode.option);
+    const std::string t = PrepareTarget(mode, std::string("t") + mode.option);
+    // The first file the mode writes is a folder, with a file inside.
+    const std::string first = t + "/" + mode.targets.front();
+    fs::remove(first);
+    fs::create_directory(first);
+    WriteFile(first + "/inside.txt", "kept\r\n");
+    const auto before = FolderSnapshot(dir.path());
+    ExpectWriteFailure(RunLutorix(WithTarget(mode.args, t), dir.path()), before);
+  }
+}
+
+#ifndef _WIN32
+
+// A target folder nothing can be written into: the program runs as root in
+// CI, which permission bits do not stop, so there the folder is made
+// read-only by a bind mount in a mount namespace of the program's own (gone
+// when it ends); elsewhere the folder's write permission is taken away.
+TEST_F(WriteFaults, TargetFolderReadOnly) {
+  const bool root = ::geteuid() == 0;
+  if (root && std::system("unshare -m true >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "running as root without the right to make a mount namespace";
+  }
+  for (const WriterMode& mode : kModes) {
+    SCOPED_TRACE(mode.option);
+    const std::string t = PrepareTarget(mode, std::string("t") + mode.option);
+    const auto before = FolderSnapshot(dir.path());
+    RunResult r;
+    if (root) {
+      const std::string readOnly = "mount --bind " + ShellQuote(t) + " " + ShellQuote(t) +
+                                   " && mount -o remount,ro,bind " + ShellQuote(t) + " " + ShellQuote(t) +
+                                   " && exec \"$@\"";
+      r = RunAfter("exec unshare -m --propagation private sh -c " + ShellQuote(readOnly) +
+                       " mounted \"$@\"",
+                   WithTarget(mode.args, t), dir.path());
+    } else {
+      fs::permissions(t, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+      r = RunLutorix(WithTarget(mode.args, t), dir.path());
+      fs::permissions(t, fs::perms::owner_write, fs::perm_options::add);
+    }
+    ExpectWriteFailure(r, before);
+  }
+}
+
+// The disk fills up: a file-size limit of 512 bytes, below every output and
+// above the one error line, which must still get through. Without care the
+// limit's signal would end the program mid-write, with no message and the
+// temporary file left behind.
+TEST_F(WriteFaults, DiskFull) {
+  for (const WriterMode& mode : kModes) {
+    SCOPED_TRACE(mode.option);
+    const std::string t = PrepareTarget(mode, std::string("t") + mode.option);
+    const auto before = FolderSnapshot(dir.path());
+    // The shell counts the limit in 512-byte blocks.
+    ExpectWriteFailure(
+        RunAfter("ulimit -f 1 && exec \"$@\"", WithTarget(mode.args, t), dir.path()), before);
+  }
+}
+
+#endif
+
+}  // namespace
+}  // namespace lutorix_test
