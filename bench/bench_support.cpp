@@ -1,12 +1,12 @@
 #include "bench_support.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <system_error>
-
-#include <unistd.h>
 
 #include "calibration/calibration_file.h"
 #include "colour/gamma_calculator.h"

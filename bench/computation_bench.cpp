@@ -23,8 +23,7 @@ void RunComputation(benchmark::State& state, const std::string& panel, bool seve
 }
 
 void BM_CalculateBasicRamps(benchmark::State& state) {
-  RunComputation<&CGammaCalculator::CalculateBasicRamps>(state, lutorix_bench::PanelAlone(),
-                                                         false);
+  RunComputation<&CGammaCalculator::CalculateBasicRamps>(state, lutorix_bench::PanelAlone(), false);
 }
 BENCHMARK(BM_CalculateBasicRamps)->Unit(benchmark::kMillisecond);
 

@@ -83,12 +83,14 @@ void RunWriter(benchmark::State& state, const char* name, WriteMeasurements writ
 }
 
 void BM_WriteDatFiles(benchmark::State& state) {
-  RunWriter(state, "write_dat/LCD_B.dat", lutorix::WriteDatFromMeasurements, lutorix::WriteLcdCBeside);
+  RunWriter(state, "write_dat/LCD_B.dat", lutorix::WriteDatFromMeasurements,
+            lutorix::WriteLcdCBeside);
 }
 BENCHMARK(BM_WriteDatFiles)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteBinFiles(benchmark::State& state) {
-  RunWriter(state, "write_bin/native.bin", lutorix::WriteBinFromMeasurements, lutorix::WriteAdjBeside);
+  RunWriter(state, "write_bin/native.bin", lutorix::WriteBinFromMeasurements,
+            lutorix::WriteAdjBeside);
 }
 BENCHMARK(BM_WriteBinFiles)->Unit(benchmark::kMicrosecond);
 

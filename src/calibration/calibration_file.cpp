@@ -66,7 +66,9 @@ CCalibrationFile::CCalibrationFile() { ResetProfiles(kBasicProfileCount); }
 
 void CCalibrationFile::Reset() { ResetProfiles(kBasicProfileCount); }
 
-KavexCalibrationFile::KavexCalibrationFile() { KavexCalibrationFile::Reset(); }
+KavexCalibrationFile::KavexCalibrationFile() : CCalibrationFile(ResetByDerivedClass{}) {
+  KavexCalibrationFile::Reset();
+}
 
 void KavexCalibrationFile::Reset() {
   ResetProfiles(kKavexProfileCount);
@@ -76,7 +78,7 @@ void KavexCalibrationFile::Reset() {
 void CCalibrationFile::ResetProfiles(std::size_t profileCount) {
   image.fill(0);
   typeLines.clear();
-  for (auto& lines : rampLines) lines.clear();
+  for (auto& values : rampValues) values.clear();
   sectionHeaders.clear();
   profileNames.clear();
   FillDefaultRecordTail(defaultRecordTail);
@@ -116,11 +118,10 @@ void CCalibrationFile::ResetProfiles(std::size_t profileCount) {
         i, static_cast<int32_t>(static_cast<uint32_t>(step) * static_cast<uint32_t>(i)));
   }
   uint8_t* full = image.data() + RecordOffset(kFullProfile);
-  for (int c = 0; c < 3; ++c) rampLines[kFullRampList + c].reserve(fullRampPoints.size());
   for (std::size_t n = 0; n < fullRampPoints.size(); ++n) {
     const int32_t v = fullRampPoints[n].second;
     for (int c = 0; c < 3; ++c) {
-      rampLines[kFullRampList + static_cast<unsigned>(c)].push_back(FormatRampLine(c, n, v));
+      rampValues[kFullRampList + static_cast<unsigned>(c)].push_back(v);
       StoreLE16(full + RampOffset(c) + 2 * n, Low16(v));
     }
   }
@@ -144,11 +145,11 @@ bool CCalibrationFile::SetRamp(unsigned rampIndex, const std::vector<CurvePoint>
   if (rampIndex >= kComputedRampCount || !FindRampOwner(rampIndex, &profile, &channel))
     return false;
   uint8_t* ramp = image.data() + RecordOffset(profile) + RampOffset(channel);
-  rampLines[rampIndex].reserve(rampLines[rampIndex].size() + points.size());
+  rampValues[rampIndex].reserve(rampValues[rampIndex].size() + points.size());
   for (std::size_t n = 0; n < points.size(); ++n) {
     const int32_t v = TruncateToInt32(points[n].y);
-    rampLines[rampIndex].push_back(FormatRampLine(channel, n, v));
-    // The image has room for 256 entries; the text keeps every point.
+    rampValues[rampIndex].push_back(v);
+    // The image has room for 256 entries; the lines keep every point.
     if (n < kRampLength) StoreLE16(ramp + 2 * n, Low16(v));
   }
   return true;
@@ -173,10 +174,22 @@ bool CCalibrationFile::GetRampLines(unsigned profile, std::vector<std::string>& 
                                     std::vector<std::string>& green,
                                     std::vector<std::string>& blue) {
   if (profile >= kKavexProfileCount) return false;
-  red = rampLines[kProfiles[profile].rampList[0]];
-  green = rampLines[kProfiles[profile].rampList[1]];
-  blue = rampLines[kProfiles[profile].rampList[2]];
+  red = RampLines(kProfiles[profile].rampList[0]);
+  green = RampLines(kProfiles[profile].rampList[1]);
+  blue = RampLines(kProfiles[profile].rampList[2]);
   return true;
+}
+
+std::vector<std::string> CCalibrationFile::RampLines(unsigned list) const {
+  std::vector<std::string> lines;
+  std::size_t profile = 0;
+  int channel = 0;
+  if (list >= kRampListCount || !FindRampOwner(list, &profile, &channel)) return lines;
+  lines.reserve(rampValues[list].size());
+  for (std::size_t n = 0; n < rampValues[list].size(); ++n) {
+    lines.push_back(FormatRampLine(channel, n, rampValues[list][n]));
+  }
+  return lines;
 }
 
 bool CCalibrationFile::FileExists(const std::string& path) { return PathExists(path); }

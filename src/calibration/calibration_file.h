@@ -28,7 +28,7 @@ class CCalibrationFile {
   virtual void Reset();  // slot 0
   // Takes the last record (the highest level): image header and [NativeGamut].
   virtual void SetNativeGamut(const std::vector<Chromaticities>& records);  // slot 1
-  // Ramp index 0..20 (curve type): appends one text line per point and fills
+  // Ramp index 0..20 (curve type): appends one line value per point and fills
   // the owning record's channel (low 16 bits, first 256 points). False for
   // any other index, nothing changed.
   virtual bool SetRamp(unsigned rampIndex, const std::vector<CurvePoint>& points);  // 2
@@ -68,10 +68,18 @@ class CCalibrationFile {
   // before writing unless asked to write iniText as it is.
   void ComposeIni();
 
+  // The lines of ramp list `list` (0..23), "Red[0]=0\n" ..; none for any
+  // other number.
+  std::vector<std::string> RampLines(unsigned list) const;
+
   // Members, in the order the format's description gives them.
   std::vector<std::string> typeLines;
-  // 0..20: the computed ramps by ramp index; 21..23: "Full" Red, Green, Blue.
-  std::vector<std::string> rampLines[24];
+  // The gamma-ramp lines, kept as their values: list 0..20 the computed ramps
+  // by ramp index, 21..23 "Full" Red, Green, Blue. Value n of a list stands
+  // for the line "<Channel>[n]=<value>\n" (RampLines), which is made only when
+  // gm_1.ini is composed from the text: most runs write CT.dat alone, and some
+  // 6,000 lines held as strings cost a run more than computing them.
+  std::vector<int32_t> rampValues[24];
   std::vector<std::string> sectionHeaders;
   std::vector<std::string> profileNames;
   std::vector<std::string> defaultMatrixBlocks;
@@ -84,6 +92,11 @@ class CCalibrationFile {
   uint8_t defaultRecordTail[kRecordTailEnd - kRecordTailBegin]{};
 
  protected:
+  // For a derived class that runs its own Reset at once: the base's Reset
+  // would only be replaced (the object's state is the same either way).
+  struct ResetByDerivedClass {};
+  explicit CCalibrationFile(ResetByDerivedClass) {}
+
   // Reset for the first `profileCount` profiles of the profile list.
   void ResetProfiles(std::size_t profileCount);
 };
@@ -91,7 +104,8 @@ class CCalibrationFile {
 // Eight profiles: the five above plus "sRGB 5600k", "sRGB 4700k", "sRGB 4400k".
 class KavexCalibrationFile : public CCalibrationFile {
  public:
-  // The base construction, then the eight-profile Reset.
+  // The eight-profile Reset (the base's five-profile one, which it would
+  // replace whole, is skipped).
   KavexCalibrationFile();
   // The eight-profile Reset; also sets the image header's variant to 2.
   void Reset() override;

@@ -29,12 +29,11 @@ std::string TemplateText() {
   panel.SetDisplay(kTemplatePnpId);
   for (std::size_t p = 0; p < kBasicProfileCount; ++p) {
     for (int c = 0; c < 3; ++c) {
-      auto& lines = panel.rampLines[kProfiles[p].rampList[c]];
-      lines.clear();
+      auto& values = panel.rampValues[kProfiles[p].rampList[c]];
+      values.clear();
       for (std::size_t n = 0; n < kRampLength; ++n) {
-        const int32_t value =
-            p < kTemplateRecordCount ? kTemplateRamps[p][c][n] : static_cast<int32_t>(257 * n);
-        lines.push_back(FormatRampLine(c, n, value));
+        values.push_back(p < kTemplateRecordCount ? kTemplateRamps[p][c][n]
+                                                  : static_cast<int32_t>(257 * n));
       }
     }
   }

@@ -127,19 +127,4 @@ void CGammaCalculator::BuildProfileCurves(std::array<Curve, 3>& inputs,
   }
 }
 
-void CGammaCalculator::BuildTargetCurve(const Curve& luminance, Curve& out, int channel,
-                                        double exponent) const {
-  out.clear();
-  if (luminance.empty()) return;
-  // Targets run on the grid levels from black to the top luminance.
-  const double black = luminance.front().y;
-  const double range = luminance.back().y - black;
-  out.push_back({g_LevelGrid[0], g_LevelGrid[0]});
-  for (std::size_t i = 1; i < luminance.size() && i < kLevelCount; ++i) {
-    const double level = g_LevelGrid[i];
-    const double target = std::pow(level / g_InputLevelMax, exponent) * range + black;
-    out.push_back({level, NearestRampValue(InvertResponse(target, channel))});
-  }
-}
-
 }  // namespace lutorix

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "colour/cubic_spline.h"
 #include "colour/gamma_calculator.h"
@@ -21,12 +23,13 @@ struct ResponsePair {
   double r1, y1, r2, y2;
 };
 
-// The first neighbouring pair, in ramp-value order, for which `accept` holds.
-template <typename Accept>
-bool FindPair(const std::map<double, double>& map, Accept accept, ResponsePair& found) {
-  if (map.empty()) return false;
-  for (auto second = std::next(map.begin()); second != map.end(); ++second) {
-    const auto first = std::prev(second);
+// The first neighbouring pair, in ramp-value order, for which `accept` holds;
+// `entries` is a response map or a list of its (ramp value, luminance) pairs.
+template <typename Entries, typename Accept>
+bool FindPair(const Entries& entries, Accept accept, ResponsePair& found) {
+  if (entries.empty()) return false;
+  auto first = entries.begin();
+  for (auto second = std::next(first); second != entries.end(); first = second, ++second) {
     const ResponsePair pair{first->first, first->second, second->first, second->second};
     if (accept(pair)) {
       found = pair;
@@ -34,6 +37,20 @@ bool FindPair(const std::map<double, double>& map, Accept accept, ResponsePair& 
     }
   }
   return false;
+}
+
+// The first neighbouring pair with r1 <= ramp <= r2, found by a search of the
+// ramp values instead of a walk through them (every point of every ramp is
+// predicted): the pair ending at the first entry not below `ramp`, or, when
+// that is the first entry, the pair starting there if `ramp` is its value.
+bool FindBracket(const std::map<double, double>& map, double ramp, ResponsePair& found) {
+  auto second = map.lower_bound(ramp);
+  if (second == map.begin() && second != map.end()) ++second;
+  if (second == map.end() || second == map.begin()) return false;
+  const auto first = std::prev(second);
+  if (!(first->first <= ramp && ramp <= second->first)) return false;
+  found = {first->first, first->second, second->first, second->second};
+  return true;
 }
 
 }  // namespace
@@ -89,25 +106,53 @@ void CGammaCalculator::PredictLuminance(const Curve& curve, Curve& out, int chan
   for (std::size_t i = 1; i < curve.size(); ++i) {
     const CurvePoint& p = curve[i];
     ResponsePair pair{};
-    const auto holds = [&p](const ResponsePair& q) { return q.r1 <= p.y && p.y <= q.r2; };
-    if (!FindPair(map, holds, pair)) continue;
+    if (!FindBracket(map, p.y, pair)) continue;
     const double s = (pair.y2 - pair.y1) / (pair.r2 - pair.r1);
     out.push_back({p.x, (pair.y2 - pair.r2 * s) + p.y * s});
   }
 }
 
-double CGammaCalculator::InvertResponse(double luminance, int channel) const {
+namespace {
+
+// The ramp value that gives `luminance` on a channel with these response
+// entries (a map, or a list of its pairs); 0 when no pair brackets it.
+template <typename Entries>
+double Invert(const Entries& entries, double luminance) {
   ResponsePair pair{};
   const auto brackets = [luminance](const ResponsePair& q) {
     return (q.y1 <= luminance && luminance <= q.y2) ||
            std::fabs(luminance - q.y2) < kLuminanceTolerance;
   };
-  if (!FindPair(responseMaps[channel], brackets, pair)) return 0;
+  if (!FindPair(entries, brackets, pair)) return 0;
   // On a flat stretch every ramp value of the pair gives this luminance:
   // take the lowest.
   if (pair.y1 == pair.y2) return pair.r1;
   const double s = (pair.y2 - pair.y1) / (pair.r2 - pair.r1);
   return (luminance - (pair.y2 - s * pair.r2)) / s;
+}
+
+}  // namespace
+
+double CGammaCalculator::InvertResponse(double luminance, int channel) const {
+  return Invert(responseMaps[channel], luminance);
+}
+
+void CGammaCalculator::BuildTargetCurve(const Curve& luminance, Curve& out, int channel,
+                                        double exponent) const {
+  out.clear();
+  if (luminance.empty()) return;
+  // Every knot inverts through the whole response: walked once, as a list.
+  const std::vector<std::pair<double, double>> entries(responseMaps[channel].begin(),
+                                                       responseMaps[channel].end());
+  // Targets run on the grid levels from black to the top luminance.
+  const double black = luminance.front().y;
+  const double range = luminance.back().y - black;
+  out.push_back({g_LevelGrid[0], g_LevelGrid[0]});
+  for (std::size_t i = 1; i < luminance.size() && i < kLevelCount; ++i) {
+    const double level = g_LevelGrid[i];
+    const double target = std::pow(level / g_InputLevelMax, exponent) * range + black;
+    out.push_back({level, NearestRampValue(Invert(entries, target))});
+  }
 }
 
 }  // namespace lutorix

@@ -113,16 +113,25 @@ int64_t FileSizeOf(const std::string& path) {
 #endif
 }
 
+// The bytes are gathered as they arrive, so that a generous limit (1 MiB for a
+// measurement file of 2 kB) costs nothing: every page a run touches costs time.
 bool ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>* out) {
   out->clear();
   if (!IsRegularFile(path)) return false;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
-  out->resize(maxBytes);
-  const std::size_t got = maxBytes ? std::fread(out->data(), 1, maxBytes, file) : 0;
-  const bool failed = std::ferror(file) != 0;
+  uint8_t chunk[16384];
+  bool failed = false;
+  while (out->size() < maxBytes) {
+    const std::size_t want = std::min(sizeof chunk, maxBytes - out->size());
+    const std::size_t got = std::fread(chunk, 1, want, file);
+    out->insert(out->end(), chunk, chunk + got);
+    if (got < want) {
+      failed = std::ferror(file) != 0;
+      break;
+    }
+  }
   std::fclose(file);
-  out->resize(got);
   return !failed;
 }
 
@@ -157,36 +166,42 @@ bool ReplaceFileWith(const std::string& path, Write write) {
   return ok;
 }
 
-// LF text written with CR LF line ends, converted piece by piece through a
-// fixed buffer, so that a large text is never held twice.
-bool WriteCrLf(int fd, const std::string& lfText) {
-  char buffer[16384];
-  std::size_t used = 0;
-  const char* at = lfText.data();
-  const char* const end = at + lfText.size();
-  while (at < end) {
-    const auto* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-    const char* const lineEnd = lf ? lf : end;
-    while (at < lineEnd) {
-      if (used == sizeof buffer) {
-        if (!WriteAll(fd, reinterpret_cast<const uint8_t*>(buffer), used)) return false;
-        used = 0;
-      }
-      const std::size_t n = std::min(static_cast<std::size_t>(lineEnd - at), sizeof buffer - used);
-      std::memcpy(buffer + used, at, n);
-      used += n;
-      at += n;
+// Writes to a descriptor through a fixed buffer.
+class BufferedWriter {
+ public:
+  explicit BufferedWriter(int fd) : fd_(fd) {}
+  bool Put(const char* data, std::size_t size) {
+    while (size > 0) {
+      if (used_ == sizeof buffer_ && !Flush()) return false;
+      const std::size_t n = std::min(size, sizeof buffer_ - used_);
+      std::memcpy(buffer_ + used_, data, n);
+      used_ += n;
+      data += n;
+      size -= n;
     }
-    if (!lf) break;
-    if (used + 2 > sizeof buffer) {
-      if (!WriteAll(fd, reinterpret_cast<const uint8_t*>(buffer), used)) return false;
-      used = 0;
-    }
-    buffer[used++] = '\r';
-    buffer[used++] = '\n';
-    at = lf + 1;
+    return true;
   }
-  return WriteAll(fd, reinterpret_cast<const uint8_t*>(buffer), used);
+  bool Flush() {
+    const bool ok = WriteAll(fd_, buffer_, used_);
+    used_ = 0;
+    return ok;
+  }
+
+ private:
+  int fd_;
+  std::size_t used_ = 0;
+  uint8_t buffer_[16384];
+};
+
+// LF text written with CR LF line ends, converted on the way out, so that a
+// large text is never held twice.
+bool WriteCrLf(int fd, const std::string& lfText) {
+  BufferedWriter out(fd);
+  std::size_t begin = 0;
+  for (std::size_t lf; (lf = lfText.find('\n', begin)) != std::string::npos; begin = lf + 1) {
+    if (!out.Put(lfText.data() + begin, lf - begin) || !out.Put("\r\n", 2)) return false;
+  }
+  return out.Put(lfText.data() + begin, lfText.size() - begin) && out.Flush();
 }
 
 }  // namespace

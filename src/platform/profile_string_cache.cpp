@@ -66,7 +66,7 @@ struct KeptFile {
   std::string path;
   FileStamp stamp;
   bool racy = true;
-  std::string bytes;
+  std::shared_ptr<const std::string> bytes;  // the document keeps them too
   std::shared_ptr<const ProfileDocument> document;
 };
 
@@ -92,17 +92,21 @@ bool ReadWithStamp(const std::string& path, std::string* bytes, FileStamp* stamp
   struct stat before;
   struct stat after;
   bool ok = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
-  bytes->clear();
-  char buffer[65536];
+  // Read straight into a buffer of the file's size (and one byte more, to see
+  // a file that grew), grown only if the file grows while it is read.
+  bytes->assign(ok ? static_cast<std::size_t>(before.st_size) + 1 : 0, '\0');
+  std::size_t length = 0;
   while (ok) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (length == bytes->size()) bytes->resize(2 * length + 1);
+    const ssize_t got = ::read(fd, &(*bytes)[length], bytes->size() - length);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       ok = got == 0;
       break;
     }
-    bytes->append(buffer, static_cast<std::size_t>(got));
+    length += static_cast<std::size_t>(got);
   }
+  bytes->resize(length);
   ok = ok && ::fstat(fd, &after) == 0;
   ::close(fd);
   if (!ok) return false;
@@ -139,7 +143,7 @@ LoadedProfile LoadProfile(std::string_view pathView, bool useHeld) {
     FileStamp stamp;
     bool stable = false;
     if (!ReadWithStamp(path, &bytes, &stamp, &stable)) return loaded;
-    if (sameStamp && bytes == g_kept->bytes) {
+    if (sameStamp && bytes == *g_kept->bytes) {
       // The same content again: keep the parsed form, and trust the stamp
       // once the change is old enough.
       g_kept->stamp = stamp;
@@ -149,8 +153,8 @@ LoadedProfile LoadProfile(std::string_view pathView, bool useHeld) {
       kept->path = path;
       kept->stamp = stamp;
       kept->racy = !stable || IsRacy(stamp, readAt);
-      kept->document = std::make_shared<const ProfileDocument>(ProfileDocument::Parse(bytes));
-      kept->bytes = std::move(bytes);
+      kept->bytes = std::make_shared<const std::string>(std::move(bytes));
+      kept->document = std::make_shared<const ProfileDocument>(ProfileDocument::Parse(kept->bytes));
       g_kept = std::move(kept);
     }
   }

@@ -1,5 +1,7 @@
 #include "platform/profile_string_document.h"
 
+#include <algorithm>
+
 namespace lutorix {
 namespace profile {
 
@@ -21,8 +23,8 @@ std::string_view TrimView(std::string_view text) {
 
 char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::string Fold(const std::string& text) {
-  std::string folded = text;
+std::string Fold(std::string_view text) {
+  std::string folded(text);
   for (char& c : folded) c = FoldCase(c);
   return folded;
 }
@@ -43,34 +45,37 @@ auto NamesOfLines(const std::vector<ProfileLine>& lines) {
 
 // One non-blank line (already trimmed) of a section.
 ProfileLine ParseLine(std::string_view line) {
-  ProfileLine parsed;
   const std::size_t equals = line.find('=');
-  if (equals == std::string_view::npos) {
-    parsed.name = line;
-    return parsed;
-  }
-  parsed.name = TrimView(line.substr(0, equals));
-  parsed.value = TrimLeftView(line.substr(equals + 1));
-  parsed.hasValue = true;
-  return parsed;
+  if (equals == std::string_view::npos) return ProfileLine{line, {}, false};
+  return ProfileLine{TrimView(line.substr(0, equals)), TrimLeftView(line.substr(equals + 1)), true};
 }
 
 }  // namespace
 
 bool IsProfileBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1a'; }
 
-// FNV-1a over the case-folded bytes.
+// FNV-1a over the length and the bytes, at most the first and the last
+// eight: names of one file share long beginnings ("GammaRamp_..."), and every
+// lookup of a read hashes its section name again. Each byte is taken with bit
+// 0x20 set, which makes the two cases of a letter alike (and a few other
+// pairs, which only costs a comparison).
 uint32_t NameIndex::Hash(std::string_view name) {
   uint32_t hash = 2166136261u;
-  for (const char c : name) {
-    hash ^= static_cast<unsigned char>(FoldCase(c));
+  const auto mix = [&hash](char c) {
+    hash ^= static_cast<unsigned char>(c) | 0x20u;
     hash *= 16777619u;
-  }
+  };
+  mix(static_cast<char>(name.size()));
+  const std::size_t head = std::min<std::size_t>(name.size(), 8);
+  const std::size_t tail = std::min<std::size_t>(name.size() - head, 8);
+  for (std::size_t i = 0; i < head; ++i) mix(name[i]);
+  for (std::size_t i = name.size() - tail; i < name.size(); ++i) mix(name[i]);
   return hash;
 }
 
 bool NameIndex::SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  if (a == b) return true;  // the usual case: written as it is stored
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (FoldCase(a[i]) != FoldCase(b[i])) return false;
   }
@@ -84,35 +89,72 @@ ProfileDocument::ProfileDocument() {
   Reindex();
 }
 
-// Works on views of `bytes`: a calibration INI has some 6,000 lines, and each
-// is copied once, into its name and value.
-ProfileDocument ProfileDocument::Parse(const std::string& bytes) {
-  ProfileDocument document;
-  std::string_view rest = bytes;
-  if (rest.compare(0, 3, kByteOrderMark) == 0) {
-    document.byteOrderMark_ = true;
-    rest.remove_prefix(3);
-  }
-  while (!rest.empty()) {
+// Calls `visit` with every non-blank line of `text`, blanks around it removed.
+// Lines end at CR LF, LF or CR alone.
+template <typename Visit>
+void ForEachLine(std::string_view text, Visit visit) {
+  while (!text.empty()) {
     std::size_t lineEnd = 0;
-    while (lineEnd < rest.size() && rest[lineEnd] != '\n' && rest[lineEnd] != '\r') ++lineEnd;
-    const std::string_view line = TrimView(rest.substr(0, lineEnd));
-    rest.remove_prefix(lineEnd);
-    while (!rest.empty() && (rest.front() == '\n' || rest.front() == '\r')) rest.remove_prefix(1);
-    if (line.empty()) continue;
-    const std::size_t close = line.rfind(']');
-    if (line[0] == '[' && close != std::string_view::npos) {
+    while (lineEnd < text.size() && text[lineEnd] != '\n' && text[lineEnd] != '\r') ++lineEnd;
+    const std::string_view line = TrimView(text.substr(0, lineEnd));
+    text.remove_prefix(lineEnd);
+    while (!text.empty() && (text.front() == '\n' || text.front() == '\r')) text.remove_prefix(1);
+    if (!line.empty()) visit(line);
+  }
+}
+
+// The name of a section header line ("[name]", blanks inside removed); false
+// for any other line.
+bool HeaderName(std::string_view line, std::string_view* name) {
+  if (line[0] != '[') return false;
+  const std::size_t close = line.rfind(']');
+  if (close == std::string_view::npos) return false;
+  *name = TrimView(line.substr(1, close - 1));
+  return true;
+}
+
+// Two passes over the text: the first counts the lines of each section, so
+// that the second stores them without growing their lists step by step (a
+// calibration INI has some 6,000 lines; each list would otherwise be copied
+// as it grows, and every page a run touches costs time).
+ProfileDocument ProfileDocument::Parse(std::string bytes) {
+  return Parse(std::make_shared<const std::string>(std::move(bytes)));
+}
+
+ProfileDocument ProfileDocument::Parse(std::shared_ptr<const std::string> bytes) {
+  ProfileDocument document;
+  std::string_view text = *bytes;
+  document.texts_.push_back(std::move(bytes));
+  if (text.compare(0, 3, kByteOrderMark) == 0) {
+    document.byteOrderMark_ = true;
+    text.remove_prefix(3);
+  }
+  std::vector<std::size_t> lineCounts(1, 0);
+  ForEachLine(text, [&lineCounts](std::string_view line) {
+    std::string_view name;
+    if (HeaderName(line, &name)) {
+      lineCounts.push_back(0);
+    } else {
+      ++lineCounts.back();
+    }
+  });
+  document.sections_.reserve(lineCounts.size());
+  document.sections_.back().lines.reserve(lineCounts[0]);
+  ForEachLine(text, [&document, &lineCounts](std::string_view line) {
+    std::string_view name;
+    if (HeaderName(line, &name)) {
       ProfileSection section;
-      section.name = TrimView(line.substr(1, close - 1));
+      section.name = name;
+      section.lines.reserve(lineCounts[document.sections_.size()]);
       document.sections_.push_back(std::move(section));
-      continue;
+      return;
     }
     ProfileLine parsed = ParseLine(line);
     // Of consecutive lines without a name ("=v"), only the first is kept.
     std::vector<ProfileLine>& lines = document.sections_.back().lines;
-    if (parsed.name.empty() && !lines.empty() && lines.back().name.empty()) continue;
+    if (parsed.name.empty() && !lines.empty() && lines.back().name.empty()) return;
     lines.push_back(std::move(parsed));
-  }
+  });
   document.Reindex();
   return document;
 }
@@ -123,7 +165,10 @@ std::string ProfileDocument::Serialize() const {
     if (section.hasHeader) text += "[" + section.name + "]\r\n";
     for (const ProfileLine& line : section.lines) {
       text += line.name;
-      if (line.hasValue) text += "=" + line.value;
+      if (line.hasValue) {
+        text += '=';
+        text += line.value;
+      }
       text += "\r\n";
     }
   }
@@ -154,7 +199,7 @@ std::vector<std::string> ProfileDocument::KeyNames(std::string_view section) con
   std::vector<std::string> names;
   if (const ProfileSection* found = FindSection(section)) {
     for (const ProfileLine& line : found->lines) {
-      if (line.hasValue && line.name.compare(0, 1, ";") != 0) names.push_back(line.name);
+      if (line.hasValue && line.name.compare(0, 1, ";") != 0) names.emplace_back(line.name);
     }
   }
   return names;
@@ -165,7 +210,12 @@ std::vector<std::string> ProfileDocument::SectionLines(std::string_view section)
   if (const ProfileSection* found = FindSection(section)) {
     for (const ProfileLine& line : found->lines) {
       if (line.name.compare(0, 1, ";") == 0) continue;
-      lines.push_back(line.hasValue ? line.name + "=" + line.value : line.name);
+      std::string text(line.name);
+      if (line.hasValue) {
+        text += '=';
+        text += line.value;
+      }
+      lines.push_back(std::move(text));
     }
   }
   return lines;
@@ -196,11 +246,11 @@ bool ProfileDocument::SetValue(const std::string& section, const std::string& ke
   if (found != NameIndex::kNone) {
     ProfileLine& line = target->lines[found];
     if (line.hasValue && line.value == stored) return false;
-    line.value = stored;
+    line.value = Keep(stored);
     line.hasValue = true;
     return true;
   }
-  target->lines.push_back(ProfileLine{TrimLeft(key), stored, true});
+  target->lines.push_back(ProfileLine{Keep(TrimLeft(key)), Keep(stored), true});
   Reindex();
   return true;
 }
@@ -248,11 +298,16 @@ bool ProfileDocument::ReplaceSection(
   for (const auto& [key, value] : lines) {
     ProfileSection* target = FindSectionForEdit(section);
     if (!target) target = &AppendSection(section);
-    target->lines.push_back(ProfileLine{TrimLeft(key), TrimLeft(value), true});
+    target->lines.push_back(ProfileLine{Keep(TrimLeft(key)), Keep(TrimLeft(value)), true});
     changed = true;
   }
   Reindex();
   return changed;
+}
+
+std::string_view ProfileDocument::Keep(std::string text) {
+  texts_.push_back(std::make_shared<const std::string>(std::move(text)));
+  return *texts_.back();
 }
 
 void ProfileDocument::Reindex() {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,10 +21,12 @@ bool IsProfileBlank(char c);
 
 // One stored line of a section: "name=value" (hasValue), or a line without
 // "=" (name only). Comment lines (name starting with ';') are stored like key
-// lines, so a rewrite keeps them; the listings leave them out.
+// lines, so a rewrite keeps them; the listings leave them out. Name and value
+// are views of text the document keeps (the file it was read from, or the
+// text of an edit), so that a line costs no copy of its characters.
 struct ProfileLine {
-  std::string name;
-  std::string value;
+  std::string_view name;
+  std::string_view value;
   bool hasValue = false;
 };
 
@@ -64,8 +67,9 @@ class ProfileDocument {
 
   // Reads file bytes: an optional UTF-8 byte-order mark, lines ended by CR LF,
   // LF or CR alone, blank lines skipped, blanks around every line, name and
-  // value removed.
-  static ProfileDocument Parse(const std::string& bytes);
+  // value removed. The document keeps the bytes (shared, never changed).
+  static ProfileDocument Parse(std::shared_ptr<const std::string> bytes);
+  static ProfileDocument Parse(std::string bytes);
 
   // The file text: the byte-order mark if the file had one, then every
   // section header and line, each ended by CR LF; no blank lines.
@@ -102,7 +106,11 @@ class ProfileDocument {
   ProfileSection* FindSectionForEdit(const std::string& section);
   ProfileSection& AppendSection(const std::string& section);
   void Reindex();
+  // Keeps `text` as long as the document (and its copies) and returns a view.
+  std::string_view Keep(std::string text);
 
+  // The texts the lines' views refer to; a copy of the document shares them.
+  std::vector<std::shared_ptr<const std::string>> texts_;
   bool byteOrderMark_ = false;
   std::vector<ProfileSection> sections_;
   NameIndex sectionIndex_;  // the sections by name

@@ -61,14 +61,14 @@ TEST(CalibrationFile, FreshEightProfileText) {
 
   const char* channels[3] = {"Red", "Green", "Blue"};
   for (int c = 0; c < 3; ++c) {
-    const auto& lines = file.rampLines[21 + c];
+    const std::vector<std::string> lines = file.RampLines(21 + c);
     ASSERT_EQ(lines.size(), 256u);
     for (int n = 0; n < 256; ++n) {
       EXPECT_EQ(lines[n], std::string(channels[c]) + "[" + std::to_string(n) +
                               "]=" + std::to_string(257 * n) + "\n");
     }
   }
-  for (int r = 0; r < 21; ++r) EXPECT_TRUE(file.rampLines[r].empty()) << r;
+  for (int r = 0; r < 21; ++r) EXPECT_TRUE(file.RampLines(r).empty()) << r;
   ASSERT_EQ(file.fullRampPoints.size(), 256u);
   EXPECT_EQ(file.fullRampPoints[255], std::make_pair(255, 65535));
   EXPECT_TRUE(file.headerComment.empty());
@@ -136,7 +136,7 @@ TEST(CalibrationFile, SevenBitFullRampStepsByTwo) {
   for (std::size_t n = 0; n < 256; ++n) {
     ASSERT_EQ(RampEntry(file.image.data(), 4, 1, n), 2 * n);
   }
-  EXPECT_EQ(file.rampLines[23].back(), "Blue[255]=510\n");
+  EXPECT_EQ(file.RampLines(23).back(), "Blue[255]=510\n");
   ResetTables(false);
 }
 
@@ -187,8 +187,8 @@ TEST(CalibrationFile, SetRampFillsTheOwningRecord) {
     ResetTables(false);
     KavexCalibrationFile file;
     ASSERT_TRUE(file.SetRamp(c.index, Points({0, 100.7, 65535.9})));
-    ASSERT_EQ(file.rampLines[c.index].size(), 3u);
-    EXPECT_EQ(file.rampLines[c.index][1], std::string(c.name) + "[1]=100\n");
+    ASSERT_EQ(file.RampLines(c.index).size(), 3u);
+    EXPECT_EQ(file.RampLines(c.index)[1], std::string(c.name) + "[1]=100\n");
     EXPECT_EQ(RampEntry(file.image.data(), c.record, c.channel, 1), 100) << c.index;
     EXPECT_EQ(RampEntry(file.image.data(), c.record, c.channel, 2), 65535) << c.index;
     // No other ramp outside "Full" was touched.
@@ -209,7 +209,7 @@ TEST(CalibrationFile, SetRampRefusesOtherIndices) {
     EXPECT_FALSE(file.SetRamp(index, Points({1, 2, 3})));
   }
   EXPECT_EQ(file.image, before);
-  EXPECT_EQ(file.rampLines[21].size(), 256u);
+  EXPECT_EQ(file.RampLines(21).size(), 256u);
 }
 
 // The text keeps the int32 value, the image its low 16 bits; values that fit
@@ -229,7 +229,7 @@ TEST(CalibrationFile, SetRampValuesOutsideTheRange) {
       {"Red[6]=-2147483648\n", 0},    {"Red[7]=0\n", 0},
   };
   for (std::size_t n = 0; n < 8; ++n) {
-    EXPECT_EQ(file.rampLines[1][n], expected[n].line);
+    EXPECT_EQ(file.RampLines(1)[n], expected[n].line);
     EXPECT_EQ(RampEntry(file.image.data(), 0, 0, n), expected[n].entry) << n;
   }
 }
@@ -240,8 +240,8 @@ TEST(CalibrationFile, SetRampKeepsOnly256PointsInTheImage) {
   std::vector<CurvePoint> points;
   for (int n = 0; n < 300; ++n) points.push_back({double(n), double(n + 1)});
   ASSERT_TRUE(file.SetRamp(20, points));
-  EXPECT_EQ(file.rampLines[20].size(), 300u);
-  EXPECT_EQ(file.rampLines[20].back(), "Blue[299]=300\n");
+  EXPECT_EQ(file.RampLines(20).size(), 300u);
+  EXPECT_EQ(file.RampLines(20).back(), "Blue[299]=300\n");
   EXPECT_EQ(RampEntry(file.image.data(), 3, 2, 255), 256);
   // Record 4 right after is untouched.
   EXPECT_EQ(FieldText(file.image.data() + RecordOffset(4), kNameSize), "Full");
@@ -275,13 +275,22 @@ TEST(CalibrationFile, GetRampLinesByProfile) {
   for (unsigned r = 0; r < 21; ++r) file.SetRamp(r, Points({double(r)}));
   const unsigned lists[8][3] = {{1, 7, 13},   {2, 8, 14}, {0, 6, 12},  {18, 19, 20},
                                 {21, 22, 23}, {3, 9, 15}, {4, 10, 16}, {5, 11, 17}};
+  const char* channels[3] = {"Red", "Green", "Blue"};
   for (unsigned p = 0; p < 8; ++p) {
     std::vector<std::string> red, green, blue;
     ASSERT_TRUE(file.GetRampLines(p, red, green, blue));
-    EXPECT_EQ(red, file.rampLines[lists[p][0]]);
-    EXPECT_EQ(green, file.rampLines[lists[p][1]]);
-    EXPECT_EQ(blue, file.rampLines[lists[p][2]]);
+    const std::vector<std::string>* got[3] = {&red, &green, &blue};
+    for (int c = 0; c < 3; ++c) {
+      // A computed list holds one point, its own number; "Full" the identity.
+      const unsigned list = lists[p][c];
+      const bool full = list >= 21;
+      ASSERT_EQ(got[c]->size(), full ? 256u : 1u) << p;
+      const std::string last = full ? "[255]=65535\n" : "[0]=" + std::to_string(list) + "\n";
+      EXPECT_EQ(got[c]->back(), channels[c] + last) << p;
+      EXPECT_EQ(*got[c], file.RampLines(list)) << p;
+    }
   }
+  EXPECT_TRUE(file.RampLines(24).empty());
   std::vector<std::string> red{"keep"}, green, blue;
   EXPECT_FALSE(file.GetRampLines(8, red, green, blue));
   EXPECT_EQ(red, std::vector<std::string>{"keep"});

@@ -129,5 +129,34 @@ TEST(ResponseModel, PredictLuminanceInterpolatesBetweenMapEntries) {
   }
 }
 
+// A ramp value on an entry takes the pair that ends there (on the first
+// entry, the pair that starts there); one outside the entries' range, or not
+// a number, leaves its point out.
+TEST(ResponseModel, PredictLuminanceAtTheEntriesAndBeyond) {
+  CGammaCalculator calculator;
+  calculator.responseMaps[0] = {{10, 1}, {20, 2}, {30, 4}};
+  const struct {
+    double ramp;
+    bool kept;
+    double luminance;
+  } cases[] = {
+      {10, true, 1},   {20, true, 2},    {30, true, 4},  {25, true, 3},
+      {9.5, false, 0}, {30.5, false, 0}, {-1, false, 0}, {std::nan(""), false, 0},
+  };
+  for (const auto& c : cases) {
+    Curve luminance;
+    calculator.PredictLuminance({{0, 0}, {5, c.ramp}}, luminance, 0);
+    ASSERT_EQ(luminance.size(), c.kept ? 2u : 1u) << c.ramp;
+    EXPECT_EQ(luminance[0].y, 1.0);  // the first point is always black
+    if (c.kept) {
+      EXPECT_NEAR(luminance[1].y, c.luminance, kInterpolationTolerance) << c.ramp;
+    }
+  }
+  calculator.responseMaps[0] = {{10, 1}};  // a single entry brackets nothing
+  Curve luminance;
+  calculator.PredictLuminance({{0, 0}, {5, 10}}, luminance, 0);
+  EXPECT_EQ(luminance.size(), 1u);
+}
+
 }  // namespace
 }  // namespace lutorix

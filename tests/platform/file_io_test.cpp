@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/run_program.h"
 
@@ -45,9 +48,23 @@ TEST(FileIo, FailedReplaceLeavesTargetUntouched) {
 TEST(FileIo, TextGoesToDiskWithCrLf) {
   EXPECT_EQ(ToCrLf("a\nb\n\n"), "a\r\nb\r\n\r\n");
   EXPECT_EQ(ToCrLf("no break"), "no break");
+  EXPECT_EQ(ToCrLf("\nlast"), "\r\nlast");
   TempFolder dir;
   ASSERT_TRUE(ReplaceTextFile(dir / "t.ini", "[S]\nk=v\n"));
   EXPECT_EQ(ReadFile(dir / "t.ini"), "[S]\r\nk=v\r\n");
+}
+
+// The file is converted on its way out in pieces: texts larger than a piece,
+// with line ends on either side of a piece's end, come out whole.
+TEST(FileIo, LargeTextGoesToDiskWithCrLf) {
+  TempFolder dir;
+  std::string lines;
+  for (int n = 0; lines.size() < 50000; ++n) lines += "Green[" + std::to_string(n) + "]=7\n";
+  for (const std::string& text :
+       {lines, lines + "no end", std::string(20000, '\n'), std::string(20000, 'x')}) {
+    ASSERT_TRUE(ReplaceTextFile(dir / "large.ini", text));
+    EXPECT_EQ(ReadFile(dir / "large.ini"), ToCrLf(text)) << text.size();
+  }
 }
 
 TEST(FileIo, ReadsPrefixWholeFileAndSize) {
@@ -70,6 +87,21 @@ TEST(FileIo, ReadsPrefixWholeFileAndSize) {
   EXPECT_TRUE(PathExists(dir.path()));
   EXPECT_TRUE(IsRegularFile(dir / "f"));
   EXPECT_FALSE(IsRegularFile(dir.path()));
+}
+
+// A prefix is gathered piece by piece: limits below, at and above the file's
+// size, across the pieces' boundaries, give the same bytes as the file.
+TEST(FileIo, ReadsPrefixOfLargeFile) {
+  TempFolder dir;
+  std::string content(40000, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 % 251);
+  WriteFile(dir / "large", content);
+  for (const std::size_t limit : {0u, 16384u, 16385u, 39999u, 40000u, 1u << 20}) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadFilePrefix(dir / "large", limit, &bytes)) << limit;
+    const std::size_t expected = std::min<std::size_t>(limit, content.size());
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content.substr(0, expected)) << limit;
+  }
 }
 
 }  // namespace
