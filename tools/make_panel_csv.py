@@ -7,7 +7,10 @@ the panel's black plus, for each channel, the channel's full-drive light
 scaled by (level / 255) ** exponent. The full-drive lights have the given
 primaries and are sized so that full white has the given chromaticity and
 luminance. With a drift, each primary's chromaticity moves towards the white
-as its level falls, by `drift` x (1 - level / 255) of the way. Measurement
+as its level falls, by `drift` x (1 - level / 255) ** `drift_power` of the
+way. With an offset k the tone is the gain-offset form
+(((1 - k) u + k) ** exponent - k ** exponent) / (1 - k ** exponent) of
+u = level / 255 instead of the plain power (k = 0). Measurement
 noise multiplies each of X, Y, Z by (1 + a normal deviate of spread `noise`).
 
 The measurement file (write_measurements) has the 61 rows "R,G,B,x,y,Y" of
@@ -78,12 +81,15 @@ class Panel:
 
     def __init__(self, white=(0.3064, 0.3166), white_luminance=250.0,
                  black=0.25, exponents=(2.20, 2.18, 2.24),
-                 primaries=DEFAULT_PRIMARIES, drift=0.0):
+                 primaries=DEFAULT_PRIMARIES, drift=0.0, drift_power=1.0,
+                 offset=0.0):
         self.white = white
         self.black_xyz = xy_to_xyz(*BLACK_CHROMATICITY, black)
         self.exponents = exponents
         self.primaries = primaries
         self.drift = drift
+        self.drift_power = drift_power
+        self.offset = offset
         # Full-drive luminance of each channel: the three unit-luminance
         # primaries mixed to give the white above the black.
         target = xy_to_xyz(*white, white_luminance - black)
@@ -93,9 +99,16 @@ class Panel:
 
     def primary_at(self, channel, level):
         """Chromaticity of a channel's light at a drive level."""
-        shift = self.drift * (1.0 - level / FULL_LEVEL)
+        shift = self.drift * (1.0 - level / FULL_LEVEL) ** self.drift_power
         x, y = self.primaries[channel]
         return (x + shift * (self.white[0] - x), y + shift * (self.white[1] - y))
+
+    def tone(self, channel, level):
+        """Share of the channel's full-drive light at a drive level."""
+        u, g, k = level / FULL_LEVEL, self.exponents[channel], self.offset
+        if k == 0:
+            return u ** g
+        return (((1.0 - k) * u + k) ** g - k ** g) / (1.0 - k ** g)
 
     def light(self, levels):
         """XYZ (Y in cd/m2) of the patch driven at (R, G, B) levels."""
@@ -103,7 +116,7 @@ class Panel:
         for channel, level in enumerate(levels):
             if level == 0:
                 continue
-            tone = (level / FULL_LEVEL) ** self.exponents[channel]
+            tone = self.tone(channel, level)
             x, y = self.primary_at(channel, level)
             part = xy_to_xyz(x, y, self.channel_luminance[channel] * tone)
             xyz = [a + b for a, b in zip(xyz, part)]
@@ -204,6 +217,10 @@ def parse_arguments(argv):
     p.add_argument("--drift", type=float, default=0.01,
                    help="fraction of the way to white the primaries move at "
                         "level 0 (default 0.01)")
+    p.add_argument("--drift-power", type=float, default=1.0,
+                   help="shape of the drift over the levels (default 1: linear)")
+    p.add_argument("--offset", type=float, default=0.0,
+                   help="offset of a gain-offset tone curve (default 0: plain power)")
     p.add_argument("--noise", type=float, default=0.002,
                    help="relative spread of the measurement noise (default 0.002)")
     p.add_argument("--seed", type=int, default=1, help="random seed (default 1)")
@@ -232,7 +249,8 @@ def main(argv):
     rng = random.Random(args.seed)
     panel = Panel(white=args.white, white_luminance=args.white_luminance,
                   black=args.black, exponents=args.gamma,
-                  primaries=args.primaries, drift=args.drift)
+                  primaries=args.primaries, drift=args.drift,
+                  drift_power=args.drift_power, offset=args.offset)
     ok = emit(args.out, measurement_text(panel, rng, args.noise), args.check)
     if args.corrections:
         ok = emit(args.corrections, corrections_text(rng), args.check) and ok

@@ -4,6 +4,7 @@
 
 #include "driver/exit_codes.h"
 #include "driver/modes_export.h"
+#include "driver/modes_refine.h"
 #include "driver/modes_report.h"
 #include "driver/usage.h"
 
@@ -36,7 +37,12 @@ const LongOption kLongOptions[] = {
      "write an ICC display profile whose vcgt tag holds a profile's ramps", RunExportIcc},
     {"--info", "--info FILE", "describe one of the program's files as JSON, with checks", RunInfo},
     {"--report", "--report MEASUREMENTS CALIBRATION OUT.html",
-     "write an HTML report: the measured panel and each profile's predicted grey", RunReport},
+     "write an HTML report: the measured panel and each profile's predicted grey (a second "
+     "CALIBRATION before OUT.html is shown beside the first)",
+     RunReport},
+    {"--refine", "--refine ID MEASUREMENTS OUT",
+     "as -c, with ramps found by inverting the measured panel's model (refined calibration)",
+     RunRefine},
 };
 
 }  // namespace

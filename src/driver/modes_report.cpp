@@ -1,5 +1,6 @@
-// --report MEASUREMENTS CALIBRATION OUT.html: the HTML report of a
-// calibration on a measured panel.
+// --report MEASUREMENTS CALIBRATION [COMPARED] OUT.html: the HTML report of a
+// calibration on a measured panel, with a second calibration beside it when
+// one is given.
 #include "driver/modes_report.h"
 
 #include "driver/exit_codes.h"
@@ -10,8 +11,9 @@
 namespace lutorix {
 
 int RunReport(const std::vector<std::string>& args) {
-  if (args.size() != 3) {
-    return FailWith(kExitInput, "--report needs three paths", "MEASUREMENTS CALIBRATION OUT.html");
+  if (args.size() != 3 && args.size() != 4) {
+    return FailWith(kExitInput, "--report needs three or four paths",
+                    "MEASUREMENTS CALIBRATION [COMPARED] OUT.html");
   }
   if (!ReportAvailable()) {
     return FailWith(kExitInput, "HTML report not available in this build", "--report");
@@ -19,9 +21,12 @@ int RunReport(const std::vector<std::string>& args) {
   PrepareRun();
   ReportInputs inputs;
   if (!ReadReportInputs(args[0], args[1], &inputs)) return ReportFailure(kExitInput);
+  if (args.size() == 4 && !ReadComparedCalibration(args[2], &inputs)) {
+    return ReportFailure(kExitInput);
+  }
   Report report;
   if (!BuildReport(std::move(inputs), &report)) return ReportFailure(kExitComputation);
-  if (!WriteHtmlReport(report, args[2])) return ReportFailure(kExitOutput);
+  if (!WriteHtmlReport(report, args.back())) return ReportFailure(kExitOutput);
   return kExitSuccess;
 }
 

@@ -6,7 +6,7 @@
 
 namespace lutorix {
 
-// args: MEASUREMENTS CALIBRATION OUT.html. Returns the exit code.
+// args: MEASUREMENTS CALIBRATION [COMPARED] OUT.html. Returns the exit code.
 int RunReport(const std::vector<std::string>& args);
 
 }  // namespace lutorix

@@ -48,9 +48,15 @@ std::string Header(const Report& report) {
   const ReportInputs& in = report.inputs;
   std::string ids = "Calibration for panel " + PanelId(in.calibrationPanelId);
   if (!in.measuredPanelId.empty()) ids += "; measurements of panel " + PanelId(in.measuredPanelId);
+  std::string compared;
+  if (!in.comparedPath.empty()) {
+    compared = "<br>Compared with: <code>" + HtmlEscape(in.comparedPath) + "</code> (panel " +
+               PanelId(in.comparedPanelId) + ")";
+  }
   return "<header>\n<h1>Calibration report</h1>\n<p>Measurements: <code>" +
          HtmlEscape(in.measurementPath) + "</code><br>Calibration: <code>" +
-         HtmlEscape(in.calibrationPath) + "</code><br>" + ids + ".</p>\n</header>\n";
+         HtmlEscape(in.calibrationPath) + "</code>" + compared + "<br>" + ids +
+         ".</p>\n</header>\n";
 }
 
 std::string WarningCell(const ProfilePrediction& p) {
@@ -92,7 +98,8 @@ std::string ComposeHtmlReport(const Report& report) {
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<title>Calibration report</title>\n<style>\n" +
          std::string(kStyle) + "</style>\n</head>\n<body>\n" + Header(report) + kMethod +
-         PanelSection(report) + SummarySection(report) + body + "</body>\n</html>\n";
+         PanelSection(report) + SummarySection(report) + ComparisonSection(report) + body +
+         "</body>\n</html>\n";
 }
 
 }  // namespace lutorix

@@ -49,6 +49,9 @@ bool BuildReport(ReportInputs inputs, Report* report) {
   for (const CalibratedProfile& profile : inputs.profiles) {
     built.profiles.push_back(PredictProfile(model, profile));
   }
+  for (const CalibratedProfile& profile : inputs.comparedProfiles) {
+    built.compared.push_back(PredictProfile(model, profile));
+  }
   built.inputs = std::move(inputs);
   *report = std::move(built);
   return true;

@@ -30,12 +30,13 @@ struct Report {
   ReportInputs inputs;
   PanelSummary panel;
   std::vector<ProfilePrediction> profiles;
+  std::vector<ProfilePrediction> compared;  // of the compared calibration, if any
 };
 
 // False in a build without the colour metrics the report needs.
 bool ReportAvailable();
 
-// Predicts every profile. False, with the failure recorded, when the panel
+// Predicts every profile (of both calibrations when two are given). False, with the failure recorded, when the panel
 // gives no light above its black at full drive, so that nothing can be
 // compared.
 bool BuildReport(ReportInputs inputs, Report* report);

@@ -49,7 +49,8 @@ std::string PanelIdOf(const CtDatImage& image) {
   return std::string(field, std::find(field, field + kPnpIdSize, uint8_t{0}));
 }
 
-bool ReadCalibration(const std::string& path, ReportInputs* inputs) {
+bool ReadCalibration(const std::string& path, std::string* panelId,
+                     std::vector<CalibratedProfile>* profiles) {
   if (!IsRegularFile(path)) return Fail("calibration file not found", path);
   CtDatImage image{};
   if (Contains(path, ".ini")) {
@@ -59,8 +60,8 @@ bool ReadCalibration(const std::string& path, ReportInputs* inputs) {
     if (!ReadCtDatInput(path)) return false;
     std::copy(g_CtDatInput, g_CtDatInput + kCtDatImageSize, image.begin());
   }
-  inputs->calibrationPanelId = PanelIdOf(image);
-  return ProfilesFromImage(image, path, &inputs->profiles);
+  *panelId = PanelIdOf(image);
+  return ProfilesFromImage(image, path, profiles);
 }
 
 }  // namespace
@@ -71,8 +72,21 @@ bool ReadReportInputs(const std::string& measurements, const std::string& calibr
   ReportInputs read;
   read.measurementPath = measurements;
   read.calibrationPath = calibration;
-  if (!ReadMeasurements(measurements, &read) || !ReadCalibration(calibration, &read)) return false;
+  if (!ReadMeasurements(measurements, &read) ||
+      !ReadCalibration(calibration, &read.calibrationPanelId, &read.profiles)) {
+    return false;
+  }
   *inputs = std::move(read);
+  return true;
+}
+
+bool ReadComparedCalibration(const std::string& calibration, ReportInputs* inputs) {
+  std::string panelId;
+  std::vector<CalibratedProfile> profiles;
+  if (!ReadCalibration(calibration, &panelId, &profiles)) return false;
+  inputs->comparedPath = calibration;
+  inputs->comparedPanelId = panelId;
+  inputs->comparedProfiles = std::move(profiles);
   return true;
 }
 

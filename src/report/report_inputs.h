@@ -1,5 +1,6 @@
-// The two inputs of a report: the panel's measurements, turned into the
-// panel model, and a calibration's profiles.
+// The inputs of a report: the panel's measurements, turned into the panel
+// model, a calibration's profiles, and optionally a second calibration's
+// profiles to show beside them.
 #pragma once
 
 #include <string>
@@ -19,6 +20,10 @@ struct ReportInputs {
   std::string measuredPanelId;
   std::string calibrationPanelId;
   std::vector<CalibratedProfile> profiles;
+  // The calibration compared with the first (path empty: none).
+  std::string comparedPath;
+  std::string comparedPanelId;
+  std::vector<CalibratedProfile> comparedProfiles;
 };
 
 // Reads the measurements (a measurement CSV, or a DAT or BIN source file:
@@ -31,5 +36,10 @@ struct ReportInputs {
 // measurements, a 7-bit calibration, unknown profiles).
 bool ReadReportInputs(const std::string& measurements, const std::string& calibration,
                       ReportInputs* inputs);
+
+// Reads a second calibration, to be shown beside the first, into the
+// compared fields of `inputs`, as ReadReportInputs reads the first. False,
+// with the failure recorded and `inputs` unchanged, as there.
+bool ReadComparedCalibration(const std::string& calibration, ReportInputs* inputs);
 
 }  // namespace lutorix

@@ -1,5 +1,6 @@
 // The parts of the report page, each an HTML fragment: the panel, the
-// summary table and one section per profile.
+// summary table, the comparison of two calibrations and one section per
+// profile.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,10 @@ constexpr const char* kTargetColour = "#000000";
 std::string PanelSection(const Report& report);
 
 std::string SummarySection(const Report& report);
+
+// The two calibrations side by side, profile by profile (empty when only
+// one was given).
+std::string ComparisonSection(const Report& report);
 
 // Section `index` (its id is "profile-<index>").
 std::string ProfileSection(const ProfilePrediction& prediction, std::size_t index);

@@ -1,6 +1,7 @@
 // --report run as a user runs it: the built program in a folder of files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,26 @@ TEST_F(ReportCli, WritesOnePageWithASectionPerProfile) {
   }
 }
 
+TEST_F(ReportCli, ShowsASecondCalibrationBesideTheFirst) {
+  if (!lutorix::ReportAvailable()) GTEST_SKIP() << "no report in this build";
+  std::filesystem::create_directory(folder_ / "refined");
+  ASSERT_EQ(
+      RunLutorix({"--refine", "LTX0001", "panel.csv", "refined/out"}, folder_.path()).exitCode, 0);
+  const RunResult r = RunLutorix(
+      {"--report", "panel.csv", "CT.dat", "refined/CT.dat", "report.html"}, folder_.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string page = ReadFile(folder_ / "report.html");
+  EXPECT_NE(page.find("Compared with: <code>refined/CT.dat</code>"), std::string::npos);
+  EXPECT_EQ(Count(page, "<section id=\"comparison\">"), 1);
+  // A plot per profile beside the first calibration's own sections.
+  EXPECT_EQ(Count(page, "<svg"), 8 * 6 + 3 + 8);
+  EXPECT_EQ(Count(page, "<section class=\"profile\""), 8);
+  // Without a second calibration there is no comparison.
+  ASSERT_EQ(RunLutorix({"--report", "panel.csv", "CT.dat", "single.html"}, folder_.path()).exitCode,
+            0);
+  EXPECT_EQ(ReadFile(folder_ / "single.html").find("id=\"comparison\""), std::string::npos);
+}
+
 TEST_F(ReportCli, FailsWithOneLineAndLeavesTheOutputAlone) {
   WriteFile(folder_ / "dark.csv", MeasurementCsv([] {
               SyntheticPanel dark;
@@ -79,11 +100,15 @@ TEST_F(ReportCli, FailsWithOneLineAndLeavesTheOutputAlone) {
     bool needsReport;  // decided only where the report is available
   };
   const std::vector<Case> cases = {
-      {{"--report"}, 2, "--report needs three paths", false},
-      {{"--report", "panel.csv", "CT.dat"}, 2, "--report needs three paths", false},
+      {{"--report"}, 2, "--report needs three or four paths", false},
+      {{"--report", "panel.csv", "CT.dat"}, 2, "--report needs three or four paths", false},
       {{"--report", "none.csv", "CT.dat", "report.html"}, 2, "measurement file not found", true},
       {{"--report", "CT.dat", "CT.dat", "report.html"}, 2, "measurement file expected", true},
       {{"--report", "panel.csv", "none.ini", "report.html"}, 2, "calibration file not found", true},
+      {{"--report", "panel.csv", "CT.dat", "none.dat", "report.html"},
+       2,
+       "calibration file not found",
+       true},
       {{"--report", "panel.csv", "panel.csv", "report.html"}, 2, "", true},  // not a CT.dat
       {{"--report", "dark.csv", "CT.dat", "report.html"}, 3, "panel gives no light", true},
       {{"--report", "panel.csv", "CT.dat", "none/report.html"}, 4, "cannot write the report", true},

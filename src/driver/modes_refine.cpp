@@ -1,0 +1,34 @@
+// --refine ID MEASUREMENTS OUT: measurements (CSV, DAT or BIN, with the
+// correction file beside them) to ramps found by inverting the panel model;
+// CT.dat in the folder of OUT and gm_1.ini beside it, as -c writes them.
+#include "driver/modes_refine.h"
+
+#include "calibration/calibration_file.h"
+#include "driver/exit_codes.h"
+#include "driver/globals.h"
+#include "driver/modes.h"
+#include "platform/paths.h"
+#include "refine/refine_inputs.h"
+#include "refine/refined_ramps.h"
+
+namespace lutorix {
+
+int RunRefine(const std::vector<std::string>& args) {
+  if (args.size() != 3) {
+    return FailWith(kExitInput, "--refine needs an identifier and two paths",
+                    "ID MEASUREMENTS OUT");
+  }
+  PrepareRun();
+  g_PanelId = args[0];
+  const std::string& out = args[2];
+  PanelModel model;
+  if (!ReadRefineMeasurements(args[1], &model)) return ReportFailure(kExitInput);
+  if (!CalculateRefinedRamps(model)) return ReportFailure(kExitComputation);
+  if (!WriteCtDatBeside(out)) return ReportFailure(kExitOutput);
+  if (!g_CalibrationFile->WriteIniFromImage(g_CtDatImage, CompanionPath(out, "gm_1.ini"))) {
+    return ReportFailure(kExitOutput);
+  }
+  return kExitSuccess;
+}
+
+}  // namespace lutorix

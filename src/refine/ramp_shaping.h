@@ -1,0 +1,29 @@
+// Shaping of a solved ramp before it is delivered: one value per input level
+// 0..g_InputLevelMax, on the output scale 0..g_OutputLevelMax.
+#pragma once
+
+#include <vector>
+
+#include "colour/gamma_calculator.h"
+#include "driver/globals.h"
+
+namespace lutorix {
+
+using RampValues = std::vector<double>;
+
+// The non-decreasing sequence nearest to `ramp` in the least-squares sense
+// (adjacent values that fall are pooled to their mean).
+void MakeNonDecreasing(RampValues* ramp);
+
+// The level corrections of `channel` (thousandths, block[channel][j - 1] at
+// grid level j = 1..15) as relative changes of the ramp values, as the
+// corrected computation applies them to its knots: between two grid levels
+// the change is interpolated linearly, and below grid level 1 it fades to
+// none at level 0.
+void ApplyRelativeCorrections(const CorrectionBlock& block, int channel, RampValues* ramp);
+
+// The ramp as whole output values (rounded half up, clamped to the output
+// range), one point per input level. False when a value is not a number.
+bool ToRampCurve(const RampValues& ramp, Curve* curve);
+
+}  // namespace lutorix

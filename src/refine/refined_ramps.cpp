@@ -1,0 +1,81 @@
+#include "refine/refined_ramps.h"
+
+#include <cmath>
+
+#include "calibration/calibration_file.h"
+#include "colour/gamma_calculator.h"
+#include "refine/grey_solver.h"
+
+namespace lutorix {
+
+namespace {
+
+constexpr int kWhiteKeyCount = 7;
+constexpr int kRec709Key = 6;
+constexpr int kDefaultKey = 1;  // whose corrections Rec.709 follows
+
+// The profile's name in messages: the curve name before "/Red".
+std::string ProfileName(int key) {
+  const std::string ramp = RampName(CurveTypeFor(0, key));
+  return ramp.substr(0, ramp.find('/'));
+}
+
+}  // namespace
+
+double TargetExponent(int key) { return key == kRec709Key ? 2.4 : 2.2; }
+
+bool SolveProfileRamps(const PanelModel& model, const ColorTriple& white, double exponent,
+                       const std::string& profile, std::array<RampValues, 3>* ramps) {
+  BrightestGrey top;
+  if (!FindBrightestGrey(model, white, profile, &top)) return false;
+  const int inputs = static_cast<int>(g_InputLevelMax) + 1;
+  const double black = model.BlackXyz()[1];
+  const double toOutput = g_OutputLevelMax / model.FullLevel();
+  for (RampValues& ramp : *ramps) ramp.assign(static_cast<std::size_t>(inputs), 0.0);
+  // From the white downwards, each level starting from the one above it.
+  const ColorTriple reference = {white[0] * top.luminance, white[1] * top.luminance,
+                                 white[2] * top.luminance};
+  ColorTriple drive = top.drive;
+  for (int i = inputs - 1; i > 0; --i) {
+    if (i < inputs - 1) {
+      const double share = std::pow(i / g_InputLevelMax, exponent);
+      const double luminance = black + (top.luminance - black) * share;
+      drive = SolveDrive(model, {white[0] * luminance, white[1] * luminance, white[2] * luminance},
+                         reference, drive);
+    }
+    for (int c = 0; c < 3; ++c) (*ramps)[c][static_cast<std::size_t>(i)] = drive[c] * toOutput;
+  }
+  // Input 0 stays at zero drive: nothing is darker than the black.
+  for (RampValues& ramp : *ramps) MakeNonDecreasing(&ramp);
+  return true;
+}
+
+bool CalculateRefinedRamps(const PanelModel& model) {
+  std::array<std::array<Curve, 3>, kWhiteKeyCount> curves;
+  for (int key = 0; key < kWhiteKeyCount; ++key) {
+    const auto white = g_WhitePoints.find(key);
+    if (white == g_WhitePoints.end()) return Fail("no white point for profile", ProfileName(key));
+    std::array<RampValues, 3> ramps;
+    if (!SolveProfileRamps(model, white->second, TargetExponent(key), ProfileName(key), &ramps)) {
+      return false;
+    }
+    const CorrectionBlock& block = g_LevelCorrections[key == kRec709Key ? kDefaultKey : key];
+    for (int c = 0; c < 3; ++c) {
+      ApplyRelativeCorrections(block, c, &ramps[c]);
+      MakeNonDecreasing(&ramps[c]);
+      if (!ToRampCurve(ramps[c], &curves[key][c])) {
+        return Fail("refined computation produced a non-finite ramp value",
+                    RampName(CurveTypeFor(c, key)));
+      }
+    }
+  }
+  if (!g_CalibrationFile) return Fail("no calibration object for the ramps", "--refine");
+  for (int key = 0; key < kWhiteKeyCount; ++key) {
+    for (int c = 0; c < 3; ++c) {
+      g_CalibrationFile->SetRamp(static_cast<unsigned>(CurveTypeFor(c, key)), curves[key][c]);
+    }
+  }
+  return true;
+}
+
+}  // namespace lutorix

@@ -1,0 +1,123 @@
+#include "refine/measurement_smoothing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "refine/refine_panel.h"
+
+namespace lutorix {
+namespace {
+
+using lutorix_test::RefinePanel;
+
+PanelModel SmoothedModel(const PanelMeasurements& m) {
+  PanelMeasurements smoothed;
+  EXPECT_TRUE(SmoothMeasurements(m, &smoothed)) << g_Failure.what;
+  PanelModel model;
+  EXPECT_TRUE(PanelModel::Build(smoothed, &model)) << g_Failure.what;
+  return model;
+}
+
+PanelModel RawModel(const PanelMeasurements& m) {
+  PanelModel model;
+  EXPECT_TRUE(PanelModel::Build(m, &model));
+  return model;
+}
+
+// Relative miss of the model's light of channel c at `drive` from the panel's.
+double LightMiss(const PanelModel& model, const RefinePanel& panel, int c, double drive) {
+  ColorTriple d{};
+  d[c] = drive;
+  const ColorTriple shown = model.PredictXyz(d), truth = panel.Light(d);
+  const ColorTriple black = panel.BlackXyz();
+  const double added = truth[1] - black[1];
+  double worst = 0;
+  for (int i = 0; i < 3; ++i) worst = std::fmax(worst, std::fabs(shown[i] - truth[i]));
+  return worst / added;
+}
+
+TEST(MeasurementSmoothing, GivesEveryDriveLevelWithTheGreyAsTheSum) {
+  ResetTables(false);
+  RefinePanel panel;
+  PanelMeasurements smoothed;
+  ASSERT_TRUE(SmoothMeasurements(panel.Measure(), &smoothed));
+  ASSERT_EQ(smoothed.levels.size(), 256u);
+  for (int level = 0; level <= 255; ++level) EXPECT_EQ(smoothed.levels[level], level);
+  for (const auto& ramp : smoothed.ramps) ASSERT_EQ(ramp.size(), 255u);
+  EXPECT_EQ(smoothed.black.Y, panel.black);
+  const ColorTriple grey = XyyToXyz(smoothed.ramps[kRampGrey][99]);  // level 100
+  const ColorTriple truth = panel.Light({100, 100, 100});
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(grey[i] / truth[i], 1, 1e-4);
+}
+
+TEST(MeasurementSmoothing, FollowsASmoothPanelBetweenItsLevels) {
+  // Noise-free readings of power laws with drifting primaries: the fit
+  // follows the panel where interpolating the readings cannot (between
+  // the dark levels the interpolation misses by per cent).
+  ResetTables(false);
+  RefinePanel panel;
+  panel.exponent = {2.0, 2.25, 2.4};
+  panel.drift = 0.05;
+  const PanelMeasurements m = panel.Measure();
+  const PanelModel smooth = SmoothedModel(m), raw = RawModel(m);
+  for (int c = 0; c < 3; ++c) {
+    for (double drive : {25.0, 42.0, 100.0, 200.0, 250.0}) {
+      EXPECT_LT(LightMiss(smooth, panel, c, drive), 2e-3) << c << " at " << drive;
+    }
+  }
+  EXPECT_GT(LightMiss(raw, panel, 1, 25), 1e-2);
+}
+
+TEST(MeasurementSmoothing, AveragesOutReadingNoise) {
+  ResetTables(false);
+  RefinePanel panel;
+  panel.noise = 0.003;
+  RefinePanel exact = panel;
+  exact.noise = 0;
+  const PanelModel smooth = SmoothedModel(panel.Measure()), raw = RawModel(panel.Measure());
+  double smoothSum = 0, rawSum = 0;
+  for (int c = 0; c < 3; ++c) {
+    for (int k = 3; k < kLevelCount; ++k) {
+      const double s = LightMiss(smooth, exact, c, g_LevelGrid[k]);
+      const double r = LightMiss(raw, exact, c, g_LevelGrid[k]);
+      smoothSum += s * s;
+      rawSum += r * r;
+    }
+  }
+  EXPECT_LT(smoothSum, 0.5 * rawSum);
+}
+
+TEST(MeasurementSmoothing, KeepsAChannelTheFitDoesNotFollow) {
+  // Green's reading at level 136 is 5 % brighter than its neighbours
+  // suggest: more than noise, so green stays as measured; the others are
+  // still fitted.
+  ResetTables(false);
+  RefinePanel panel;
+  PanelMeasurements m = panel.Measure();
+  const ColorTriple bump = panel.Added(1, 136);
+  ColorTriple reading = panel.Light({0, 136, 0});
+  for (int i = 0; i < 3; ++i) reading[i] += 0.05 * bump[i];
+  const double sum = reading[0] + reading[1] + reading[2];
+  m.ramps[kRampGreen][7] = {reading[0] / sum, reading[1] / sum, reading[1]};
+  const PanelModel smooth = SmoothedModel(m), raw = RawModel(m);
+  for (double drive : {119.0, 130.0, 136.0, 140.0}) {
+    EXPECT_NEAR(smooth.Luminance(kRampGreen, drive), raw.Luminance(kRampGreen, drive), 1e-9);
+  }
+  EXPECT_NEAR(smooth.Luminance(kRampGreen, 136), reading[1], 1e-9);
+  EXPECT_LT(LightMiss(smooth, panel, kRampRed, 25), 2e-3);
+}
+
+TEST(MeasurementSmoothing, UnusableMeasurementsFail) {
+  ResetTables(false);
+  RefinePanel panel;
+  PanelMeasurements m = panel.Measure();
+  m.ramps[kRampBlue][3].Y = NAN;
+  PanelMeasurements smoothed;
+  g_Failure = {};
+  EXPECT_FALSE(SmoothMeasurements(m, &smoothed));
+  EXPECT_FALSE(g_Failure.what.empty());
+}
+
+}  // namespace
+}  // namespace lutorix

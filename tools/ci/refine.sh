@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The refined calibration judged on simulated panels: tools/evaluate_refine.py
+# computes --refine and -c calibrations of eight simulated panels, plays them
+# on the true panels and checks the refined ones against the acceptance
+# limits (mean grey CIEDE2000 <= 0.3, white <= 0.5, ramps non-decreasing).
+# Runs from the top of the repository after the normal build (with
+# LittleCMS found, for the judge refine_evaluate); the packages are in
+# tools/ci/refine.packages. Idempotent; about 10 s.
+#   tools/ci/refine.sh                  uses build/
+#   LUTORIX_BUILD=dir tools/ci/refine.sh
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+build=${LUTORIX_BUILD:-build}
+for program in "$build/lutorix" "$build/tests/refine/refine_evaluate"; do
+  if [[ ! -x $program ]]; then
+    echo "refine.sh: $program is missing; build first (cmake --build $build)" >&2
+    echo "refine.sh: FAILED"
+    exit 1
+  fi
+done
+if timeout 300 python3 tools/evaluate_refine.py --build "$build" --check; then
+  echo "refine.sh: passed"
+else
+  echo "refine.sh: FAILED"
+  exit 1
+fi
