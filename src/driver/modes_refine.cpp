@@ -19,7 +19,7 @@ int RunRefine(const std::vector<std::string>& args) {
                     "ID MEASUREMENTS OUT");
   }
   PrepareRun();
-  g_PanelId = args[0];
+  if (int code = TakePanelId(args[0])) return code;
   const std::string& out = args[2];
   PanelModel model;
   if (!ReadRefineMeasurements(args[1], &model)) return ReportFailure(kExitInput);

@@ -144,6 +144,9 @@ TEST_F(RefineOption, FailuresAreToldOnceAndWriteNothing) {
       {{"--refine", "ID", "short.csv", "refined/out"}, 2, "short.csv"},
       {{"--refine", "ID", "noblue.csv", "refined/out"}, 3, "outside the panel's colours"},
       {{"--refine", "ID", "panel.csv", "nowhere/out"}, 4, "CT.dat"},
+      // It would break its line of gm_1.ini.
+      {{"--refine", "AB\nCD", "panel.csv", "refined/out"}, 2,
+       "the panel identifier holds a control character"},
   };
   for (const Case& c : cases) {
     const RunResult r = RunLutorix(c.args, dir.path());
