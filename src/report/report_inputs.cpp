@@ -6,7 +6,7 @@
 #include "calibration/ct_dat_image.h"
 #include "driver/globals.h"
 #include "ini/ini_to_image.h"
-#include "input/measurement_csv.h"
+#include "model/measurement_file.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "sourcedata/source_reader.h"
@@ -15,32 +15,11 @@ namespace lutorix {
 
 namespace {
 
-enum class MeasurementKind { kCsv, kDat, kBin };
-
-MeasurementKind KindOf(const std::string& path) {
-  if (Contains(path, ".bin")) return MeasurementKind::kBin;
-  if (Contains(path, ".dat")) return MeasurementKind::kDat;
-  return MeasurementKind::kCsv;
-}
-
 bool ReadMeasurements(const std::string& path, ReportInputs* inputs) {
-  if (!IsRegularFile(path)) return Fail("measurement file not found", path);
-  const MeasurementKind kind = KindOf(path);
-  // The binary readers take any file of their name: a calibration given in
-  // the wrong place would be read as garbage measurements.
-  if (kind != MeasurementKind::kCsv &&
-      FileSizeOf(path) == static_cast<int64_t>(kCtDatImageSize)) {
-    return Fail("measurement file expected, found a CT.dat calibration", path);
-  }
-  const bool read = kind == MeasurementKind::kBin   ? ReadBinSource(path)
-                    : kind == MeasurementKind::kDat ? ReadDatSource(path)
-                                                    : ReadMeasurementCsv(path);
-  if (!read) return false;
-  // The binary readers fall back to a built-in panel when the file does not open.
-  if (g_UseTemplate) return Fail("measurement file cannot be read", path);
-  if (kind != MeasurementKind::kCsv) inputs->measuredPanelId = g_CalibrationFile->pnpId;
   PanelMeasurements measurements;
-  if (!MeasurementsFromTables(&measurements)) return false;
+  bool binary = false;
+  if (!ReadMeasurementFile(path, &measurements, &binary)) return false;
+  if (binary) inputs->measuredPanelId = g_CalibrationFile->pnpId;
   return PanelModel::Build(measurements, &inputs->panel);
 }
 

@@ -1,0 +1,29 @@
+#include "model/measurement_file.h"
+
+#include "driver/globals.h"
+#include "input/measurement_csv.h"
+#include "platform/file_io.h"
+#include "platform/paths.h"
+#include "sourcedata/source_reader.h"
+
+namespace lutorix {
+
+bool ReadMeasurementFile(const std::string& path, PanelMeasurements* measurements, bool* binary) {
+  if (!IsRegularFile(path)) return Fail("measurement file not found", path);
+  const bool bin = Contains(path, ".bin");
+  *binary = bin || Contains(path, ".dat");
+  // The binary readers take any file of their name: a calibration given in
+  // the wrong place would be read as garbage measurements.
+  if (*binary && FileSizeOf(path) == static_cast<int64_t>(kCtDatImageSize)) {
+    return Fail("measurement file expected, found a CT.dat calibration", path);
+  }
+  const bool read =
+      bin ? ReadBinSource(path) : *binary ? ReadDatSource(path) : ReadMeasurementCsv(path);
+  if (!read) return false;
+  // The binary readers fall back to a built-in panel when the file does not
+  // open; that is no measurement of this panel.
+  if (g_UseTemplate) return Fail("measurement file cannot be read", path);
+  return MeasurementsFromTables(measurements);
+}
+
+}  // namespace lutorix

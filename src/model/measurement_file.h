@@ -1,0 +1,20 @@
+// A panel's measurement file of any kind the program reads, read through the
+// program's own readers into the global tables and taken out of them as
+// measurements for the panel model.
+#pragma once
+
+#include <string>
+
+#include "model/panel_model.h"
+
+namespace lutorix {
+
+// Reads `path`: a path containing ".bin" as a BIN source, one containing
+// ".dat" as a DAT source, anything else as a measurement CSV, each with its
+// correction file beside it. `binary` tells whether it was a DAT or BIN
+// source (the panel identifier it names is then in g_CalibrationFile). False,
+// with the failure recorded, when the file is missing, unreadable or
+// incomplete, or is a CT.dat calibration given as a binary source.
+bool ReadMeasurementFile(const std::string& path, PanelMeasurements* measurements, bool* binary);
+
+}  // namespace lutorix
