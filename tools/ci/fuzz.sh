@@ -166,7 +166,9 @@ for i in "${!pids[@]}"; do wait_one "$i"; done
 for t in "${targets[@]}"; do
   log=$build/fuzz-logs/$t.log
   executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-  echo "fuzz.sh: $t: ${executed:-?} executions" >&2
+  took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -n 1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
+  echo "fuzz.sh: $t: ${executed:-?} executions in ${took:-?} s (${rate:-?} a second)" >&2
 done
 if ((${#failed[@]})); then
   for t in "${failed[@]}"; do
