@@ -163,11 +163,12 @@ for t in "${targets[@]}"; do
 done
 for i in "${!pids[@]}"; do wait_one "$i"; done
 
+# The last value a sed expression picks from a target's log.
+from_log() { sed -n "$2" "$build/fuzz-logs/$1.log" | tail -n 1; }
 for t in "${targets[@]}"; do
-  log=$build/fuzz-logs/$t.log
-  executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-  took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -n 1)
-  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
+  executed=$(from_log "$t" 's/^stat::number_of_executed_units: *//p')
+  took=$(from_log "$t" 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p')
+  rate=$(from_log "$t" 's/^stat::average_exec_per_sec: *//p')
   echo "fuzz.sh: $t: ${executed:-?} executions in ${took:-?} s (${rate:-?} a second)" >&2
 done
 if ((${#failed[@]})); then
