@@ -97,7 +97,7 @@ stage_windows() {
   echo "test.sh: Wine prefix ready in $((SECONDS - start)) s" >&2
   run_suite build-windows "$windows_timeout" \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v wine)" || return 1
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tools/wine-run.sh" || return 1
   stop_wine
   echo "test.sh: Windows stage took $((SECONDS - start)) s" >&2
 }
