@@ -10,8 +10,14 @@ luminance. With a drift, each primary's chromaticity moves towards the white
 as its level falls, by `drift` x (1 - level / 255) ** `drift_power` of the
 way. With an offset k the tone is the gain-offset form
 (((1 - k) u + k) ** exponent - k ** exponent) / (1 - k ** exponent) of
-u = level / 255 instead of the plain power (k = 0). Measurement
-noise multiplies each of X, Y, Z by (1 + a normal deviate of spread `noise`).
+u = level / 255 instead of the plain power (k = 0). With a threshold t
+(a drive level per channel) the channel gives no light up to t and its tone
+runs over the levels above it: u = (level - t) / (255 - t). Measurement
+noise multiplies each of X, Y, Z by (1 + a normal deviate of spread `noise`)
+and, with --absolute-noise, then adds a normal deviate of the given spread
+(cd/m2) to each of X, Y and Z, as a colorimeter's noise at dark levels does;
+the chromaticity of a reading near black is then far off, or even outside
+the diagram.
 
 The measurement file (write_measurements) has the 61 rows "R,G,B,x,y,Y" of
 black, then the grey, red, green and blue ramps at the levels 17, 34, .., 255,
@@ -55,6 +61,8 @@ def xy_to_xyz(x, y, luminance):
 
 def xyz_to_xyy(xyz):
     total = sum(xyz)
+    if total == 0:
+        return (0.0, 0.0, xyz[1])
     return (xyz[0] / total, xyz[1] / total, xyz[1])
 
 
@@ -82,7 +90,7 @@ class Panel:
     def __init__(self, white=(0.3064, 0.3166), white_luminance=250.0,
                  black=0.25, exponents=(2.20, 2.18, 2.24),
                  primaries=DEFAULT_PRIMARIES, drift=0.0, drift_power=1.0,
-                 offset=0.0):
+                 offset=0.0, thresholds=(0.0, 0.0, 0.0)):
         self.white = white
         self.black_xyz = xy_to_xyz(*BLACK_CHROMATICITY, black)
         self.exponents = exponents
@@ -90,6 +98,7 @@ class Panel:
         self.drift = drift
         self.drift_power = drift_power
         self.offset = offset
+        self.thresholds = thresholds
         # Full-drive luminance of each channel: the three unit-luminance
         # primaries mixed to give the white above the black.
         target = xy_to_xyz(*white, white_luminance - black)
@@ -105,7 +114,10 @@ class Panel:
 
     def tone(self, channel, level):
         """Share of the channel's full-drive light at a drive level."""
-        u, g, k = level / FULL_LEVEL, self.exponents[channel], self.offset
+        t = self.thresholds[channel]
+        if level <= t:
+            return 0.0
+        u, g, k = (level - t) / (FULL_LEVEL - t), self.exponents[channel], self.offset
         if k == 0:
             return u ** g
         return (((1.0 - k) * u + k) ** g - k ** g) / (1.0 - k ** g)
@@ -123,9 +135,11 @@ class Panel:
         return xyz
 
 
-def measure(panel, levels, rng, noise):
+def measure(panel, levels, rng, noise, absolute_noise=None):
     """One colorimeter reading (x, y, Y) of the patch at `levels`."""
     xyz = [v * (1.0 + rng.gauss(0.0, noise)) for v in panel.light(levels)]
+    if absolute_noise:
+        xyz = [v + rng.gauss(0.0, s) for v, s in zip(xyz, absolute_noise)]
     return xyz_to_xyy(xyz)
 
 
@@ -141,10 +155,10 @@ def measurement_rows():
     return rows
 
 
-def measurement_text(panel, rng, noise):
+def measurement_text(panel, rng, noise, absolute_noise=None):
     lines = []
     for levels in measurement_rows():
-        x, y, luminance = measure(panel, levels, rng, noise)
+        x, y, luminance = measure(panel, levels, rng, noise, absolute_noise)
         lines.append("%d,%d,%d,%.4f,%.4f,%.4f" % (*levels, x, y, luminance))
     return "".join(line + "\r\n" for line in lines)
 
@@ -223,6 +237,11 @@ def parse_arguments(argv):
                    help="offset of a gain-offset tone curve (default 0: plain power)")
     p.add_argument("--noise", type=float, default=0.002,
                    help="relative spread of the measurement noise (default 0.002)")
+    p.add_argument("--absolute-noise", type=triple, default=None,
+                   help="spread of absolute noise on X,Y,Z in cd/m2 (default none)")
+    p.add_argument("--threshold", type=triple, default=(0.0, 0.0, 0.0),
+                   help="drive level up to which red,green,blue give no light "
+                        "(default 0,0,0)")
     p.add_argument("--seed", type=int, default=1, help="random seed (default 1)")
     p.add_argument("--check", action="store_true",
                    help="compare with the files instead of writing them; "
@@ -250,8 +269,10 @@ def main(argv):
     panel = Panel(white=args.white, white_luminance=args.white_luminance,
                   black=args.black, exponents=args.gamma,
                   primaries=args.primaries, drift=args.drift,
-                  drift_power=args.drift_power, offset=args.offset)
-    ok = emit(args.out, measurement_text(panel, rng, args.noise), args.check)
+                  drift_power=args.drift_power, offset=args.offset,
+                  thresholds=args.threshold)
+    ok = emit(args.out, measurement_text(panel, rng, args.noise, args.absolute_noise),
+              args.check)
     if args.corrections:
         ok = emit(args.corrections, corrections_text(rng), args.check) and ok
     if args.truth:

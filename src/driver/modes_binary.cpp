@@ -2,10 +2,12 @@
 // When no measurement file opens, the built-in reference calibration is
 // delivered instead and the run ends with exit code 2.
 #include "calibration/calibration_file.h"
+#include "colour/delivered_ramps.h"
 #include "colour/gamma_calculator.h"
 #include "driver/exit_codes.h"
 #include "driver/globals.h"
 #include "driver/modes.h"
+#include "input/measurement_checks.h"
 #include "platform/paths.h"
 #include "sourcedata/source_reader.h"
 
@@ -16,16 +18,23 @@ namespace {
 enum class Reader { kDat, kBin };
 enum class Computation { kByMode, kCorrected };
 
+// Reads the measurements and judges them (unless none opened: the template
+// then stands in for them).
 int ReadSource(Reader reader, const std::string& source) {
-  const bool ok = reader == Reader::kDat ? ReadDatSource(source) : ReadBinSource(source);
-  return ok ? kExitSuccess : ReportFailure(kExitInput);
+  std::string opened;
+  const bool ok =
+      reader == Reader::kDat ? ReadDatSource(source, &opened) : ReadBinSource(source, &opened);
+  if (!ok || (!g_UseTemplate && !CheckMeasurements(opened, RowNames::kLevels))) {
+    return ReportFailure(kExitInput);
+  }
+  return kExitSuccess;
 }
 
 int Compute(Computation computation) {
   CGammaCalculator calculator;
   const bool corrected = computation == Computation::kCorrected || g_CorrectionMode != 0;
   const bool ok = corrected ? calculator.CalculateCorrectedRamps() : calculator.CalculateBasicRamps();
-  return ok ? kExitSuccess : ReportFailure(kExitComputation);
+  return ok && CheckDeliveredRamps() ? kExitSuccess : ReportFailure(kExitComputation);
 }
 
 // The template was delivered: still a failure to compute, told as such.

@@ -1,9 +1,11 @@
 // Measurements from a CSV file, computed ramps out: -f, -x, -c, -a.
 #include "calibration/calibration_file.h"
+#include "colour/delivered_ramps.h"
 #include "colour/gamma_calculator.h"
 #include "driver/exit_codes.h"
 #include "driver/globals.h"
 #include "driver/modes.h"
+#include "input/measurement_checks.h"
 #include "input/measurement_csv.h"
 #include "platform/paths.h"
 
@@ -11,13 +13,15 @@ namespace lutorix {
 
 namespace {
 
-// Reads the measurement file named on the command line; the exit code of a
-// failure, or success.
+// Reads and judges the measurement file named on the command line; the exit
+// code of a failure, or success.
 int ReadMeasurements(const std::string& input) {
   if (!g_CalibrationFile->FileExists(input)) {
     return FailWith(kExitInput, "measurement file not found", input);
   }
-  if (!ReadMeasurementCsv(input)) return ReportFailure(kExitInput);
+  if (!ReadMeasurementCsv(input) || !CheckMeasurements(input, RowNames::kCsvRows)) {
+    return ReportFailure(kExitInput);
+  }
   return kExitSuccess;
 }
 
@@ -26,8 +30,8 @@ int ReadMeasurements(const std::string& input) {
 int Compute(bool alwaysCorrected) {
   CGammaCalculator calculator;
   const bool ok = (alwaysCorrected || g_CorrectionMode != 0) ? calculator.CalculateCorrectedRamps()
-                                                              : calculator.CalculateBasicRamps();
-  return ok ? kExitSuccess : ReportFailure(kExitComputation);
+                                                             : calculator.CalculateBasicRamps();
+  return ok && CheckDeliveredRamps() ? kExitSuccess : ReportFailure(kExitComputation);
 }
 
 int WriteIniTo(std::string path) {

@@ -10,6 +10,7 @@
 #include "export/calibration_source.h"
 #include "export/icc_profile.h"
 #include "export/native_panel.h"
+#include "input/measurement_checks.h"
 #include "input/measurement_csv.h"
 #include "inspect/inspect.h"
 #include "platform/file_io.h"
@@ -68,7 +69,8 @@ int RunExportIcc(const std::vector<std::string>& args) {
     PrepareRun();  // the measurement reader hands the gamut to the calibration object
     if (!PathExists(measurements))
       return FailWith(kExitInput, "measurement file not found", measurements);
-    if (!ReadMeasurementCsv(measurements) || !NativePanelFromMeasurements(measurements, &native)) {
+    if (!ReadMeasurementCsv(measurements) || !CheckMeasurements(measurements, RowNames::kCsvRows) ||
+        !NativePanelFromMeasurements(measurements, &native)) {
       return ReportFailure(kExitInput);
     }
   }

@@ -4,6 +4,7 @@
 #include "driver/modes_refine.h"
 
 #include "calibration/calibration_file.h"
+#include "colour/delivered_ramps.h"
 #include "driver/exit_codes.h"
 #include "driver/globals.h"
 #include "driver/modes.h"
@@ -23,7 +24,9 @@ int RunRefine(const std::vector<std::string>& args) {
   const std::string& out = args[2];
   PanelModel model;
   if (!ReadRefineMeasurements(args[1], &model)) return ReportFailure(kExitInput);
-  if (!CalculateRefinedRamps(model)) return ReportFailure(kExitComputation);
+  if (!CalculateRefinedRamps(model) || !CheckDeliveredRamps()) {
+    return ReportFailure(kExitComputation);
+  }
   if (!WriteCtDatBeside(out)) return ReportFailure(kExitOutput);
   if (!g_CalibrationFile->WriteIniFromImage(g_CtDatImage, CompanionPath(out, "gm_1.ini"))) {
     return ReportFailure(kExitOutput);

@@ -72,4 +72,45 @@ bool ReadCsvTokens(const std::string& path, std::vector<CsvToken>* tokens, bool*
   return true;
 }
 
+namespace {
+
+// True when the tokens of `bytes` (a file's beginning) include `lineCount`
+// lines and the last of them has its line break in `bytes`: nothing read
+// later can change them.
+bool LeadingLinesComplete(const std::vector<uint8_t>& bytes, const std::vector<CsvToken>& tokens,
+                          std::size_t lineCount) {
+  std::size_t lines = 0;
+  int last = 0;
+  for (const CsvToken& token : tokens) {
+    if (token.line == last) continue;
+    if (lines == lineCount) return true;  // a later line has begun
+    ++lines;
+    last = token.line;
+  }
+  if (lines < lineCount) return false;
+  // Line n ends at the n-th line feed.
+  std::size_t feeds = 0;
+  for (uint8_t byte : bytes) feeds += byte == '\n';
+  return feeds >= static_cast<std::size_t>(last);
+}
+
+}  // namespace
+
+bool ReadCsvLeadingLines(const std::string& path, std::size_t lineCount,
+                         std::vector<CsvToken>* tokens, bool* tooLong) {
+  if (tooLong) *tooLong = false;
+  // Reads a beginning twice as long each time until it holds the lines or
+  // the whole file: a file of measurements is read once, whatever follows.
+  std::vector<uint8_t> bytes;
+  for (std::size_t want = 64 * 1024;; want *= 2) {
+    if (!ReadFilePrefix(path, want, &bytes)) return false;
+    *tokens = TokeniseCsv(std::string(bytes.begin(), bytes.end()));
+    if (bytes.size() < want || LeadingLinesComplete(bytes, *tokens, lineCount)) return true;
+    if (want >= kMaxCsvLeadingBytes) {
+      if (tooLong) *tooLong = true;
+      return false;
+    }
+  }
+}
+
 }  // namespace lutorix

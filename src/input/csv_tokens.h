@@ -34,4 +34,18 @@ constexpr std::size_t kMaxCsvFileSize = 1 << 20;
 bool ReadCsvTokens(const std::string& path, std::vector<CsvToken>* tokens,
                    bool* tooLarge = nullptr);
 
+// The most of a file ReadCsvLeadingLines reads before its lines are complete:
+// a measurement file's 61 lines take some 2 KB; nothing is that long but a
+// file that holds no measurements.
+constexpr std::size_t kMaxCsvLeadingBytes = std::size_t(16) << 20;
+
+// Reads the file at `path` only as far as its first `lineCount` lines that
+// hold tokens (and the line break ending the last) and tokenises what was
+// read: the tokens of those lines are what TokeniseCsv gives for the whole
+// file, and any tokens after them are to be ignored. The file may be of any
+// size. False when the file cannot be read, or when those lines do not end
+// within kMaxCsvLeadingBytes (then `tooLong`, when given, is set).
+bool ReadCsvLeadingLines(const std::string& path, std::size_t lineCount,
+                         std::vector<CsvToken>* tokens, bool* tooLong = nullptr);
+
 }  // namespace lutorix

@@ -77,11 +77,11 @@ bool ReadLine(const Line& line, Reading* reading, std::string* problem) {
 // The readings of the first 61 lines, or false with the failure recorded.
 bool ReadRows(const std::string& path, std::vector<Reading>* rows) {
   std::vector<CsvToken> tokens;
-  bool tooLarge = false;
-  if (!ReadCsvTokens(path, &tokens, &tooLarge)) {
-    return Fail(tooLarge ? "measurement file too large (over " + std::to_string(kMaxCsvFileSize) +
-                               " bytes)"
-                         : "cannot read measurement file",
+  bool tooLong = false;
+  if (!ReadCsvLeadingLines(path, kRowCount, &tokens, &tooLong)) {
+    return Fail(tooLong ? "measurement rows do not end within the first " +
+                              std::to_string(kMaxCsvLeadingBytes) + " bytes"
+                        : "cannot read measurement file",
                 path);
   }
   for (const Line& line : GroupByLine(tokens)) {

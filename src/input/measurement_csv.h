@@ -5,7 +5,8 @@
 //   lines 17-31  red ramp, lines 32-46 green ramp, lines 47-61 blue ramp.
 // The drive levels R, G, B are implied by the position and not read; x, y
 // are CIE chromaticities and Y the luminance in cd/m2. Blank lines are
-// skipped and lines after the 61st ignored. CR LF and LF read alike.
+// skipped and lines after the 61st ignored (and not read: the file may be of
+// any size). CR LF and LF read alike.
 #pragma once
 
 #include <string>
@@ -20,8 +21,9 @@ namespace lutorix {
 // from the same folder when it exists.
 //
 // Fails (returns false and records the failure with Fail) when the file
-// cannot be read, when it or the corrections file beside it is larger than
-// kMaxCsvFileSize, or when it is malformed: one of its first 61 non-blank lines has
+// cannot be read, when its 61 lines do not end within kMaxCsvLeadingBytes,
+// when the corrections file beside it is larger than kMaxCsvFileSize, or
+// when it is malformed: one of its first 61 non-blank lines has
 // other than six fields, or an x, y or Y that does not start with a number
 // or lies beyond single precision; a malformed file changes nothing. A
 // well-formed file with fewer than 61 lines fails as incomplete after the

@@ -123,7 +123,7 @@ std::vector<std::string> ProfileNameProblems(const std::vector<std::string>& nam
   return problems;
 }
 
-void DescribeMeasurements(const InfoMeasurements& m, InfoReport* report) {
+void DescribeMeasurements(const InfoMeasurements& m, RowNames names, InfoReport* report) {
   const std::array<double, 8> gamut = {m.red[15][0],  m.red[15][1],  m.green[15][0], m.green[15][1],
                                        m.blue[15][0], m.blue[15][1], m.grey[15][0],  m.grey[15][1]};
   report->doc()["gamut"] = GamutJson(gamut);
@@ -132,28 +132,29 @@ void DescribeMeasurements(const InfoMeasurements& m, InfoReport* report) {
   Json measurements = {{"levels", levels}, {"black", RowJson(m.grey[0])}};
   const std::pair<const char*, const std::array<MeasurementRow, 16>*> ramps[4] = {
       {"grey", &m.grey}, {"red", &m.red}, {"green", &m.green}, {"blue", &m.blue}};
-  std::vector<std::string> values, falling;
+  PanelReadings readings;
+  readings.black = m.grey[0];
+  std::vector<std::string> falling;
   const MeasurementRow& black = m.grey[0];
-  if (!std::isfinite(black[2]) || black[2] < 0.0)
-    values.push_back("black luminance is not a value >= 0");
-  for (const auto& [name, rows] : ramps) {
+  for (int r = 0; r < 4; ++r) {
+    const auto& [name, rows] = ramps[r];
     Json list = Json::array();
     for (int k = 1; k < kLevelCount; ++k) {
       const MeasurementRow& row = (*rows)[k];
+      readings.ramps[static_cast<std::size_t>(r)][static_cast<std::size_t>(k - 1)] = row;
       list.push_back(RowJson(row));
-      const std::string where = std::string(name) + " row " + std::to_string(k);
-      if (!IsChromaticity(row[0], row[1])) values.push_back(where + ": x, y is no chromaticity");
-      if (!std::isfinite(row[2]) || row[2] < 0.0) values.push_back(where + ": luminance below 0");
       const double before = k == 1 ? black[2] : (*rows)[k - 1][2];
       if (row[2] < before) {
-        falling.push_back(where + ": luminance falls from " + std::to_string(before) + " to " +
+        falling.push_back(std::string(name) + " row " + std::to_string(k) +
+                          ": luminance falls from " + std::to_string(before) + " to " +
                           std::to_string(row[2]));
       }
     }
     measurements[name] = list;
   }
   report->doc()["measurements"] = measurements;
-  report->Check("measured values", values);
+  // The checks the computations refuse measurements by.
+  report->Check("measured values", MeasurementProblems(readings, names));
   report->Check("monotonic luminance", falling);
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "input/measurement_checks.h"
+
 namespace lutorix {
 
 using Json = nlohmann::ordered_json;
@@ -61,7 +63,8 @@ struct InfoMeasurements {
 };
 
 // Adds "gamut" (the rows at the top level), "measurements" and the checks
-// "measured values" and "monotonic luminance".
-void DescribeMeasurements(const InfoMeasurements& m, InfoReport* report);
+// "measured values" (the plausibility checks of the computations, problems
+// named as `names` asks) and "monotonic luminance".
+void DescribeMeasurements(const InfoMeasurements& m, RowNames names, InfoReport* report);
 
 }  // namespace lutorix

@@ -137,7 +137,7 @@ void InspectMeasurementCsv(const std::string& bytes, InfoReport* report) {
   report->Check("drive levels", levels7.empty()                   ? levels7
                                 : levels7.size() < levels8.size() ? levels7
                                                                   : levels8);
-  if (rows >= kCsvRows) DescribeMeasurements(m, report);
+  if (rows >= kCsvRows) DescribeMeasurements(m, RowNames::kCsvRows, report);
 }
 
 void InspectCorrectionCsv(const std::string& bytes, InfoReport* report) {

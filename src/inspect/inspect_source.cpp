@@ -90,7 +90,7 @@ void InspectSourceFile(const std::string& bytes, bool bin, InfoReport* report) {
   report->Check("reserved bytes", reservedZero
                                       ? std::vector<std::string>{}
                                       : std::vector<std::string>{"reserved bytes are not zero"});
-  DescribeMeasurements(BlockMeasurements(block), report);
+  DescribeMeasurements(BlockMeasurements(block), RowNames::kLevels, report);
 }
 
 void InspectCorrectionTable(const std::string& bytes, InfoReport* report) {

@@ -1,6 +1,7 @@
 #include "model/measurement_file.h"
 
 #include "driver/globals.h"
+#include "input/measurement_checks.h"
 #include "input/measurement_csv.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -17,12 +18,14 @@ bool ReadMeasurementFile(const std::string& path, PanelMeasurements* measurement
   if (*binary && FileSizeOf(path) == static_cast<int64_t>(kCtDatImageSize)) {
     return Fail("measurement file expected, found a CT.dat calibration", path);
   }
-  const bool read =
-      bin ? ReadBinSource(path) : *binary ? ReadDatSource(path) : ReadMeasurementCsv(path);
+  const bool read = bin       ? ReadBinSource(path)
+                    : *binary ? ReadDatSource(path)
+                              : ReadMeasurementCsv(path);
   if (!read) return false;
   // The binary readers fall back to a built-in panel when the file does not
   // open; that is no measurement of this panel.
   if (g_UseTemplate) return Fail("measurement file cannot be read", path);
+  if (!CheckMeasurements(path, *binary ? RowNames::kLevels : RowNames::kCsvRows)) return false;
   return MeasurementsFromTables(measurements);
 }
 

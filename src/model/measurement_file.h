@@ -14,7 +14,8 @@ namespace lutorix {
 // correction file beside it. `binary` tells whether it was a DAT or BIN
 // source (the panel identifier it names is then in g_CalibrationFile). False,
 // with the failure recorded, when the file is missing, unreadable or
-// incomplete, or is a CT.dat calibration given as a binary source.
+// incomplete, or implausible (CheckMeasurements), or is a CT.dat calibration
+// given as a binary source.
 bool ReadMeasurementFile(const std::string& path, PanelMeasurements* measurements, bool* binary);
 
 }  // namespace lutorix

@@ -153,7 +153,7 @@ void LoadLevelCorrections(const SourceLayout& layout, const std::string& path) {
   }
 }
 
-bool ReadSource(const SourceLayout& layout, const std::string& path) {
+bool ReadSource(const SourceLayout& layout, const std::string& path, std::string* opened) {
   if (!g_CalibrationFile) return Fail("no calibration object to fill", path);
   OpenedSource source;
   if (!OpenMeasurementFile(layout, path, &source, nullptr)) {
@@ -161,6 +161,7 @@ bool ReadSource(const SourceLayout& layout, const std::string& path) {
     g_UseTemplate = 1;
     return true;
   }
+  if (opened) *opened = source.path;
   if (layout.recordsSource) RecordSourceData(source.path);
   const bool filled = FillTables(layout, source);
   LoadLevelCorrections(layout, path);
@@ -169,8 +170,16 @@ bool ReadSource(const SourceLayout& layout, const std::string& path) {
 
 }  // namespace
 
-bool ReadDatSource(const std::string& path) { return ReadSource(kDatLayout, path); }
+bool ReadDatSource(const std::string& path) { return ReadSource(kDatLayout, path, nullptr); }
 
-bool ReadBinSource(const std::string& path) { return ReadSource(kBinLayout, path); }
+bool ReadBinSource(const std::string& path) { return ReadSource(kBinLayout, path, nullptr); }
+
+bool ReadDatSource(const std::string& path, std::string* opened) {
+  return ReadSource(kDatLayout, path, opened);
+}
+
+bool ReadBinSource(const std::string& path, std::string* opened) {
+  return ReadSource(kBinLayout, path, opened);
+}
 
 }  // namespace lutorix

@@ -14,14 +14,17 @@ namespace lutorix {
 // came out complete, or when no measurement file opened: then g_UseTemplate
 // is 1, the source recorded is "Template" and nothing else changes. False
 // (with g_Failure) when the file is shorter than its layout, when its rows
-// leave the tables incomplete (its row count is not 15), or a value is not a finite number, or the panel
-// identifier holds a control character.
+// leave the tables incomplete (its row count is not 15), or a value is not a finite number, or the
+// panel identifier holds a control character. `opened` receives the path of the measurement file
+// read (empty when none opened).
 bool ReadDatSource(const std::string& path);
+bool ReadDatSource(const std::string& path, std::string* opened);
 
 // The same for a BIN measurement file (a folder holding native.bin or
 // backup.bin, or a file whose name contains ".bin"), then adj.bin, which may
 // also hold only the rows of the first three white points. Records only the
 // panel identifier.
 bool ReadBinSource(const std::string& path);
+bool ReadBinSource(const std::string& path, std::string* opened);
 
 }  // namespace lutorix

@@ -49,6 +49,10 @@ void FolderAsCsv(const TempFolder& dir) { fs::create_directory(dir / "in.csv"); 
 void FolderAsCtDat(const TempFolder& dir) { fs::create_directories(dir / "in/CT.dat"); }
 void FolderAsIni(const TempFolder& dir) { fs::create_directories(dir / "in/gm_1.ini"); }
 void OversizedCsv(const TempFolder& dir) { WriteFile(dir / "in.csv", Oversized(SamplePanelCsv())); }
+// Rows that never end: one line of 16 MiB and more, no line break in it.
+void EndlessLineCsv(const TempFolder& dir) {
+  WriteFile(dir / "in.csv", "0,0,0,0.3,0.3," + std::string((16u << 20) + 1, '1'));
+}
 void OversizedCorrections(const TempFolder& dir) {
   WriteFile(dir / "lxCorrections.csv", Oversized(SampleCorrectionsCsv()));
 }
@@ -81,8 +85,48 @@ const BadInput kBadInputs[] = {
      "line 1 (x is not a number)", {}},
     {"BinaryJunkCsv", "measurement/binary-junk.csv", "in.csv", nullptr, {"-f", "in.csv"}, 2,
      "malformed measurement line 1", {}},
-    {"OversizedCsv", nullptr, nullptr, OversizedCsv, {"-f", "in.csv"}, 2,
-     "measurement file too large", {}},
+    // Measurements no panel gives; every mode that computes refuses them.
+    {"XBeyondOne", "measurement/x-beyond-one.csv", "in.csv", nullptr, {"-f", "in.csv"}, 2,
+     "implausible measurement, red level 4 (row 20): x 1.5, y 0.3286 lies outside the "
+     "chromaticity diagram", {}},
+    {"NegativeLuminance", "measurement/negative-luminance.csv", "in.csv", nullptr,
+     {"-c", "ID", "in.csv", "result"}, 2,
+     "red level 9 (row 25): luminance -5 cd/m2 is below zero by more than 0.1", {}},
+    {"YZeroWithLight", "measurement/y-zero.csv", "in.csv", nullptr, {"-x", "ID", "in.csv", "x"}, 2,
+     "green level 9 (row 40): y 0 is not above 0", {}},
+    {"AllDark", "measurement/all-dark.csv", "in.csv", nullptr, {"-f", "in.csv", "out.ini"}, 2,
+     "grey level 15 (row 16): the panel gives no light above its black", {}},
+    {"GreyRedSwapped", "measurement/grey-red-swapped.csv", "in.csv", nullptr, {"-f", "in.csv"}, 2,
+     "grey level 15 (row 16): x 0.6358, y 0.3346 lies 0.3302 outside the triangle", {}},
+    {"GreyGreenSwapped", "measurement/grey-green-swapped.csv", "in.csv", nullptr,
+     {"-a", "ID", "in.csv", "result"}, 2, "grey level 15 (row 16): x 0.3053, y 0.5888 lies", {}},
+    {"GreyBlueSwapped", "measurement/grey-blue-swapped.csv", "in.csv", nullptr, {"-f", "in.csv"},
+     2, "grey level 15 (row 16): x 0.1521, y 0.0615 lies", {}},
+    {"RedGreenSwapped", "measurement/red-green-swapped.csv", "in.csv", nullptr, {"-f", "in.csv"},
+     2, "red level 15 (row 31): red, green and blue at full drive do not stand counter-clockwise",
+     {}},
+    {"RedBlueSwapped", "measurement/red-blue-swapped.csv", "in.csv", nullptr, {"-f", "in.csv"}, 2,
+     "do not stand counter-clockwise", {}},
+    {"GreenBlueSwapped", "measurement/green-blue-swapped.csv", "in.csv", nullptr,
+     {"-c", "ID", "in.csv", "result"}, 2, "do not stand counter-clockwise", {}},
+    {"GreenReversed", "measurement/green-reversed.csv", "in.csv", nullptr, {"-f", "in.csv"}, 2,
+     "green level 15 (row 46): no brighter than level 1", {}},
+    {"GreyDoubled", "measurement/grey-doubled.csv", "in.csv", nullptr, {"-f", "in.csv"}, 2,
+     "grey level 15 (row 16): 500.7 cd/m2 above black where red, green and blue at full drive "
+     "give 249.6 together", {}},
+    {"GreyOutsideGamut", "measurement/grey-outside-gamut.csv", "in.csv", nullptr, {"-f", "in.csv"},
+     2, "grey level 15 (row 16): x 0.1, y 0.3174 lies", {}},
+    // Plausible readings, but a calibration with a ramp at 0 throughout.
+    {"GreyOnGamutEdge", "measurement/grey-on-edge.csv", "in.csv", nullptr,
+     {"-c", "ID", "in.csv", "result"}, 3,
+     "computation gave a constant ramp (0 at every input): sRGB Warm/Blue", {}},
+    // The conversions carry measurements as they are.
+    {"SwappedToDat", "measurement/red-green-swapped.csv", "in.csv", nullptr,
+     {"-w", "ID", "in.csv", "in.dat"}, 0, "", {"in.dat", "LCD_C.dat"}},
+    // Only the 61 rows are read, whatever follows them.
+    {"OversizedCsv", nullptr, nullptr, OversizedCsv, {"-f", "in.csv"}, 0, "", {"gm_1.ini"}},
+    {"NoLineEndsCsv", nullptr, nullptr, EndlessLineCsv, {"-f", "in.csv"}, 2,
+     "measurement rows do not end within the first 16777216 bytes", {}},
     {"FolderAsCsv", nullptr, nullptr, FolderAsCsv, {"-f", "in.csv"}, 2,
      "cannot read measurement file: in.csv", {}},
     // The corrections CSV beside it: values that are no integers read as 0.
@@ -107,6 +151,12 @@ const BadInput kBadInputs[] = {
      {"-d", "src", "result"}, 2, "row count 16 (15 needed)", {}},
     {"LineBreakInDatId", "dat/control-id.dat", "src/LCD_B.dat", MakeFolders, {"-b", "src"}, 2,
      "the panel identifier holds a control character", {}},
+    {"SwappedInDat", "dat/red-green-swapped.dat", "src/LCD_B.dat", MakeFolders,
+     {"-d", "src", "result"}, 2,
+     "red level 15: red, green and blue at full drive do not stand counter-clockwise on the xy "
+     "diagram (blocks out of order): src/LCD_B.dat", {}},
+    {"SwappedInDatToIni", "dat/red-green-swapped.dat", "src/LCD_B.dat", MakeFolders,
+     {"-b", "src", "out.ini"}, 2, "do not stand counter-clockwise", {}},
     // BIN sources (-z, -q).
     {"NanInBin", "bin/nan.bin", "src/native.bin", MakeFolders, {"-z", "src", "result"}, 2,
      "green ramp row 3 x is not a finite number", {}},

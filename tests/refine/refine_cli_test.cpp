@@ -121,7 +121,7 @@ TEST_F(RefineOption, FailuresAreToldOnceAndWriteNothing) {
   std::string csv = SamplePanelCsv();
   WriteFile(dir / "short.csv", csv.substr(0, csv.find("17,0,0,")));
   WriteFile(dir / "CT.dat", std::string(kCtDatSize, '\0'));
-  // No blue light above the black: no white the profiles want.
+  // No blue light above the black: measurements no panel gives.
   std::string noBlue;
   std::size_t line = 0;
   for (std::size_t at = 0; at < csv.size(); ++line) {
@@ -142,10 +142,13 @@ TEST_F(RefineOption, FailuresAreToldOnceAndWriteNothing) {
       {{"--refine", "ID", "src/missing.dat", "refined/out"}, 2, "measurement file not found"},
       {{"--refine", "ID", "CT.dat", "refined/out"}, 2, "found a CT.dat calibration"},
       {{"--refine", "ID", "short.csv", "refined/out"}, 2, "short.csv"},
-      {{"--refine", "ID", "noblue.csv", "refined/out"}, 3, "outside the panel's colours"},
+      {{"--refine", "ID", "noblue.csv", "refined/out"},
+       2,
+       "implausible measurement, blue level 15 (row 61): no brighter than level 1"},
       {{"--refine", "ID", "panel.csv", "nowhere/out"}, 4, "CT.dat"},
       // It would break its line of gm_1.ini.
-      {{"--refine", "AB\nCD", "panel.csv", "refined/out"}, 2,
+      {{"--refine", "AB\nCD", "panel.csv", "refined/out"},
+       2,
        "the panel identifier holds a control character"},
   };
   for (const Case& c : cases) {

@@ -110,7 +110,10 @@ TEST_F(ReportCli, FailsWithOneLineAndLeavesTheOutputAlone) {
        "calibration file not found",
        true},
       {{"--report", "panel.csv", "panel.csv", "report.html"}, 2, "", true},  // not a CT.dat
-      {{"--report", "dark.csv", "CT.dat", "report.html"}, 3, "panel gives no light", true},
+      {{"--report", "dark.csv", "CT.dat", "report.html"},
+       2,
+       "implausible measurement, grey level 15 (row 16): the panel gives no light above its black",
+       true},
       {{"--report", "panel.csv", "CT.dat", "none/report.html"}, 4, "cannot write the report", true},
   };
   const bool available = lutorix::ReportAvailable();

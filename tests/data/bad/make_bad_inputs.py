@@ -51,6 +51,33 @@ def replace_field(line_number, field, text):
     return "".join(lines).encode("ascii")
 
 
+def with_blocks(order):
+    """The example panel with its four ramps (grey, red, green, blue, 15 lines
+    each after the black) put in `order`, a string of the letters w r g b."""
+    lines = csv_lines()
+    blocks = {c: lines[1 + 15 * i:16 + 15 * i] for i, c in enumerate("wrgb")}
+    return "".join(lines[:1] + [l for c in order for l in blocks[c]]).encode("ascii")
+
+
+def map_rows(first, last, change):
+    """The example panel with lines first..last (from 1) passed through
+    change(fields), which returns the new fields."""
+    lines = csv_lines()
+    for i in range(first - 1, last):
+        fields = lines[i].rstrip("\r\n").split(",")
+        lines[i] = ",".join(change(fields)) + "\r\n"
+    return "".join(lines).encode("ascii")
+
+
+def grey_on_red_green_edge(fields):
+    """A grey reading moved onto the line from the full red to the full green."""
+    lines = csv_lines()
+    red, green = (lines[i].split(",") for i in (30, 45))
+    x = (float(red[3]) + float(green[3])) / 2
+    y = (float(red[4]) + float(green[4])) / 2
+    return fields[:3] + ["%.4f" % x, "%.4f" % y, fields[5]]
+
+
 def junk(seed, size):
     """Bytes of every value but no comma or line break: no six-field line."""
     rng = random.Random(seed)
@@ -90,6 +117,23 @@ def main():
         "measurement/huge.csv": replace_field(50, 4, "1e39"),
         "measurement/header.csv": b"R,G,B,x,y,Y\r\n" + PANEL,
         "measurement/binary-junk.csv": junk(1, 600),
+        "measurement/x-beyond-one.csv": replace_field(20, 3, "1.5000"),
+        "measurement/negative-luminance.csv": replace_field(25, 5, "-5.0000"),
+        "measurement/y-zero.csv": replace_field(40, 4, "0.0000"),
+        "measurement/all-dark.csv": map_rows(1, 61, lambda f: f[:5] + ["0.0000"]),
+        "measurement/grey-red-swapped.csv": with_blocks("rwgb"),
+        "measurement/grey-green-swapped.csv": with_blocks("grwb"),
+        "measurement/grey-blue-swapped.csv": with_blocks("brgw"),
+        "measurement/red-green-swapped.csv": with_blocks("wgrb"),
+        "measurement/red-blue-swapped.csv": with_blocks("wbgr"),
+        "measurement/green-blue-swapped.csv": with_blocks("wrbg"),
+        "measurement/green-reversed.csv": b"".join(
+            l.encode("ascii") for l in csv_lines()[:31] + csv_lines()[31:46][::-1] +
+            csv_lines()[46:]),
+        "measurement/grey-doubled.csv": map_rows(
+            2, 16, lambda f: f[:5] + ["%.4f" % (2 * float(f[5]))]),
+        "measurement/grey-outside-gamut.csv": replace_field(16, 3, "0.1000"),
+        "measurement/grey-on-edge.csv": map_rows(2, 16, grey_on_red_green_edge),
         "corrections/binary-junk.csv": junk(2, 300),
         "corrections/digit-overflow.csv": b"1,2,3,/00000,5\r\n",
         "dat/text.dat": PANEL,
@@ -99,6 +143,9 @@ def main():
         "dat/inf.dat": poke(dat, DAT_BLOCK + 720, inf),
         "dat/row-count-16.dat": poke(dat, DAT_COUNT, struct.pack("<i", 16)),
         "dat/control-id.dat": poke(dat, DAT_ID, b"AB\nCD\0\0\0"),
+        "dat/red-green-swapped.dat": poke(
+            poke(dat, triple_offset(DAT_BLOCK, "red", 1), dat[triple_offset(DAT_BLOCK, "green", 1):][:180]),
+            triple_offset(DAT_BLOCK, "green", 1), dat[triple_offset(DAT_BLOCK, "red", 1):][:180]),
         "bin/nan.bin": poke(bin_, triple_offset(BIN_BLOCK, "green", 3), nan),
         "bin/text.bin": PANEL,
         "bin/truncated.bin": bin_[:700],

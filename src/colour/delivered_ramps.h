@@ -1,0 +1,13 @@
+// The last look at a computation's result before it is written: a computed
+// ramp that stays at one value over all its inputs (all 0 is a black screen)
+// is no calibration, whatever measurements or arithmetic led to it.
+#pragma once
+
+namespace lutorix {
+
+// False, with the failure recorded, when a computed ramp held by
+// g_CalibrationFile (curve types 0..20; "Full" is not computed) has one value
+// at every input. Ramps the calibration object does not hold are not judged.
+bool CheckDeliveredRamps();
+
+}  // namespace lutorix

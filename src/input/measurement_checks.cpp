@@ -1,0 +1,185 @@
+#include "input/measurement_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "driver/globals.h"
+
+namespace lutorix {
+
+namespace {
+
+// Tolerances. A colorimeter's noise is largely absolute: some hundredths of
+// a cd/m2 on each of X, Y and Z (a few times that on Z for blue-sensitive
+// sensors), so a dim reading's chromaticity wanders far while a bright one's
+// hardly moves. The tolerances are several times such noise, so that no
+// reading of a real panel, however dark or noisy, is refused for it.
+//
+// A luminance below zero by more than this is no reading (a black of
+// 0.002 cd/m2 read with 0.01 cd/m2 of noise comes out near -0.03 at worst).
+constexpr double kLuminanceNoise = 0.1;
+// A reading above this luminance has light enough for its chromaticity to be
+// judged; the panel's full grey must be this far above its black.
+constexpr double kLightLuminance = 0.2;
+// Chromaticity margin of a reading of luminance Y: kChromaticityRounding +
+// kChromaticityNoise / Y. Noise of 0.01-0.04 cd/m2 on X, Y, Z moves x and y
+// by some 0.01 / Y at most; the margin is twenty times that (0.003 at
+// 100 cd/m2, 0.2 at 1 cd/m2), plus the rounding of four-decimal files.
+constexpr double kChromaticityRounding = 0.001;
+constexpr double kChromaticityNoise = 0.2;
+// How far (in x, y) the full grey may lie outside the triangle of the full
+// red, green and blue: a panel that mixes its channels a few per cent short
+// of additively moves its white by some thousandths.
+constexpr double kWhiteOutsideGamut = 0.02;
+// The full grey's luminance above black over the sum of the full primaries'
+// (1 on an additive panel, within a few per cent on real ones; well below 1
+// on panels that limit the power of a full white): 2/3 to 3/2 passes. A grey
+// block swapped with a primary's gives 0.6 at most.
+constexpr double kAdditivityLow = 2.0 / 3.0;
+constexpr double kAdditivityHigh = 3.0 / 2.0;
+
+constexpr int kLevels = 15;
+const char* const kRampNames[4] = {"grey", "red", "green", "blue"};
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", value);
+  return text;
+}
+
+class Namer {
+ public:
+  explicit Namer(RowNames names) : csvRows_(names == RowNames::kCsvRows) {}
+  std::string Black() const { return csvRows_ ? "black (row 1)" : "black"; }
+  // Level k (1..15) of ramp r.
+  std::string Level(int r, int k) const {
+    std::string name = std::string(kRampNames[r]) + " level " + std::to_string(k);
+    if (csvRows_) name += " (row " + std::to_string(2 + kLevels * r + (k - 1)) + ")";
+    return name;
+  }
+
+ private:
+  bool csvRows_;
+};
+
+// Problems of one reading on its own.
+void CheckReading(const std::string& where, const MeasuredXyy& r, std::vector<std::string>* out) {
+  const double x = r[0], y = r[1], Y = r[2];
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(Y)) {
+    out->push_back(where + ": a value is not a number");
+    return;
+  }
+  if (Y < -kLuminanceNoise) {
+    out->push_back(where + ": luminance " + Number(Y) + " cd/m2 is below zero by more than " +
+                   Number(kLuminanceNoise) + " (instrument noise at black)");
+    return;
+  }
+  if (Y <= kLightLuminance) return;  // too dark for its chromaticity to mean anything
+  if (y <= 0) {
+    out->push_back(where + ": y " + Number(y) + " is not above 0 on a reading of " + Number(Y) +
+                   " cd/m2");
+    return;
+  }
+  const double margin = kChromaticityRounding + kChromaticityNoise / Y;
+  if (x < -margin || y > 1 + margin || x > 1 + margin || x + y > 1 + margin) {
+    out->push_back(where + ": x " + Number(x) + ", y " + Number(y) +
+                   " lies outside the chromaticity diagram (0..1, x + y <= 1)");
+  }
+}
+
+double Cross(const MeasuredXyy& o, const MeasuredXyy& a, const MeasuredXyy& b) {
+  return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+}
+
+// How far `p` lies outside the counter-clockwise triangle a, b, c (0 inside).
+double DistanceOutside(const MeasuredXyy& p, const MeasuredXyy& a, const MeasuredXyy& b,
+                       const MeasuredXyy& c) {
+  double outside = 0;
+  const MeasuredXyy* corners[3] = {&a, &b, &c};
+  for (int i = 0; i < 3; ++i) {
+    const MeasuredXyy& from = *corners[i];
+    const MeasuredXyy& to = *corners[(i + 1) % 3];
+    const double length = std::hypot(to[0] - from[0], to[1] - from[1]);
+    if (length > 0) outside = std::max(outside, -Cross(from, to, p) / length);
+  }
+  return outside;
+}
+
+// Problems of the set: blocks that contradict their roles.
+void CheckRoles(const PanelReadings& m, const Namer& name, std::vector<std::string>* out) {
+  const auto full = [&](int r) -> const MeasuredXyy& { return m.ramps[r][kLevels - 1]; };
+  const MeasuredXyy& grey = full(PanelReadings::kGrey);
+  const double black = m.black[2];
+  if (!(grey[2] - black > kLightLuminance)) {
+    out->push_back(name.Level(PanelReadings::kGrey, kLevels) +
+                   ": the panel gives no light above its black (" + Number(grey[2]) +
+                   " cd/m2, black " + Number(black) + ")");
+  }
+  for (int r = 0; r < 4; ++r) {
+    if (!(full(r)[2] > m.ramps[r][0][2])) {
+      out->push_back(name.Level(r, kLevels) + ": no brighter than level 1 (" + Number(full(r)[2]) +
+                     " cd/m2, level 1 " + Number(m.ramps[r][0][2]) + ")");
+    }
+  }
+  const MeasuredXyy& red = full(PanelReadings::kRed);
+  const MeasuredXyy& green = full(PanelReadings::kGreen);
+  const MeasuredXyy& blue = full(PanelReadings::kBlue);
+  if (!(Cross(red, green, blue) > 0)) {
+    out->push_back(name.Level(PanelReadings::kRed, kLevels) +
+                   ": red, green and blue at full drive do not stand counter-clockwise on the "
+                   "xy diagram (blocks out of order)");
+  } else {
+    const double outside = DistanceOutside(grey, red, green, blue);
+    if (!(outside <= kWhiteOutsideGamut)) {
+      out->push_back(name.Level(PanelReadings::kGrey, kLevels) + ": x " + Number(grey[0]) + ", y " +
+                     Number(grey[1]) + " lies " + Number(outside) +
+                     " outside the triangle of red, green and blue at full drive (at most " +
+                     Number(kWhiteOutsideGamut) + ")");
+    }
+  }
+  const double sum = red[2] + green[2] + blue[2] - 3 * black;
+  const double above = grey[2] - black;
+  if (!(sum > 0 && above >= kAdditivityLow * sum && above <= kAdditivityHigh * sum)) {
+    out->push_back(name.Level(PanelReadings::kGrey, kLevels) + ": " + Number(above) +
+                   " cd/m2 above black where red, green and blue at full drive give " +
+                   Number(sum) + " together (2/3 to 3/2 of it expected)");
+  }
+}
+
+MeasuredXyy TableRow(const std::vector<double>& table, int row) {
+  const std::size_t i = 3 * static_cast<std::size_t>(row);
+  return {table[i], table[i + 1], table[i + 2]};
+}
+
+}  // namespace
+
+std::vector<std::string> MeasurementProblems(const PanelReadings& readings, RowNames names) {
+  const Namer name(names);
+  std::vector<std::string> problems;
+  CheckReading(name.Black(), readings.black, &problems);
+  for (int r = 0; r < 4; ++r) {
+    for (int k = 1; k <= kLevels; ++k)
+      CheckReading(name.Level(r, k), readings.ramps[r][k - 1], &problems);
+  }
+  CheckRoles(readings, name, &problems);
+  return problems;
+}
+
+PanelReadings ReadingsFromTables() {
+  PanelReadings readings;
+  readings.black = TableRow(g_MeasWhite, 0);
+  const std::vector<double>* tables[4] = {&g_MeasWhite, &g_MeasRed, &g_MeasGreen, &g_MeasBlue};
+  for (int r = 0; r < 4; ++r) {
+    for (int k = 1; k <= kLevels; ++k) readings.ramps[r][k - 1] = TableRow(*tables[r], k);
+  }
+  return readings;
+}
+
+bool CheckMeasurements(const std::string& path, RowNames names) {
+  const std::vector<std::string> problems = MeasurementProblems(ReadingsFromTables(), names);
+  if (problems.empty()) return true;
+  return Fail("implausible measurement, " + problems.front(), path);
+}
+
+}  // namespace lutorix

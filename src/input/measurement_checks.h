@@ -1,0 +1,54 @@
+// Plausibility of one panel's measurements: what no colorimeter reading of a
+// panel can be, and blocks of readings that contradict their roles. Every
+// mode that calibrates or predicts refuses a set that fails, and --info lists
+// what fails; the conversions carry measurements as they are.
+//
+// A reading is x, y (CIE chromaticity) and Y (luminance, cd/m2). The rules
+// and their tolerances (see the constants in measurement_checks.cpp):
+//   - every reading: a number; Y not below -0.1 cd/m2;
+//   - a reading with light (Y above 0.2 cd/m2): y above 0, and x, y inside
+//     the chromaticity diagram (x >= 0, y >= 0, x <= 1, y <= 1, x + y <= 1)
+//     widened by 0.001 + 0.2 cd/m2 / Y;
+//   - the grey at full drive more than 0.2 cd/m2 above the black;
+//   - each ramp (grey, red, green, blue) brighter at full drive than at its
+//     first level;
+//   - red, green and blue at full drive counter-clockwise on the xy diagram;
+//   - the grey at full drive inside their triangle, or outside it by at most
+//     0.02 in x, y;
+//   - the grey's luminance above the black 2/3 to 3/2 of the sum of the
+//     red's, green's and blue's.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace lutorix {
+
+using MeasuredXyy = std::array<double, 3>;  // x, y, Y
+
+// One panel's 61 readings. ramps[r][k - 1] is level k (1..15) of ramp r.
+struct PanelReadings {
+  enum Ramp { kGrey = 0, kRed = 1, kGreen = 2, kBlue = 3 };
+  MeasuredXyy black{};
+  std::array<std::array<MeasuredXyy, 15>, 4> ramps{};
+};
+
+// How a problem names its reading: by ramp and level, and with kCsvRows also
+// by its row (1..61) in the measurement file's order.
+enum class RowNames { kLevels, kCsvRows };
+
+// Every problem of the readings, one line each ("red level 15 (row 31): ..."),
+// the readings' own first (in file order), then those of the set. Empty when
+// the set is plausible.
+std::vector<std::string> MeasurementProblems(const PanelReadings& readings, RowNames names);
+
+// The readings in the global measurement tables; they must be complete.
+PanelReadings ReadingsFromTables();
+
+// Judges the readings in the global measurement tables, read from `path`.
+// False, with the first problem recorded as the failure, when they are not
+// plausible.
+bool CheckMeasurements(const std::string& path, RowNames names);
+
+}  // namespace lutorix
