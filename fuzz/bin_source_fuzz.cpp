@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!input.second.empty()) PutFile("src/adj.bin", input.second);
   const bool odd = size > lutorix::kBinTrailerEnd && data[lutorix::kBinTrailerEnd] % 2 != 0;
   if (!odd) {
-    CheckOutput(RunCommand({"-z", ScratchPath("src"), ScratchPath("result")}), "CT.dat");
+    CheckComputedOutput(RunCommand({"-z", ScratchPath("src"), ScratchPath("result")}), "CT.dat");
   } else {
     CheckOutput(RunCommand({"-q", ScratchPath("src/native.bin"), ScratchPath("dump.csv")}),
                 "dump.csv");

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PutFile("in/lxCorrections.csv", data, size);
   const std::string panel = ScratchPath("in/panel.csv");
   if (size % 2 == 0) {
-    CheckOutput(RunCommand({"-f", panel}), "gm_1.ini");
+    CheckComputedOutput(RunCommand({"-f", panel}), "gm_1.ini");
   } else {
     CheckOutput(RunCommand({"-w", "ABC1234", panel, ScratchPath("panel.dat")}), "LCD_C.dat");
   }

@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!input.second.empty()) PutFile("src/LCD_C.dat", input.second);
   const bool odd = size > lutorix::kDatReserved && data[lutorix::kDatReserved] % 2 != 0;
   if (!odd) {
-    CheckOutput(RunCommand({"-b", ScratchPath("src"), ScratchPath("out.ini")}), "out.ini");
+    CheckComputedOutput(RunCommand({"-b", ScratchPath("src"), ScratchPath("out.ini")}), "out.ini");
   } else {
-    CheckOutput(RunCommand({"-v", ScratchPath("src/LCD_B.dat"), ScratchPath("result")}),
-                "CT.dat");
+    CheckComputedOutput(RunCommand({"-v", ScratchPath("src/LCD_B.dat"), ScratchPath("result")}),
+                        "CT.dat");
   }
   return 0;
 }

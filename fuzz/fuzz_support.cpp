@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "calibration/calibration_file.h"
 #include "driver/driver.h"
 #include "driver/globals.h"
 
@@ -19,7 +20,7 @@ namespace lutorix_fuzz {
 namespace {
 
 std::string g_scratch;  // absolute
-fs::path g_home;         // the working folder the fuzzer was started in
+fs::path g_home;        // the working folder the fuzzer was started in
 
 void RemoveScratchFolder() {
   if (g_scratch.empty()) return;
@@ -41,7 +42,8 @@ bool IsWriteTemporary(const std::string& name) {
 
 void CheckNoTemporaryLeft() {
   std::error_code ec;
-  for (fs::recursive_directory_iterator it(g_scratch, ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::recursive_directory_iterator it(g_scratch, ec), end; !ec && it != end;
+       it.increment(ec)) {
     if (IsWriteTemporary(it->path().filename().string())) {
       Abort("a write left its temporary file behind: " + it->path().string());
     }
@@ -111,6 +113,25 @@ void CheckOutput(int exitCode, const std::string& name) {
   if (exitCode != 0 && exists) {
     Abort("exit code " + std::to_string(exitCode) + " but " + name + " written");
   }
+}
+
+void CheckNoConstantRamp(int exitCode) {
+  if (exitCode != 0 || !lutorix::g_CalibrationFile) return;
+  for (int type = 0; type < lutorix::kCurveTypeCount; ++type) {
+    const std::vector<int32_t>& values = lutorix::g_CalibrationFile->rampValues[type];
+    if (values.empty()) continue;
+    bool constant = true;
+    for (int32_t v : values) constant = constant && v == values.front();
+    if (constant) {
+      Abort("exit code 0 with computed ramp " + std::to_string(type) + " at " +
+            std::to_string(values.front()) + " for every input");
+    }
+  }
+}
+
+void CheckComputedOutput(int exitCode, const std::string& name) {
+  CheckOutput(exitCode, name);
+  CheckNoConstantRamp(exitCode);
 }
 
 }  // namespace lutorix_fuzz

@@ -47,6 +47,15 @@ int RunCommand(const std::vector<std::string>& args);
 // output.
 void CheckOutput(int exitCode, const std::string& name);
 
+// Aborts when a successful run (exit code 0) of a computing mode delivered a
+// computed ramp (curve types 0..20, as the calibration object holds them for
+// its writers) that has one value at every input: a calibration that would
+// freeze a channel, or black out the screen, must never look like success.
+void CheckNoConstantRamp(int exitCode);
+
+// CheckOutput and CheckNoConstantRamp, for the runs of a computing mode.
+void CheckComputedOutput(int exitCode, const std::string& name);
+
 // The input cut in two at `offset`: a file of a fixed-size layout and the
 // file that goes beside it. `second` is empty when the input is not longer
 // than `offset`.

@@ -17,15 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PutFile("panel.csv", data, size);
   switch (size % 3) {
     case 0:
-      CheckOutput(RunCommand({"-f", "panel.csv"}), "gm_1.ini");
+      CheckComputedOutput(RunCommand({"-f", "panel.csv"}), "gm_1.ini");
       break;
     case 1:
-      CheckOutput(RunCommand({"-f", "panel.csv", "corrected.ini"}), "corrected.ini");
+      CheckComputedOutput(RunCommand({"-f", "panel.csv", "corrected.ini"}), "corrected.ini");
       break;
     default:
       PutFolder("seven");
-      CheckOutput(RunCommand({"-a", "ABC1234", "panel.csv", ScratchPath("seven/result")}),
-                  "seven/gm_1.ini");
+      CheckComputedOutput(RunCommand({"-a", "ABC1234", "panel.csv", ScratchPath("seven/result")}),
+                          "seven/gm_1.ini");
       break;
   }
   return 0;
