@@ -129,6 +129,23 @@ TEST(ExportOptions, IccProfileFromMeasurements) {
   EXPECT_EQ(icc.substr(12, 4), "mntr");
 }
 
+// The measurements an ICC profile describes the panel by are judged as every
+// computing mode judges them.
+TEST(ExportOptions, IccRefusesImplausibleMeasurements) {
+  if (!lutorix::IccExportAvailable()) GTEST_SKIP() << "no ICC export in this build";
+  TempFolder folder;
+  WriteFixtureCalibration(folder);
+  WriteFile(folder / "swapped.csv",
+            ReadFile(std::string(LUTORIX_TEST_DATA) + "/bad/measurement/red-green-swapped.csv"));
+  const RunResult run =
+      RunLutorix({"--export-icc", "CT.dat", "Rec.709", "swapped.csv", "p.icc"}, folder.path());
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(IsOneErrorLine(run.err)) << run.err;
+  EXPECT_NE(run.err.find("implausible measurement, red level 15 (row 31)"), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(FileExists(folder / "p.icc"));
+}
+
 }  // namespace
 }  // namespace lutorix_test
 

@@ -1,0 +1,152 @@
+#include "input/measurement_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace lutorix {
+namespace {
+
+// An additive panel: black 0.25 cd/m2, sRGB primaries of 53, 179 and
+// 18 cd/m2 at full drive, tone 2.2; each reading is the black plus the
+// channels' light, mixed in XYZ.
+PanelReadings AdditivePanel() {
+  const double prim[3][2] = {{0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}};
+  const double peak[3] = {53.15, 178.8, 18.05};
+  const double blackXy[2] = {0.2653, 0.2704}, black = 0.25;
+  const auto xyz = [](double x, double y, double Y) {
+    return std::array<double, 3>{x / y * Y, Y, (1 - x - y) / y * Y};
+  };
+  const auto reading = [&](const std::array<double, 3>& shares) {
+    std::array<double, 3> sum = xyz(blackXy[0], blackXy[1], black);
+    for (int c = 0; c < 3; ++c) {
+      const std::array<double, 3> part = xyz(prim[c][0], prim[c][1], peak[c] * shares[c]);
+      for (int i = 0; i < 3; ++i) sum[i] += part[i];
+    }
+    const double total = sum[0] + sum[1] + sum[2];
+    return MeasuredXyy{sum[0] / total, sum[1] / total, sum[1]};
+  };
+  PanelReadings m;
+  m.black = reading({0, 0, 0});
+  for (int k = 1; k <= 15; ++k) {
+    const double s = std::pow(k / 15.0, 2.2);
+    m.ramps[PanelReadings::kGrey][k - 1] = reading({s, s, s});
+    m.ramps[PanelReadings::kRed][k - 1] = reading({s, 0, 0});
+    m.ramps[PanelReadings::kGreen][k - 1] = reading({0, s, 0});
+    m.ramps[PanelReadings::kBlue][k - 1] = reading({0, 0, s});
+  }
+  return m;
+}
+
+MeasuredXyy& Full(PanelReadings& m, int ramp) { return m.ramps[ramp][14]; }
+
+// Each tolerance just inside (no problem) and just outside (the problem).
+TEST(MeasurementChecks, TolerancesHoldWhereTheyAreDocumented) {
+  struct Case {
+    const char* what;
+    std::function<void(PanelReadings&)> spoil;
+    const char* problem;  // the start of the first problem, or "" for none
+  };
+  const Case cases[] = {
+      {"as measured", [](PanelReadings&) {}, ""},
+      {"black at -0.1", [](PanelReadings& m) { m.black[2] = -0.1; }, ""},
+      {"black at -0.11", [](PanelReadings& m) { m.black[2] = -0.11; },
+       "black: luminance -0.11 cd/m2 is below zero"},
+      {"dark reading far off the diagram",
+       [](PanelReadings& m) {
+         m.ramps[PanelReadings::kBlue][0] = {1.9, -0.6, 0.2};
+       },
+       ""},
+      {"y 0 just above the light",
+       [](PanelReadings& m) {
+         m.ramps[PanelReadings::kBlue][0] = {0.15, 0.0, 0.21};
+       },
+       "blue level 1: y 0 is not above 0"},
+      {"x + y 1.0029 at 100 cd/m2",
+       [](PanelReadings& m) {
+         m.ramps[PanelReadings::kGreen][11] = {0.40, 0.6029, 100};
+       },
+       ""},
+      {"x + y 1.0031 at 100 cd/m2",
+       [](PanelReadings& m) {
+         m.ramps[PanelReadings::kGreen][11] = {0.40, 0.6031, 100};
+       },
+       "green level 12: x 0.4, y 0.6031 lies outside the chromaticity diagram"},
+      {"x -0.2 at 1 cd/m2",
+       [](PanelReadings& m) {
+         m.ramps[PanelReadings::kBlue][2] = {-0.2, 0.1, 1.0};
+       },
+       ""},
+      {"x -0.21 at 1 cd/m2",
+       [](PanelReadings& m) {
+         m.ramps[PanelReadings::kBlue][2] = {-0.21, 0.1, 1.0};
+       },
+       "blue level 3: x -0.21"},
+      {"no light above black",
+       [](PanelReadings& m) { Full(m, PanelReadings::kGrey)[2] = m.black[2] + 0.2; },
+       "grey level 15: the panel gives no light above its black"},
+      {"a ramp no brighter at full drive",
+       [](PanelReadings& m) {
+         Full(m, PanelReadings::kBlue)[2] = m.ramps[PanelReadings::kBlue][0][2];
+       },
+       "blue level 15: no brighter than level 1"},
+      {"red and blue swapped at full drive",
+       [](PanelReadings& m) {
+         std::swap(Full(m, PanelReadings::kRed), Full(m, PanelReadings::kBlue));
+       },
+       "red level 15: red, green and blue at full drive do not stand counter-clockwise"},
+      // The red-blue edge runs from (0.64, 0.33) to (0.15, 0.06): the grey
+      // moved perpendicular to it, below it.
+      {"grey 0.019 outside the triangle",
+       [](PanelReadings& m) {
+         const double len = std::hypot(0.49, 0.27);
+         Full(m, PanelReadings::kGrey)[0] = 0.40 + 0.019 * 0.27 / len;
+         Full(m, PanelReadings::kGrey)[1] = 0.33 - 0.24 * 0.27 / 0.49 - 0.019 * 0.49 / len;
+       },
+       ""},
+      {"grey 0.021 outside the triangle",
+       [](PanelReadings& m) {
+         const double len = std::hypot(0.49, 0.27);
+         Full(m, PanelReadings::kGrey)[0] = 0.40 + 0.021 * 0.27 / len;
+         Full(m, PanelReadings::kGrey)[1] = 0.33 - 0.24 * 0.27 / 0.49 - 0.021 * 0.49 / len;
+       },
+       "grey level 15: x 0.4101"},
+      {"grey at 0.67 of the sum",
+       [](PanelReadings& m) { Full(m, PanelReadings::kGrey)[2] = 0.25 + 0.67 * 250.0; }, ""},
+      {"grey at 0.66 of the sum",
+       [](PanelReadings& m) { Full(m, PanelReadings::kGrey)[2] = 0.25 + 0.66 * 250.0; },
+       "grey level 15: 165 cd/m2 above black where red, green and blue at full drive give 250"},
+      {"grey at 1.49 of the sum",
+       [](PanelReadings& m) { Full(m, PanelReadings::kGrey)[2] = 0.25 + 1.49 * 250.0; }, ""},
+      {"grey at 1.51 of the sum",
+       [](PanelReadings& m) { Full(m, PanelReadings::kGrey)[2] = 0.25 + 1.51 * 250.0; },
+       "grey level 15: 377.5 cd/m2 above black"},
+      {"not a number", [](PanelReadings& m) { m.ramps[PanelReadings::kRed][4][1] = std::nan(""); },
+       "red level 5: a value is not a number"},
+  };
+  for (const Case& c : cases) {
+    PanelReadings m = AdditivePanel();
+    c.spoil(m);
+    const std::vector<std::string> problems = MeasurementProblems(m, RowNames::kLevels);
+    if (std::string(c.problem).empty()) {
+      EXPECT_TRUE(problems.empty()) << c.what << ": " << problems.front();
+    } else {
+      ASSERT_FALSE(problems.empty()) << c.what;
+      EXPECT_EQ(problems.front().rfind(c.problem, 0), 0u) << c.what << ": " << problems.front();
+    }
+  }
+}
+
+TEST(MeasurementChecks, CsvRowsAreNamedByTheirPlaceInTheFile) {
+  PanelReadings m = AdditivePanel();
+  m.black[2] = -1;
+  m.ramps[PanelReadings::kGreen][3] = {0.3, 0.0, 5};
+  const std::vector<std::string> problems = MeasurementProblems(m, RowNames::kCsvRows);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].rfind("black (row 1): ", 0), 0u) << problems[0];
+  EXPECT_EQ(problems[1].rfind("green level 4 (row 35): ", 0), 0u) << problems[1];
+}
+
+}  // namespace
+}  // namespace lutorix
