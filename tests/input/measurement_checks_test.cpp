@@ -41,6 +41,14 @@ PanelReadings AdditivePanel() {
 
 MeasuredXyy& Full(PanelReadings& m, int ramp) { return m.ramps[ramp][14]; }
 
+// Puts the full grey `distance` below the edge from the full blue (0.15,
+// 0.06) to the full red (0.64, 0.33), off its point at x = 0.40.
+void GreyBelowRedBlue(PanelReadings& m, double distance) {
+  const double length = std::hypot(0.49, 0.27);
+  Full(m, PanelReadings::kGrey)[0] = 0.40 + distance * 0.27 / length;
+  Full(m, PanelReadings::kGrey)[1] = 0.33 - 0.24 * 0.27 / 0.49 - distance * 0.49 / length;
+}
+
 // Each tolerance just inside (no problem) and just outside (the problem).
 TEST(MeasurementChecks, TolerancesHoldWhereTheyAreDocumented) {
   struct Case {
@@ -96,21 +104,8 @@ TEST(MeasurementChecks, TolerancesHoldWhereTheyAreDocumented) {
          std::swap(Full(m, PanelReadings::kRed), Full(m, PanelReadings::kBlue));
        },
        "red level 15: red, green and blue at full drive do not stand counter-clockwise"},
-      // The red-blue edge runs from (0.64, 0.33) to (0.15, 0.06): the grey
-      // moved perpendicular to it, below it.
-      {"grey 0.019 outside the triangle",
-       [](PanelReadings& m) {
-         const double len = std::hypot(0.49, 0.27);
-         Full(m, PanelReadings::kGrey)[0] = 0.40 + 0.019 * 0.27 / len;
-         Full(m, PanelReadings::kGrey)[1] = 0.33 - 0.24 * 0.27 / 0.49 - 0.019 * 0.49 / len;
-       },
-       ""},
-      {"grey 0.021 outside the triangle",
-       [](PanelReadings& m) {
-         const double len = std::hypot(0.49, 0.27);
-         Full(m, PanelReadings::kGrey)[0] = 0.40 + 0.021 * 0.27 / len;
-         Full(m, PanelReadings::kGrey)[1] = 0.33 - 0.24 * 0.27 / 0.49 - 0.021 * 0.49 / len;
-       },
+      {"grey 0.019 outside the triangle", [](PanelReadings& m) { GreyBelowRedBlue(m, 0.019); }, ""},
+      {"grey 0.021 outside the triangle", [](PanelReadings& m) { GreyBelowRedBlue(m, 0.021); },
        "grey level 15: x 0.4101"},
       {"grey at 0.67 of the sum",
        [](PanelReadings& m) { Full(m, PanelReadings::kGrey)[2] = 0.25 + 0.67 * 250.0; }, ""},
