@@ -10,8 +10,15 @@ luminance. With a drift, each primary's chromaticity moves towards the white
 as its level falls, by `drift` x (1 - level / 255) ** `drift_power` of the
 way. With an offset k the tone is the gain-offset form
 (((1 - k) u + k) ** exponent - k ** exponent) / (1 - k ** exponent) of
-u = level / 255 instead of the plain power (k = 0). Measurement
-noise multiplies each of X, Y, Z by (1 + a normal deviate of spread `noise`).
+u = level / 255 instead of the plain power (k = 0).
+
+Measurement noise (class Instrument) has a relative part, each of X, Y, Z
+multiplied by (1 + a normal deviate of spread `noise`), and an absolute
+floor, as a colorimeter has: each of X, Y, Z is then off by up to the floor's
+value in cd/m2 (--noise-floor; a uniform deviate within +-floor, or with
+--noise-shape normal a normal deviate of spread floor / 2). The floor makes
+dim readings (the black, the first levels of each ramp, the blue ramp) far
+noisier in chromaticity than bright ones.
 
 The measurement file (write_measurements) has the 61 rows "R,G,B,x,y,Y" of
 black, then the grey, red, green and blue ramps at the levels 17, 34, .., 255,
@@ -123,10 +130,40 @@ class Panel:
         return xyz
 
 
+class Instrument:
+    """A colorimeter's noise: relative spread `noise` on each of X, Y, Z, plus
+    an absolute floor (cd/m2 on X, Y, Z), "uniform" within +-floor or
+    "normal" of spread floor / 2."""
+
+    def __init__(self, noise=0.0, floor=(0.0, 0.0, 0.0), shape="uniform"):
+        if shape not in ("uniform", "normal"):
+            raise ValueError("noise shape must be uniform or normal: %r" % shape)
+        self.noise = noise
+        self.floor = tuple(floor)
+        self.shape = shape
+
+    def read(self, xyz, rng):
+        """The XYZ an instrument reads of the light `xyz`."""
+        read = [v * (1.0 + rng.gauss(0.0, self.noise)) for v in xyz]
+        if any(self.floor):
+            for i, floor in enumerate(self.floor):
+                if self.shape == "uniform":
+                    read[i] += rng.uniform(-floor, floor)
+                else:
+                    read[i] += rng.gauss(0.0, floor / 2.0)
+        # An instrument reports no negative luminance; its chromaticity
+        # stays that of a positive sum.
+        read[1] = max(read[1], 1e-4)
+        read[0] = max(read[0], 1e-5)
+        read[2] = max(read[2], 1e-5)
+        return read
+
+
 def measure(panel, levels, rng, noise):
-    """One colorimeter reading (x, y, Y) of the patch at `levels`."""
-    xyz = [v * (1.0 + rng.gauss(0.0, noise)) for v in panel.light(levels)]
-    return xyz_to_xyy(xyz)
+    """One colorimeter reading (x, y, Y) of the patch at `levels`; `noise` is
+    an Instrument or a relative spread."""
+    instrument = noise if isinstance(noise, Instrument) else Instrument(noise)
+    return xyz_to_xyy(instrument.read(panel.light(levels), rng))
 
 
 def measurement_rows():
@@ -223,6 +260,11 @@ def parse_arguments(argv):
                    help="offset of a gain-offset tone curve (default 0: plain power)")
     p.add_argument("--noise", type=float, default=0.002,
                    help="relative spread of the measurement noise (default 0.002)")
+    p.add_argument("--noise-floor", type=triple, default=(0.0, 0.0, 0.0),
+                   help="absolute measurement noise on X,Y,Z in cd/m2 (default "
+                        "0,0,0; an instrument has about 0.02,0.01,0.04)")
+    p.add_argument("--noise-shape", choices=("uniform", "normal"), default="uniform",
+                   help="distribution of the absolute noise (default uniform)")
     p.add_argument("--seed", type=int, default=1, help="random seed (default 1)")
     p.add_argument("--check", action="store_true",
                    help="compare with the files instead of writing them; "
@@ -251,7 +293,8 @@ def main(argv):
                   black=args.black, exponents=args.gamma,
                   primaries=args.primaries, drift=args.drift,
                   drift_power=args.drift_power, offset=args.offset)
-    ok = emit(args.out, measurement_text(panel, rng, args.noise), args.check)
+    instrument = Instrument(args.noise, args.noise_floor, args.noise_shape)
+    ok = emit(args.out, measurement_text(panel, rng, instrument), args.check)
     if args.corrections:
         ok = emit(args.corrections, corrections_text(rng), args.check) and ok
     if args.truth:
