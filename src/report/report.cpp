@@ -13,7 +13,7 @@ Xyy TopReading(const PanelMeasurements& m, PanelRamp ramp) {
 }
 
 PanelSummary SummarisePanel(const PanelModel& model) {
-  const PanelMeasurements& m = model.measurements();
+  const PanelMeasurements& m = model.readings();
   PanelSummary s;
   for (int c = 0; c < 3; ++c) {
     s.primaries[static_cast<std::size_t>(c)] = TopReading(m, static_cast<PanelRamp>(c));
