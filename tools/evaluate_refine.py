@@ -8,7 +8,8 @@ writes the measurements and the noise-free panel itself; both calibrations
 are computed from the measurements; refine_evaluate plays each calibration's
 ramps on the true panel and prints, per profile, the CIEDE2000 of the grey
 from the profile's target (mean and largest over the 256 inputs, and at the
-white) and whether every ramp is non-decreasing. With --report, lutorix
+white; near black the target moves toward the true panel's black where the
+white is out of its reach, model/dark_target.h) and whether every ramp is non-decreasing. With --report, lutorix
 --report also predicts each calibration from the measurements, and the
 prediction's mean and white are compared with the true panel's.
 
@@ -63,8 +64,8 @@ SEEDS = (0, 1, 2)
 # Per noise condition, the largest mean grey, largest single input and white
 # CIEDE2000 a refined profile may have on the true panel.
 LIMITS = {
-    "instrument": (0.5, 3.0, 0.8),
-    "relative": (0.3, 3.0, 0.5),
+    "instrument": (0.2, 1.2, 0.5),
+    "relative": (0.2, 1.2, 0.5),
 }
 # How far the report's predicted mean grey and white CIEDE2000 may be from
 # the true panel's.

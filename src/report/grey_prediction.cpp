@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/dark_target.h"
 #include "report/ramp_warnings.h"
 
 namespace lutorix {
@@ -80,11 +81,19 @@ ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfil
   const bool lit = std::isfinite(p.targetXy[1]) && p.targetXy[1] > 0 && white > 0;
   const ColorTriple targetWhite = lit ? ChromaticityToXyz(p.targetXy, 1.0) : ColorTriple{};
   const ColorTriple reference = Scaled(targetWhite, white);
-  for (GreyLevel& level : p.levels) {
+  std::vector<double> targetY;
+  for (const GreyLevel& level : p.levels) {
     const double share = std::pow(level.input / kTopInput, profile.toneExponent);
-    level.targetY = black + (white - black) * share;
+    targetY.push_back(black + (white - black) * share);
+  }
+  const std::vector<double> tint =
+      lit ? BlackTintShares(model, targetWhite, targetY) : std::vector<double>(targetY.size());
+  for (std::size_t i = 0; i < p.levels.size(); ++i) {
+    GreyLevel& level = p.levels[i];
+    level.targetY = targetY[i];
     level.deltaE =
-        lit ? DeltaE2000(level.xyz, Scaled(targetWhite, level.targetY), reference) : kNaN;
+        lit ? DeltaE2000(level.xyz, DarkTarget(model, targetWhite, targetY[i], tint[i]), reference)
+            : kNaN;
     level.gamma = EffectiveGamma(level.input, level.xyz[1], black, white);
   }
   Summarise(&p);

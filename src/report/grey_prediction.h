@@ -44,8 +44,10 @@ struct ProfilePrediction {
 
 // The prediction for one profile. The target at input i is the profile's
 // white at luminance Yb + (Yw - Yb) (i / 255)^exponent, Yb and Yw the
-// predicted black and white, and the colour difference is taken with the
-// target white at Yw as reference white. The effective exponent at i is
+// predicted black and white, moved toward the panel's black over the
+// darkest inputs where the white is out of reach (model/dark_target.h), and
+// the colour difference is taken with the target white at Yw as reference
+// white. The effective exponent at i is
 // log((Y - Yb) / (Yw - Yb)) / log(i / 255).
 ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfile& profile);
 
