@@ -5,6 +5,7 @@
 #include "calibration/calibration_file.h"
 #include "colour/gamma_calculator.h"
 #include "model/dark_target.h"
+#include "model/level_corrections.h"
 #include "refine/grey_solver.h"
 
 namespace lutorix {
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kWhiteKeyCount = 7;
 constexpr int kRec709Key = 6;
-constexpr int kDefaultKey = 1;  // whose corrections Rec.709 follows
 
 // The profile's name in messages: the curve name before "/Red".
 std::string ProfileName(int key) {
@@ -65,7 +65,7 @@ bool CalculateRefinedRamps(const PanelModel& model) {
     if (!SolveProfileRamps(model, white->second, TargetExponent(key), ProfileName(key), &ramps)) {
       return false;
     }
-    const CorrectionBlock& block = g_LevelCorrections[key == kRec709Key ? kDefaultKey : key];
+    const CorrectionBlock& block = g_LevelCorrections[CorrectionKey(key)];
     for (int c = 0; c < 3; ++c) {
       ApplyRelativeCorrections(block, c, &ramps[c]);
       MakeNonDecreasing(&ramps[c]);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calibration/profile_table.h"
 #include "model/dark_target.h"
 #include "report/ramp_warnings.h"
 
@@ -66,7 +67,45 @@ void Summarise(ProfilePrediction* p) {
   p->meanDeltaE = count > 0 ? sum / count : kNaN;
 }
 
+// The white-point key of a computed profile: its red ramp's curve type
+// (key for keys 0..5, 18 for Rec.709); -1 for "Full".
+int WhiteKeyOf(const CalibratedProfile& profile) {
+  for (const ProfileInfo& info : kProfiles) {
+    if (profile.name != info.name) continue;
+    const unsigned red = info.rampList[0];
+    return red < 6 ? static_cast<int>(red) : red == 18 ? 6 : -1;
+  }
+  return -1;
+}
+
 }  // namespace
+
+void PredictWithoutCorrections(const PanelModel& model, const LevelCorrectionBlock (&corrections)[6],
+                               ProfilePrediction* prediction) {
+  const int key = WhiteKeyOf(prediction->profile);
+  if (key < 0) return;
+  const LevelCorrectionBlock& block = corrections[CorrectionKey(key)];
+  CalibratedProfile plain = prediction->profile;
+  const double top = static_cast<double>(kRampLength - 1);
+  for (int c = 0; c < 3; ++c) {
+    Ramp& ramp = plain.ramps[static_cast<std::size_t>(c)];
+    // The input scale of the corrections is that of the ramp's inputs.
+    const double toLevel = g_InputLevelMax / top;
+    for (std::size_t i = 0; i < ramp.size(); ++i) {
+      const double share = CorrectionShare(block, c, static_cast<double>(i) * toLevel);
+      // A value at full scale that a correction raised was clipped there:
+      // without the correction it was at full scale already.
+      if (ramp[i] == kRampFullScale && share > 0) continue;
+      const double value = std::round(ramp[i] / (1 + share));
+      ramp[i] = static_cast<uint16_t>(std::clamp(value, 0.0, kRampFullScale));
+    }
+    prediction->correctionAtWhite[static_cast<std::size_t>(c)] =
+        CorrectionShare(block, c, g_InputLevelMax);
+  }
+  const ProfilePrediction without = PredictProfile(model, plain);
+  prediction->uncorrectedWhiteDeltaE = without.whiteDeltaE;
+  prediction->uncorrectedMeanDeltaE = without.meanDeltaE;
+}
 
 ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfile& profile) {
   ProfilePrediction p;

@@ -48,9 +48,15 @@ bool BuildReport(ReportInputs inputs, Report* report) {
   built.panel = SummarisePanel(model);
   for (const CalibratedProfile& profile : inputs.profiles) {
     built.profiles.push_back(PredictProfile(model, profile));
+    if (inputs.levelCorrections) {
+      PredictWithoutCorrections(model, inputs.corrections, &built.profiles.back());
+    }
   }
   for (const CalibratedProfile& profile : inputs.comparedProfiles) {
     built.compared.push_back(PredictProfile(model, profile));
+    if (inputs.levelCorrections) {
+      PredictWithoutCorrections(model, inputs.corrections, &built.compared.back());
+    }
   }
   built.inputs = std::move(inputs);
   *report = std::move(built);

@@ -21,6 +21,9 @@ bool ReadMeasurements(const std::string& path, ReportInputs* inputs) {
   bool binary = false;
   if (!ReadMeasurementFile(path, &measurements, &binary)) return false;
   if (binary) inputs->measuredPanelId = g_CalibrationFile->pnpId;
+  inputs->levelCorrections = g_CorrectionMode != 0;
+  std::copy(&g_LevelCorrections[0][0][0], &g_LevelCorrections[0][0][0] + 6 * 3 * 16,
+            &inputs->corrections[0][0][0]);
   return BuildFittedModel(measurements, &inputs->panel);
 }
 
