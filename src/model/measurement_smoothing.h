@@ -1,5 +1,6 @@
 // The panel model fitted to a panel's measurements: one model of the panel
-// for the refined calibration, the report's predictions and the ICC export.
+// for the refined calibration, the report's predictions and the ICC export's
+// tone curves.
 // A panel's response and the colour of its primaries change smoothly with
 // the drive level; the noise of each reading does not, and a model that
 // followed it would carry its ripple.
