@@ -12,12 +12,18 @@ way. With an offset k the tone is the gain-offset form
 (((1 - k) u + k) ** exponent - k ** exponent) / (1 - k ** exponent) of
 u = level / 255 instead of the plain power (k = 0). With a threshold t
 (a drive level per channel) the channel gives no light up to t and its tone
-runs over the levels above it: u = (level - t) / (255 - t). Measurement
-noise multiplies each of X, Y, Z by (1 + a normal deviate of spread `noise`)
-and, with --absolute-noise, then adds a normal deviate of the given spread
-(cd/m2) to each of X, Y and Z, as a colorimeter's noise at dark levels does;
-the chromaticity of a reading near black is then far off, or even outside
-the diagram.
+runs over the levels above it: u = (level - t) / (255 - t).
+
+Measurement noise (class Instrument) has a relative part, each of X, Y, Z
+multiplied by (1 + a normal deviate of spread `noise`), and an absolute
+floor, as a colorimeter has: each of X, Y, Z is then off by up to the floor's
+value in cd/m2 (--noise-floor; a uniform deviate within +-floor, or with
+--noise-shape normal a normal deviate of spread floor / 2). The floor makes
+dim readings (the black, the first levels of each ramp, the blue ramp) far
+noisier in chromaticity than bright ones. Such an instrument reports no
+negative luminance; one that does (--absolute-noise: a normal deviate of the
+given spread on each of X, Y and Z, readings passed on as they are) puts a
+reading near black far off the diagram, or outside it.
 
 The measurement file (write_measurements) has the 61 rows "R,G,B,x,y,Y" of
 black, then the grey, red, green and blue ramps at the levels 17, 34, .., 255,
@@ -135,12 +141,44 @@ class Panel:
         return xyz
 
 
-def measure(panel, levels, rng, noise, absolute_noise=None):
-    """One colorimeter reading (x, y, Y) of the patch at `levels`."""
-    xyz = [v * (1.0 + rng.gauss(0.0, noise)) for v in panel.light(levels)]
-    if absolute_noise:
-        xyz = [v + rng.gauss(0.0, s) for v, s in zip(xyz, absolute_noise)]
-    return xyz_to_xyy(xyz)
+class Instrument:
+    """A colorimeter's noise: relative spread `noise` on each of X, Y, Z, plus
+    an absolute floor (cd/m2 on X, Y, Z), "uniform" within +-floor or
+    "normal" of spread floor / 2. With `negatives`, readings below zero are
+    reported as they are."""
+
+    def __init__(self, noise=0.0, floor=(0.0, 0.0, 0.0), shape="uniform", negatives=False):
+        if shape not in ("uniform", "normal"):
+            raise ValueError("noise shape must be uniform or normal: %r" % shape)
+        self.noise = noise
+        self.floor = tuple(floor)
+        self.shape = shape
+        self.negatives = negatives
+
+    def read(self, xyz, rng):
+        """The XYZ an instrument reads of the light `xyz`."""
+        read = [v * (1.0 + rng.gauss(0.0, self.noise)) for v in xyz]
+        if any(self.floor):
+            for i, floor in enumerate(self.floor):
+                if self.shape == "uniform":
+                    read[i] += rng.uniform(-floor, floor)
+                else:
+                    read[i] += rng.gauss(0.0, floor / 2.0)
+        if self.negatives:
+            return read
+        # An instrument reports no negative luminance; its chromaticity
+        # stays that of a positive sum.
+        read[1] = max(read[1], 1e-4)
+        read[0] = max(read[0], 1e-5)
+        read[2] = max(read[2], 1e-5)
+        return read
+
+
+def measure(panel, levels, rng, noise):
+    """One colorimeter reading (x, y, Y) of the patch at `levels`; `noise` is
+    an Instrument or a relative spread."""
+    instrument = noise if isinstance(noise, Instrument) else Instrument(noise)
+    return xyz_to_xyy(instrument.read(panel.light(levels), rng))
 
 
 def measurement_rows():
@@ -155,10 +193,10 @@ def measurement_rows():
     return rows
 
 
-def measurement_text(panel, rng, noise, absolute_noise=None):
+def measurement_text(panel, rng, noise):
     lines = []
     for levels in measurement_rows():
-        x, y, luminance = measure(panel, levels, rng, noise, absolute_noise)
+        x, y, luminance = measure(panel, levels, rng, noise)
         lines.append("%d,%d,%d,%.4f,%.4f,%.4f" % (*levels, x, y, luminance))
     return "".join(line + "\r\n" for line in lines)
 
@@ -237,8 +275,14 @@ def parse_arguments(argv):
                    help="offset of a gain-offset tone curve (default 0: plain power)")
     p.add_argument("--noise", type=float, default=0.002,
                    help="relative spread of the measurement noise (default 0.002)")
+    p.add_argument("--noise-floor", type=triple, default=(0.0, 0.0, 0.0),
+                   help="absolute measurement noise on X,Y,Z in cd/m2 (default "
+                        "0,0,0; an instrument has about 0.02,0.01,0.04)")
+    p.add_argument("--noise-shape", choices=("uniform", "normal"), default="uniform",
+                   help="distribution of the absolute noise (default uniform)")
     p.add_argument("--absolute-noise", type=triple, default=None,
-                   help="spread of absolute noise on X,Y,Z in cd/m2 (default none)")
+                   help="normal absolute noise of this spread on X,Y,Z in cd/m2, "
+                        "negative readings reported as they are (instead of --noise-floor)")
     p.add_argument("--threshold", type=triple, default=(0.0, 0.0, 0.0),
                    help="drive level up to which red,green,blue give no light "
                         "(default 0,0,0)")
@@ -271,8 +315,12 @@ def main(argv):
                   primaries=args.primaries, drift=args.drift,
                   drift_power=args.drift_power, offset=args.offset,
                   thresholds=args.threshold)
-    ok = emit(args.out, measurement_text(panel, rng, args.noise, args.absolute_noise),
-              args.check)
+    if args.absolute_noise:
+        instrument = Instrument(args.noise, [2 * s for s in args.absolute_noise], "normal",
+                                negatives=True)
+    else:
+        instrument = Instrument(args.noise, args.noise_floor, args.noise_shape)
+    ok = emit(args.out, measurement_text(panel, rng, instrument), args.check)
     if args.corrections:
         ok = emit(args.corrections, corrections_text(rng), args.check) and ok
     if args.truth:

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "export/profile_target.h"
+#include "model/measurement_smoothing.h"
+#include "model/panel_model.h"
 
 namespace lutorix {
 
@@ -44,6 +46,12 @@ bool ValidChromaticity(float x, float y) {
   return XyToXyz(x, y, &xyz);
 }
 
+bool NoLight(int channel, const std::string& source) {
+  const char* const names[3] = {"red", "green", "blue"};
+  return Fail(std::string("no light from the ") + names[channel] + " primary at full drive",
+              source);
+}
+
 }  // namespace
 
 std::vector<double> ToneCurveThrough(const Curve& knots) {
@@ -81,25 +89,33 @@ bool NativePanelFromMeasurements(const std::string& source, NativePanel* panel) 
       !ValidChromaticity(top.Bx, top.By) || !ValidChromaticity(top.Wx, top.Wy)) {
     return Fail("measured chromaticity out of range", source);
   }
-  panel->gamut = top;
-  // Levels on the 0..255 scale of the tone curves, whatever the grid.
-  const double toLevel = 255.0 / g_InputLevelMax;
   for (int c = 0; c < 3; ++c) {
     const Curve& luma = *lumas[c];
     if (luma.size() != static_cast<std::size_t>(kLevelCount)) {
       return Fail("incomplete measurements", source);
     }
-    const double black = luma.front().y, span = luma.back().y - black;
-    if (!std::isfinite(span) || !(span > 0.0)) {
-      return Fail(std::string("no light from the ") +
-                      (c == 0   ? "red"
-                       : c == 1 ? "green"
-                                : "blue") +
-                      " primary at full drive",
-                  source);
-    }
+    const double span = luma.back().y - luma.front().y;
+    if (!std::isfinite(span) || !(span > 0.0)) return NoLight(c, source);
+  }
+  // The tone curves come from the panel model --refine inverts and the
+  // report predicts with, fitted to the measurements with their noise in
+  // mind; the gamut is the bright readings at full drive.
+  PanelMeasurements measured;
+  PanelModel model;
+  if (!MeasurementsFromTables(&measured) || !BuildFittedModel(measured, &model)) return false;
+  const double full = model.FullLevel();
+  panel->gamut = top;
+  // The tone curves on the 0..255 scale, whatever the grid: each primary's
+  // own light above the black, relative to full drive.
+  const double black = model.BlackXyz()[1];
+  for (int c = 0; c < 3; ++c) {
+    const double span = model.Luminance(c, full) - black;
+    if (!(span > 0.0)) return NoLight(c, source);
     Curve knots;
-    for (const CurvePoint& p : luma) knots.push_back({p.x * toLevel, (p.y - black) / span});
+    for (int level = 0; level <= 255; ++level) {
+      const double drive = full * level / 255.0;
+      knots.push_back({static_cast<double>(level), (model.Luminance(c, drive) - black) / span});
+    }
     panel->tone[c] = ToneCurveThrough(knots);
   }
   return true;

@@ -17,8 +17,10 @@ struct NativePanel {
   std::array<std::vector<double>, 3> tone;
 };
 
-// The native panel from the measurement tables a reader filled
-// (g_Chromaticities and g_LumaRed/Green/Blue, 16 grid levels). False, with
+// The native panel from the measurement tables a reader filled: the gamut
+// of the readings at full drive (g_Chromaticities), and each primary's
+// luminance above the black relative to full drive from the panel model
+// fitted to the readings (model/measurement_smoothing.h). False, with
 // the failure recorded against `source`, when the tables are incomplete, a
 // chromaticity is not valid or a primary gives no more light at full drive
 // than at black.

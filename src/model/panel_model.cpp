@@ -119,10 +119,12 @@ ColorTriple XyyToXyz(const Xyy& r) {
   return {r.x * scale, r.Y, (1.0 - r.x - r.y) * scale};
 }
 
-bool PanelModel::Build(const PanelMeasurements& measurements, PanelModel* model) {
+bool PanelModel::Build(const PanelMeasurements& measurements, PanelModel* model,
+                       const PanelMeasurements* readings) {
   if (!CheckMeasurements(measurements)) return false;
   PanelModel built;
   built.measurements_ = measurements;
+  built.readings_ = readings ? *readings : measurements;
   built.blackXyz_ = XyyToXyz(measurements.black);
   for (int c = 0; c < 3; ++c) {
     built.lightChromaticity_[static_cast<std::size_t>(c)] =

@@ -53,7 +53,10 @@ class PanelModel {
   // not ascending, a ramp of the wrong length, a value that is not a finite
   // number, a negative luminance, or a chromaticity y of 0 or below on a
   // reading that has light.
-  static bool Build(const PanelMeasurements& measurements, PanelModel* model);
+  // `readings`, when given, are the measurements the model's were made
+  // from (model/measurement_smoothing.h); they take no part in the model.
+  static bool Build(const PanelMeasurements& measurements, PanelModel* model,
+                    const PanelMeasurements* readings = nullptr);
 
   // Drive values are in the levels of the measurements: 0 to FullLevel();
   // values beyond the measured range are taken at the nearer end.
@@ -81,9 +84,12 @@ class PanelModel {
   ColorTriple PredictXyz(const ColorTriple& drive) const;
 
   const PanelMeasurements& measurements() const { return measurements_; }
+  // The readings as measured: those given to Build, else the measurements.
+  const PanelMeasurements& readings() const { return readings_; }
 
  private:
   PanelMeasurements measurements_;
+  PanelMeasurements readings_;
   ColorTriple blackXyz_{};
   std::array<MonotoneCurve, 3> luminance_;
   // Per channel, per level: the chromaticity of the light above the black.

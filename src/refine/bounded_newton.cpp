@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "refine/small_linear.h"
+#include "model/small_linear.h"
 
 namespace lutorix {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/level_corrections.h"
+
 namespace lutorix {
 
 void MakeNonDecreasing(RampValues* ramp) {
@@ -29,15 +31,8 @@ void MakeNonDecreasing(RampValues* ramp) {
 }
 
 void ApplyRelativeCorrections(const CorrectionBlock& block, int channel, RampValues* ramp) {
-  // The relative change at grid entry j; none at entry 0.
-  const auto change = [&](int j) { return j == 0 ? 0.0 : block[channel][j - 1] / 1000.0; };
   for (std::size_t i = 0; i < ramp->size(); ++i) {
-    const double level = static_cast<double>(i);
-    int j = 0;
-    while (j + 1 < kLevelCount - 1 && g_LevelGrid[j + 1] < level) ++j;
-    const double lo = g_LevelGrid[j], hi = g_LevelGrid[j + 1];
-    const double t = std::min(std::max((level - lo) / (hi - lo), 0.0), 1.0);
-    (*ramp)[i] *= 1 + change(j) + t * (change(j + 1) - change(j));
+    (*ramp)[i] *= 1 + CorrectionShare(block, channel, static_cast<double>(i));
   }
 }
 

@@ -15,11 +15,9 @@ using RampValues = std::vector<double>;
 // (adjacent values that fall are pooled to their mean).
 void MakeNonDecreasing(RampValues* ramp);
 
-// The level corrections of `channel` (thousandths, block[channel][j - 1] at
-// grid level j = 1..15) as relative changes of the ramp values, as the
-// corrected computation applies them to its knots: between two grid levels
-// the change is interpolated linearly, and below grid level 1 it fades to
-// none at level 0.
+// The level corrections of `channel` as relative changes of the ramp values
+// (model/level_corrections.h), as the corrected computation applies them to
+// its knots.
 void ApplyRelativeCorrections(const CorrectionBlock& block, int channel, RampValues* ramp);
 
 // The ramp as whole output values (rounded half up, clamped to the output

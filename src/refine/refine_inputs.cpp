@@ -3,18 +3,18 @@
 #include "calibration/calibration_file.h"
 #include "driver/globals.h"
 #include "model/measurement_file.h"
-#include "refine/measurement_smoothing.h"
+#include "model/measurement_smoothing.h"
 
 namespace lutorix {
 
 bool ReadRefineMeasurements(const std::string& path, PanelModel* model) {
   if (!g_CalibrationFile) return Fail("no calibration object for the readers", path);
-  PanelMeasurements measurements, smoothed;
+  PanelMeasurements measurements;
   bool binary = false;
   if (!ReadMeasurementFile(path, &measurements, &binary)) return false;
   // The identifier of the command line wins over the one a binary file names.
   if (binary) g_CalibrationFile->SetDisplay(g_PanelId);
-  return SmoothMeasurements(measurements, &smoothed) && PanelModel::Build(smoothed, model);
+  return BuildFittedModel(measurements, model);
 }
 
 }  // namespace lutorix

@@ -4,6 +4,8 @@
 
 #include "calibration/calibration_file.h"
 #include "colour/gamma_calculator.h"
+#include "model/dark_target.h"
+#include "model/level_corrections.h"
 #include "refine/grey_solver.h"
 
 namespace lutorix {
@@ -12,7 +14,6 @@ namespace {
 
 constexpr int kWhiteKeyCount = 7;
 constexpr int kRec709Key = 6;
-constexpr int kDefaultKey = 1;  // whose corrections Rec.709 follows
 
 // The profile's name in messages: the curve name before "/Red".
 std::string ProfileName(int key) {
@@ -35,13 +36,18 @@ bool SolveProfileRamps(const PanelModel& model, const ColorTriple& white, double
   // From the white downwards, each level starting from the one above it.
   const ColorTriple reference = {white[0] * top.luminance, white[1] * top.luminance,
                                  white[2] * top.luminance};
+  std::vector<double> luminance(static_cast<std::size_t>(inputs));
+  for (int i = 0; i < inputs; ++i) {
+    luminance[static_cast<std::size_t>(i)] =
+        black + (top.luminance - black) * std::pow(i / g_InputLevelMax, exponent);
+  }
+  const std::vector<double> tint = BlackTintShares(model, white, luminance);
   ColorTriple drive = top.drive;
   for (int i = inputs - 1; i > 0; --i) {
     if (i < inputs - 1) {
-      const double share = std::pow(i / g_InputLevelMax, exponent);
-      const double luminance = black + (top.luminance - black) * share;
-      drive = SolveDrive(model, {white[0] * luminance, white[1] * luminance, white[2] * luminance},
-                         reference, drive);
+      const std::size_t at = static_cast<std::size_t>(i);
+      drive = SolveDrive(model, DarkTarget(model, white, luminance[at], tint[at]), reference,
+                         drive);
     }
     for (int c = 0; c < 3; ++c) (*ramps)[c][static_cast<std::size_t>(i)] = drive[c] * toOutput;
   }
@@ -59,7 +65,7 @@ bool CalculateRefinedRamps(const PanelModel& model) {
     if (!SolveProfileRamps(model, white->second, TargetExponent(key), ProfileName(key), &ramps)) {
       return false;
     }
-    const CorrectionBlock& block = g_LevelCorrections[key == kRec709Key ? kDefaultKey : key];
+    const CorrectionBlock& block = g_LevelCorrections[CorrectionKey(key)];
     for (int c = 0; c < 3; ++c) {
       ApplyRelativeCorrections(block, c, &ramps[c]);
       MakeNonDecreasing(&ramps[c]);

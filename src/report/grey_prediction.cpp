@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calibration/profile_table.h"
+#include "model/dark_target.h"
 #include "report/ramp_warnings.h"
 
 namespace lutorix {
@@ -65,7 +67,45 @@ void Summarise(ProfilePrediction* p) {
   p->meanDeltaE = count > 0 ? sum / count : kNaN;
 }
 
+// The white-point key of a computed profile: its red ramp's curve type
+// (key for keys 0..5, 18 for Rec.709); -1 for "Full".
+int WhiteKeyOf(const CalibratedProfile& profile) {
+  for (const ProfileInfo& info : kProfiles) {
+    if (profile.name != info.name) continue;
+    const unsigned red = info.rampList[0];
+    return red < 6 ? static_cast<int>(red) : red == 18 ? 6 : -1;
+  }
+  return -1;
+}
+
 }  // namespace
+
+void PredictWithoutCorrections(const PanelModel& model, const LevelCorrectionBlock (&corrections)[6],
+                               ProfilePrediction* prediction) {
+  const int key = WhiteKeyOf(prediction->profile);
+  if (key < 0) return;
+  const LevelCorrectionBlock& block = corrections[CorrectionKey(key)];
+  CalibratedProfile plain = prediction->profile;
+  const double top = static_cast<double>(kRampLength - 1);
+  for (int c = 0; c < 3; ++c) {
+    Ramp& ramp = plain.ramps[static_cast<std::size_t>(c)];
+    // The input scale of the corrections is that of the ramp's inputs.
+    const double toLevel = g_InputLevelMax / top;
+    for (std::size_t i = 0; i < ramp.size(); ++i) {
+      const double share = CorrectionShare(block, c, static_cast<double>(i) * toLevel);
+      // A value at full scale that a correction raised was clipped there:
+      // without the correction it was at full scale already.
+      if (ramp[i] == kRampFullScale && share > 0) continue;
+      const double value = std::round(ramp[i] / (1 + share));
+      ramp[i] = static_cast<uint16_t>(std::clamp(value, 0.0, kRampFullScale));
+    }
+    prediction->correctionAtWhite[static_cast<std::size_t>(c)] =
+        CorrectionShare(block, c, g_InputLevelMax);
+  }
+  const ProfilePrediction without = PredictProfile(model, plain);
+  prediction->uncorrectedWhiteDeltaE = without.whiteDeltaE;
+  prediction->uncorrectedMeanDeltaE = without.meanDeltaE;
+}
 
 ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfile& profile) {
   ProfilePrediction p;
@@ -80,11 +120,19 @@ ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfil
   const bool lit = std::isfinite(p.targetXy[1]) && p.targetXy[1] > 0 && white > 0;
   const ColorTriple targetWhite = lit ? ChromaticityToXyz(p.targetXy, 1.0) : ColorTriple{};
   const ColorTriple reference = Scaled(targetWhite, white);
-  for (GreyLevel& level : p.levels) {
+  std::vector<double> targetY;
+  for (const GreyLevel& level : p.levels) {
     const double share = std::pow(level.input / kTopInput, profile.toneExponent);
-    level.targetY = black + (white - black) * share;
+    targetY.push_back(black + (white - black) * share);
+  }
+  const std::vector<double> tint =
+      lit ? BlackTintShares(model, targetWhite, targetY) : std::vector<double>(targetY.size());
+  for (std::size_t i = 0; i < p.levels.size(); ++i) {
+    GreyLevel& level = p.levels[i];
+    level.targetY = targetY[i];
     level.deltaE =
-        lit ? DeltaE2000(level.xyz, Scaled(targetWhite, level.targetY), reference) : kNaN;
+        lit ? DeltaE2000(level.xyz, DarkTarget(model, targetWhite, targetY[i], tint[i]), reference)
+            : kNaN;
     level.gamma = EffectiveGamma(level.input, level.xyz[1], black, white);
   }
   Summarise(&p);

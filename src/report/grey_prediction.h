@@ -3,9 +3,11 @@
 // gives the XYZ, and that is compared with the profile's target.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "model/level_corrections.h"
 #include "model/panel_model.h"
 #include "report/calibration_profiles.h"
 #include "report/colour_metrics.h"
@@ -40,13 +42,28 @@ struct ProfilePrediction {
   double gammaAt50 = 0;  // effective tone exponent at input 127.5
   double contrast = 0;   // white over black luminance; infinite with no black
   std::vector<std::string> warnings;
+  // With level corrections beside the measurements (else NaN): the
+  // relative change they make to each channel's ramp at input 255, and the
+  // white and mean grey CIEDE2000 of the profile with them taken out.
+  ColorTriple correctionAtWhite{};
+  double uncorrectedWhiteDeltaE = std::nan("");
+  double uncorrectedMeanDeltaE = std::nan("");
 };
 
 // The prediction for one profile. The target at input i is the profile's
 // white at luminance Yb + (Yw - Yb) (i / 255)^exponent, Yb and Yw the
-// predicted black and white, and the colour difference is taken with the
-// target white at Yw as reference white. The effective exponent at i is
+// predicted black and white, moved toward the panel's black over the
+// darkest inputs where the white is out of reach (model/dark_target.h), and
+// the colour difference is taken with the target white at Yw as reference
+// white. The effective exponent at i is
 // log((Y - Yb) / (Yw - Yb)) / log(i / 255).
 ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfile& profile);
+
+// Fills the level-correction fields of `prediction`: its profile's ramps
+// with the corrections of its white-point key (model/level_corrections.h)
+// taken out, predicted as PredictProfile does. "Full", which takes no
+// corrections, is left alone.
+void PredictWithoutCorrections(const PanelModel& model, const LevelCorrectionBlock (&corrections)[6],
+                               ProfilePrediction* prediction);
 
 }  // namespace lutorix

@@ -28,16 +28,20 @@ const char kStyle[] =
 
 const char kMethod[] =
     "<p class=\"method\">How the prediction is made: each input level goes through the "
-    "profile's ramps to a drive value per channel; the panel's measured response gives each "
-    "channel's luminance at that drive, its measured chromaticity at that level (both "
-    "interpolated between the 16 measured levels) gives its XYZ, and the three channels add up "
-    "over the black. It cannot know how the panel departs from that between and beyond the "
-    "measured levels, from additive mixing (the measured grey is shown only for comparison), or "
-    "with temperature, warm-up, viewing angle and age.</p>\n";
+    "profile's ramps to a drive value per channel; the panel model gives each channel's "
+    "luminance and chromaticity at that drive, and the three channels add up over the black. "
+    "The model is the one --refine inverts: each channel's light fitted smoothly across the 16 "
+    "measured levels, every reading weighted by the noise a colorimeter's reading carries (a "
+    "dim reading's chromaticity counts for little), and the black estimated from the black "
+    "reading and the darkest levels of every ramp. It cannot know how the panel departs from "
+    "that between and beyond the measured levels, from additive mixing (the measured grey is "
+    "shown only for comparison), or with temperature, warm-up, viewing angle and age.</p>\n";
 
 const char kSummaryNotes[] =
     "<p>The target of a profile is its white at its tone curve (gamma 2.2; 2.4 for Rec.709) "
-    "between the predicted black and white; &Delta;E<sub>00</sub> is CIEDE2000 with the target "
+    "between the predicted black and white; over the darkest inputs, where the panel's tinted "
+    "black puts that white out of reach, the target moves smoothly toward the panel's own "
+    "black (at input 0 it is the black); &Delta;E<sub>00</sub> is CIEDE2000 with the target "
     "white at the predicted white's luminance as reference. White errors are at input 255; "
     "the gamma at 50&nbsp;% is log(relative luminance) / log(0.5) at input 127.5. A ramp is "
     "called clipped when it holds full scale (or 0) over three or more inputs at its end.</p>\n";
@@ -98,7 +102,8 @@ std::string ComposeHtmlReport(const Report& report) {
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<title>Calibration report</title>\n<style>\n" +
          std::string(kStyle) + "</style>\n</head>\n<body>\n" + Header(report) + kMethod +
-         PanelSection(report) + SummarySection(report) + ComparisonSection(report) + body +
+         PanelSection(report) + SummarySection(report) + CorrectionsSection(report) +
+         ComparisonSection(report) + body +
          "</body>\n</html>\n";
 }
 

@@ -42,7 +42,7 @@ std::vector<PlotPoint> RampTrack(const PanelMeasurements& m, PanelRamp ramp) {
 
 std::string GamutDiagram(const Report& report) {
   const PanelSummary& panel = report.panel;
-  const PanelMeasurements& m = report.inputs.panel.measurements();
+  const PanelMeasurements& m = report.inputs.panel.readings();
   SvgPlot plot("panel-gamut", "Primaries and white, CIE 1931 xy", "x", "y", {0, 0.8}, {0, 0.9});
   plot.SetPlotHeight(SvgPlot::kPlotWidth * 0.9 / 0.8);
   plot.Outline(std::vector<PlotPoint>(std::begin(kSpectralLocus), std::end(kSpectralLocus)),
@@ -78,7 +78,7 @@ std::string WhitesDiagram(const Report& report) {
                {cy - half, cy + half});
   plot.SetPlotHeight(SvgPlot::kPlotWidth);
   plot.Line(DaylightLocus(), "#999999", "daylight locus");
-  plot.Dots(RampTrack(report.inputs.panel.measurements(), kRampGrey), kGreyColour,
+  plot.Dots(RampTrack(report.inputs.panel.readings(), kRampGrey), kGreyColour,
             "measured grey, by level");
   // Each target white once; neighbours along the locus take turns to put
   // their text above and below.
@@ -101,7 +101,7 @@ std::string WhitesDiagram(const Report& report) {
 
 std::string ResponsePlot(const Report& report) {
   const PanelModel& model = report.inputs.panel;
-  const PanelMeasurements& m = model.measurements();
+  const PanelMeasurements& m = model.readings();
   const double full = model.FullLevel();
   const double top = std::fmax(report.panel.measuredWhite.Y, report.panel.modelWhiteY);
   SvgPlot plot("panel-response", "Luminance response (dots measured, lines model)", "drive level",

@@ -13,7 +13,7 @@ Xyy TopReading(const PanelMeasurements& m, PanelRamp ramp) {
 }
 
 PanelSummary SummarisePanel(const PanelModel& model) {
-  const PanelMeasurements& m = model.measurements();
+  const PanelMeasurements& m = model.readings();
   PanelSummary s;
   for (int c = 0; c < 3; ++c) {
     s.primaries[static_cast<std::size_t>(c)] = TopReading(m, static_cast<PanelRamp>(c));
@@ -48,9 +48,15 @@ bool BuildReport(ReportInputs inputs, Report* report) {
   built.panel = SummarisePanel(model);
   for (const CalibratedProfile& profile : inputs.profiles) {
     built.profiles.push_back(PredictProfile(model, profile));
+    if (inputs.levelCorrections) {
+      PredictWithoutCorrections(model, inputs.corrections, &built.profiles.back());
+    }
   }
   for (const CalibratedProfile& profile : inputs.comparedProfiles) {
     built.compared.push_back(PredictProfile(model, profile));
+    if (inputs.levelCorrections) {
+      PredictWithoutCorrections(model, inputs.corrections, &built.compared.back());
+    }
   }
   built.inputs = std::move(inputs);
   *report = std::move(built);

@@ -7,6 +7,7 @@
 #include "driver/globals.h"
 #include "ini/ini_to_image.h"
 #include "model/measurement_file.h"
+#include "model/measurement_smoothing.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "sourcedata/source_reader.h"
@@ -20,7 +21,10 @@ bool ReadMeasurements(const std::string& path, ReportInputs* inputs) {
   bool binary = false;
   if (!ReadMeasurementFile(path, &measurements, &binary)) return false;
   if (binary) inputs->measuredPanelId = g_CalibrationFile->pnpId;
-  return PanelModel::Build(measurements, &inputs->panel);
+  inputs->levelCorrections = g_CorrectionMode != 0;
+  std::copy(&g_LevelCorrections[0][0][0], &g_LevelCorrections[0][0][0] + 6 * 3 * 16,
+            &inputs->corrections[0][0][0]);
+  return BuildFittedModel(measurements, &inputs->panel);
 }
 
 std::string PanelIdOf(const CtDatImage& image) {

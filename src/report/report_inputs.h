@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/level_corrections.h"
 #include "model/panel_model.h"
 #include "report/calibration_profiles.h"
 
@@ -20,6 +21,10 @@ struct ReportInputs {
   std::string measuredPanelId;
   std::string calibrationPanelId;
   std::vector<CalibratedProfile> profiles;
+  // The level corrections read beside the measurements (lxCorrections.csv,
+  // or a binary source's correction file), per white-point key 0..5.
+  bool levelCorrections = false;
+  LevelCorrectionBlock corrections[6]{};
   // The calibration compared with the first (path empty: none).
   std::string comparedPath;
   std::string comparedPanelId;

@@ -23,6 +23,11 @@ std::string SummarySection(const Report& report);
 // one was given).
 std::string ComparisonSection(const Report& report);
 
+// The level corrections that came with the measurements: per profile their
+// change at the white and the white and mean grey without them (empty when
+// the measurements came without corrections).
+std::string CorrectionsSection(const Report& report);
+
 // Section `index` (its id is "profile-<index>").
 std::string ProfileSection(const ProfilePrediction& prediction, std::size_t index);
 

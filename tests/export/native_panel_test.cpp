@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "refine/refine_panel.h"
 #include "support/synthetic_panel.h"
 
 namespace lutorix {
@@ -64,6 +65,36 @@ TEST(NativePanel, TakesTheMeasuredGamutAndResponses) {
     // Black is taken off: the curve is the primary's own light.
     EXPECT_NEAR(native.tone[c][128], std::pow(128 / 255.0, panel.exponent[c]), 4e-3) << c;
   }
+}
+
+TEST(NativePanel, ADimReadingsNoiseStaysOutOfTheToneCurve) {
+  // Blue's first level reads 0.012 cd/m2 too bright, an instrument's floor
+  // of noise and a fifth of its light: the tone curve follows the panel
+  // model fitted to all the readings, not that one reading.
+  // The tables hold an additive panel's readings, its black tinting them.
+  ResetTables(false);
+  lutorix_test::RefinePanel panel;
+  const PanelMeasurements m = panel.Measure();
+  std::vector<double>* tables[4] = {&g_MeasRed, &g_MeasGreen, &g_MeasBlue, &g_MeasWhite};
+  Curve* lumas[4] = {&g_LumaRed, &g_LumaGreen, &g_LumaBlue, &g_LumaWhite};
+  for (int t = 0; t < 4; ++t) {
+    *tables[t] = {m.black.x, m.black.y, m.black.Y};
+    *lumas[t] = {{0, m.black.Y}};
+    for (int k = 1; k < kLevelCount; ++k) {
+      const Xyy& r = m.ramps[t][k - 1];
+      tables[t]->insert(tables[t]->end(), {r.x, r.y, r.Y});
+      lumas[t]->push_back({m.levels[k], r.Y});
+    }
+  }
+  const auto xy = [&](int t, int i) { return static_cast<float>((*tables[t])[3 * 15 + i]); };
+  g_Chromaticities.assign(kLevelCount, {xy(0, 0), xy(0, 1), xy(1, 0), xy(1, 1), xy(2, 0),
+                                        xy(2, 1), xy(3, 0), xy(3, 1)});
+  g_MeasBlue[3 * 1 + 2] += 0.012;
+  g_LumaBlue[1].y += 0.012;
+  NativePanel native;
+  ASSERT_TRUE(NativePanelFromMeasurements("m.csv", &native)) << g_Failure.what;
+  const double truth = std::pow(17 / 255.0, panel.exponent[2]);
+  EXPECT_LT(std::fabs(native.tone[2][17] - truth), 0.2 * 0.012 / panel.peak[2]);
 }
 
 TEST(NativePanel, RefusesMeasurementsItCannotUse) {

@@ -11,8 +11,10 @@
 //
 // The target at input i is the profile's white at luminance
 // Yb + (Yw - Yb) (i / 255)^exponent, Yb and Yw the luminance the panel shows
-// at inputs 0 and 255, seen with the target white at Yw as reference white
-// (the report's measure). "Full" is skipped: it has no target white.
+// at inputs 0 and 255, moved toward the true panel's black over the darkest
+// inputs where the white is out of its reach (model/dark_target.h), seen
+// with the target white at Yw as reference white (the report's measure).
+// "Full" is skipped: it has no target white.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -22,6 +24,8 @@
 
 #include "calibration/ct_dat_image.h"
 #include "driver/globals.h"
+#include "model/dark_target.h"
+#include "model/panel_model.h"
 #include "report/calibration_profiles.h"
 #include "report/colour_metrics.h"
 
@@ -45,6 +49,28 @@ struct TruePanel {
     ColorTriple v{};
     for (int k = 0; k < 3; ++k) v[k] = table[i][k] + t * (table[j][k] - table[i][k]);
     return v;
+  }
+
+  // The panel as a panel model, at every whole drive level.
+  bool Model(lutorix::PanelModel* model) const {
+    const double full = step * double(added[0].size() - 1);
+    lutorix::PanelMeasurements m;
+    const auto toXyy = [](const ColorTriple& v) {
+      const double sum = v[0] + v[1] + v[2];
+      return lutorix::Xyy{v[0] / sum, v[1] / sum, v[1]};
+    };
+    m.black = toXyy(black);
+    for (double level = 0; level <= full; level += 1) {
+      m.levels.push_back(level);
+      if (level == 0) continue;
+      for (int c = 0; c < 3; ++c) {
+        ColorTriple drive{};
+        drive[c] = level;
+        m.ramps[c].push_back(toXyy(Light(drive)));
+      }
+      m.ramps[lutorix::kRampGrey].push_back(toXyy(Light({level, level, level})));
+    }
+    return lutorix::PanelModel::Build(m, model);
   }
 
   ColorTriple Light(const ColorTriple& drive) const {
@@ -87,7 +113,8 @@ struct Verdict {
   bool nonDecreasing = true;
 };
 
-Verdict Judge(const TruePanel& panel, const lutorix::CalibratedProfile& profile, bool print) {
+Verdict Judge(const TruePanel& panel, const lutorix::PanelModel& model,
+              const lutorix::CalibratedProfile& profile, bool print) {
   constexpr int kInputs = 256;
   constexpr double kTop = 255.0;
   const double full = panel.step * double(panel.added[0].size() - 1);
@@ -102,10 +129,16 @@ Verdict Judge(const TruePanel& panel, const lutorix::CalibratedProfile& profile,
   lutorix::XyzToChromaticity(profile.targetWhite, &target);
   const double black = light.front()[1], white = light.back()[1];
   const ColorTriple reference = lutorix::ChromaticityToXyz(target, white);
+  std::vector<double> targetY;
   for (int i = 0; i < kInputs; ++i) {
-    const double y = black + (white - black) * std::pow(i / kTop, profile.toneExponent);
-    const double e =
-        lutorix::DeltaE2000(light[i], lutorix::ChromaticityToXyz(target, y), reference);
+    targetY.push_back(black + (white - black) * std::pow(i / kTop, profile.toneExponent));
+  }
+  const ColorTriple unit = lutorix::ChromaticityToXyz(target, 1.0);
+  const std::vector<double> tint = lutorix::BlackTintShares(model, unit, targetY);
+  for (int i = 0; i < kInputs; ++i) {
+    const double y = targetY[i];
+    const double e = lutorix::DeltaE2000(
+        light[i], lutorix::DarkTarget(model, unit, y, tint[i]), reference);
     if (print) {
       lutorix::Chromaticity xy{};
       lutorix::XyzToChromaticity(light[i], &xy);
@@ -131,6 +164,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "refine_evaluate: cannot read the panel: %s\n", argv[1]);
     return 2;
   }
+  lutorix::PanelModel model;
+  if (!panel.Model(&model)) {
+    std::fprintf(stderr, "refine_evaluate: %s: %s\n", lutorix::g_Failure.what.c_str(), argv[1]);
+    return 2;
+  }
   std::vector<lutorix::CalibratedProfile> profiles;
   lutorix::CtDatImage image{};
   if (!lutorix::ReadCtDatInput(argv[2])) {
@@ -145,10 +183,10 @@ int main(int argc, char** argv) {
   for (const lutorix::CalibratedProfile& profile : profiles) {
     if (profile.nativeWhite) continue;
     if (argc == 4) {
-      if (profile.name == argv[3]) Judge(panel, profile, true);
+      if (profile.name == argv[3]) Judge(panel, model, profile, true);
       continue;
     }
-    const Verdict v = Judge(panel, profile, false);
+    const Verdict v = Judge(panel, model, profile, false);
     std::printf("%s\t%.4f\t%.4f\t%.4f\t%d\n", profile.name.c_str(), v.mean, v.max, v.white,
                 v.nonDecreasing ? 1 : 0);
   }

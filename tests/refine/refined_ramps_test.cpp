@@ -8,7 +8,7 @@
 #include "colour/gamma_calculator.h"
 #include "colour/ramp_recorder.h"
 #include "refine/grey_solver.h"
-#include "refine/measurement_smoothing.h"
+#include "model/measurement_smoothing.h"
 #include "refine/refine_panel.h"
 
 namespace lutorix {

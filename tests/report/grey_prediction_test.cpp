@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/additive_panel_fixture.h"
+#include "model/level_corrections.h"
 #include "report/colour_metrics.h"
 #include "report_test_support.h"
 
@@ -132,6 +133,38 @@ TEST_F(GreyPrediction, AProfileWithoutLightHasNothingToCompare) {
   EXPECT_TRUE(std::isnan(p.contrast));
   ASSERT_EQ(p.warnings.size(), 4u);
   EXPECT_EQ(p.warnings.back(), "The predicted white is not brighter than the black");
+}
+
+}  // namespace
+}  // namespace lutorix
+
+namespace lutorix {
+namespace {
+
+TEST_F(GreyPrediction, TellsWhatLevelCorrectionsMakeOfTheWhite) {
+  // The identity ramps meet the ideal panel's D65; the corrections of the
+  // D65 key take 0.8 % off green at the top. Taken back out, the white is
+  // met again; "Full" takes no corrections.
+  const PanelModel model = ModelOf(SyntheticPanel());
+  LevelCorrectionBlock corrections[6]{};
+  corrections[1][1][14] = -8;
+  corrections[1][1][13] = -4;
+  std::vector<CalibratedProfile> profiles = Profiles(lutorix_test::IdentityRamp());
+  Ramp& green = profiles[kDefaultProfile].ramps[1];
+  for (std::size_t i = 0; i < green.size(); ++i) {
+    green[i] = static_cast<uint16_t>(
+        std::lround(green[i] * (1 + CorrectionShare(corrections[1], 1, static_cast<double>(i)))));
+  }
+  ProfilePrediction p = PredictProfile(model, profiles[kDefaultProfile]);
+  PredictWithoutCorrections(model, corrections, &p);
+  EXPECT_GT(p.whiteDeltaE, 1.0);
+  EXPECT_LT(p.uncorrectedWhiteDeltaE, 0.05);
+  EXPECT_LT(p.uncorrectedMeanDeltaE, p.meanDeltaE);
+  EXPECT_EQ(p.correctionAtWhite[0], 0.0);
+  EXPECT_NEAR(p.correctionAtWhite[1], -0.008, 1e-12);
+  ProfilePrediction full = PredictProfile(model, profiles[kFull]);
+  PredictWithoutCorrections(model, corrections, &full);
+  EXPECT_TRUE(std::isnan(full.uncorrectedWhiteDeltaE));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ namespace lutorix_test {
 namespace {
 
 const std::string kExamplePanel = std::string(LUTORIX_TEST_DATA) + "/../../examples/panel.csv";
+const std::string kExampleCorrections =
+    std::string(LUTORIX_TEST_DATA) + "/../../examples/lxCorrections.csv";
 
 RunResult RunLutorix(const std::vector<std::string>& args, const std::string& folder) {
   return RunProgram(LUTORIX_EXE, args, folder);
@@ -85,6 +87,33 @@ TEST_F(ReportCli, ShowsASecondCalibrationBesideTheFirst) {
   ASSERT_EQ(RunLutorix({"--report", "panel.csv", "CT.dat", "single.html"}, folder_.path()).exitCode,
             0);
   EXPECT_EQ(ReadFile(folder_ / "single.html").find("id=\"comparison\""), std::string::npos);
+}
+
+TEST_F(ReportCli, SaysWhatTheLevelCorrectionsBesideTheMeasurementsDo) {
+  // With the example's corrections beside the measurements, the refined
+  // calibration's white misses by what they change; taken out, the refined
+  // white is met. Without them there is nothing to tell.
+  if (!lutorix::ReportAvailable()) GTEST_SKIP() << "no report in this build";
+  WriteFile(folder_ / "lxCorrections.csv", ReadFile(kExampleCorrections));
+  std::filesystem::create_directory(folder_ / "refined");
+  ASSERT_EQ(
+      RunLutorix({"--refine", "LTX0001", "panel.csv", "refined/out"}, folder_.path()).exitCode, 0);
+  ASSERT_EQ(RunLutorix({"--report", "panel.csv", "refined/CT.dat", "report.html"}, folder_.path())
+                .exitCode,
+            0);
+  const std::string page = ReadFile(folder_ / "report.html");
+  const std::size_t section = page.find("<section id=\"corrections\">");
+  ASSERT_NE(section, std::string::npos);
+  const std::size_t row = page.find("<tr><td class=\"text\">sRGB (Default)</td>", section);
+  ASSERT_NE(row, std::string::npos);
+  EXPECT_EQ(page.substr(row, page.find("</tr>", row) - row),
+            "<tr><td class=\"text\">sRGB (Default)</td><td>+0.2&nbsp;%, -0.8&nbsp;%, "
+            "+0.4&nbsp;%</td><td>2.12</td><td>0.00</td><td>2.12</td><td>0.50</td><td>0.00</td>");
+  std::filesystem::remove(folder_ / "lxCorrections.csv");
+  ASSERT_EQ(RunLutorix({"--report", "panel.csv", "refined/CT.dat", "plain.html"}, folder_.path())
+                .exitCode,
+            0);
+  EXPECT_EQ(ReadFile(folder_ / "plain.html").find("id=\"corrections\""), std::string::npos);
 }
 
 TEST_F(ReportCli, FailsWithOneLineAndLeavesTheOutputAlone) {

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The refined calibration judged on simulated panels: tools/evaluate_refine.py
-# computes --refine and -c calibrations of eight simulated panels, plays them
-# on the true panels and checks the refined ones against the acceptance
-# limits (mean grey CIEDE2000 <= 0.3, white <= 0.5, ramps non-decreasing).
+# computes --refine and -c calibrations of eight simulated panels under
+# instrument and relative noise over three seeds, plays them on the true
+# panels and checks the refined ones against the acceptance limits of each
+# noise condition (its LIMITS; ramps non-decreasing).
 # Runs from the top of the repository after the normal build (with
 # LittleCMS found, for the judge refine_evaluate); the packages are in
-# tools/ci/refine.packages. Idempotent; about 10 s.
+# tools/ci/refine.packages. Idempotent; about 20 s.
 #   tools/ci/refine.sh                  uses build/
 #   LUTORIX_BUILD=dir tools/ci/refine.sh
 set -euo pipefail

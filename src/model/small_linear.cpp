@@ -1,4 +1,4 @@
-#include "refine/small_linear.h"
+#include "model/small_linear.h"
 
 #include <cmath>
 #include <utility>

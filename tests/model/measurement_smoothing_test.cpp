@@ -1,4 +1,4 @@
-#include "refine/measurement_smoothing.h"
+#include "model/measurement_smoothing.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ TEST(MeasurementSmoothing, GivesEveryDriveLevelWithTheGreyAsTheSum) {
   ASSERT_EQ(smoothed.levels.size(), 256u);
   for (int level = 0; level <= 255; ++level) EXPECT_EQ(smoothed.levels[level], level);
   for (const auto& ramp : smoothed.ramps) ASSERT_EQ(ramp.size(), 255u);
-  EXPECT_EQ(smoothed.black.Y, panel.black);
+  EXPECT_NEAR(smoothed.black.Y, panel.black, 1e-9);
   const ColorTriple grey = XyyToXyz(smoothed.ramps[kRampGrey][99]);  // level 100
   const ColorTriple truth = panel.Light({100, 100, 100});
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(grey[i] / truth[i], 1, 1e-4);
@@ -106,6 +106,36 @@ TEST(MeasurementSmoothing, KeepsAChannelTheFitDoesNotFollow) {
   }
   EXPECT_NEAR(smooth.Luminance(kRampGreen, 136), reading[1], 1e-9);
   EXPECT_LT(LightMiss(smooth, panel, kRampRed, 25), 2e-3);
+}
+
+TEST(MeasurementSmoothing, ADimReadingsChromaticityCountsForLittle) {
+  // Blue's first reading carries an instrument's floor of noise on X and Z:
+  // far off in chromaticity, within its noise all the same. The blue the
+  // fit gives at full drive stays that of the bright readings.
+  ResetTables(false);
+  RefinePanel panel;
+  PanelMeasurements m = panel.Measure();
+  ColorTriple reading = panel.Light({0, 0, 17});
+  reading[0] += 0.03;
+  reading[2] -= 0.06;
+  const double sum = reading[0] + reading[1] + reading[2];
+  m.ramps[kRampBlue][0] = {reading[0] / sum, reading[1] / sum, reading[1]};
+  const PanelModel smooth = SmoothedModel(m);
+  const std::array<double, 2> fitted = smooth.Chromaticity(kRampBlue, 255);
+  EXPECT_NEAR(fitted[0], panel.primaries[2][0], 5e-4);
+  EXPECT_NEAR(fitted[1], panel.primaries[2][1], 5e-4);
+  EXPECT_LT(LightMiss(smooth, panel, kRampBlue, 120), 2e-3);
+}
+
+TEST(MeasurementSmoothing, TheFittedModelKeepsTheReadings) {
+  ResetTables(false);
+  RefinePanel panel;
+  const PanelMeasurements m = panel.Measure();
+  PanelModel model;
+  ASSERT_TRUE(BuildFittedModel(m, &model)) << g_Failure.what;
+  EXPECT_EQ(model.measurements().levels.size(), 256u);
+  ASSERT_EQ(model.readings().levels, m.levels);
+  EXPECT_EQ(model.readings().ramps[kRampGrey].back().Y, m.ramps[kRampGrey].back().Y);
 }
 
 TEST(MeasurementSmoothing, UnusableMeasurementsFail) {

@@ -1,9 +1,10 @@
-#include "refine/measurement_smoothing.h"
+#include "model/measurement_smoothing.h"
 
 #include <cmath>
 #include <vector>
 
-#include "refine/small_linear.h"
+#include "model/reading_noise.h"
+#include "model/small_linear.h"
 
 namespace lutorix {
 
@@ -11,9 +12,6 @@ namespace {
 
 constexpr int kLuminanceDegree = 3;
 constexpr int kChromaticityDegree = 2;
-// Readings whose light is at least this share the channel's own are the
-// ones a fit must follow; in darker ones the black's noise dominates.
-constexpr double kBrightShare = 0.5;
 
 ColorTriple Minus(const ColorTriple& a, const ColorTriple& b) {
   return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
@@ -48,39 +46,55 @@ struct ChannelFit {
   }
 };
 
-// The readings of one channel as fitting points.
+// The readings of one channel as fitting points, each value with its
+// expected spread.
 struct Points {
-  std::vector<double> t, u, logY, x, y, weight;
-  std::vector<bool> bright;
+  std::vector<double> t, u, logY, x, y;
+  std::vector<double> spreadLogY, spreadX, spreadY;
 };
+
+// Inverse squares of the spreads: the weights of a least-squares fit.
+std::vector<double> Weights(const std::vector<double>& spread) {
+  std::vector<double> w;
+  for (double s : spread) w.push_back(1 / (s * s));
+  return w;
+}
 
 Points ChannelPoints(const PanelMeasurements& m, int channel, const ColorTriple& black) {
   Points p;
   const double full = m.levels.back();
+  const ColorTriple blackVariance = ReadingVariance(black);
   const std::vector<Xyy>& ramp = m.ramps[static_cast<std::size_t>(channel)];
   for (std::size_t k = 1; k < m.levels.size(); ++k) {
     const ColorTriple total = XyyToXyz(ramp[k - 1]);
     const ColorTriple added = Minus(total, black);
     const double sum = added[0] + added[1] + added[2];
     if (!(added[1] > 0) || !(sum > 0) || !(m.levels[k] > 0)) continue;
-    const double share = added[1] / total[1];
+    // The light above the black carries the noise of the reading and of
+    // the black.
+    ColorTriple v = ReadingVariance(total);
+    for (std::size_t i = 0; i < 3; ++i) v[i] += blackVariance[i];
+    const double x = added[0] / sum, y = added[1] / sum;
+    // x = X / (X + Y + Z): its change with each of X, Y, Z, and so for y.
+    const double varX = ((1 - x) * (1 - x) * v[0] + x * x * (v[1] + v[2])) / (sum * sum);
+    const double varY = ((1 - y) * (1 - y) * v[1] + y * y * (v[0] + v[2])) / (sum * sum);
     p.u.push_back(m.levels[k] / full);
     p.t.push_back(std::log(m.levels[k] / full));
     p.logY.push_back(std::log(added[1]));
-    p.x.push_back(added[0] / sum);
-    p.y.push_back(added[1] / sum);
-    p.weight.push_back(share * share);
-    p.bright.push_back(share >= kBrightShare);
+    p.x.push_back(x);
+    p.y.push_back(y);
+    p.spreadLogY.push_back(std::sqrt(v[1]) / added[1]);
+    p.spreadX.push_back(std::sqrt(varX));
+    p.spreadY.push_back(std::sqrt(varY));
   }
   return p;
 }
 
 bool FollowsReadings(const ChannelFit& fit, const Points& p) {
   for (std::size_t i = 0; i < p.t.size(); ++i) {
-    if (!p.bright[i]) continue;
-    if (std::fabs(fit.LogLuminance(p.t[i]) - p.logY[i]) > kSmoothingLuminanceTolerance ||
-        std::fabs(PolynomialValue(fit.x, p.u[i]) - p.x[i]) > kSmoothingChromaticityTolerance ||
-        std::fabs(PolynomialValue(fit.y, p.u[i]) - p.y[i]) > kSmoothingChromaticityTolerance) {
+    if (std::fabs(fit.LogLuminance(p.t[i]) - p.logY[i]) > kNoiseSpreads * p.spreadLogY[i] ||
+        std::fabs(PolynomialValue(fit.x, p.u[i]) - p.x[i]) > kNoiseSpreads * p.spreadX[i] ||
+        std::fabs(PolynomialValue(fit.y, p.u[i]) - p.y[i]) > kNoiseSpreads * p.spreadY[i]) {
       return false;
     }
   }
@@ -105,9 +119,9 @@ bool FitChannel(const PanelMeasurements& m, int channel, const ColorTriple& blac
   if (p.t.empty()) return false;
   ChannelFit f;
   f.lowest = p.t.front();
-  if (!FitPolynomial(p.t, p.logY, p.weight, kLuminanceDegree, &f.luminance) ||
-      !FitPolynomial(p.u, p.x, p.weight, kChromaticityDegree, &f.x) ||
-      !FitPolynomial(p.u, p.y, p.weight, kChromaticityDegree, &f.y)) {
+  if (!FitPolynomial(p.t, p.logY, Weights(p.spreadLogY), kLuminanceDegree, &f.luminance) ||
+      !FitPolynomial(p.u, p.x, Weights(p.spreadX), kChromaticityDegree, &f.x) ||
+      !FitPolynomial(p.u, p.y, Weights(p.spreadY), kChromaticityDegree, &f.y)) {
     return false;
   }
   if (!FollowsReadings(f, p) || !Rises(f, dense)) return false;
@@ -125,27 +139,32 @@ std::vector<double> DenseLevels(double full) {
 }  // namespace
 
 bool SmoothMeasurements(const PanelMeasurements& measured, PanelMeasurements* smoothed) {
+  PanelModel checked;  // the readings as they are must make a model first
+  if (!PanelModel::Build(measured, &checked)) return false;
+  PanelMeasurements estimated = measured;
+  const ColorTriple black = EstimateBlack(measured);
+  if (black[1] > 0) estimated.black = XyzToXyy(black);
   PanelModel model;
-  if (!PanelModel::Build(measured, &model)) return false;
-  const ColorTriple black = model.BlackXyz();
+  if (!PanelModel::Build(estimated, &model)) return false;
   PanelMeasurements out;
   out.levels = DenseLevels(model.FullLevel());
-  out.black = measured.black;
+  out.black = estimated.black;
   std::array<std::vector<ColorTriple>, 3> added;
   for (int c = 0; c < 3; ++c) {
     ChannelFit fit;
-    const bool fitted = FitChannel(measured, c, black, out.levels, &fit);
+    const bool fitted = FitChannel(measured, c, model.BlackXyz(), out.levels, &fit);
     for (std::size_t k = 1; k < out.levels.size(); ++k) {
       const double level = out.levels[k];
       added[c].push_back(fitted ? fit.Added(level / model.FullLevel())
-                                : Minus(model.ChannelXyz(c, level), black));
+                                : Minus(model.ChannelXyz(c, level), model.BlackXyz()));
     }
   }
+  const ColorTriple base = model.BlackXyz();
   for (std::size_t k = 0; k + 1 < out.levels.size(); ++k) {
-    ColorTriple grey = black;
+    ColorTriple grey = base;
     for (int c = 0; c < 3; ++c) {
-      const ColorTriple reading = {black[0] + added[c][k][0], black[1] + added[c][k][1],
-                                   black[2] + added[c][k][2]};
+      const ColorTriple reading = {base[0] + added[c][k][0], base[1] + added[c][k][1],
+                                   base[2] + added[c][k][2]};
       out.ramps[static_cast<std::size_t>(c)].push_back(XyzToXyy(reading));
       for (int i = 0; i < 3; ++i) grey[i] += added[c][k][i];
     }
@@ -153,6 +172,12 @@ bool SmoothMeasurements(const PanelMeasurements& measured, PanelMeasurements* sm
   }
   *smoothed = std::move(out);
   return true;
+}
+
+bool BuildFittedModel(const PanelMeasurements& measured, PanelModel* model) {
+  PanelMeasurements smoothed;
+  return SmoothMeasurements(measured, &smoothed) &&
+         PanelModel::Build(smoothed, model, &measured);
 }
 
 }  // namespace lutorix
