@@ -22,12 +22,20 @@ const Xyy& ReadingAt(const PanelMeasurements& m, int channel, std::size_t k) {
   return k == 0 ? m.black : m.ramps[static_cast<std::size_t>(channel)][k - 1];
 }
 
+// Luminance (cd/m2) above which a reading's chromaticity must be usable.
+constexpr double kReadingWithLight = 0.2;
+
 bool CheckReading(const Xyy& r, const std::string& where) {
   if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.Y)) {
     return Fail("measurement is not a finite number", where);
   }
-  if (r.Y < 0) return Fail("measurement has a negative luminance", where);
-  if (r.Y > 0 && r.y <= 0) return Fail("measurement has no usable chromaticity", where);
+  // Near black an instrument's noise may leave Y a little below zero and the
+  // chromaticity anywhere, even off the diagram: such readings are what the
+  // panel gave, and the fit weighs them by their noise. A reading with light
+  // needs a chromaticity.
+  if (r.Y > kReadingWithLight && r.y <= 0) {
+    return Fail("measurement has no usable chromaticity", where);
+  }
   return true;
 }
 

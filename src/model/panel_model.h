@@ -51,8 +51,9 @@ class PanelModel {
   // Builds the model. False, with the failure recorded and `model`
   // unchanged, when the measurements are not usable: too few levels, levels
   // not ascending, a ramp of the wrong length, a value that is not a finite
-  // number, a negative luminance, or a chromaticity y of 0 or below on a
-  // reading that has light.
+  // number, or a chromaticity y of 0 or below on a reading with light
+  // (above 0.2 cd/m2). Dim readings are taken as they are, a luminance a
+  // little below zero or a chromaticity off the diagram included.
   // `readings`, when given, are the measurements the model's were made
   // from (model/measurement_smoothing.h); they take no part in the model.
   static bool Build(const PanelMeasurements& measurements, PanelModel* model,

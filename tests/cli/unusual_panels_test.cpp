@@ -57,21 +57,13 @@ TEST(UnusualPanels, EveryModeTakesThem) {
       const RunResult r = RunLutorix(args, dir.path());
       EXPECT_EQ(r.exitCode, 0) << args[0] << " " << args[1] << ": " << r.err;
     }
-    // The panel model of --refine and the report still refuses a dark
-    // reading whose noise left y <= 0 or Y < 0 (its own check, before these
-    // measurement checks existed); every other failure is a fault.
-    const auto modelRefusal = [](const RunResult& r) {
-      return r.exitCode == 2 &&
-             (r.err.find("measurement has no usable chromaticity") != std::string::npos ||
-              r.err.find("measurement has a negative luminance") != std::string::npos);
-    };
     const RunResult refined =
         RunLutorix({"--refine", "ID", "corrected/panel.csv", "refined/out"}, dir.path());
-    EXPECT_TRUE(refined.exitCode == 0 || modelRefusal(refined)) << refined.err;
+    EXPECT_EQ(refined.exitCode, 0) << refined.err;
     const RunResult report =
         RunLutorix({"--report", "panel.csv", "out/CT.dat", "report.html"}, dir.path());
     if (report.err.find("not available in this build") == std::string::npos) {
-      EXPECT_TRUE(report.exitCode == 0 || modelRefusal(report)) << report.err;
+      EXPECT_EQ(report.exitCode, 0) << report.err;
     }
     for (const char* file : {"panel.csv", "dat/LCD_B.dat", "bin/native.bin"}) {
       const RunResult info = RunLutorix({"--info", file}, dir.path());

@@ -130,6 +130,20 @@ TEST(PanelModel, SeparatesTheChannelsLightFromTheBlackUnderIt) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(red[i], black[i] + expected[i], kSumTolerance);
 }
 
+// An instrument's noise at black: a luminance a little below zero, a
+// chromaticity off the diagram. The model takes such dim readings as they are.
+TEST(PanelModel, TakesNoisyDimReadings) {
+  ResetTables(false);
+  FillMeasurementTables(SyntheticPanel());
+  PanelMeasurements m;
+  ASSERT_TRUE(MeasurementsFromTables(&m));
+  m.black = {0.3374, -0.0043, 0.0006};
+  m.ramps[kRampBlue][0] = {0.9, 0.4, -0.03};
+  PanelModel model;
+  ASSERT_TRUE(PanelModel::Build(m, &model)) << g_Failure.what;
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(model.PredictXyz({255, 255, 255})[i]));
+}
+
 TEST(PanelModel, RefusesMeasurementsItCannotUse) {
   ResetTables(false);
   FillMeasurementTables(SyntheticPanel());
@@ -147,7 +161,6 @@ TEST(PanelModel, RefusesMeasurementsItCannotUse) {
        "green ramp: 14"},
       {"not a number", [](PanelMeasurements& m) { m.ramps[kRampBlue][2].x = std::nan(""); },
        "blue ramp at level 51"},
-      {"negative luminance", [](PanelMeasurements& m) { m.black.Y = -0.1; }, "black"},
       {"light without chromaticity", [](PanelMeasurements& m) { m.ramps[kRampGrey][0].y = 0; },
        "grey ramp at level 17"},
   };
