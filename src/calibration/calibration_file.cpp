@@ -206,4 +206,18 @@ bool WriteCtDatBeside(const std::string& path) {
   return WriteCtDatImage(target);
 }
 
+bool WriteCtDatAndIniBeside(const std::string& path) {
+  WriteTogether pair;
+  if (!WriteCtDatBeside(path)) return false;
+  if (!g_CalibrationFile->WriteIniFromImage(g_CtDatImage, CompanionPath(path, "gm_1.ini"))) {
+    return false;
+  }
+  std::string failed;
+  if (!pair.Commit(&failed)) {
+    const bool ctDat = failed == CompanionPath(path, "CT.dat");
+    return Fail(ctDat ? "cannot write CT.dat" : "cannot write gm_1.ini", failed);
+  }
+  return true;
+}
+
 }  // namespace lutorix

@@ -116,8 +116,18 @@ class KavexCalibrationFile : public CCalibrationFile {
 // The one calibration object of a run, made by the run preparation.
 extern std::unique_ptr<CCalibrationFile> g_CalibrationFile;
 
+// The file WriteIni writes for `path`: gm_1.ini in the working folder for an
+// empty path, `path` itself when it contains ".ini", gm_1.ini inside the
+// folder `path` otherwise.
+std::string IniTargetOf(const std::string& path);
+
 // Copies the calibration object's image to g_CtDatImage and writes it as
 // CT.dat in the folder of `path`. False when the file could not be written.
 bool WriteCtDatBeside(const std::string& path);
+
+// WriteCtDatBeside, then gm_1.ini printed from that image beside it, as a
+// pair: both are written complete beside their targets before either
+// replaces its target, so that when one cannot be written neither changes.
+bool WriteCtDatAndIniBeside(const std::string& path);
 
 }  // namespace lutorix

@@ -120,10 +120,15 @@ void CCalibrationFile::ComposeIni() {
   }
 }
 
+std::string IniTargetOf(const std::string& path) {
+  if (path.empty()) return kDefaultIniName;
+  return Contains(path, ".ini") ? path : JoinPath(path, kDefaultIniName);
+}
+
 bool CCalibrationFile::WriteIni(std::string& path, bool asIs) {
   if (!asIs) ComposeIni();
-  if (!path.empty() && !Contains(path, ".ini")) path = JoinPath(path, kDefaultIniName);
-  const std::string target = path.empty() ? std::string(kDefaultIniName) : path;
+  if (!path.empty()) path = IniTargetOf(path);
+  const std::string target = IniTargetOf(path);
   if (!ReplaceTextFile(target, iniText)) return Fail("cannot write gm_1.ini", target);
   return true;
 }

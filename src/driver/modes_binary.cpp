@@ -7,8 +7,10 @@
 #include "driver/exit_codes.h"
 #include "driver/globals.h"
 #include "driver/modes.h"
+#include "driver/output_guard.h"
 #include "input/measurement_checks.h"
 #include "platform/paths.h"
+#include "sourcedata/source_files.h"
 #include "sourcedata/source_reader.h"
 
 namespace lutorix {
@@ -17,6 +19,10 @@ namespace {
 
 enum class Reader { kDat, kBin };
 enum class Computation { kByMode, kCorrected };
+
+const SourceLayout& LayoutOf(Reader reader) {
+  return reader == Reader::kDat ? kDatLayout : kBinLayout;
+}
 
 // Reads the measurements and judges them (unless none opened: the template
 // then stands in for them).
@@ -45,18 +51,14 @@ int TemplateDelivered(const std::string& source, const std::string& written) {
                   written);
 }
 
-// The file WriteIni would write for `out`: gm_1.ini in the working folder,
-// `out` itself when it names an .ini file, gm_1.ini inside it otherwise.
-std::string IniTarget(const std::string& out) {
-  if (out.empty()) return "gm_1.ini";
-  return Contains(out, ".ini") ? out : JoinPath(out, "gm_1.ini");
-}
-
 int DatToIni(const std::string& source, const std::string& out) {
   PrepareRun();
+  if (int code = RefuseOutputsOverInputs(SourceFilesRead(kDatLayout, source), {IniTargetOf(out)})) {
+    return code;
+  }
   if (int code = ReadSource(Reader::kDat, source)) return code;
   if (g_UseTemplate) {
-    const std::string target = IniTarget(out);
+    const std::string target = IniTargetOf(out);
     if (!g_CalibrationFile->WriteTemplateIni(target)) return ReportFailure(kExitOutput);
     return TemplateDelivered(source, target);
   }
@@ -69,6 +71,10 @@ int SourceToCtDat(Reader reader, Computation computation) {
   PrepareRun();
   const std::string& source = g_Arguments[2];
   const std::string& out = g_Arguments[3];
+  if (int code = RefuseOutputsOverInputs(SourceFilesRead(LayoutOf(reader), source),
+                                         CalibrationOutputs(out, false))) {
+    return code;
+  }
   if (int code = ReadSource(reader, source)) return code;
   if (g_UseTemplate) {
     g_CalibrationFile->LoadTemplateImage();

@@ -4,10 +4,13 @@
 #include "driver/exit_codes.h"
 #include "driver/globals.h"
 #include "driver/modes.h"
+#include "driver/output_guard.h"
 #include "ini/ini_to_image.h"
 #include "input/measurement_csv.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "sourcedata/bin_dump.h"
+#include "sourcedata/source_files.h"
 #include "sourcedata/source_writer.h"
 
 namespace lutorix {
@@ -21,14 +24,23 @@ int ReadMeasurementsFor(const std::string& input) {
   return ReadMeasurementCsv(input) ? kExitSuccess : ReportFailure(kExitInput);
 }
 
-// -w and -u: a measurement file and its level-correction file, side by side.
-int CsvToSource(bool (*writeMeasurements)(std::string), bool (*writeCorrections)(std::string)) {
+// -w and -u: a measurement file and its level-correction file, side by side,
+// written as a pair.
+int CsvToSource(const SourceLayout& layout, bool (*writeMeasurements)(std::string),
+                bool (*writeCorrections)(std::string)) {
   PrepareRun();
   if (int code = TakePanelId(g_Arguments[2])) return code;
   const std::string& input = g_Arguments[3];
   const std::string& out = g_Arguments[4];
+  if (int code = RefuseOutputsOverInputs(CsvFilesRead(input),
+                                         {out, CompanionPath(out, layout.correctionName)})) {
+    return code;
+  }
   if (int code = ReadMeasurementsFor(input)) return code;
+  WriteTogether pair;
   if (!writeMeasurements(out) || !writeCorrections(out)) return ReportFailure(kExitOutput);
+  std::string failed;
+  if (!pair.Commit(&failed)) return FailWith(kExitOutput, "cannot write file", failed);
   return kExitSuccess;
 }
 
@@ -37,12 +49,18 @@ int CsvToSource(bool (*writeMeasurements)(std::string), bool (*writeCorrections)
 int RunIniToCtDat() {
   PrepareRun();
   const std::string& ini = g_Arguments[2];
+  const std::string ctDat = CompanionPath(ini, "CT.dat");
+  if (int code = RefuseOutputsOverInputs({ini}, {ctDat})) return code;
   if (!ReadIniIntoCtImage(ini)) return ReportFailure(kExitInput);
-  return WriteCtDatImage(CompanionPath(ini, "CT.dat")) ? kExitSuccess : ReportFailure(kExitOutput);
+  return WriteCtDatImage(ctDat) ? kExitSuccess : ReportFailure(kExitOutput);
 }
 
 int RunBinToCsv() {
   PrepareRun();
+  const std::string bin = MeasurementPath(kBinLayout, g_Arguments[2]);
+  if (int code = RefuseOutputsOverInputs({bin, FallbackPath(kBinLayout, bin)}, {g_Arguments[3]})) {
+    return code;
+  }
   std::string text;
   if (!DumpBinSourceAsCsv(g_Arguments[2], text)) return ReportFailure(kExitInput);
   return WriteTextFile(g_Arguments[3], text) ? kExitSuccess : ReportFailure(kExitOutput);
@@ -51,17 +69,18 @@ int RunBinToCsv() {
 int RunCtDatToIni() {
   PrepareRun();
   const std::string& ctdat = g_Arguments[2];
+  const std::string& out = g_Arguments[3];
+  if (int code = RefuseOutputsOverInputs({ctdat}, {out.empty() ? "gm_1.ini" : out})) return code;
   if (!g_CalibrationFile->FileExists(ctdat)) return FailWith(kExitInput, "CT.dat file not found", ctdat);
   if (!ReadCtDatInput(ctdat) || !CheckImageForIni(g_CtDatInput, ctdat)) {
     return ReportFailure(kExitInput);
   }
-  return g_CalibrationFile->WriteIniFromImage(g_CtDatInput, g_Arguments[3])
-             ? kExitSuccess
-             : ReportFailure(kExitOutput);
+  return g_CalibrationFile->WriteIniFromImage(g_CtDatInput, out) ? kExitSuccess
+                                                                 : ReportFailure(kExitOutput);
 }
 
-int RunCsvToDat() { return CsvToSource(WriteDatFromMeasurements, WriteLcdCBeside); }
+int RunCsvToDat() { return CsvToSource(kDatLayout, WriteDatFromMeasurements, WriteLcdCBeside); }
 
-int RunCsvToBin() { return CsvToSource(WriteBinFromMeasurements, WriteAdjBeside); }
+int RunCsvToBin() { return CsvToSource(kBinLayout, WriteBinFromMeasurements, WriteAdjBeside); }
 
 }  // namespace lutorix

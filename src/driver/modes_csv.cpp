@@ -5,6 +5,7 @@
 #include "driver/exit_codes.h"
 #include "driver/globals.h"
 #include "driver/modes.h"
+#include "driver/output_guard.h"
 #include "input/measurement_checks.h"
 #include "input/measurement_csv.h"
 #include "platform/paths.h"
@@ -40,6 +41,7 @@ int WriteIniTo(std::string path) {
 
 int CsvToIni(const std::string& input, const std::string& out, bool alwaysCorrected) {
   PrepareRun();
+  if (int code = RefuseOutputsOverInputs(CsvFilesRead(input), {IniTargetOf(out)})) return code;
   if (int code = ReadMeasurements(input)) return code;
   if (int code = Compute(alwaysCorrected)) return code;
   return WriteIniTo(out);
@@ -52,14 +54,13 @@ int CsvToCtDat(bool withIni) {
   if (int code = TakePanelId(g_Arguments[2])) return code;
   const std::string& input = g_Arguments[3];
   const std::string& out = g_Arguments[4];
+  if (int code = RefuseOutputsOverInputs(CsvFilesRead(input), CalibrationOutputs(out, withIni))) {
+    return code;
+  }
   if (int code = ReadMeasurements(input)) return code;
   if (int code = Compute(true)) return code;
-  if (!WriteCtDatBeside(out)) return ReportFailure(kExitOutput);
-  if (withIni &&
-      !g_CalibrationFile->WriteIniFromImage(g_CtDatImage, CompanionPath(out, "gm_1.ini"))) {
-    return ReportFailure(kExitOutput);
-  }
-  return kExitSuccess;
+  const bool written = withIni ? WriteCtDatAndIniBeside(out) : WriteCtDatBeside(out);
+  return written ? kExitSuccess : ReportFailure(kExitOutput);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "driver/exit_codes.h"
 #include "driver/globals.h"
 #include "driver/modes.h"
+#include "driver/output_guard.h"
 #include "export/cal_file.h"
 #include "export/calibration_source.h"
 #include "export/icc_profile.h"
@@ -44,8 +45,13 @@ int RunExportCal(const std::vector<std::string>& args) {
     if (!LoadCalibration(args[0], &calibration)) return ReportFailure(kExitInput);
     if (calibration.profiles.empty())
       return FailWith(kExitInput, "no profiles in the calibration", args[0]);
+    if (int code = RefuseOutputsOverInputs({args[0]}, AllCalFilePaths(out, calibration))) {
+      return code;
+    }
     return WriteAllCalFiles(out, calibration, created) ? kExitSuccess : ReportFailure(kExitOutput);
   }
+  if (int code = RefuseOutputsOverInputs({args[0]}, {out})) return code;
+  if (int code = RequireEnding(out, {".cal"}, "CAL")) return code;
   const CalibrationProfile* profile = nullptr;
   if (int code = LoadProfile(args[0], args[1], &calibration, &profile)) return code;
   return WriteCalFile(out, calibration, *profile, created) ? kExitSuccess
@@ -59,6 +65,13 @@ int RunExportIcc(const std::vector<std::string>& args) {
   const std::string& out = args.back();
   if (!IccExportAvailable())
     return FailWith(kExitInput, "ICC export is not available in this build", out);
+  std::vector<std::string> read = {args[0]};
+  if (args.size() == 4) {
+    const std::vector<std::string> measurements = CsvFilesRead(args[2]);
+    read.insert(read.end(), measurements.begin(), measurements.end());
+  }
+  if (int code = RefuseOutputsOverInputs(read, {out})) return code;
+  if (int code = RequireEnding(out, {".icc", ".icm"}, "ICC profile")) return code;
   Calibration calibration;
   const CalibrationProfile* profile = nullptr;
   if (int code = LoadProfile(args[0], args[1], &calibration, &profile)) return code;

@@ -8,6 +8,7 @@
 #include "driver/exit_codes.h"
 #include "driver/globals.h"
 #include "driver/modes.h"
+#include "driver/output_guard.h"
 #include "platform/paths.h"
 #include "refine/refine_inputs.h"
 #include "refine/refined_ramps.h"
@@ -22,16 +23,16 @@ int RunRefine(const std::vector<std::string>& args) {
   PrepareRun();
   if (int code = TakePanelId(args[0])) return code;
   const std::string& out = args[2];
+  if (int code =
+          RefuseOutputsOverInputs(MeasurementFilesRead(args[1]), CalibrationOutputs(out, true))) {
+    return code;
+  }
   PanelModel model;
   if (!ReadRefineMeasurements(args[1], &model)) return ReportFailure(kExitInput);
   if (!CalculateRefinedRamps(model) || !CheckDeliveredRamps()) {
     return ReportFailure(kExitComputation);
   }
-  if (!WriteCtDatBeside(out)) return ReportFailure(kExitOutput);
-  if (!g_CalibrationFile->WriteIniFromImage(g_CtDatImage, CompanionPath(out, "gm_1.ini"))) {
-    return ReportFailure(kExitOutput);
-  }
-  return kExitSuccess;
+  return WriteCtDatAndIniBeside(out) ? kExitSuccess : ReportFailure(kExitOutput);
 }
 
 }  // namespace lutorix

@@ -6,6 +6,7 @@
 #include "driver/exit_codes.h"
 #include "driver/globals.h"
 #include "driver/modes.h"
+#include "driver/output_guard.h"
 #include "report/report.h"
 
 namespace lutorix {
@@ -18,6 +19,11 @@ int RunReport(const std::vector<std::string>& args) {
   if (!ReportAvailable()) {
     return FailWith(kExitInput, "HTML report not available in this build", "--report");
   }
+  const std::string& out = args.back();
+  std::vector<std::string> read = MeasurementFilesRead(args[0]);
+  read.insert(read.end(), args.begin() + 1, args.end() - 1);  // the calibrations
+  if (int code = RefuseOutputsOverInputs(read, {out})) return code;
+  if (int code = RequireEnding(out, {".html", ".htm"}, "report")) return code;
   PrepareRun();
   ReportInputs inputs;
   if (!ReadReportInputs(args[0], args[1], &inputs)) return ReportFailure(kExitInput);
@@ -26,7 +32,7 @@ int RunReport(const std::vector<std::string>& args) {
   }
   Report report;
   if (!BuildReport(std::move(inputs), &report)) return ReportFailure(kExitComputation);
-  if (!WriteHtmlReport(report, args.back())) return ReportFailure(kExitOutput);
+  if (!WriteHtmlReport(report, out)) return ReportFailure(kExitOutput);
   return kExitSuccess;
 }
 

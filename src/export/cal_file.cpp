@@ -90,6 +90,16 @@ bool WriteCalFile(const std::string& path, const Calibration& calibration,
 bool WriteAllCalFiles(const std::string& folder, const Calibration& calibration,
                       const std::string& created) {
   if (!PathExists(folder) || IsRegularFile(folder)) return Fail("output folder not found", folder);
+  const std::vector<std::string> paths = AllCalFilePaths(folder, calibration);
+  for (std::size_t p = 0; p < paths.size(); ++p) {
+    if (!WriteCalFile(paths[p], calibration, calibration.profiles[p], created)) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> AllCalFilePaths(const std::string& folder,
+                                         const Calibration& calibration) {
+  std::vector<std::string> paths;
   std::set<std::string> used;
   for (const CalibrationProfile& profile : calibration.profiles) {
     // Two profiles of one name (possible in a hand-edited INI) get two files.
@@ -98,9 +108,9 @@ bool WriteAllCalFiles(const std::string& folder, const Calibration& calibration,
       name = ProfileFileName(profile.name + " " + std::to_string(n), ".cal");
     }
     used.insert(name);
-    if (!WriteCalFile(JoinPath(folder, name), calibration, profile, created)) return false;
+    paths.push_back(JoinPath(folder, name));
   }
-  return true;
+  return paths;
 }
 
 std::string ProfileFileName(const std::string& name, const std::string& extension) {

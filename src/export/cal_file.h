@@ -25,6 +25,9 @@ bool WriteCalFile(const std::string& path, const Calibration& calibration,
 bool WriteAllCalFiles(const std::string& folder, const Calibration& calibration,
                       const std::string& created);
 
+// The files WriteAllCalFiles writes into `folder`, one per profile in order.
+std::vector<std::string> AllCalFilePaths(const std::string& folder, const Calibration& calibration);
+
 // A file name made from a profile name, safe on every system whatever the
 // name holds: letters, digits, blanks and ()+-._ stay, anything else becomes
 // '_'; leading and trailing blanks and dots go, a device name of Windows

@@ -50,6 +50,17 @@ Calibration CalibrationFromImage(const uint8_t* image) {
     }
     calibration.profiles.push_back(profile);
   }
+  uint16_t largest = 0;
+  for (const CalibrationProfile& profile : calibration.profiles) {
+    for (const Ramp& ramp : profile.ramps)
+      largest = std::max(largest, *std::max_element(ramp.begin(), ramp.end()));
+  }
+  calibration.levels = LevelsOfLargestEntry(largest);
+  if (calibration.levels == RampLevels::kSevenBit) {
+    for (CalibrationProfile& profile : calibration.profiles) {
+      for (Ramp& ramp : profile.ramps) ramp = FullScaleFromSevenBit(ramp);
+    }
+  }
   return calibration;
 }
 

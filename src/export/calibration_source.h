@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/ramp_levels.h"
 #include "driver/globals.h"
 
 namespace lutorix {
@@ -22,9 +23,10 @@ struct CalibrationProfile {
 };
 
 struct Calibration {
-  std::string identifier;                    // the panel's PnP identifier
-  Chromaticities nativeGamut{};              // xy of the native primaries and white
-  std::vector<CalibrationProfile> profiles;  // in record order, named records only
+  std::string identifier;                     // the panel's PnP identifier
+  Chromaticities nativeGamut{};               // xy of the native primaries and white
+  std::vector<CalibrationProfile> profiles;   // in record order, named records only
+  RampLevels levels = RampLevels::kEightBit;  // the kind the file held
 };
 
 // Reads `path`: an 18342-byte file holding NUL bytes is a CT.dat image; any
@@ -34,7 +36,9 @@ struct Calibration {
 // Uses g_CtDatInput or g_CtDatImage as working space.
 bool LoadCalibration(const std::string& path, Calibration* out);
 
-// The calibration held in a CtDatImage of kCtDatImageSize bytes.
+// The calibration held in a CtDatImage of kCtDatImageSize bytes. The ramps of
+// a 7-bit calibration come out as full-scale 8-bit ones (FullScaleFromSevenBit),
+// so that every ramp here maps 0..255 to 0..65535.
 Calibration CalibrationFromImage(const uint8_t* image);
 
 // The profile called `name` (exactly), or null.

@@ -139,13 +139,17 @@ bool TablesComplete() {
 
 }  // namespace
 
+std::string CorrectionsCsvPath(const std::string& path) {
+  return CompanionPath(path, kCorrectionsName);
+}
+
 bool ReadMeasurementCsv(std::string path) {
   // Every line is checked before any table changes.
   std::vector<Reading> rows;
   if (!ReadRows(path, &rows)) return false;
   // A corrections file too large to read must not be passed over as if it
   // were missing: the computation would silently change.
-  const std::string corrections = CompanionPath(path, kCorrectionsName);
+  const std::string corrections = CorrectionsCsvPath(path);
   if (FileSizeOf(corrections) > static_cast<int64_t>(kMaxCsvFileSize)) {
     return Fail("level-correction file too large (over " + std::to_string(kMaxCsvFileSize) +
                     " bytes)",

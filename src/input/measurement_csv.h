@@ -30,4 +30,8 @@ namespace lutorix {
 // rows it has were stored, the panel named and the corrections loaded.
 bool ReadMeasurementCsv(std::string path);
 
+// The level-correction file read with the measurement file `path`:
+// lxCorrections.csv in its folder.
+std::string CorrectionsCsvPath(const std::string& path);
+
 }  // namespace lutorix

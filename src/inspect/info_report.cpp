@@ -1,9 +1,12 @@
 #include "inspect/info_report.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 #include "calibration/profile_table.h"
+#include "calibration/ramp_levels.h"
 #include "driver/globals.h"
 
 namespace lutorix {
@@ -77,13 +80,25 @@ std::vector<std::string> GamutProblems(const std::array<double, 8>& g) {
 }
 
 void DescribeProfiles(const std::vector<InfoProfile>& profiles, InfoReport* report) {
+  int64_t largest = 0;
+  for (const InfoProfile& p : profiles) {
+    for (const std::vector<int64_t>& r : p.ramps) {
+      for (const int64_t v : r) largest = std::max(largest, v);
+    }
+  }
+  const RampLevels levels =
+      LevelsOfLargestEntry(static_cast<uint32_t>(std::clamp<int64_t>(largest, 0, UINT32_MAX)));
+  report->doc()["levels"] = LevelsName(levels);
+  // A 7-bit ramp uses entries 0..127; the zeros after them are no fall.
+  const std::size_t used = levels == RampLevels::kSevenBit ? kSevenBitInputs : kRampLength;
   Json list = Json::array();
   std::vector<std::string> falling, ends;
   for (const InfoProfile& p : profiles) {
     Json ramps = Json::object();
     for (int c = 0; c < 3; ++c) {
-      const std::vector<int64_t>& r = p.ramps[c];
-      ramps[kChannelKeys[c]] = r;
+      const std::vector<int64_t> r(p.ramps[c].begin(),
+                                   p.ramps[c].begin() + std::min(used, p.ramps[c].size()));
+      ramps[kChannelKeys[c]] = p.ramps[c];
       const std::string what = p.name + " " + kChannelNames[c];
       for (std::size_t i = 1; i < r.size(); ++i) {
         if (r[i] < r[i - 1]) {

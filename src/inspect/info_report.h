@@ -48,7 +48,9 @@ struct InfoProfile {
   std::array<std::vector<int64_t>, 3> ramps;
 };
 
-// Adds "profiles" and the checks "monotonic ramps" and "ramp ends".
+// Adds "levels" (the kind of calibration: "8-bit", or "7-bit" for one made by
+// -a), "profiles" and the checks "monotonic ramps" and "ramp ends", which
+// look at the entries the kind uses (0..127 of a 7-bit ramp).
 void DescribeProfiles(const std::vector<InfoProfile>& profiles, InfoReport* report);
 
 // Problems with a list of profile names: names the program does not make,

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #ifdef _WIN32
 #include <io.h>
@@ -150,20 +151,42 @@ bool ReadWholeFile(const std::string& path, std::string* out) {
 
 namespace {
 
-// Writes the new content through `write(fd)` into a file beside `path`, then
-// renames it over `path`; the target is untouched unless all went well.
+// The files of the WriteTogether in force; null when there is none.
+std::vector<StagedFile>* g_staged = nullptr;
+
+// Writes the new content through `write(fd)` into a new file beside `path`;
+// its name in `tempPath`. False (and no file left) when it cannot be written.
 template <typename Write>
-bool ReplaceFileWith(const std::string& path, Write write) {
+bool WriteBeside(const std::string& path, Write write, std::string* tempPath) {
   if (path.empty()) return false;
-  std::string tempPath;
-  const int fd = CreateSibling(path, &tempPath);
+  const int fd = CreateSibling(path, tempPath);
   if (fd < 0) return false;
   KeepPermissionsOf(path, fd);
   bool ok = write(fd);
   if (::close(fd) != 0) ok = false;
-  if (ok) ok = RenameOver(tempPath, path);
-  if (!ok) ::remove(tempPath.c_str());
+  if (!ok) ::remove(tempPath->c_str());
   return ok;
+}
+
+// Writes the new content beside `path`, then renames it over `path`; the
+// target is untouched unless all went well. Within a WriteTogether the
+// rename waits for its Commit.
+template <typename Write>
+bool ReplaceFileWith(const std::string& path, Write write) {
+  std::string tempPath;
+  if (!WriteBeside(path, write, &tempPath)) return false;
+  if (g_staged != nullptr) {
+    g_staged->push_back({tempPath, path});
+    return true;
+  }
+  if (RenameOver(tempPath, path)) return true;
+  ::remove(tempPath.c_str());
+  return false;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Writes to a descriptor through a fixed buffer.
@@ -205,6 +228,57 @@ bool WriteCrLf(int fd, const std::string& lfText) {
 }
 
 }  // namespace
+
+WriteTogether::WriteTogether() { g_staged = &staged_; }
+
+WriteTogether::~WriteTogether() {
+  for (const StagedFile& file : staged_) ::remove(file.temp.c_str());
+  g_staged = nullptr;
+}
+
+// Every target is checked and every earlier target's bytes kept before the
+// first rename, so that a failure at any rename can be undone.
+bool WriteTogether::Commit(std::string* failed) {
+  g_staged = nullptr;
+  std::vector<StagedFile> files;
+  files.swap(staged_);
+  const auto removeTemps = [&files](std::size_t from) {
+    for (std::size_t i = from; i < files.size(); ++i) ::remove(files[i].temp.c_str());
+  };
+  for (const StagedFile& file : files) {
+    if (IsFolder(file.target)) {
+      *failed = file.target;
+      removeTemps(0);
+      return false;
+    }
+  }
+  // The last target is never put back: nothing is renamed after it.
+  std::vector<std::pair<bool, std::string>> earlier(files.size());
+  for (std::size_t i = 0; i + 1 < files.size(); ++i) {
+    if (!PathExists(files[i].target)) continue;
+    earlier[i].first = true;
+    if (!ReadWholeFile(files[i].target, &earlier[i].second)) {
+      *failed = files[i].target;
+      removeTemps(0);
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (RenameOver(files[i].temp, files[i].target)) continue;
+    *failed = files[i].target;
+    removeTemps(i);
+    for (std::size_t j = 0; j < i; ++j) {
+      const std::string& bytes = earlier[j].second;
+      if (!earlier[j].first) {
+        ::remove(files[j].target.c_str());
+      } else {
+        ReplaceFile(files[j].target, bytes.data(), bytes.size());
+      }
+    }
+    return false;
+  }
+  return true;
+}
 
 bool ReplaceFile(const std::string& path, const void* data, std::size_t size) {
   return ReplaceFileWith(

@@ -34,6 +34,32 @@ bool ReadWholeFile(const std::string& path, std::string* out);
 // target untouched) when the file cannot be created, written or renamed.
 bool ReplaceFile(const std::string& path, const void* data, std::size_t size);
 
+// A file written complete beside its target, waiting to be renamed over it.
+struct StagedFile {
+  std::string temp;
+  std::string target;
+};
+
+// Files replaced as one. While a WriteTogether lives, ReplaceFile and
+// ReplaceTextFile write each file complete beside its target and leave the
+// target as it is; Commit then renames them into place in the order they
+// were written. When one cannot be written (its writer returns false) or
+// Commit cannot put one in place, no target changes: one already renamed
+// gets its earlier bytes back, or goes when there was none. Files not
+// committed are removed when the object ends. One at a time.
+class WriteTogether {
+ public:
+  WriteTogether();
+  ~WriteTogether();
+  WriteTogether(const WriteTogether&) = delete;
+  WriteTogether& operator=(const WriteTogether&) = delete;
+  // False, with the target that could not be put in place in `failed`.
+  bool Commit(std::string* failed);
+
+ private:
+  std::vector<StagedFile> staged_;
+};
+
 // Makes a write past the process's file-size limit (RLIMIT_FSIZE on POSIX)
 // fail with an error instead of ending the process, so that ReplaceFile can
 // remove its temporary file and report the failure. Called once at start-up.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "calibration/profile_table.h"
+#include "calibration/ramp_levels.h"
 #include "platform/byte_order.h"
 
 namespace lutorix {
@@ -19,10 +20,6 @@ struct ProfileTarget {
 constexpr ProfileTarget kTargets[kKavexProfileCount] = {
     {1, 2.2}, {2, 2.2}, {0, 2.2}, {6, 2.4}, {-1, 2.2}, {3, 2.2}, {4, 2.2}, {5, 2.2},
 };
-
-// The largest entry a 7-bit calibration holds: its outputs are 8-bit values
-// (0..255; the "Full" identity ramp reaches 510).
-constexpr uint16_t kLargestSevenBitEntry = 1023;
 
 std::string RecordName(const CtDatImage& image, std::size_t record) {
   const uint8_t* field = image.data() + RecordOffset(record) + kRecordName;
@@ -80,9 +77,10 @@ bool ProfilesFromImage(const CtDatImage& image, const std::string& source,
     found.push_back(ProfileAt(image, record, index));
   }
   if (found.empty()) return Fail("calibration holds no profile", source);
-  const uint16_t largest = LargestEntry(found);
-  if (largest > 0 && largest <= kLargestSevenBitEntry) {
-    return Fail("calibration is for 7-bit levels (8-bit ramp values)", source);
+  if (LevelsOfLargestEntry(LargestEntry(found)) == RampLevels::kSevenBit) {
+    for (CalibratedProfile& profile : found) {
+      for (Ramp& ramp : profile.ramps) ramp = FullScaleFromSevenBit(ramp);
+    }
   }
   *profiles = std::move(found);
   return true;

@@ -33,8 +33,8 @@ struct CalibratedProfile {
 // The profiles in the records of a CT.dat image, in record order; records
 // without a name are unused and skipped. False, with the failure recorded
 // against `source`, when a record names a profile this program does not
-// make, when no record names one, or when the ramps are on the 8-bit output
-// scale of a 7-bit calibration (no entry above 1023).
+// make, or when no record names one. The ramps of a 7-bit calibration come
+// out as full-scale 8-bit ones (FullScaleFromSevenBit).
 bool ProfilesFromImage(const CtDatImage& image, const std::string& source,
                        std::vector<CalibratedProfile>* profiles);
 

@@ -41,6 +41,11 @@ std::string CorrectionPath(const SourceLayout& layout, const std::string& path) 
                                        : JoinPath(path, layout.correctionName);
 }
 
+std::vector<std::string> SourceFilesRead(const SourceLayout& layout, const std::string& path) {
+  const std::string first = MeasurementPath(layout, path);
+  return {first, FallbackPath(layout, first), CorrectionPath(layout, path)};
+}
+
 std::string FirstNonFiniteValue(const uint8_t* block) {
   static const char* const kRamps[4] = {"red", "green", "blue", "white"};
   static const char* const kFields[3] = {"x", "y", "Y"};

@@ -27,6 +27,10 @@ std::string FallbackPath(const SourceLayout& layout, const std::string& firstCho
 // a file, inside it when it names a folder.
 std::string CorrectionPath(const SourceLayout& layout, const std::string& path);
 
+// Every file a reader of `layout` may read for `path`: the first choice, the
+// fall-back and the level-correction file.
+std::vector<std::string> SourceFilesRead(const SourceLayout& layout, const std::string& path);
+
 // The first value of a measurement block that is not a finite number, named
 // by where it lies ("red ramp row 3 Y", "black x"); empty when all 183 values
 // are finite. A NaN or an infinity is no measurement: it comes from a damaged

@@ -47,10 +47,27 @@ const WriterMode kModes[] = {
     {"-r", {"-r", "T/gm_1.ini"}, {"CT.dat"}, true},
 };
 
+// The modes that write two files as a pair; the second is the one made to
+// fail below, after the first was written complete.
+const WriterMode kPairModes[] = {
+    {"-c", {"-c", "ID", "panel.csv", "T/result"}, {"CT.dat", "gm_1.ini"}, false},
+    {"-a", {"-a", "ID", "panel.csv", "T/result"}, {"CT.dat", "gm_1.ini"}, false},
+    {"--refine", {"--refine", "ID", "panel.csv", "T/result"}, {"CT.dat", "gm_1.ini"}, false},
+    {"-w", {"-w", "ID", "panel.csv", "T/panel.dat"}, {"panel.dat", "LCD_C.dat"}, false},
+    {"-u", {"-u", "ID", "panel.csv", "T/panel.bin"}, {"panel.bin", "adj.bin"}, false},
+};
+
 std::vector<std::string> WithTarget(const std::vector<std::string>& args, const std::string& t) {
   std::vector<std::string> out;
   for (const std::string& a : args) out.push_back(a.rfind("T/", 0) == 0 ? t + a.substr(1) : a);
   return out;
+}
+
+// Puts a folder, with a file inside, where the file `path` was.
+void TurnIntoFolder(const std::string& path) {
+  fs::remove(path);
+  fs::create_directory(path);
+  WriteFile(path + "/inside.txt", "kept\r\n");
 }
 
 #ifndef _WIN32
@@ -137,16 +154,38 @@ TEST_F(WriteFaults, TargetIsAFolder) {
     SCOPED_TRACE(mode.option);
     const std::string t = PrepareTarget(mode, std::string("t") + mode.option);
     // The first file the mode writes is a folder, with a file inside.
-    const std::string first = t + "/" + mode.targets.front();
-    fs::remove(first);
-    fs::create_directory(first);
-    WriteFile(first + "/inside.txt", "kept\r\n");
+    TurnIntoFolder(t + "/" + mode.targets.front());
+    const auto before = FolderSnapshot(dir.path());
+    ExpectWriteFailure(RunLutorix(WithTarget(mode.args, t), dir.path()), before);
+  }
+}
+
+// The second file of a pair cannot be put in place: the first, already
+// written beside its target, must not replace it either.
+TEST_F(WriteFaults, SecondOfAPairIsAFolder) {
+  for (const WriterMode& mode : kPairModes) {
+    SCOPED_TRACE(mode.option);
+    const std::string t = PrepareTarget(mode, std::string("p") + mode.option);
+    TurnIntoFolder(t + "/" + mode.targets.back());
     const auto before = FolderSnapshot(dir.path());
     ExpectWriteFailure(RunLutorix(WithTarget(mode.args, t), dir.path()), before);
   }
 }
 
 #ifndef _WIN32
+
+// The disk fills up after CT.dat (18342 bytes) and before gm_1.ini (some
+// 90 kB): a limit of 40 blocks of 512 bytes lets the first through.
+TEST_F(WriteFaults, DiskFullAfterTheFirstOfAPair) {
+  for (const WriterMode& mode : kPairModes) {
+    if (mode.targets.front() != "CT.dat") continue;
+    SCOPED_TRACE(mode.option);
+    const std::string t = PrepareTarget(mode, std::string("p") + mode.option);
+    const auto before = FolderSnapshot(dir.path());
+    ExpectWriteFailure(
+        RunAfter("ulimit -f 40 && exec \"$@\"", WithTarget(mode.args, t), dir.path()), before);
+  }
+}
 
 // A target folder nothing can be written into: the program runs as root in
 // CI, which permission bits do not stop, so there the folder is made

@@ -1,7 +1,9 @@
 // --export-cal, --export-icc and --info run as the built program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "cli/cli_test.h"
 #include "export/export_fixture.h"
@@ -110,6 +112,67 @@ TEST(ExportOptions, InfoPrintsOneJsonDocument) {
     const lutorix::Json doc = lutorix::Json::parse(run.out);
     EXPECT_EQ(doc["identifier"], kFixturePanelId);
     EXPECT_EQ(doc["profiles"].size(), 8u);
+  }
+}
+
+// A 7-bit calibration (-a: 128 inputs, outputs 0..255) goes out as full-scale
+// 256-entry ramps: the 128 inputs spread over the 256 entries, the outputs
+// scaled to 0..1. --info tells the kind and checks the entries it uses.
+TEST(ExportOptions, SevenBitCalibrationsGoOutAtFullScale) {
+  TempFolder folder;
+  WriteFile(folder / "panel.csv", SamplePanelCsv());
+  std::filesystem::create_directory(folder / "cal");
+  ASSERT_EQ(RunLutorix({"-a", "ID", "panel.csv", "a"}, folder.path()).exitCode, 0);
+  // A bare output name puts the calibration into the working folder.
+  const std::string image = ReadFile(folder / "CT.dat");
+  ASSERT_EQ(image.size(), lutorix::kCtDatImageSize);
+  const RunResult all = RunLutorix({"--export-cal", "CT.dat", "all", "cal"}, folder.path());
+  ASSERT_EQ(all.exitCode, 0) << all.err;
+  for (std::size_t p = 0; p < lutorix::kKavexProfileCount; ++p) {
+    const std::string name = lutorix::kProfiles[p].name;
+    SCOPED_TRACE(name);
+    const std::string cal = ReadFile(folder / "cal/" + name + ".cal");
+    std::istringstream rows(cal.substr(cal.find("BEGIN_DATA\r\n") + 12));
+    double top = 0.0;
+    for (int c = 0; c < 3; ++c) {
+      // Entries 0..127 of the 7-bit ramp, outputs 0..255.
+      std::vector<double> seven;
+      for (std::size_t i = 0; i < 128; ++i) {
+        const std::size_t at = lutorix::RecordOffset(p) + lutorix::RampOffset(c) + 2 * i;
+        seven.push_back(static_cast<uint8_t>(image[at]) +
+                        256.0 * static_cast<uint8_t>(image[at + 1]));
+      }
+      rows.clear();
+      rows.seekg(0);
+      double previous = 0.0;
+      for (int j = 0; j < 256; ++j) {
+        double level = 0.0, values[3] = {0.0, 0.0, 0.0};
+        ASSERT_TRUE(rows >> level >> values[0] >> values[1] >> values[2]) << j;
+        const double at = j * 127.0 / 255.0;
+        const std::size_t below = static_cast<std::size_t>(at);
+        const std::size_t above = std::min<std::size_t>(below + 1, 127);
+        const double want = (seven[below] + (at - below) * (seven[above] - seven[below])) / 255.0;
+        ASSERT_NEAR(values[c], want, 2e-5) << c << " " << j;
+        ASSERT_GE(values[c], previous) << c << " " << j;
+        previous = values[c];
+      }
+      top = std::max(top, previous);
+    }
+    // The 7-bit "Full" ramp steps by 2: 254 at input 127.
+    EXPECT_NEAR(top, name == "Full" ? 254.0 / 255.0 : 1.0, 2e-6);
+  }
+
+  const RunResult info = RunLutorix({"--info", "CT.dat"}, folder.path());
+  ASSERT_EQ(info.exitCode, 0) << info.err;
+  const lutorix::Json doc = lutorix::Json::parse(info.out);
+  EXPECT_EQ(doc["levels"], "7-bit");
+  EXPECT_EQ(doc["failed_checks"], 0) << info.out;
+  const RunResult eightBit = RunLutorix({"-c", "ID", "panel.csv", "cal/c"}, folder.path());
+  ASSERT_EQ(eightBit.exitCode, 0) << eightBit.err;
+  for (const char* file : {"cal/CT.dat", "cal/gm_1.ini", "gm_1.ini"}) {
+    const RunResult r = RunLutorix({"--info", file}, folder.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(lutorix::Json::parse(r.out)["levels"], file[0] == 'c' ? "8-bit" : "7-bit") << file;
   }
 }
 

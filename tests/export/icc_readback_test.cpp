@@ -55,6 +55,34 @@ TEST(IccProfile, IsAVersion2DisplayProfileWhoseVcgtHoldsTheRamps) {
   }
 }
 
+// A 7-bit calibration (-a) goes into the vcgt tag at full scale: 256 entries
+// from 0 to 65535, rising, not the 8-bit outputs of its first 128 entries.
+TEST(IccProfile, VcgtOfASevenBitCalibrationReachesFullScale) {
+  ResetTables(true);
+  KavexCalibrationFile file;
+  Curve ramp;
+  for (int i = 0; i < 128; ++i) ramp.push_back({double(i), 255.0 * std::pow(i / 127.0, 0.9)});
+  for (unsigned t = 0; t < 21; ++t) ASSERT_TRUE(file.SetRamp(t, ramp));
+  ResetTables(false);
+  const Calibration calibration = CalibrationFromImage(file.image.data());
+  EXPECT_EQ(calibration.levels, RampLevels::kSevenBit);
+  const CalibrationProfile* profile = FindProfile(calibration, "sRGB (Default)");
+  ASSERT_NE(profile, nullptr);
+  const Handle h = Build(calibration, *profile, nullptr);
+  ASSERT_TRUE(h);
+  const auto* vcgt = static_cast<cmsToneCurve**>(cmsReadTag(h.get(), cmsSigVcgtTag));
+  ASSERT_NE(vcgt, nullptr);
+  for (int c = 0; c < 3; ++c) {
+    ASSERT_EQ(cmsGetToneCurveEstimatedTableEntries(vcgt[c]), 256u);
+    const cmsUInt16Number* table = cmsGetToneCurveEstimatedTable(vcgt[c]);
+    EXPECT_EQ(table[0], 0);
+    EXPECT_EQ(table[255], 65535);
+    for (int i = 1; i < 256; ++i) ASSERT_GE(table[i], table[i - 1]) << c << " " << i;
+    EXPECT_NEAR(table[128], 65535.0 * std::pow(128.0 / 255.0, 0.9),
+                600.0);  // stored as whole outputs
+  }
+}
+
 TEST(IccProfile, DescribesTheMeasuredPanelWhenGivenOne) {
   const Calibration calibration = FixtureCalibration();
   ResetTables(false);

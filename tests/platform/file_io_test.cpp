@@ -127,3 +127,59 @@ TEST(FileIo, ReplacedFileKeepsItsPermissions) {
 }  // namespace
 }  // namespace lutorix
 #endif
+
+namespace lutorix {
+namespace {
+
+std::vector<std::string> EntriesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(WriteTogether, TargetsChangeOnlyAtCommit) {
+  TempFolder dir;
+  WriteFile(dir / "CT.dat", "earlier image");
+  {
+    WriteTogether pair;
+    ASSERT_TRUE(ReplaceFile(dir / "CT.dat", "image", 5));
+    ASSERT_TRUE(ReplaceTextFile(dir / "gm_1.ini", "[Display]\n"));
+    EXPECT_EQ(ReadFile(dir / "CT.dat"), "earlier image");
+    EXPECT_EQ(EntriesOf(dir.path()).size(), 3u);  // CT.dat and two new files beside
+    std::string failed;
+    ASSERT_TRUE(pair.Commit(&failed)) << failed;
+  }
+  EXPECT_EQ(ReadFile(dir / "CT.dat"), "image");
+  EXPECT_EQ(ReadFile(dir / "gm_1.ini"), "[Display]\r\n");
+  EXPECT_EQ(EntriesOf(dir.path()), (std::vector<std::string>{"CT.dat", "gm_1.ini"}));
+  // After the pair, a file is replaced at once again.
+  ASSERT_TRUE(ReplaceFile(dir / "CT.dat", "x", 1));
+  EXPECT_EQ(ReadFile(dir / "CT.dat"), "x");
+}
+
+TEST(WriteTogether, NothingChangesWithoutACommitOrWhenOneCannotBePutInPlace) {
+  TempFolder dir;
+  WriteFile(dir / "CT.dat", "earlier image");
+  {
+    WriteTogether pair;
+    ASSERT_TRUE(ReplaceFile(dir / "CT.dat", "image", 5));
+  }  // a run that failed before its commit
+  EXPECT_EQ(EntriesOf(dir.path()), (std::vector<std::string>{"CT.dat"}));
+  EXPECT_EQ(ReadFile(dir / "CT.dat"), "earlier image");
+
+  std::filesystem::create_directory(dir / "gm_1.ini");
+  WriteTogether pair;
+  ASSERT_TRUE(ReplaceFile(dir / "CT.dat", "image", 5));
+  ASSERT_TRUE(ReplaceTextFile(dir / "gm_1.ini", "text\n"));  // beside the folder
+  std::string failed;
+  EXPECT_FALSE(pair.Commit(&failed));
+  EXPECT_EQ(failed, dir / "gm_1.ini");
+  EXPECT_EQ(ReadFile(dir / "CT.dat"), "earlier image");
+  EXPECT_EQ(EntriesOf(dir.path()), (std::vector<std::string>{"CT.dat", "gm_1.ini"}));
+}
+
+}  // namespace
+}  // namespace lutorix

@@ -67,14 +67,6 @@ TEST(CalibrationProfiles, RefusesImagesThatAreNoUsableCalibration) {
        },
        "calibration holds an unknown profile", "Vivid"},
       {"no profile", [] { return CtDatImage{}; }, "calibration holds no profile", "cal"},
-      {"7-bit calibration",
-       [] {
-         ResetTables(true);  // "Full" becomes 0, 2, .., 510
-         KavexCalibrationFile calibration;
-         ResetTables(false);
-         return calibration.image;
-       },
-       "calibration is for 7-bit levels (8-bit ramp values)", "cal"},
   };
   for (const Case& c : cases) {
     ResetTables(false);
@@ -84,6 +76,27 @@ TEST(CalibrationProfiles, RefusesImagesThatAreNoUsableCalibration) {
     EXPECT_EQ(g_Failure.what, c.what) << c.name;
     EXPECT_EQ(g_Failure.subject, c.subject) << c.name;
     EXPECT_EQ(profiles.size(), 1u) << c.name << ": output changed";
+  }
+}
+
+// A 7-bit calibration (-a) is seen on the full scale: its 128 inputs spread
+// over the 256 entries, its outputs 0..255 as 0..65535.
+TEST(CalibrationProfiles, TakesSevenBitCalibrationsOnTheFullScale) {
+  ResetTables(true);  // 128 levels, outputs 0..255; "Full" becomes 0, 2, .., 510
+  KavexCalibrationFile calibration;
+  Curve ramp;
+  for (int i = 0; i < 128; ++i) ramp.push_back({double(i), i * 255.0 / 127.0});
+  for (unsigned t = 0; t < 21; ++t) ASSERT_TRUE(calibration.SetRamp(t, ramp));
+  ResetTables(false);
+  std::vector<CalibratedProfile> profiles;
+  ASSERT_TRUE(ProfilesFromImage(calibration.image, "cal", &profiles)) << g_Failure.what;
+  ASSERT_EQ(profiles.size(), 8u);
+  for (const CalibratedProfile& p : profiles) {
+    for (const Ramp& r : p.ramps) {
+      EXPECT_EQ(r.front(), 0) << p.name;
+      EXPECT_EQ(r.back(), p.name == "Full" ? 254 * 257 : 65535) << p.name;
+      EXPECT_NEAR(DriveAt(p, 0, 128, 255), 128, 1.5) << p.name;
+    }
   }
 }
 

@@ -116,6 +116,16 @@ TEST_F(ReportCli, SaysWhatTheLevelCorrectionsBesideTheMeasurementsDo) {
   EXPECT_EQ(ReadFile(folder_ / "plain.html").find("id=\"corrections\""), std::string::npos);
 }
 
+TEST_F(ReportCli, TakesASevenBitCalibration) {
+  if (!lutorix::ReportAvailable()) GTEST_SKIP() << "no report in this build";
+  std::filesystem::create_directory(folder_ / "a");
+  ASSERT_EQ(RunLutorix({"-a", "LTX0001", "panel.csv", "a/result"}, folder_.path()).exitCode, 0);
+  const RunResult r = RunLutorix({"--report", "panel.csv", "a/CT.dat", "a.html"}, folder_.path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.out.empty() && r.err.empty()) << r.out << r.err;
+  EXPECT_EQ(ReadFile(folder_ / "a.html").rfind("<!DOCTYPE html>\r\n", 0), 0u);
+}
+
 TEST_F(ReportCli, FailsWithOneLineAndLeavesTheOutputAlone) {
   WriteFile(folder_ / "dark.csv", MeasurementCsv([] {
               SyntheticPanel dark;

@@ -1,0 +1,101 @@
+#include "driver/output_guard.h"
+
+#include <cctype>
+
+#include "driver/exit_codes.h"
+#include "driver/modes.h"
+#include "input/measurement_csv.h"
+#include "platform/file_identity.h"
+#include "platform/paths.h"
+#include "sourcedata/source_files.h"
+
+namespace lutorix {
+
+namespace {
+
+// Where a file is or would be: the identity of an existing file, or the
+// identity of the folder it would be made in and its name there.
+struct Place {
+  FileIdentity identity;
+  std::string name;  // empty for an existing file
+  bool operator==(const Place& other) const {
+    return identity == other.identity && name == other.name;
+  }
+};
+
+bool PlaceOf(const std::string& path, Place* place) {
+  if (IdentityOf(path, &place->identity)) {
+    place->name.clear();
+    return true;
+  }
+  const std::string folder = FolderOf(path);
+  place->name = folder.empty() ? path : path.substr(folder.size() + 1);
+  return IdentityOf(folder.empty() ? std::string(".") : folder, &place->identity);
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> CsvFilesRead(const std::string& csv) {
+  return {csv, CorrectionsCsvPath(csv)};
+}
+
+std::vector<std::string> MeasurementFilesRead(const std::string& path) {
+  if (Contains(path, ".bin")) return SourceFilesRead(kBinLayout, path);
+  if (Contains(path, ".dat")) return SourceFilesRead(kDatLayout, path);
+  return CsvFilesRead(path);
+}
+
+std::vector<std::string> CalibrationOutputs(const std::string& out, bool withIni) {
+  std::vector<std::string> outputs = {CompanionPath(out, "CT.dat")};
+  if (withIni) outputs.push_back(CompanionPath(out, "gm_1.ini"));
+  return outputs;
+}
+
+int RefuseOutputsOverInputs(const std::vector<std::string>& inputs,
+                            const std::vector<std::string>& outputs) {
+  std::vector<std::pair<FileIdentity, std::string>> read;
+  for (const std::string& input : inputs) {
+    FileIdentity identity;
+    if (IdentityOf(input, &identity)) read.emplace_back(identity, input);
+  }
+  std::vector<std::pair<Place, std::string>> written;
+  for (const std::string& output : outputs) {
+    Place place;
+    if (!PlaceOf(output, &place)) continue;
+    if (place.name.empty()) {
+      for (const auto& [identity, input] : read) {
+        if (identity == place.identity) {
+          return FailWith(kExitInput, "output is the same file as the input " + input, output);
+        }
+      }
+    }
+    for (const auto& [other, earlier] : written) {
+      if (other == place) {
+        return FailWith(kExitInput, "output is the same file as the output " + earlier, output);
+      }
+    }
+    written.emplace_back(place, output);
+  }
+  return kExitSuccess;
+}
+
+int RequireEnding(const std::string& path, const std::vector<std::string>& endings,
+                  const std::string& kind) {
+  const std::string lower = Lower(path);
+  std::string expected;
+  for (const std::string& ending : endings) {
+    if (lower.size() > ending.size() &&
+        lower.compare(lower.size() - ending.size(), ending.size(), ending) == 0) {
+      return kExitSuccess;
+    }
+    expected += (expected.empty() ? "" : " or ") + ending;
+  }
+  return FailWith(kExitInput, kind + " file name must end in " + expected, path);
+}
+
+}  // namespace lutorix
