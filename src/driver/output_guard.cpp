@@ -5,6 +5,7 @@
 #include "driver/exit_codes.h"
 #include "driver/modes.h"
 #include "input/measurement_csv.h"
+#include "model/measurement_file.h"
 #include "platform/file_identity.h"
 #include "platform/paths.h"
 #include "sourcedata/source_files.h"
@@ -45,8 +46,11 @@ std::vector<std::string> CsvFilesRead(const std::string& csv) {
 }
 
 std::vector<std::string> MeasurementFilesRead(const std::string& path) {
-  if (Contains(path, ".bin")) return SourceFilesRead(kBinLayout, path);
-  if (Contains(path, ".dat")) return SourceFilesRead(kDatLayout, path);
+  switch (MeasurementFileKindOf(path)) {
+    case MeasurementFileKind::kBin: return SourceFilesRead(kBinLayout, path);
+    case MeasurementFileKind::kDat: return SourceFilesRead(kDatLayout, path);
+    case MeasurementFileKind::kCsv: break;
+  }
   return CsvFilesRead(path);
 }
 

@@ -9,10 +9,17 @@
 
 namespace lutorix {
 
+MeasurementFileKind MeasurementFileKindOf(const std::string& path) {
+  if (Contains(path, ".bin")) return MeasurementFileKind::kBin;
+  if (Contains(path, ".dat")) return MeasurementFileKind::kDat;
+  return MeasurementFileKind::kCsv;
+}
+
 bool ReadMeasurementFile(const std::string& path, PanelMeasurements* measurements, bool* binary) {
   if (!IsRegularFile(path)) return Fail("measurement file not found", path);
-  const bool bin = Contains(path, ".bin");
-  *binary = bin || Contains(path, ".dat");
+  const MeasurementFileKind kind = MeasurementFileKindOf(path);
+  const bool bin = kind == MeasurementFileKind::kBin;
+  *binary = kind != MeasurementFileKind::kCsv;
   // The binary readers take any file of their name: a calibration given in
   // the wrong place would be read as garbage measurements.
   if (*binary && FileSizeOf(path) == static_cast<int64_t>(kCtDatImageSize)) {

@@ -9,9 +9,12 @@
 
 namespace lutorix {
 
-// Reads `path`: a path containing ".bin" as a BIN source, one containing
-// ".dat" as a DAT source, anything else as a measurement CSV, each with its
-// correction file beside it. `binary` tells whether it was a DAT or BIN
+// The kind of measurement file a path names: one containing ".bin" a BIN
+// source, one containing ".dat" a DAT source, anything else a measurement CSV.
+enum class MeasurementFileKind { kCsv, kDat, kBin };
+MeasurementFileKind MeasurementFileKindOf(const std::string& path);
+
+// Reads `path` as the kind it names, with its correction file beside it. `binary` tells whether it was a DAT or BIN
 // source (the panel identifier it names is then in g_CalibrationFile). False,
 // with the failure recorded, when the file is missing, unreadable or
 // incomplete, or implausible (CheckMeasurements), or is a CT.dat calibration
