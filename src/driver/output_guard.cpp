@@ -47,9 +47,12 @@ std::vector<std::string> CsvFilesRead(const std::string& csv) {
 
 std::vector<std::string> MeasurementFilesRead(const std::string& path) {
   switch (MeasurementFileKindOf(path)) {
-    case MeasurementFileKind::kBin: return SourceFilesRead(kBinLayout, path);
-    case MeasurementFileKind::kDat: return SourceFilesRead(kDatLayout, path);
-    case MeasurementFileKind::kCsv: break;
+    case MeasurementFileKind::kBin:
+      return SourceFilesRead(kBinLayout, path);
+    case MeasurementFileKind::kDat:
+      return SourceFilesRead(kDatLayout, path);
+    case MeasurementFileKind::kCsv:
+      break;
   }
   return CsvFilesRead(path);
 }
