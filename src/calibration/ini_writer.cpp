@@ -124,7 +124,8 @@ bool CCalibrationFile::WriteIni(std::string& path, bool asIs) {
   if (!asIs) ComposeIni();
   if (!path.empty() && !Contains(path, ".ini")) path = JoinPath(path, kDefaultIniName);
   const std::string target = path.empty() ? std::string(kDefaultIniName) : path;
-  if (!ReplaceTextFile(target, iniText)) return Fail("cannot write gm_1.ini", target);
+  if (!ReplaceTextFile(target, iniText))
+    return Fail(WithFileError("cannot write gm_1.ini"), target);
   return true;
 }
 
