@@ -80,7 +80,7 @@ bool LooksLikeDecimalCommas(const std::vector<std::string>& fields) {
 
 }  // namespace
 
-std::string ExplainCsvMistake(const std::vector<std::string>& fields, bool firstLine) {
+std::string ExplainTextDialect(const std::vector<std::string>& fields, bool firstLine) {
   if (fields.empty()) return "";
   if (LooksLikeUtf16(fields, firstLine)) {
     return "the file is UTF-16 text; save it as UTF-8 or ASCII text";
@@ -96,6 +96,12 @@ std::string ExplainCsvMistake(const std::vector<std::string>& fields, bool first
   if (firstLine && AnyWord(fields)) {
     return "the file starts with a header line; remove it";
   }
+  return "";
+}
+
+std::string ExplainCsvMistake(const std::vector<std::string>& fields, bool firstLine) {
+  const std::string dialect = ExplainTextDialect(fields, firstLine);
+  if (!dialect.empty()) return dialect;
   if (LooksLikeDecimalCommas(fields)) {
     return "expected 6 fields, found " + std::to_string(fields.size()) +
            ": decimal commas? write numbers with a point (0.3127)";

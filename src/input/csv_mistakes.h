@@ -15,4 +15,9 @@ namespace lutorix {
 // of the file is no mistake: it lies in the R column, which is not read.
 std::string ExplainCsvMistake(const std::vector<std::string>& fields, bool firstLine);
 
+// The same for any CSV of numbers, whatever its field count: UTF-16 text,
+// semicolons or tabs between fields, a header line (decimal commas cannot be
+// told from more fields).
+std::string ExplainTextDialect(const std::vector<std::string>& fields, bool firstLine);
+
 }  // namespace lutorix

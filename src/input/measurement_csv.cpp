@@ -154,6 +154,11 @@ bool ReadMeasurementCsv(std::string path) {
                     " bytes)",
                 corrections);
   }
+  // Nor one a spreadsheet saved in another dialect: it would read as none.
+  const std::string mistake = LevelCorrectionsCsvMistake(corrections);
+  if (!mistake.empty()) {
+    return Fail("level-correction file not read (" + mistake + ")", corrections);
+  }
   for (std::size_t row = 0; row < rows.size(); ++row) StoreRow(row, rows[row]);
   if (TablesComplete()) BuildLevelTables();
   const bool complete = g_Chromaticities.size() == static_cast<std::size_t>(kLevelCount);

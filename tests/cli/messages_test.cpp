@@ -56,6 +56,15 @@ void Tabs(const TempFolder& dir) {
 }
 void Utf16Csv(const TempFolder& dir) { WriteFile(dir / "in.csv", Utf16(SamplePanelCsv())); }
 void SourceFolder(const TempFolder& dir) { fs::create_directory(dir / "src"); }
+void SemicolonCorrections(const TempFolder& dir) {
+  WriteFile(dir / "lxCorrections.csv", Replaced(SampleCorrectionsCsv(), ',', ';'));
+}
+void HeaderedCorrections(const TempFolder& dir) {
+  WriteFile(dir / "lxCorrections.csv", "a,b,c,d,e,f,g,h\r\n" + SampleCorrectionsCsv());
+}
+void Utf16Corrections(const TempFolder& dir) {
+  WriteFile(dir / "lxCorrections.csv", Utf16(SampleCorrectionsCsv()));
+}
 
 struct MessageCase {
   const char* name;
@@ -102,6 +111,27 @@ const MessageCase kCases[] = {
      "expected 6 fields, found 9: decimal commas? write numbers with a point"},
     {"Tabs", Tabs, {}, {"-f", "in.csv"}, 2, "fields are separated by tabs"},
     {"Utf16", Utf16Csv, {}, {"-f", "in.csv"}, 2, "the file is UTF-16 text; save it as UTF-8"},
+    // The same dialects in the corrections file beside it, which would
+    // otherwise read as no corrections.
+    {"CorrectionsWithSemicolons",
+     SemicolonCorrections,
+     {},
+     {"-f", "panel.csv"},
+     2,
+     "level-correction file not read (fields are separated by semicolons; save the file with "
+     "commas between fields and points in numbers): lxCorrections.csv"},
+    {"CorrectionsWithHeader",
+     HeaderedCorrections,
+     {},
+     {"-c", "ID", "panel.csv", "out"},
+     2,
+     "level-correction file not read (the file starts with a header line; remove it)"},
+    {"CorrectionsInUtf16",
+     Utf16Corrections,
+     {},
+     {"-u", "ID", "panel.csv", "o.bin"},
+     2,
+     "level-correction file not read (the file is UTF-16 text"},
     // Swapped identifier and measurement file.
     {"SwappedIdAndCsv",
      nullptr,
