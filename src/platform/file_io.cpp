@@ -30,15 +30,16 @@ void RememberErrno(int error) { g_lastFileError = std::strerror(error); }
 
 #ifdef _WIN32
 void RememberLastError() {
+  const DWORD error = GetLastError();
   char text[512] = "";
   const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                      nullptr, GetLastError(), 0, text, sizeof text, nullptr);
+                                      nullptr, error, 0, text, sizeof text, nullptr);
   std::string reason(text, length);
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
                              reason.back() == '.' || reason.back() == ' ')) {
     reason.pop_back();
   }
-  g_lastFileError = reason.empty() ? "system error " + std::to_string(GetLastError()) : reason;
+  g_lastFileError = reason.empty() ? "system error " + std::to_string(error) : reason;
 }
 #endif
 
