@@ -16,7 +16,8 @@ static_assert(kProfileRecordSize == kRecordBlue + kRampBytes, "record ends after
 static_assert(RecordOffset(kProfileRecordCount) == kCtDatImageSize, "eight records fill the image");
 
 bool WriteCtDatImage(const std::string& path) {
-  if (!ReplaceFile(path, g_CtDatImage, kCtDatImageSize)) return Fail("cannot write CT.dat", path);
+  if (!ReplaceFile(path, g_CtDatImage, kCtDatImageSize))
+    return Fail(WithFileError("cannot write CT.dat"), path);
   return true;
 }
 
@@ -27,7 +28,7 @@ bool ReadCtDatInput(const std::string& path) {
   // One byte more than an image, so that a longer file is told apart.
   std::vector<uint8_t> bytes;
   if (!ReadFilePrefix(path, kCtDatImageSize + 1, &bytes))
-    return Fail("cannot read CT.dat file", path);
+    return Fail(WithFileError("cannot read CT.dat file"), path);
   if (bytes.size() != kCtDatImageSize) {
     return Fail("CT.dat file is not " + std::to_string(kCtDatImageSize) + " bytes long", path);
   }

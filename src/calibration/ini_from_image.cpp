@@ -101,7 +101,7 @@ bool WriteIniFromImageProfiles(const uint8_t* image, const std::string& path,
     text += "\n\n";
   }
   const std::string target = path.empty() ? std::string(kDefaultIniName) : path;
-  if (!ReplaceTextFile(target, text)) return Fail("cannot write gm_1.ini", target);
+  if (!ReplaceTextFile(target, text)) return Fail(WithFileError("cannot write gm_1.ini"), target);
   return true;
 }
 

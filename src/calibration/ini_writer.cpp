@@ -129,7 +129,9 @@ bool CCalibrationFile::WriteIni(std::string& path, bool asIs) {
   if (!asIs) ComposeIni();
   if (!path.empty()) path = IniTargetOf(path);
   const std::string target = IniTargetOf(path);
-  if (!ReplaceTextFile(target, iniText)) return Fail("cannot write gm_1.ini", target);
+  if (!ReplaceTextFile(target, iniText)) {
+    return Fail(WithFileError("cannot write gm_1.ini"), target);
+  }
   return true;
 }
 

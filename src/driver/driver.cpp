@@ -7,6 +7,7 @@
 #include "driver/globals.h"
 #include "driver/long_options.h"
 #include "driver/mode_table.h"
+#include "driver/modes.h"
 #include "driver/usage.h"
 
 namespace lutorix {
@@ -18,6 +19,13 @@ int PrintUsage() {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
   return kExitUsage;
+}
+
+// A word spelled like a long option that is none (a typo such as --hepl):
+// told on standard error before the usage text.
+int UnknownLongOption(const std::string& word) {
+  FailWith(kExitUsage, "unknown option", word);
+  return PrintUsage();
 }
 
 }  // namespace
@@ -34,6 +42,7 @@ int RunLutorix(const std::vector<std::string>& words) {
     if (const LongOptionFunction option = FindLongOption(words[1])) {
       return option(std::vector<std::string>(words.begin() + 2, words.end()));
     }
+    if (words[1].rfind("--", 0) == 0 && words[1].size() > 2) return UnknownLongOption(words[1]);
   }
   if (n < 3 || n > 5) return PrintUsage();
   const ModeFunction mode = FindMode(n, words[1]);

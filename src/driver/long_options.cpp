@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "driver/exit_codes.h"
+#include "driver/help_text.h"
 #include "driver/modes_export.h"
 #include "driver/modes_refine.h"
 #include "driver/modes_report.h"
-#include "driver/usage.h"
 
 namespace lutorix {
 
@@ -20,29 +20,18 @@ int PrintText(const std::string& text) {
   return kExitSuccess;
 }
 
-int RunHelp(const std::vector<std::string>&) {
-  return PrintText(UsageText() + "\n\n" + LongOptionsHelp());
-}
+int RunHelp(const std::vector<std::string>&) { return PrintText(HelpText()); }
 
 int RunVersion(const std::vector<std::string>&) { return PrintText(std::string(kVersion) + "\n"); }
 
 const LongOption kLongOptions[] = {
-    {"--help", "--help", "print this text", RunHelp},
-    {"--version", "--version", "print the program's version", RunVersion},
-    {"--export-cal", "--export-cal CALIBRATION PROFILE OUT.cal",
-     "write a profile's ramps as a CAL file for display loaders (PROFILE all: one file per "
-     "profile into the folder OUT)",
-     RunExportCal},
-    {"--export-icc", "--export-icc CALIBRATION PROFILE [MEASUREMENTS] OUT.icc",
-     "write an ICC display profile whose vcgt tag holds a profile's ramps", RunExportIcc},
-    {"--info", "--info FILE", "describe one of the program's files as JSON, with checks", RunInfo},
-    {"--report", "--report MEASUREMENTS CALIBRATION OUT.html",
-     "write an HTML report: the measured panel and each profile's predicted grey (a second "
-     "CALIBRATION before OUT.html is shown beside the first)",
-     RunReport},
-    {"--refine", "--refine ID MEASUREMENTS OUT",
-     "as -c, with ramps found by inverting the measured panel's model (refined calibration)",
-     RunRefine},
+    {"--help", RunHelp},
+    {"--version", RunVersion},
+    {"--export-cal", RunExportCal},
+    {"--export-icc", RunExportIcc},
+    {"--info", RunInfo},
+    {"--report", RunReport},
+    {"--refine", RunRefine},
 };
 
 }  // namespace
@@ -52,14 +41,6 @@ LongOptionFunction FindLongOption(const std::string& word) {
     if (word == option.name) return option.run;
   }
   return nullptr;
-}
-
-std::string LongOptionsHelp() {
-  std::string text = "Further options:\n";
-  for (const LongOption& option : kLongOptions) {
-    text += "  " + std::string(option.synopsis) + "\n      " + option.summary + "\n";
-  }
-  return text;
 }
 
 }  // namespace lutorix

@@ -13,16 +13,11 @@ namespace lutorix {
 using LongOptionFunction = int (*)(const std::vector<std::string>& args);
 
 struct LongOption {
-  const char* name;     // e.g. "--info"
-  const char* synopsis; // e.g. "--info FILE", for --help
-  const char* summary;  // one line for --help
+  const char* name;  // e.g. "--info"
   LongOptionFunction run;
 };
 
 // The handler of `word`, or null when it is no long option.
 LongOptionFunction FindLongOption(const std::string& word);
-
-// The description of the long options printed after the usage text by --help.
-std::string LongOptionsHelp();
 
 }  // namespace lutorix

@@ -6,6 +6,7 @@
 #include "colour/gamma_calculator.h"
 #include "driver/exit_codes.h"
 #include "driver/globals.h"
+#include "driver/messages.h"
 #include "driver/modes.h"
 #include "driver/output_guard.h"
 #include "input/measurement_checks.h"
@@ -44,11 +45,11 @@ int Compute(Computation computation) {
 }
 
 // The template was delivered: still a failure to compute, told as such.
-int TemplateDelivered(const std::string& source, const std::string& written) {
-  return FailWith(kExitInput,
-                  "no measurement file found in " + source +
-                      "; wrote the built-in reference calibration",
-                  written);
+int TemplateDelivered(Reader reader, const std::string& source, const std::string& written) {
+  const std::string wrongKind = WrongSourceKind(reader == Reader::kBin, source);
+  const std::string cause =
+      wrongKind.empty() ? "no measurement file found in " + source : wrongKind;
+  return FailWith(kExitInput, cause + "; wrote the built-in reference calibration", written);
 }
 
 int DatToIni(const std::string& source, const std::string& out) {
@@ -60,7 +61,7 @@ int DatToIni(const std::string& source, const std::string& out) {
   if (g_UseTemplate) {
     const std::string target = IniTargetOf(out);
     if (!g_CalibrationFile->WriteTemplateIni(target)) return ReportFailure(kExitOutput);
-    return TemplateDelivered(source, target);
+    return TemplateDelivered(Reader::kDat, source, target);
   }
   if (int code = Compute(Computation::kByMode)) return code;
   std::string path = out;
@@ -79,7 +80,7 @@ int SourceToCtDat(Reader reader, Computation computation) {
   if (g_UseTemplate) {
     g_CalibrationFile->LoadTemplateImage();
     if (!WriteCtDatBeside(out)) return ReportFailure(kExitOutput);
-    return TemplateDelivered(source, CompanionPath(out, "CT.dat"));
+    return TemplateDelivered(reader, source, CompanionPath(out, "CT.dat"));
   }
   if (int code = Compute(computation)) return code;
   return WriteCtDatBeside(out) ? kExitSuccess : ReportFailure(kExitOutput);

@@ -3,6 +3,7 @@
 #include "calibration/ct_dat_image.h"
 #include "driver/exit_codes.h"
 #include "driver/globals.h"
+#include "driver/messages.h"
 #include "driver/modes.h"
 #include "driver/output_guard.h"
 #include "ini/ini_to_image.h"
@@ -18,9 +19,7 @@ namespace lutorix {
 namespace {
 
 int ReadMeasurementsFor(const std::string& input) {
-  if (!g_CalibrationFile->FileExists(input)) {
-    return FailWith(kExitInput, "measurement file not found", input);
-  }
+  if (!g_CalibrationFile->FileExists(input)) return MeasurementFileMissing(input, g_Arguments[2]);
   return ReadMeasurementCsv(input) ? kExitSuccess : ReportFailure(kExitInput);
 }
 
@@ -62,7 +61,11 @@ int RunBinToCsv() {
     return code;
   }
   std::string text;
-  if (!DumpBinSourceAsCsv(g_Arguments[2], text)) return ReportFailure(kExitInput);
+  if (!DumpBinSourceAsCsv(g_Arguments[2], text)) {
+    const std::string wrongKind = WrongSourceKind(true, g_Arguments[2]);
+    return wrongKind.empty() ? ReportFailure(kExitInput)
+                             : FailWith(kExitInput, wrongKind, g_Arguments[2]);
+  }
   return WriteTextFile(g_Arguments[3], text) ? kExitSuccess : ReportFailure(kExitOutput);
 }
 

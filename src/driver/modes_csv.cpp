@@ -4,6 +4,7 @@
 #include "colour/gamma_calculator.h"
 #include "driver/exit_codes.h"
 #include "driver/globals.h"
+#include "driver/messages.h"
 #include "driver/modes.h"
 #include "driver/output_guard.h"
 #include "input/measurement_checks.h"
@@ -14,12 +15,10 @@ namespace lutorix {
 
 namespace {
 
-// Reads and judges the measurement file named on the command line; the exit
-// code of a failure, or success.
-int ReadMeasurements(const std::string& input) {
-  if (!g_CalibrationFile->FileExists(input)) {
-    return FailWith(kExitInput, "measurement file not found", input);
-  }
+// Reads and judges the measurement file named on the command line (after the
+// identifier `id`, "" when none); the exit code of a failure, or success.
+int ReadMeasurements(const std::string& input, const std::string& id) {
+  if (!g_CalibrationFile->FileExists(input)) return MeasurementFileMissing(input, id);
   if (!ReadMeasurementCsv(input) || !CheckMeasurements(input, RowNames::kCsvRows)) {
     return ReportFailure(kExitInput);
   }
@@ -42,7 +41,7 @@ int WriteIniTo(std::string path) {
 int CsvToIni(const std::string& input, const std::string& out, bool alwaysCorrected) {
   PrepareRun();
   if (int code = RefuseOutputsOverInputs(CsvFilesRead(input), {IniTargetOf(out)})) return code;
-  if (int code = ReadMeasurements(input)) return code;
+  if (int code = ReadMeasurements(input, "")) return code;
   if (int code = Compute(alwaysCorrected)) return code;
   return WriteIniTo(out);
 }
@@ -57,7 +56,7 @@ int CsvToCtDat(bool withIni) {
   if (int code = RefuseOutputsOverInputs(CsvFilesRead(input), CalibrationOutputs(out, withIni))) {
     return code;
   }
-  if (int code = ReadMeasurements(input)) return code;
+  if (int code = ReadMeasurements(input, g_Arguments[2])) return code;
   if (int code = Compute(true)) return code;
   const bool written = withIni ? WriteCtDatAndIniBeside(out) : WriteCtDatBeside(out);
   return written ? kExitSuccess : ReportFailure(kExitOutput);

@@ -5,6 +5,7 @@
 
 #include "driver/exit_codes.h"
 #include "driver/globals.h"
+#include "driver/messages.h"
 #include "driver/modes.h"
 #include "driver/output_guard.h"
 #include "export/cal_file.h"
@@ -30,7 +31,7 @@ int LoadProfile(const std::string& path, const std::string& name, Calibration* c
                 const CalibrationProfile** profile) {
   if (!LoadCalibration(path, calibration)) return ReportFailure(kExitInput);
   *profile = FindProfile(*calibration, name);
-  if (*profile == nullptr) return FailWith(kExitInput, "no profile of this name in " + path, name);
+  if (*profile == nullptr) return FailWith(kExitInput, UnknownProfile(*calibration, path), name);
   return kExitSuccess;
 }
 
@@ -92,7 +93,7 @@ int RunExportIcc(const std::vector<std::string>& args) {
     return ReportFailure(kExitComputation);
   }
   if (!ReplaceFile(out, bytes.data(), bytes.size()))
-    return FailWith(kExitOutput, "cannot write ICC profile", out);
+    return FailWith(kExitOutput, WithFileError("cannot write ICC profile"), out);
   return kExitSuccess;
 }
 

@@ -82,7 +82,7 @@ std::string ComposeCalText(const Calibration& calibration, const CalibrationProf
 bool WriteCalFile(const std::string& path, const Calibration& calibration,
                   const CalibrationProfile& profile, const std::string& created) {
   if (!ReplaceTextFile(path, ComposeCalText(calibration, profile, created))) {
-    return Fail("cannot write CAL file", path);
+    return Fail(WithFileError("cannot write CAL file"), path);
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver/globals.h"
+#include "input/csv_mistakes.h"
 #include "input/csv_tokens.h"
 
 namespace lutorix {
@@ -57,6 +58,17 @@ bool ReadLevelCorrectionsCsv(const std::string& path) {
   if (tokens.size() == kEightPerRow) g_CorrectionMode = 1;
   if (tokens.size() == kSixteenPerRow) g_CorrectionMode = 2;
   return true;
+}
+
+std::string LevelCorrectionsCsvMistake(const std::string& path) {
+  std::vector<CsvToken> tokens;
+  if (!ReadCsvTokens(path, &tokens) || tokens.empty()) return "";
+  if (tokens.size() == kEightPerRow || tokens.size() == kSixteenPerRow) return "";
+  std::vector<std::string> firstLine;
+  for (const CsvToken& token : tokens) {
+    if (token.line == tokens.front().line) firstLine.push_back(token.text);
+  }
+  return ExplainTextDialect(firstLine, true);
 }
 
 }  // namespace lutorix

@@ -23,4 +23,10 @@ int16_t ParseCorrectionValue(const std::string& token);
 // than kMaxCsvFileSize.
 bool ReadLevelCorrectionsCsv(const std::string& path);
 
+// Why the file at `path` would be read as no corrections although it is
+// meant to hold them: its values count neither 144 nor 288 and its first
+// line shows a spreadsheet dialect (UTF-16, semicolons, tabs, a header
+// line); the cause and the fix, or "" (also when it cannot be read).
+std::string LevelCorrectionsCsvMistake(const std::string& path);
+
 }  // namespace lutorix

@@ -7,6 +7,7 @@
 
 #include "calibration/calibration_file.h"
 #include "driver/globals.h"
+#include "input/csv_mistakes.h"
 #include "input/csv_tokens.h"
 #include "input/level_corrections_csv.h"
 #include "input/number_prefix.h"
@@ -81,7 +82,7 @@ bool ReadRows(const std::string& path, std::vector<Reading>* rows) {
   if (!ReadCsvLeadingLines(path, kRowCount, &tokens, &tooLong)) {
     return Fail(tooLong ? "measurement rows do not end within the first " +
                               std::to_string(kMaxCsvLeadingBytes) + " bytes"
-                        : "cannot read measurement file",
+                        : WithFileError("cannot read measurement file"),
                 path);
   }
   for (const Line& line : GroupByLine(tokens)) {
@@ -89,6 +90,8 @@ bool ReadRows(const std::string& path, std::vector<Reading>* rows) {
     Reading reading{};
     std::string problem;
     if (!ReadLine(line, &reading, &problem)) {
+      const std::string mistake = ExplainCsvMistake(line.fields, rows->empty());
+      if (!mistake.empty()) problem = mistake;
       return Fail(
           "malformed measurement line " + std::to_string(line.number) + " (" + problem + ")", path);
     }
@@ -154,6 +157,11 @@ bool ReadMeasurementCsv(std::string path) {
     return Fail("level-correction file too large (over " + std::to_string(kMaxCsvFileSize) +
                     " bytes)",
                 corrections);
+  }
+  // Nor one a spreadsheet saved in another dialect: it would read as none.
+  const std::string mistake = LevelCorrectionsCsvMistake(corrections);
+  if (!mistake.empty()) {
+    return Fail("level-correction file not read (" + mistake + ")", corrections);
   }
   for (std::size_t row = 0; row < rows.size(); ++row) StoreRow(row, rows[row]);
   if (TablesComplete()) BuildLevelTables();

@@ -10,7 +10,7 @@ namespace lutorix {
 bool InspectFile(const std::string& path, std::string* json) {
   if (!PathExists(path)) return Fail("cannot find file", path);
   std::string bytes;
-  if (!IsRegularFile(path) || !ReadWholeFile(path, &bytes)) return Fail("cannot read file", path);
+  if (!ReadWholeFile(path, &bytes)) return Fail(WithFileError("cannot read file"), path);
   const FileKind kind = DetectFileKind(path, bytes);
   if (kind == FileKind::kUnknown) return Fail("not a file of a kind the program knows", path);
   InfoReport report;

@@ -24,6 +24,43 @@ namespace lutorix {
 
 namespace {
 
+// The system's reason for the last failed read or write, "" after a success.
+std::string g_lastFileError;
+
+void RememberErrno(int error) { g_lastFileError = std::strerror(error); }
+
+#ifdef _WIN32
+void RememberLastError() {
+  const DWORD error = GetLastError();
+  char text[512] = "";
+  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, error, 0, text, sizeof text, nullptr);
+  std::string reason(text, length);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                             reason.back() == '.' || reason.back() == ' ')) {
+    reason.pop_back();
+  }
+  g_lastFileError = reason.empty() ? "system error " + std::to_string(error) : reason;
+}
+#endif
+
+// Opens an existing regular file for reading, or records why not.
+std::FILE* OpenForReading(const std::string& path) {
+  g_lastFileError.clear();
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    RememberErrno(errno);
+    return nullptr;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    g_lastFileError = S_ISDIR(st.st_mode) ? "it is a folder" : "not a regular file";
+    return nullptr;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) RememberErrno(errno);
+  return file;
+}
+
 #ifdef _WIN32
 constexpr int kBinaryFlag = O_BINARY;
 long ProcessId() { return static_cast<long>(GetCurrentProcessId()); }
@@ -52,8 +89,8 @@ bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
 int CreateSibling(const std::string& path, std::string* tempPath) {
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    *tempPath = path + ".lutorix-" + std::to_string(ProcessId()) + "-" +
-                std::to_string(counter++) + ".tmp";
+    *tempPath =
+        path + ".lutorix-" + std::to_string(ProcessId()) + "-" + std::to_string(counter++) + ".tmp";
     const int fd = ::open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | kBinaryFlag, 0666);
     if (fd >= 0) return fd;
     if (errno != EEXIST) return -1;
@@ -77,9 +114,13 @@ void KeepPermissionsOf(const std::string& path, int fd) {
 
 bool RenameOver(const std::string& from, const std::string& to) {
 #ifdef _WIN32
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
+  RememberLastError();
+  return false;
 #else
-  return ::rename(from.c_str(), to.c_str()) == 0;
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  RememberErrno(errno);
+  return false;
 #endif
 }
 
@@ -118,8 +159,7 @@ int64_t FileSizeOf(const std::string& path) {
 // measurement file of 2 kB) costs nothing: every page a run touches costs time.
 bool ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>* out) {
   out->clear();
-  if (!IsRegularFile(path)) return false;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenForReading(path);
   if (!file) return false;
   uint8_t chunk[16384];
   bool failed = false;
@@ -129,6 +169,7 @@ bool ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::vector<u
     out->insert(out->end(), chunk, chunk + got);
     if (got < want) {
       failed = std::ferror(file) != 0;
+      if (failed) RememberErrno(errno);
       break;
     }
   }
@@ -138,13 +179,13 @@ bool ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::vector<u
 
 bool ReadWholeFile(const std::string& path, std::string* out) {
   out->clear();
-  if (!IsRegularFile(path)) return false;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenForReading(path);
   if (!file) return false;
   char buffer[65536];
   std::size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) out->append(buffer, got);
   const bool failed = std::ferror(file) != 0;
+  if (failed) RememberErrno(errno);
   std::fclose(file);
   return !failed;
 }
@@ -160,10 +201,18 @@ template <typename Write>
 bool WriteBeside(const std::string& path, Write write, std::string* tempPath) {
   if (path.empty()) return false;
   const int fd = CreateSibling(path, tempPath);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    RememberErrno(errno);
+    return false;
+  }
   KeepPermissionsOf(path, fd);
+  errno = 0;
   bool ok = write(fd);
-  if (::close(fd) != 0) ok = false;
+  if (!ok) RememberErrno(errno != 0 ? errno : EIO);
+  if (::close(fd) != 0 && ok) {
+    RememberErrno(errno);
+    ok = false;
+  }
   if (!ok) ::remove(tempPath->c_str());
   return ok;
 }
@@ -173,6 +222,7 @@ bool WriteBeside(const std::string& path, Write write, std::string* tempPath) {
 // rename waits for its Commit.
 template <typename Write>
 bool ReplaceFileWith(const std::string& path, Write write) {
+  g_lastFileError.clear();
   std::string tempPath;
   if (!WriteBeside(path, write, &tempPath)) return false;
   if (g_staged != nullptr) {
@@ -247,6 +297,7 @@ bool WriteTogether::Commit(std::string* failed) {
   };
   for (const StagedFile& file : files) {
     if (IsFolder(file.target)) {
+      g_lastFileError = "it is a folder";
       *failed = file.target;
       removeTemps(0);
       return false;
@@ -313,6 +364,10 @@ std::string ToCrLf(const std::string& lfText) {
 
 bool ReplaceTextFile(const std::string& path, const std::string& lfText) {
   return ReplaceFileWith(path, [&](int fd) { return WriteCrLf(fd, lfText); });
+}
+
+std::string WithFileError(const std::string& what) {
+  return g_lastFileError.empty() ? what : what + " (" + g_lastFileError + ")";
 }
 
 }  // namespace lutorix

@@ -71,4 +71,10 @@ std::string ToCrLf(const std::string& lfText);
 // ReplaceFile with the CR LF form of `lfText`.
 bool ReplaceTextFile(const std::string& path, const std::string& lfText);
 
+// `what` followed by the system's reason for the failure of the last
+// ReadFilePrefix, ReadWholeFile or ReplaceFile, in brackets ("cannot write
+// CT.dat (No such file or directory)"); `what` alone when that call
+// succeeded or gave no reason.
+std::string WithFileError(const std::string& what);
+
 }  // namespace lutorix

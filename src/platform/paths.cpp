@@ -12,6 +12,14 @@ std::string::size_type LastSeparator(const std::string& path) {
 #endif
 }
 
+bool IsSeparator(char c) {
+#ifdef _WIN32
+  return c == '\\' || c == '/';
+#else
+  return c == '/';
+#endif
+}
+
 }  // namespace
 
 #ifdef _WIN32
@@ -28,11 +36,16 @@ std::string FolderOf(const std::string& path) {
 std::string CompanionPath(const std::string& path, const std::string& name) {
   const auto pos = LastSeparator(path);
   if (pos == std::string::npos) return name;
-  return path.substr(0, pos) + kPathSeparator + name;
+  // A run of separators before the name counts as one ("out//x" is in
+  // "out"); a leading run ("/x", "\\\\server") is kept whole.
+  auto end = pos;
+  while (end > 0 && IsSeparator(path[end - 1])) --end;
+  return JoinPath(path.substr(0, end == 0 ? pos + 1 : end), name);
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
+  if (IsSeparator(folder.back())) return folder + name;
   return folder + kPathSeparator + name;
 }
 

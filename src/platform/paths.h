@@ -16,10 +16,11 @@ extern const char kPathSeparator;
 std::string FolderOf(const std::string& path);
 
 // A file named `name` in the folder of `path` (just `name` when `path` has
-// no separator).
+// no separator); separators doubled before the last name count as one.
 std::string CompanionPath(const std::string& path, const std::string& name);
 
-// `name` inside the folder `folder` ("" is the working folder).
+// `name` inside the folder `folder` ("" is the working folder); no separator
+// is added when `folder` ends in one.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
 // True when `text` contains `part` anywhere (case-sensitive), the test the

@@ -65,7 +65,7 @@ bool BuildReport(ReportInputs inputs, Report* report) {
 
 bool WriteHtmlReport(const Report& report, const std::string& path) {
   if (!ReplaceTextFile(path, ComposeHtmlReport(report))) {
-    return Fail("cannot write the report", path);
+    return Fail(WithFileError("cannot write the report"), path);
   }
   return true;
 }

@@ -64,7 +64,7 @@ bool DumpBinSourceAsCsv(const std::string& path, std::string& text) {
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text) {
-  return ReplaceTextFile(path, text) ? true : Fail("cannot write text file", path);
+  return ReplaceTextFile(path, text) ? true : Fail(WithFileError("cannot write text file"), path);
 }
 
 }  // namespace lutorix

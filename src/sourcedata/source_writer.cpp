@@ -48,7 +48,7 @@ void BuildSourceImage(const SourceLayout& layout, uint8_t* image) {
 }
 
 bool WriteImage(const std::string& path, const uint8_t* image, std::size_t size, const char* what) {
-  return ReplaceFile(path, image, size) ? true : Fail(what, path);
+  return ReplaceFile(path, image, size) ? true : Fail(WithFileError(what), path);
 }
 
 }  // namespace

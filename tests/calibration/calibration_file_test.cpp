@@ -321,7 +321,7 @@ TEST(CalibrationFile, WriteCtDatBesideThePath) {
 
   // A folder that is not there: false, and the failure names the file.
   EXPECT_FALSE(WriteCtDatBeside(JoinPath(dir / "missing", "result")));
-  EXPECT_EQ(g_Failure.what, "cannot write CT.dat");
+  EXPECT_EQ(g_Failure.what.rfind("cannot write CT.dat (", 0), 0u) << g_Failure.what;
   EXPECT_EQ(g_Failure.subject, JoinPath(dir / "missing", "CT.dat"));
   g_CalibrationFile.reset();
 }

@@ -90,7 +90,7 @@ TEST(CtDatFile, FailedWriteReportsAndLeavesFilesAlone) {
   ResetTables(false);
   TempFolder dir;
   EXPECT_FALSE(WriteCtDatImage(JoinPath(dir / "missing", "CT.dat")));
-  EXPECT_EQ(g_Failure.what, "cannot write CT.dat");
+  EXPECT_EQ(g_Failure.what.rfind("cannot write CT.dat (", 0), 0u) << g_Failure.what;
   EXPECT_EQ(g_Failure.subject, JoinPath(dir / "missing", "CT.dat"));
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 

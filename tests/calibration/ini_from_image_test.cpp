@@ -163,7 +163,7 @@ TEST(WriteIniFromImage, ChoosesTheFileAndReportsFailure) {
 
   const std::string missing = JoinPath(dir / "missing", "gm_1.ini");
   EXPECT_FALSE(file.WriteIniFromImage(file.image.data(), missing));
-  EXPECT_EQ(g_Failure.what, "cannot write gm_1.ini");
+  EXPECT_EQ(g_Failure.what.rfind("cannot write gm_1.ini (", 0), 0u) << g_Failure.what;
   EXPECT_EQ(g_Failure.subject, missing);
   WriteFile(dir / "plain", "keep");
   EXPECT_FALSE(file.WriteIniFromImage(file.image.data(), JoinPath(dir / "plain", "gm_1.ini")));

@@ -181,7 +181,7 @@ TEST(WriteIni, FailureLeavesExistingFilesAlone) {
   TempFolder dir;
   std::string missing = JoinPath(dir / "missing", "gm_1.ini");
   EXPECT_FALSE(file.WriteIni(missing, false));
-  EXPECT_EQ(g_Failure.what, "cannot write gm_1.ini");
+  EXPECT_EQ(g_Failure.what.rfind("cannot write gm_1.ini (", 0), 0u) << g_Failure.what;
   EXPECT_EQ(g_Failure.subject, missing);
 
   std::filesystem::create_directories(dir / "gm.ini");

@@ -194,7 +194,7 @@ TEST(PanelTemplate, FailedWriteLeavesFilesAlone) {
   TempFolder dir;
   const std::string missing = JoinPath(dir / "missing", "gm_1.ini");
   EXPECT_FALSE(file.WriteTemplateIni(missing));
-  EXPECT_EQ(g_Failure.what, "cannot write gm_1.ini");
+  EXPECT_EQ(g_Failure.what.rfind("cannot write gm_1.ini (", 0), 0u) << g_Failure.what;
   EXPECT_EQ(g_Failure.subject, missing);
   WriteFile(dir / "plain", "keep");
   EXPECT_FALSE(file.WriteTemplateIni(JoinPath(dir / "plain", "gm_1.ini")));

@@ -82,7 +82,7 @@ const BadInput kBadInputs[] = {
     {"HugeInCsv", "measurement/huge.csv", "in.csv", nullptr, {"-u", "ID", "in.csv", "in.bin"}, 2,
      "line 50 (y is out of range)", {}},
     {"HeaderLine", "measurement/header.csv", "in.csv", nullptr, {"-f", "in.csv"}, 2,
-     "line 1 (x is not a number)", {}},
+     "line 1 (the file starts with a header line; remove it)", {}},
     {"BinaryJunkCsv", "measurement/binary-junk.csv", "in.csv", nullptr, {"-f", "in.csv"}, 2,
      "malformed measurement line 1", {}},
     // Measurements no panel gives; every mode that computes refuses them.
@@ -128,7 +128,7 @@ const BadInput kBadInputs[] = {
     {"NoLineEndsCsv", nullptr, nullptr, EndlessLineCsv, {"-f", "in.csv"}, 2,
      "measurement rows do not end within the first 16777216 bytes", {}},
     {"FolderAsCsv", nullptr, nullptr, FolderAsCsv, {"-f", "in.csv"}, 2,
-     "cannot read measurement file: in.csv", {}},
+     "cannot read measurement file (it is a folder): in.csv", {}},
     // The corrections CSV beside it: values that are no integers read as 0.
     {"BinaryJunkCorrections", "corrections/binary-junk.csv", "lxCorrections.csv", nullptr,
      {"-f", "panel.csv"}, 0, "", {"gm_1.ini"}},

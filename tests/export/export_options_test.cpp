@@ -65,7 +65,7 @@ TEST(ExportOptions, FailWithOneLineAndTheirExitCode) {
        "lutorix: error: cannot find CT.dat file: none.dat"},
       {{"--export-cal", "CT.dat", "Nope", "x.cal"},
        2,
-       "lutorix: error: no profile of this name in CT.dat: Nope"},
+       "lutorix: error: no profile of this name in CT.dat (its profiles: \"sRGB (Default)\", "},
       {{"--export-cal", "CT.dat", "Full", "missing/x.cal"},
        4,
        "lutorix: error: cannot write CAL file"},

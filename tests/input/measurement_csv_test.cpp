@@ -189,7 +189,8 @@ TEST_F(MeasurementCsv, MalformedFilesAreRefused) {
     bool insert;
     const char* what;
   } cases[] = {
-      {0, "R,G,B,x,y,Y", true, "malformed measurement line 1 (x is not a number)"},
+      {0, "R,G,B,x,y,Y", true,
+       "malformed measurement line 1 (the file starts with a header line; remove it)"},
       {6, "102,102,102,0.3,0.4", false,
        "malformed measurement line 7 (expected 6 fields, found 5)"},
       {6, "102,102,102,0.3,0.4,5,6", false,
@@ -252,7 +253,8 @@ TEST_F(MeasurementCsv, IncompleteFileFails) {
 TEST_F(MeasurementCsv, UnreadableFileFails) {
   WriteCorrections(Join(std::vector<std::string>(18, "1,2,3,4,5,6,7,8")));
   EXPECT_FALSE(ReadMeasurementCsv(folder_ / "missing.csv"));
-  EXPECT_EQ(g_Failure.what, "cannot read measurement file");
+  // The system's reason follows in brackets.
+  EXPECT_EQ(g_Failure.what.rfind("cannot read measurement file (", 0), 0u) << g_Failure.what;
   EXPECT_EQ(g_Failure.subject, folder_ / "missing.csv");
   ExpectNothingRead();
 }

@@ -248,7 +248,7 @@ TEST(Inspect, RefusesWhatItCannotRead) {
   EXPECT_FALSE(InspectFile(folder / "missing.csv", &text));
   EXPECT_EQ(g_Failure.what, "cannot find file");
   EXPECT_FALSE(InspectFile(folder.path(), &text));
-  EXPECT_EQ(g_Failure.what, "cannot read file");
+  EXPECT_EQ(g_Failure.what.rfind("cannot read file (", 0), 0u) << g_Failure.what;
   EXPECT_FALSE(InspectFile(folder / "noise", &text));
   EXPECT_EQ(g_Failure.what, "not a file of a kind the program knows");
   EXPECT_EQ(text, "untouched");

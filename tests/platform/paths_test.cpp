@@ -24,6 +24,18 @@ TEST(Paths, CompanionFilesJoinWithPlatformSeparator) {
   EXPECT_EQ(JoinPath("out", "gm_1.ini"), "out" + sep + "gm_1.ini");
 }
 
+// A folder typed with a separator at its end, or a doubled one before the
+// name, gives one separator; a leading run (the root) is kept whole.
+TEST(Paths, NoDoubledSeparators) {
+  const std::string sep(1, kPathSeparator);
+  EXPECT_EQ(JoinPath("out/", "gm_1.ini"), "out/gm_1.ini");
+  EXPECT_EQ(JoinPath("/", "gm_1.ini"), "/gm_1.ini");
+  EXPECT_EQ(CompanionPath("out//result", "CT.dat"), "out" + sep + "CT.dat");
+  EXPECT_EQ(CompanionPath("a/b///result", "CT.dat"), "a/b" + sep + "CT.dat");
+  EXPECT_EQ(CompanionPath("//result", "CT.dat"), "//CT.dat");
+  EXPECT_EQ(CompanionPath("out/", "CT.dat"), "out" + sep + "CT.dat");
+}
+
 #ifdef _WIN32
 TEST(Paths, WindowsAcceptsBothSeparators) {
   EXPECT_EQ(FolderOf("C:\\m\\panel.csv"), "C:\\m");

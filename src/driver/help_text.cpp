@@ -1,0 +1,82 @@
+#include "driver/help_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace lutorix {
+
+const HelpEntry kModeHelp[] = {
+    {"-f CSV", "measurements to gm_1.ini in the working folder"},
+    {"-f CSV OUT", "measurements to gm_1.ini at OUT (a folder or an .ini path), corrected"},
+    {"-x ID CSV OUT", "measurements to CT.dat in the folder of OUT, for panel ID"},
+    {"-c ID CSV OUT", "as -x, and gm_1.ini beside CT.dat"},
+    {"-a ID CSV OUT", "as -c, with 7-bit levels"},
+    {"-b SOURCE [OUT]", "DAT measurements (a folder or a .dat file) to gm_1.ini"},
+    {"-d SOURCE OUT", "DAT measurements (a folder or a .dat file) to CT.dat in the folder of OUT"},
+    {"-v SOURCE OUT", "as -d, always corrected"},
+    {"-z SOURCE OUT", "BIN measurements (a folder or a .bin file) to CT.dat, corrected"},
+    {"-w ID CSV OUT.dat", "measurements to a DAT file, and LCD_C.dat beside it"},
+    {"-u ID CSV OUT.bin", "measurements to a BIN file, and adj.bin beside it"},
+    {"-q SOURCE OUT.csv", "BIN measurements (a folder or a .bin file) back to a CSV"},
+    {"-k CT.dat OUT", "CT.dat to gm_1.ini at OUT"},
+    {"-r INI", "gm_1.ini to CT.dat beside it"},
+};
+const std::size_t kModeHelpCount = sizeof kModeHelp / sizeof kModeHelp[0];
+
+const HelpEntry kLongOptionHelp[] = {
+    {"--report MEASUREMENTS CALIBRATION [CALIBRATION2] OUT.html",
+     "HTML report of the panel and each profile's predicted grey"},
+    {"--export-cal CALIBRATION PROFILE OUT.cal",
+     "a profile's ramps as a CAL file (PROFILE all: one file per profile into the folder OUT)"},
+    {"--export-icc CALIBRATION PROFILE [MEASUREMENTS] OUT.icc",
+     "an ICC display profile whose vcgt tag holds a profile's ramps"},
+    {"--info FILE", "describe one of the program's files as JSON, with checks"},
+    {"--refine ID MEASUREMENTS OUT", "as -c, with ramps refined from the measured panel's model"},
+    {"--help", "print this text"},
+    {"--version", "print the program's version"},
+};
+const std::size_t kLongOptionHelpCount = sizeof kLongOptionHelp / sizeof kLongOptionHelp[0];
+
+namespace {
+
+constexpr const char* kIntroduction =
+    "Usage: lutorix OPTION ARGUMENTS...\n"
+    "Computes a laptop panel's gamma ramps from colorimeter measurements and writes\n"
+    "them as gm_1.ini and CT.dat; converts, inspects and exports those files.\n"
+    "CSV is a measurement file of 61 rows R,G,B,x,y,Y; ID is the panel identifier;\n"
+    "MEASUREMENTS a CSV, DAT or BIN file; CALIBRATION a CT.dat or gm_1.ini file.\n"
+    "The one-letter options are accepted in either case.\n";
+
+const HelpEntry kExamples[] = {
+    {"lutorix -c LTX0001 panel.csv out/CT.dat", "CT.dat and gm_1.ini into the folder out"},
+    {"lutorix -f panel.csv", "gm_1.ini in the working folder"},
+    {"lutorix -r out/gm_1.ini", "CT.dat beside out/gm_1.ini"},
+    {"lutorix --info out/CT.dat", "what out/CT.dat holds"},
+};
+
+// One line per entry, the summaries lined up two blanks after the longest
+// call.
+void AddEntries(const HelpEntry* entries, std::size_t count, std::string* text) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < count; ++i) width = std::max(width, std::strlen(entries[i].call));
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string call = entries[i].call;
+    call.resize(width + 2, ' ');
+    *text += "  " + call + entries[i].summary + "\n";
+  }
+}
+
+}  // namespace
+
+std::string HelpText() {
+  std::string text = kIntroduction;
+  text += "\nModes:\n";
+  AddEntries(kModeHelp, kModeHelpCount, &text);
+  text += "\nFurther options:\n";
+  AddEntries(kLongOptionHelp, kLongOptionHelpCount, &text);
+  text += "\nExamples:\n";
+  AddEntries(kExamples, sizeof kExamples / sizeof kExamples[0], &text);
+  return text;
+}
+
+}  // namespace lutorix

@@ -1,0 +1,41 @@
+#include "driver/messages.h"
+
+#include "driver/exit_codes.h"
+#include "driver/globals.h"
+#include "driver/modes.h"
+#include "export/calibration_source.h"
+#include "platform/file_io.h"
+#include "sourcedata/source_files.h"
+#include "sourcedata/source_layout.h"
+
+namespace lutorix {
+
+int MeasurementFileMissing(const std::string& input, const std::string& id) {
+  if (IsRegularFile(id)) {
+    return FailWith(kExitInput,
+                    "measurement file not found (" + id +
+                        " is a file: identifier and measurement file swapped? use " +
+                        g_Arguments[1] + " ID CSV OUT)",
+                    input);
+  }
+  return FailWith(kExitInput, "measurement file not found", input);
+}
+
+std::string WrongSourceKind(bool binLayout, const std::string& source) {
+  const SourceLayout& layout = binLayout ? kBinLayout : kDatLayout;
+  if (!IsRegularFile(source) || NamesSourceFile(layout, source)) return "";
+  const std::string option = g_Arguments.size() > 1 ? g_Arguments[1] : "";
+  return source + " is a file but not a " + layout.fileMarkers[0] + " file: " + option + " reads " +
+         layout.measurementName + " or " + layout.fallbackName +
+         " in a folder, or a file whose name contains " + layout.fileMarkers[0];
+}
+
+std::string UnknownProfile(const Calibration& calibration, const std::string& path) {
+  std::string names;
+  for (const CalibrationProfile& profile : calibration.profiles) {
+    names += (names.empty() ? "\"" : ", \"") + profile.name + "\"";
+  }
+  return "no profile of this name in " + path + " (its profiles: " + names + ")";
+}
+
+}  // namespace lutorix

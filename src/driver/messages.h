@@ -1,0 +1,26 @@
+// The failure messages that point out a likely mistake on the command line:
+// swapped words, a file of the wrong kind, an unknown profile name.
+#pragma once
+
+#include <string>
+
+namespace lutorix {
+
+struct Calibration;
+
+// Prints "measurement file not found" for `input`, adding the likely swap
+// when `id`, the identifier word before it, names an existing file; returns
+// the exit code.
+int MeasurementFileMissing(const std::string& input, const std::string& id);
+
+// What a binary mode (its option word in g_Arguments) reads, when `source`
+// names an existing file that is not of its kind (no ".dat" or ".bin" in the
+// name for the DAT reader, no ".bin" for the BIN reader: the reader would
+// look inside it as a folder); "" otherwise.
+std::string WrongSourceKind(bool binLayout, const std::string& source);
+
+// The message for a profile name `calibration` (read from `path`) does not
+// hold, listing the names it does.
+std::string UnknownProfile(const Calibration& calibration, const std::string& path);
+
+}  // namespace lutorix

@@ -1,0 +1,23 @@
+// The common ways a spreadsheet's export differs from a measurement CSV
+// (UTF-16 text, a header line, semicolons or tabs between fields, decimal
+// commas), told apart from the fields of the first line that does not read,
+// so that the failure names the cause and the fix.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lutorix {
+
+// What is wrong with a line whose fields do not read as six numbers, and
+// what to do, when a common mistake explains it; "" otherwise. `firstLine`:
+// no line with fields comes before it. A UTF-8 byte-order mark at the start
+// of the file is no mistake: it lies in the R column, which is not read.
+std::string ExplainCsvMistake(const std::vector<std::string>& fields, bool firstLine);
+
+// The same for any CSV of numbers, whatever its field count: UTF-16 text,
+// semicolons or tabs between fields, a header line (decimal commas cannot be
+// told from more fields).
+std::string ExplainTextDialect(const std::vector<std::string>& fields, bool firstLine);
+
+}  // namespace lutorix
