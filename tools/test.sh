@@ -22,7 +22,7 @@ windows_timeout=120
 run_suite() {
   local dir=$1 timeout=$2
   shift 2
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUTORIX_WERROR=ON "$@" >/dev/null &&
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUTORIX_WERROR=ON -DLUTORIX_TESTS=ON "$@" >/dev/null &&
     cmake --build "$dir" -j "$jobs" &&
     (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout "$timeout" </dev/null)
 }
