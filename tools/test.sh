@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite in three stages: the native build
 # (warnings as errors), the sanitizer build (address and undefined
-# behaviour), and the Windows build (cross-built with mingw-w64, run under
+# behaviour), and the Windows build (cross-built with mingw-w64, with
+# LittleCMS built from Debian's source by tools/fetch-lcms2.sh, run under
 # Wine in a new, throw-away Wine prefix).
 #
 #   tools/test.sh                     every stage
@@ -93,10 +94,13 @@ start_wine() {
 
 stage_windows() {
   local start=$SECONDS
+  local lcms2
+  lcms2=$(tools/fetch-lcms2.sh) || return 1
   start_wine || return 1
   echo "test.sh: Wine prefix ready in $((SECONDS - start)) s" >&2
   run_suite build-windows "$windows_timeout" \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DLUTORIX_LCMS2=ON -DLUTORIX_LCMS2_SOURCE_DIR="$lcms2" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tools/wine-run.sh" || return 1
   stop_wine
   echo "test.sh: Windows stage took $((SECONDS - start)) s" >&2
