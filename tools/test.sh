@@ -4,7 +4,7 @@
 # behaviour), and the Windows build (cross-built with mingw-w64, with
 # LittleCMS built from Debian's source by tools/fetch-lcms2.sh, run under
 # Wine in a new, throw-away Wine prefix, then compared with the Linux
-# program's outputs).
+# program's outputs and packed and run as a ZIP).
 #
 #   tools/test.sh                     every stage
 #   tools/test.sh windows             only the named stages (native, sanitize, windows, extras)
@@ -110,9 +110,10 @@ stage_windows() {
     -DLUTORIX_LCMS2=ON -DLUTORIX_LCMS2_SOURCE_DIR="$lcms2" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tools/wine-run.sh" || return 1
   # The same bytes as the Linux program's (built here when the native stage
-  # has not run).
+  # has not run), and the ZIP as a user unpacks it.
   configure build && cmake --build build -j "$jobs" --target lutorix >/dev/null || return 1
   tools/compare-builds.sh build/lutorix build-windows/lutorix.exe </dev/null || return 1
+  bash tools/ci/package.sh zip </dev/null || return 1
   stop_wine
   echo "test.sh: Windows stage took $((SECONDS - start)) s" >&2
 }
