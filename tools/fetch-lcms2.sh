@@ -63,6 +63,8 @@ dsc=$(ls "$apt_dir"/download/lcms2_*.dsc)
 dpkg-source --no-copy -x "$dsc" "$folder" >"$apt_dir/unpack.log" 2>&1 ||
   fail "dpkg-source could not unpack $dsc: $(tail -3 "$apt_dir/unpack.log")"
 [[ -f $folder/include/lcms2.h && -d $folder/src ]] || fail "$folder holds no LittleCMS sources"
+unpacked=$(dpkg-parsechangelog -l "$folder/debian/changelog" -S Version)
+[[ $unpacked == "$version" ]] || fail "the source unpacked is lcms2 $unpacked, liblcms2-dev is $version"
 echo "$version" >"$stamp"
 rm -rf "$apt_dir"
 echo "$folder"
