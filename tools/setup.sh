@@ -1,22 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing:
-# the native tool chain and GoogleTest, and for the Windows build the
-# mingw-w64 cross compiler, GoogleTest's sources and Wine to run the tests.
-# Run as root on Debian 12.
+# Installs the Debian packages that are missing. Run as root on Debian 12.
+#
+#   tools/setup.sh           everything the whole test suite needs (tools/test.sh)
+#   tools/setup.sh program   only what building and running the program needs
+#
+# The program needs the native tool chain, Boost, nlohmann/json and
+# LittleCMS. The tests add GoogleTest, dpkg-dev (the Debian package, and
+# LittleCMS's source for the Windows build), the mingw-w64 cross compiler,
+# GoogleTest's sources and Wine for the Windows build, and the packages each
+# extra test stage in tools/ci lists beside it.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ libboost-dev libgtest-dev
-  g++-mingw-w64-x86-64-posix googletest wine wine64
-)
+program=(cmake ninja-build g++ libboost-dev liblcms2-dev nlohmann-json3-dev)
+tests=(libgtest-dev dpkg-dev g++-mingw-w64-x86-64-posix googletest wine wine64)
 
-# Each extra test stage in tools/ci lists the packages it needs beside it.
-for list in "$(dirname "$0")"/ci/*.packages; do
-  [[ -e $list ]] || continue
-  while read -r p; do
-    [[ -n $p && $p != \#* ]] && packages+=("$p")
-  done <"$list"
-done
+case ${1:-all} in
+  program) packages=("${program[@]}") ;;
+  all)
+    packages=("${program[@]}" "${tests[@]}")
+    for list in "$(dirname "$0")"/ci/*.packages; do
+      [[ -e $list ]] || continue
+      while read -r p; do
+        [[ -n $p && $p != \#* ]] && packages+=("$p")
+      done <"$list"
+    done
+    ;;
+  *) echo "setup.sh: unknown set '$1' (program, or nothing for everything)" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite in three stages: the native build
 # (warnings as errors), the sanitizer build (address and undefined
-# behaviour), and the Windows build (cross-built with mingw-w64, run under
-# Wine in a new, throw-away Wine prefix).
+# behaviour), and the Windows build (cross-built with mingw-w64, with
+# LittleCMS built from Debian's source by tools/fetch-lcms2.sh, run under
+# Wine in a new, throw-away Wine prefix, then compared with the Linux
+# program's outputs and packed and run as a ZIP).
 #
 #   tools/test.sh                     every stage
 #   tools/test.sh windows             only the named stages (native, sanitize, windows, extras)
@@ -19,10 +21,16 @@ windows_timeout=120
 
 # The stages run as `if` conditions, where bash ignores `set -e`: every step
 # below is chained with && or || return, so that a failed step fails its stage.
+configure() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUTORIX_WERROR=ON -DLUTORIX_TESTS=ON "$@" >/dev/null
+}
+
 run_suite() {
   local dir=$1 timeout=$2
   shift 2
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUTORIX_WERROR=ON "$@" >/dev/null &&
+  configure "$dir" "$@" &&
     cmake --build "$dir" -j "$jobs" &&
     (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout "$timeout" </dev/null)
 }
@@ -93,11 +101,19 @@ start_wine() {
 
 stage_windows() {
   local start=$SECONDS
+  local lcms2
+  lcms2=$(tools/fetch-lcms2.sh) || return 1
   start_wine || return 1
   echo "test.sh: Wine prefix ready in $((SECONDS - start)) s" >&2
   run_suite build-windows "$windows_timeout" \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DLUTORIX_LCMS2=ON -DLUTORIX_LCMS2_SOURCE_DIR="$lcms2" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tools/wine-run.sh" || return 1
+  # The same bytes as the Linux program's (built here when the native stage
+  # has not run), and the ZIP as a user unpacks it.
+  configure build && cmake --build build -j "$jobs" --target lutorix >/dev/null || return 1
+  tools/compare-builds.sh build/lutorix build-windows/lutorix.exe </dev/null || return 1
+  bash tools/ci/package.sh zip </dev/null || return 1
   stop_wine
   echo "test.sh: Windows stage took $((SECONDS - start)) s" >&2
 }

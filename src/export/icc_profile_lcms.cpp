@@ -1,6 +1,7 @@
 // The ICC export through LittleCMS.
 #include <lcms2.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,13 @@ namespace lutorix {
 namespace {
 
 constexpr double kIccVersion = 2.4;
+
+// The header's primary platform (offset 40, four characters). LittleCMS
+// writes the platform it was built for, so the same profile would differ
+// between the Linux and the Windows build; the calibrations are made for a
+// Windows display component, so both write Microsoft's signature.
+constexpr std::size_t kPlatformOffset = 40;
+constexpr char kPlatform[4] = {'M', 'S', 'F', 'T'};
 
 struct ProfileCloser {
   void operator()(void* profile) const { cmsCloseProfile(profile); }
@@ -92,6 +100,7 @@ bool BuildIccProfile(const Calibration& calibration, const CalibrationProfile& p
     return Fail("cannot build ICC profile", profile.name);
   }
   bytes->resize(size);
+  std::copy(std::begin(kPlatform), std::end(kPlatform), bytes->begin() + kPlatformOffset);
   return true;
 }
 
