@@ -40,6 +40,12 @@ int16_t ParseCorrectionValue(const std::string& token) {
 bool ReadLevelCorrectionsCsv(const std::string& path) {
   std::vector<CsvToken> tokens;
   if (!ReadCsvTokens(path, &tokens)) return false;
+  // A spreadsheet saving UTF-8 may start the file with a byte-order mark: it
+  // belongs to no value, and left on the first one it would make it 0.
+  static const std::string kUtf8Mark = "\xEF\xBB\xBF";
+  if (!tokens.empty() && tokens.front().text.compare(0, kUtf8Mark.size(), kUtf8Mark) == 0) {
+    tokens.front().text.erase(0, kUtf8Mark.size());
+  }
   const std::size_t perRow = tokens.size() / kRowCount;
   std::size_t a = 0;  // position in the line
   int c = 0;          // channel

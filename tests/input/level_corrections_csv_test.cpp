@@ -55,6 +55,15 @@ TEST_F(LevelCorrectionsCsv, SixteenValuesALine) {
   EXPECT_EQ(g_CorrectionMode, 2);
 }
 
+// A UTF-8 byte-order mark before the first value is no part of it.
+TEST_F(LevelCorrectionsCsv, ByteOrderMarkIsNoPartOfTheFirstValue) {
+  const std::string text = "7" + CorrectionsText(18, 16).substr(1);
+  ASSERT_TRUE(Read("\xEF\xBB\xBF" + text));
+  EXPECT_EQ(g_LevelCorrections[0][0][0], 7);
+  EXPECT_EQ(g_LevelCorrections[0][0][1], 1);
+  EXPECT_EQ(g_CorrectionMode, 2);
+}
+
 TEST_F(LevelCorrectionsCsv, EightValuesALineKeepTheRest) {
   ASSERT_TRUE(Read(CorrectionsText(18, 8)));
   ExpectLines(8);
