@@ -2,7 +2,8 @@
 // diagram, its measured luminance response and the table of its readings.
 #include <algorithm>
 #include <cmath>
-#include <utility>
+#include <iterator>
+#include <string>
 
 #include "report/html_text.h"
 #include "report/report_sections.h"
@@ -23,6 +24,11 @@ const PlotPoint kSpectralLocus[] = {
     {0.5752, 0.4242}, {0.6270, 0.3725}, {0.6658, 0.3340}, {0.6915, 0.3083}, {0.7079, 0.2920},
     {0.7190, 0.2809}, {0.7260, 0.2740}, {0.7347, 0.2653},
 };
+
+// The colours of the target whites on the whites' diagram.
+// (none the red or blue of the native whites' markers).
+const char* const kTargetPalette[] = {"#000000", "#e6550d", "#756bb1", "#31a354",
+                                      "#8c6d31", "#bcbd22", "#17becf", "#636363"};
 
 // The sRGB (and Rec.709) primaries.
 const std::vector<PlotPoint> kSrgbTriangle = {{0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}};
@@ -50,14 +56,16 @@ std::string GamutDiagram(const Report& report) {
   plot.Outline(kSrgbTriangle, kTargetColour, "sRGB", true);
   plot.Outline({Xy(panel.primaries[0]), Xy(panel.primaries[1]), Xy(panel.primaries[2])}, "#7b3294",
                "panel at full drive");
-  for (int c = 0; c < 3; ++c)
-    plot.Dots(RampTrack(m, static_cast<PanelRamp>(c)), kChannelColours[c], "");
+  for (int c = 0; c < 3; ++c) {
+    plot.Dots(RampTrack(m, static_cast<PanelRamp>(c)), kChannelColours[c],
+              std::string(kChannelNames[c]) + " ramp, by level");
+  }
   std::vector<PlotPoint> targets;
   for (const ProfilePrediction& p : report.profiles) {
     if (!p.profile.nativeWhite) targets.push_back({p.targetXy[0], p.targetXy[1]});
   }
   plot.Dots(targets, kTargetColour, "target whites");
-  plot.Marker(Xy(panel.measuredWhite), kGreyColour, "native white", true);
+  plot.Ring(Xy(panel.measuredWhite), kGreyColour, "native white");
   return plot.Render();
 }
 
@@ -80,22 +88,34 @@ std::string WhitesDiagram(const Report& report) {
   plot.Line(DaylightLocus(), "#999999", "daylight locus");
   plot.Dots(RampTrack(report.inputs.panel.readings(), kRampGrey), kGreyColour,
             "measured grey, by level");
-  // Each target white once; neighbours along the locus take turns to put
-  // their text above and below.
-  std::vector<std::pair<PlotPoint, double>> targets;
+  // Each target white once, in a colour of its own, named in the legend by
+  // the profiles that aim at it: text beside the points would cover
+  // neighbours that lie close together on the locus.
+  struct Target {
+    PlotPoint at;
+    double cct;
+    std::string names;
+  };
+  std::vector<Target> targets;
   for (const ProfilePrediction& p : report.profiles) {
+    if (p.profile.nativeWhite) continue;
     const PlotPoint at = {p.targetXy[0], p.targetXy[1]};
-    bool seen = p.profile.nativeWhite;
-    for (const auto& t : targets) seen = seen || t.first == at;
-    if (!seen) targets.push_back({at, p.targetCct});
+    auto same = std::find_if(targets.begin(), targets.end(),
+                             [&at](const Target& t) { return t.at == at; });
+    if (same == targets.end()) {
+      targets.push_back({at, p.targetCct, p.profile.name});
+    } else {
+      same->names += ", " + p.profile.name;
+    }
   }
-  std::sort(targets.begin(), targets.end());
+  std::sort(targets.begin(), targets.end(),
+            [](const Target& a, const Target& b) { return a.at < b.at; });
   for (std::size_t i = 0; i < targets.size(); ++i) {
-    plot.Marker(targets[i].first, kTargetColour, FormatNumber(targets[i].second, 0) + " K",
-                i % 2 == 1);
+    plot.Ring(targets[i].at, kTargetPalette[i % std::size(kTargetPalette)],
+                targets[i].names + " (" + FormatNumber(targets[i].cct, 0) + " K)");
   }
-  plot.Marker(Xy(panel.measuredWhite), kChannelColours[2], "measured");
-  plot.Marker(panel.modelWhite, kChannelColours[0], "channels added", true);
+  plot.Ring(Xy(panel.measuredWhite), kChannelColours[2], "native white, measured");
+  plot.Ring(panel.modelWhite, kChannelColours[0], "native white, channels added");
   return plot.Render();
 }
 
@@ -103,9 +123,14 @@ std::string ResponsePlot(const Report& report) {
   const PanelModel& model = report.inputs.panel;
   const PanelMeasurements& m = model.readings();
   const double full = model.FullLevel();
-  const double top = std::fmax(report.panel.measuredWhite.Y, report.panel.modelWhiteY);
+  // Up to the tick above the brightest reading or prediction, so that the
+  // white is inside a labelled scale.
+  double top = std::fmax(report.panel.measuredWhite.Y, report.panel.modelWhiteY);
+  for (const auto& ramp : m.ramps) {
+    for (const Xyy& r : ramp) top = std::fmax(top, r.Y);
+  }
   SvgPlot plot("panel-response", "Luminance response (dots measured, lines model)", "drive level",
-               "Y (cd/m\xC2\xB2)", {0, full}, {0, top * 1.05});
+               "Y (cd/m\xC2\xB2)", {0, full}, RoundedUp({0, top * 1.02}));
   for (int c = 0; c < 3; ++c) {
     std::vector<PlotPoint> line, dots;
     for (int i = 0; i <= 255; ++i) {
@@ -132,9 +157,12 @@ std::string ResponsePlot(const Report& report) {
   return plot.Render();
 }
 
-std::string ReadingRow(const std::string& name, const Xyy& r, const std::string& note) {
+// A colour temperature only for near-white readings (`withCct`): a
+// primary's is meaningless.
+std::string ReadingRow(const std::string& name, const Xyy& r, const std::string& note,
+                       bool withCct = true) {
   double cct = std::nan("");
-  if (r.Y > 0 && !CorrelatedColourTemperature({r.x, r.y}, &cct)) cct = std::nan("");
+  if (!withCct || (r.Y > 0 && !CorrelatedColourTemperature({r.x, r.y}, &cct))) cct = std::nan("");
   return "<tr><th>" + name + "</th><td>" + FormatNumber(r.x, 4) + "</td><td>" +
          FormatNumber(r.y, 4) + "</td><td>" + FormatNumber(r.Y, 3) + "</td><td>" +
          FormatNumber(cct, 0) + "</td><td>" + note + "</td></tr>\n";
@@ -145,7 +173,7 @@ std::string PanelTable(const Report& report) {
   std::string rows;
   for (int c = 0; c < 3; ++c) {
     rows += ReadingRow(std::string(kChannelNames[c]) + " at full drive",
-                       p.primaries[static_cast<std::size_t>(c)], "");
+                       p.primaries[static_cast<std::size_t>(c)], "", false);
   }
   rows += ReadingRow("White, measured", p.measuredWhite, "the grey ramp at full drive");
   rows += ReadingRow(

@@ -54,6 +54,12 @@ std::vector<double> AxisTicks(AxisRange range) {
   return ticks;
 }
 
+AxisRange RoundedUp(AxisRange range) {
+  if (!(range.hi > range.lo)) return range;
+  const double step = TickStep(range);
+  return {range.lo, std::ceil(range.hi / step - 1e-9) * step};
+}
+
 AxisRange RangeOf(const std::vector<double>& values, double pad, double minimumWidth,
                   AxisRange limits) {
   double lo = INFINITY, hi = -INFINITY;
@@ -105,8 +111,8 @@ std::string SvgPlot::PathData(const std::vector<PlotPoint>& points, bool closed)
 }
 
 void SvgPlot::AddLegend(const std::string& colour, const std::string& label, bool dashed,
-                        bool dot) {
-  if (!label.empty()) legend_.push_back({colour, label, dashed, dot});
+                        LegendEntry::Swatch swatch) {
+  if (!label.empty()) legend_.push_back({colour, label, dashed, swatch});
 }
 
 void SvgPlot::Line(const std::vector<PlotPoint>& points, const std::string& colour,
@@ -130,15 +136,24 @@ void SvgPlot::Dots(const std::vector<PlotPoint>& points, const std::string& colo
     body_ += "<circle cx=\"" + Num(ToX(p[0])) + "\" cy=\"" + Num(ToY(p[1])) +
              "\" r=\"2.5\" fill=\"" + colour + "\"/>\n";
   }
-  AddLegend(colour, label, false, true);
+  AddLegend(colour, label, false, LegendEntry::kDot);
+}
+
+std::string SvgPlot::RingAt(const PlotPoint& at, const std::string& colour) const {
+  return "<circle cx=\"" + Num(at[0]) + "\" cy=\"" + Num(at[1]) +
+         "\" r=\"3.5\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"1.5\"/>\n";
+}
+
+void SvgPlot::Ring(const PlotPoint& at, const std::string& colour, const std::string& label) {
+  if (!std::isfinite(at[0]) || !std::isfinite(at[1])) return;
+  body_ += RingAt({ToX(at[0]), ToY(at[1])}, colour);
+  AddLegend(colour, label, false, LegendEntry::kRing);
 }
 
 void SvgPlot::Marker(const PlotPoint& at, const std::string& colour, const std::string& text,
                      bool textBelow) {
   if (!std::isfinite(at[0]) || !std::isfinite(at[1])) return;
-  const std::string x = Num(ToX(at[0])), y = Num(ToY(at[1]));
-  body_ += "<circle cx=\"" + x + "\" cy=\"" + y + "\" r=\"3.5\" fill=\"none\" stroke=\"" + colour +
-           "\" stroke-width=\"1.5\"/>\n";
+  body_ += RingAt({ToX(at[0]), ToY(at[1])}, colour);
   if (!text.empty()) {
     body_ += "<text x=\"" + Num(ToX(at[0]) + 6) + "\" y=\"" +
              Num(ToY(at[1]) + (textBelow ? 13 : -5)) + "\" class=\"mark\">" + HtmlEscape(text) +
@@ -154,7 +169,7 @@ std::string SvgPlot::Axes() const {
   for (const double t : AxisTicks(x_)) {
     const std::string px = Num(ToX(t));
     s += "<line x1=\"" + px + "\" y1=\"" + Num(kTop) + "\" x2=\"" + px + "\" y2=\"" + Num(bottom) +
-         "\" class=\"grid\"/>\n<text x=\"" + px + "\" y=\"" + Num(bottom + 14) +
+         "\" class=\"grid\"/>\n<text x=\"" + px + "\" y=\"" + Num(bottom + 16) +
          "\" class=\"tick\" text-anchor=\"middle\">" + TickText(t, xStep) + "</text>\n";
   }
   for (const double t : AxisTicks(y_)) {
@@ -164,7 +179,7 @@ std::string SvgPlot::Axes() const {
          Num(ToY(t) + 4) + "\" class=\"tick\" text-anchor=\"end\">" + TickText(t, yStep) +
          "</text>\n";
   }
-  s += "<text x=\"" + Num(kLeft + kPlotWidth / 2) + "\" y=\"" + Num(bottom + 32) +
+  s += "<text x=\"" + Num(kLeft + kPlotWidth / 2) + "\" y=\"" + Num(bottom + 34) +
        "\" class=\"label\" text-anchor=\"middle\">" + HtmlEscape(xLabel_) + "</text>\n";
   s += "<text x=\"14\" y=\"" + Num(kTop + plotHeight_ / 2) +
        "\" class=\"label\" text-anchor=\"middle\" transform=\"rotate(-90 14 " +
@@ -192,9 +207,11 @@ std::string SvgPlot::Legend(const std::vector<PlotPoint>& slots) const {
   for (std::size_t i = 0; i < legend_.size(); ++i) {
     const LegendEntry& e = legend_[i];
     const double x = slots[i][0], y = slots[i][1];
-    s += e.dot ? "<circle cx=\"" + Num(x + 10) + "\" cy=\"" + Num(y - 4) + "\" r=\"2.5\" fill=\"" +
-                     e.colour + "\"/>\n"
-               : "<line x1=\"" + Num(x) + "\" y1=\"" + Num(y - 4) + "\" x2=\"" + Num(x + 20) +
+    s += e.swatch == LegendEntry::kRing ? RingAt({x + 10, y - 4}, e.colour)
+         : e.swatch == LegendEntry::kDot
+             ? "<circle cx=\"" + Num(x + 10) + "\" cy=\"" + Num(y - 4) + "\" r=\"2.5\" fill=\"" +
+                   e.colour + "\"/>\n"
+             : "<line x1=\"" + Num(x) + "\" y1=\"" + Num(y - 4) + "\" x2=\"" + Num(x + 20) +
                      "\" y2=\"" + Num(y - 4) + "\" stroke=\"" + e.colour + "\" stroke-width=\"2\"" +
                      DashAttribute(e.dashed) + "/>\n";
     s += "<text x=\"" + Num(x + 24) + "\" y=\"" + Num(y) + "\" class=\"legend\">" +

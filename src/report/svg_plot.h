@@ -41,6 +41,9 @@ class SvgPlot {
   void Marker(const PlotPoint& at, const std::string& colour, const std::string& text,
               bool textBelow = false);
 
+  // One ring marker named in the legend.
+  void Ring(const PlotPoint& at, const std::string& colour, const std::string& label);
+
   // The SVG element. Text is escaped for HTML.
   std::string Render() const;
 
@@ -49,7 +52,7 @@ class SvgPlot {
     std::string colour;
     std::string label;
     bool dashed;
-    bool dot;  // drawn as a dot rather than a stroke
+    enum Swatch { kStroke, kDot, kRing } swatch;
   };
   double ToX(double x) const;
   double ToY(double y) const;
@@ -59,7 +62,8 @@ class SvgPlot {
   std::vector<PlotPoint> LegendSlots() const;
   std::string Legend(const std::vector<PlotPoint>& slots) const;
   void AddLegend(const std::string& colour, const std::string& label, bool dashed,
-                 bool dot = false);
+                 LegendEntry::Swatch swatch = LegendEntry::kStroke);
+  std::string RingAt(const PlotPoint& at, const std::string& colour) const;
 
   std::string id_, title_, xLabel_, yLabel_;
   AxisRange x_, y_;
@@ -71,6 +75,10 @@ class SvgPlot {
 // Tick positions for an axis: steps of 1, 2 or 5 times a power of ten, about
 // five to ten of them inside the range.
 std::vector<double> AxisTicks(AxisRange range);
+
+// The range with its top moved up to the next tick (AxisTicks), so that
+// the largest value lies inside a labelled scale.
+AxisRange RoundedUp(AxisRange range);
 
 // A range that holds every finite value given and `pad` of its width on each
 // side, at least `minimumWidth` wide, never beyond `limits`.

@@ -4,7 +4,11 @@
 # render it. Passes when the page logs nothing on the console (no script
 # error, no failed load: the page must need nothing from outside), the
 # screenshot is not blank, and the rendered page holds one section with
-# plots per profile.
+# plots per profile, and no text of a plot overlaps another text of it,
+# leaves the plot's drawing, or (a marker's text) leaves the plot's frame.
+# The layout is the browser's: a copy of the page with a small script that
+# measures every SVG <text> and writes what it finds into the page, which
+# --dump-dom then prints.
 #
 # Run from the top of the repository after the normal build (build/lutorix,
 # configured with LittleCMS found); the packages are in tools/ci/report.packages.
@@ -42,6 +46,12 @@ browse() {
 
 "$program" -c LTX0001 examples/panel.csv "$work/result" || fail "the example calibration was not made"
 "$program" --report examples/panel.csv "$work/CT.dat" "$work/report.html" || fail "--report failed"
+# The layout check's page: the same with a refined calibration beside it, so
+# that it holds the side-by-side section too.
+mkdir "$work/refined"
+"$program" --refine LTX0001 examples/panel.csv "$work/refined/out" || fail "the refined calibration was not made"
+"$program" --report examples/panel.csv "$work/CT.dat" "$work/refined/CT.dat" "$work/compared.html" ||
+  fail "--report with two calibrations failed"
 
 # The console check must see a console message when there is one.
 printf '<!DOCTYPE html><title>probe</title><script>console.error("lutorix-probe")</script>\n' \
@@ -57,6 +67,59 @@ browse --dump-dom "file://$work/report.html" >"$work/dom.html" 2>"$work/dom.log"
 if grep -h 'CONSOLE' "$work/screenshot.log" "$work/dom.log"; then
   fail "the page logged on the console"
 fi
+
+# Every <text> of each plot: its box in the page, pairwise overlaps (beyond
+# half a unit, for boxes that merely touch), and containment in the plot's
+# drawing; texts of class "mark" sit inside the plot's frame.
+cat >"$work/layout.js" <<'JS'
+(function () {
+  const problems = [];
+  const inside = (a, b) => a.left >= b.left - 0.5 && a.right <= b.right + 0.5 &&
+    a.top >= b.top - 0.5 && a.bottom <= b.bottom + 0.5;
+  const name = (t) => JSON.stringify(t.textContent);
+  let texts = 0;
+  for (const svg of document.querySelectorAll("svg.plot")) {
+    const all = Array.from(svg.querySelectorAll("text")).map((t) => [t, t.getBoundingClientRect()]);
+    texts += all.length;
+    const outer = svg.getBoundingClientRect();
+    const frame = svg.querySelector(".frame").getBoundingClientRect();
+    for (let i = 0; i < all.length; ++i) {
+      const [t, a] = all[i];
+      if (!inside(a, outer)) problems.push(svg.id + ": " + name(t) + " leaves the plot");
+      if (t.classList.contains("mark") && !inside(a, frame))
+        problems.push(svg.id + ": " + name(t) + " leaves the frame");
+      for (let j = i + 1; j < all.length; ++j) {
+        const [u, b] = all[j];
+        const w = Math.min(a.right, b.right) - Math.max(a.left, b.left);
+        const h = Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top);
+        if (w > 0.5 && h > 0.5) problems.push(svg.id + ": " + name(t) + " overlaps " + name(u));
+      }
+    }
+  }
+  const out = document.createElement("pre");
+  out.id = "layout-check";
+  out.textContent = "texts " + texts + "\n" + problems.join("\n");
+  document.body.appendChild(out);
+})();
+JS
+{ sed 's|</body>||; s|</html>||' "$work/compared.html"; printf '<script>\n'; cat "$work/layout.js"
+  printf '</script>\n</body>\n</html>\n'; } >"$work/layout.html"
+browse --window-size=1400,2400 --dump-dom "file://$work/layout.html" >"$work/layout-dom.html" \
+  2>"$work/layout.log" || fail "chromium did not render the page for the layout check"
+python3 - "$work/layout-dom.html" <<'PY' || fail "texts of the plots overlap or leave them"
+import html, re, sys
+found = re.search(r'<pre id="layout-check">(.*?)</pre>', open(sys.argv[1], encoding="utf-8").read(), re.S)
+if not found:
+    sys.exit("the layout check did not run")
+lines = html.unescape(found.group(1)).strip().split("\n")
+texts = int(lines[0].split()[1])
+if texts < 100:
+    sys.exit(f"only {texts} plot texts measured")
+if len(lines) > 1:
+    print("\n".join(lines[1:]), file=sys.stderr)
+    sys.exit(f"{len(lines) - 1} layout problem(s)")
+print(f"report.sh: {texts} plot texts, none overlapping or outside")
+PY
 
 python3 - "$work/report.png" "$work/dom.html" "$profiles" <<'PY' || fail "the rendered page is not as expected"
 import html.parser, struct, sys, zlib
