@@ -5,6 +5,7 @@
 
 #include "calibration/profile_table.h"
 #include "model/dark_target.h"
+#include "report/html_text.h"
 #include "report/ramp_warnings.h"
 
 namespace lutorix {
@@ -34,7 +35,7 @@ GreyLevel PredictLevel(const PanelModel& model, const CalibratedProfile& profile
 
 // The effective tone exponent of luminance y at `input`, between black and white.
 double EffectiveGamma(double input, double y, double black, double white) {
-  if (!(input > 0 && input < kTopInput) || !(white > black)) return kNaN;
+  if (!(input > 0 && input <= kGammaTopInput) || !(white > black)) return kNaN;
   const double share = (y - black) / (white - black);
   if (!(share > 0)) return kNaN;
   return std::log(share) / std::log(input / kTopInput);
@@ -139,6 +140,11 @@ ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfil
   const GreyLevel half = PredictLevel(model, profile, kTopInput / 2);
   p.gammaAt50 = EffectiveGamma(half.input, half.xyz[1], black, white);
   p.contrast = black > 0 ? white / black : (white > 0 ? INFINITY : kNaN);
+  if (p.whiteDeltaE > kWhiteMissDeltaE) {
+    p.warnings.push_back("The predicted white misses its target by " +
+                         FormatNumber(p.whiteDeltaE, 2) + " \xCE\x94" "E2000 (more than " +
+                         FormatNumber(kWhiteMissDeltaE, 1) + ")");
+  }
   if (!(white > black)) p.warnings.push_back("The predicted white is not brighter than the black");
   return p;
 }

@@ -17,6 +17,15 @@ namespace lutorix {
 constexpr int kInputLevels = 256;  // inputs 0..255 of a ramp
 constexpr double kTopInput = 255.0;
 
+// The effective gamma is given up to this input only: toward the white it
+// is log(Y share) / log(input share) with both logarithms going to 0, and
+// the smallest error in Y swings it widely (0/0 at input 255).
+constexpr double kGammaTopInput = 0.95 * kTopInput;
+
+// A profile's predicted white (input 255) further than this CIEDE2000 from
+// its target white is warned about.
+constexpr double kWhiteMissDeltaE = 2.0;
+
 // The predicted grey at one input level. NaN marks a value that is not
 // defined there (no light, outside the temperature range, black or full).
 struct GreyLevel {
@@ -56,7 +65,9 @@ struct ProfilePrediction {
 // darkest inputs where the white is out of reach (model/dark_target.h), and
 // the colour difference is taken with the target white at Yw as reference
 // white. The effective exponent at i is
-// log((Y - Yb) / (Yw - Yb)) / log(i / 255).
+// log((Y - Yb) / (Yw - Yb)) / log(i / 255), for 0 < i <= kGammaTopInput.
+// Warns about the ramps (ramp_warnings.h), a white that misses its target
+// by more than kWhiteMissDeltaE and a white not brighter than the black.
 ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfile& profile);
 
 // Fills the level-correction fields of `prediction`: its profile's ramps

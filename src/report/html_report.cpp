@@ -37,14 +37,25 @@ const char kMethod[] =
     "that between and beyond the measured levels, from additive mixing (the measured grey is "
     "shown only for comparison), or with temperature, warm-up, viewing angle and age.</p>\n";
 
-const char kSummaryNotes[] =
-    "<p>The target of a profile is its white at its tone curve (gamma 2.2; 2.4 for Rec.709) "
+std::string SummaryNotes() {
+  return "<p>The target of a profile is its white at its tone curve (gamma 2.2; 2.4 for Rec.709) "
     "between the predicted black and white; over the darkest inputs, where the panel's tinted "
     "black puts that white out of reach, the target moves smoothly toward the panel's own "
     "black (at input 0 it is the black); &Delta;E<sub>00</sub> is CIEDE2000 with the target "
     "white at the predicted white's luminance as reference. White errors are at input 255; "
     "the gamma at 50&nbsp;% is log(relative luminance) / log(0.5) at input 127.5. A ramp is "
-    "called clipped when it holds full scale (or 0) over three or more inputs at its end.</p>\n";
+    "called clipped when it holds full scale (or 0) over three or more inputs at its end, and "
+    "a white is warned about when it misses its target by more than " +
+         FormatNumber(kWhiteMissDeltaE, 1) +
+         " &Delta;E<sub>00</sub>. The effective gamma at input i is log(relative luminance) / "
+         "log(i / 255), given up to input " +
+         std::to_string(static_cast<int>(kGammaTopInput)) +
+         " (95&nbsp;%): toward the white both logarithms go to 0 and the smallest error "
+    "swings it. &Delta;uv is the signed distance in CIE 1960 (u, v) from the CIE daylight "
+    "locus at the grey's colour temperature, positive above it (toward green); it is not Duv, "
+    "which engineers take from the Planckian locus: near 6500&nbsp;K the daylight locus lies "
+    "about 0.003 above that, so Duv is about &Delta;uv + 0.003 there.</p>\n";
+}
 
 std::string PanelId(const std::string& id) { return id.empty() ? "&ndash;" : HtmlEscape(id); }
 
@@ -57,10 +68,17 @@ std::string Header(const Report& report) {
     compared = "<br>Compared with: <code>" + HtmlEscape(in.comparedPath) + "</code> (panel " +
                PanelId(in.comparedPanelId) + ")";
   }
+  const std::string corrections =
+      in.levelCorrections
+          ? "Level corrections: <strong>applied</strong>. The measurements come with level "
+            "corrections, and a calibration computed from them (-c, -f, --refine) carries "
+            "them in its ramps (see <a href=\"#corrections\">Level corrections</a>)."
+          : "Level corrections: <strong>none</strong>. The measurements come without level "
+            "corrections, and a calibration computed from them carries none.";
   return "<header>\n<h1>Calibration report</h1>\n<p>Measurements: <code>" +
          HtmlEscape(in.measurementPath) + "</code><br>Calibration: <code>" +
-         HtmlEscape(in.calibrationPath) + "</code>" + compared + "<br>" + ids +
-         ".</p>\n</header>\n";
+         HtmlEscape(in.calibrationPath) + "</code>" + compared + "<br>" + ids + ".</p>\n<p>" +
+         corrections + "</p>\n</header>\n";
 }
 
 std::string WarningCell(const ProfilePrediction& p) {
@@ -90,7 +108,7 @@ std::string SummarySection(const Report& report) {
          "<th>white &Delta;E<sub>00</sub></th><th>white &Delta;xy</th>"
          "<th>max grey &Delta;E<sub>00</sub></th><th>mean grey &Delta;E<sub>00</sub></th>"
          "<th>gamma at 50&nbsp;%</th><th>contrast</th><th class=\"text\">warnings</th></tr>\n" +
-         rows + "</table>\n" + kSummaryNotes + "</section>\n";
+         rows + "</table>\n" + SummaryNotes() + "</section>\n";
 }
 
 std::string ComposeHtmlReport(const Report& report) {

@@ -85,6 +85,32 @@ TEST_F(GreyPrediction, ReportsTheOffsetOfAnOffNativeWhite) {
   }
 }
 
+TEST_F(GreyPrediction, WarnsOfAWhiteThatMissesItsTargetBeyondTheThreshold) {
+  const Chromaticity d65 = D65();
+  struct Case {
+    Chromaticity offset;
+    bool warned;
+  };
+  for (const Case& c : {Case{{0.0, 0.0}, false}, Case{{0.0015, 0.0}, false},
+                        Case{{0.010, 0.0}, true}, Case{{0.0, -0.008}, true}}) {
+    const PanelModel model =
+        ModelOf(PanelWithWhite({d65[0] + c.offset[0], d65[1] + c.offset[1]}));
+    const ProfilePrediction p =
+        PredictProfile(model, Profiles(lutorix_test::IdentityRamp())[kDefaultProfile]);
+    EXPECT_EQ(p.whiteDeltaE > kWhiteMissDeltaE, c.warned) << p.whiteDeltaE;
+    const bool warned = !p.warnings.empty() &&
+                        p.warnings.back().rfind("The predicted white misses its target by ", 0) == 0;
+    EXPECT_EQ(warned, c.warned) << c.offset[0] << " " << c.offset[1];
+  }
+}
+
+TEST_F(GreyPrediction, GivesNoEffectiveGammaWhereItIsZeroOverZero) {
+  const PanelModel model = ModelOf(SyntheticPanel());
+  const ProfilePrediction p = PredictProfile(model, Profiles(lutorix_test::IdentityRamp())[0]);
+  EXPECT_NEAR(p.levels[242].gamma, 2.2, 0.02);
+  for (std::size_t i = 243; i < p.levels.size(); ++i) EXPECT_TRUE(std::isnan(p.levels[i].gamma));
+}
+
 TEST_F(GreyPrediction, ComparesWithTheProfilesToneCurveAboveTheBlack) {
   SyntheticPanel panel;
   panel.black = 0.5;  // the grey at level L is 0.5 + 250 (L/255)^2.2
