@@ -33,6 +33,21 @@ std::vector<double> ValuesAbove(const ProfilePrediction& p, Getter get, double f
   return values;
 }
 
+// The x axis's label, saying where the series leaves the y range (the
+// darkest inputs usually): "input level (off the scale below input 40)".
+std::string InputLabel(const ProfilePrediction& p, Getter get, AxisRange y) {
+  int lastOff = -1;
+  for (const GreyLevel& level : p.levels) {
+    const double v = get(level);
+    if (std::isfinite(v) && (v < y.lo || v > y.hi)) lastOff = static_cast<int>(level.input);
+  }
+  if (lastOff < 0) return "input level";
+  if (lastOff < kInputLevels / 2) {
+    return "input level (off the scale below input " + std::to_string(lastOff + 1) + ")";
+  }
+  return "input level (partly off the scale)";
+}
+
 std::string RampPlot(const ProfilePrediction& p, const std::string& id) {
   SvgPlot plot(id + "-ramps", "Ramps", "input level", "output", kInputRange, {0, kRampFullScale});
   for (int c = 0; c < 3; ++c) {
@@ -62,8 +77,8 @@ std::string GammaPlot(const ProfilePrediction& p, const std::string& id) {
   const Getter gamma = [](const GreyLevel& l) { return l.gamma; };
   std::vector<double> values = ValuesAbove(p, gamma, kDarkInput);
   values.push_back(p.profile.toneExponent);
-  SvgPlot plot(id + "-gamma", "Effective gamma", "input level", "gamma", kInputRange,
-               RangeOf(values, 0.1, 0.6, {0.5, 4.0}));
+  const AxisRange y = RangeOf(values, 0.1, 0.6, {0.5, 4.0});
+  SvgPlot plot(id + "-gamma", "Effective gamma", InputLabel(p, gamma, y), "gamma", kInputRange, y);
   plot.Line(Series(p, gamma), kGreyColour, "predicted");
   plot.Line({{0, p.profile.toneExponent}, {kTopInput, p.profile.toneExponent}}, kTargetColour,
             "target " + FormatNumber(p.profile.toneExponent, 1), true);
@@ -74,8 +89,9 @@ std::string CctPlot(const ProfilePrediction& p, const std::string& id) {
   const Getter cct = [](const GreyLevel& l) { return l.cct; };
   std::vector<double> values = ValuesAbove(p, cct, kDarkInput);
   values.push_back(p.targetCct);
-  SvgPlot plot(id + "-cct", "Grey colour temperature", "input level", "CCT (K)", kInputRange,
-               RangeOf(values, 0.1, 500, {1000, 40000}));
+  const AxisRange y = RangeOf(values, 0.1, 500, {1000, 40000});
+  SvgPlot plot(id + "-cct", "Grey colour temperature", InputLabel(p, cct, y), "CCT (K)",
+               kInputRange, y);
   plot.Line(Series(p, cct), kGreyColour, "predicted");
   plot.Line({{0, p.targetCct}, {kTopInput, p.targetCct}}, kTargetColour, "target", true);
   return plot.Render();
@@ -85,38 +101,54 @@ std::string DuvPlot(const ProfilePrediction& p, const std::string& id) {
   const Getter duv = [](const GreyLevel& l) { return l.duv; };
   std::vector<double> values = ValuesAbove(p, duv, kDarkInput);
   values.push_back(0);
-  SvgPlot plot(id + "-duv", "Grey distance from the daylight locus", "input level",
-               "\xCE\x94"
-               "uv",
-               kInputRange, RangeOf(values, 0.1, 0.01, {-0.1, 0.1}));
+  const AxisRange y = RangeOf(values, 0.1, 0.01, {-0.1, 0.1});
+  SvgPlot plot(id + "-duv", "Grey \xCE\x94uv from the daylight locus (not Duv)",
+               InputLabel(p, duv, y), "\xCE\x94uv", kInputRange, y);
   plot.Line(Series(p, duv), kGreyColour, "predicted");
   plot.Line({{0, 0}, {kTopInput, 0}}, kTargetColour, "daylight locus", true);
   return plot.Render();
 }
 
+// The grey's chromaticity from input 26 up (the darkest inputs wander with
+// the black's own colour and are left out): a thin line through every
+// input, and a dot at every 8th input whose shade tells its level.
 std::string ChromaticityPlot(const ProfilePrediction& p, const std::string& id) {
-  // The darkest inputs wander (the black's own colour shows): drawn apart.
-  std::vector<PlotPoint> dark, track;
+  struct Band {
+    int from, to;
+    const char* colour;
+  };
+  static const Band kBands[] = {{26, 76, "#c6dbef"},
+                                {77, 127, "#6baed6"},
+                                {128, 178, "#2171b5"},
+                                {179, 255, "#08306b"}};
+  std::vector<PlotPoint> track;
   double half = 0.01;
   for (const GreyLevel& level : p.levels) {
-    (level.input <= kDarkInput ? dark : track).push_back({level.xy[0], level.xy[1]});
     if (level.input < kDarkInput || !std::isfinite(level.xy[0])) continue;
+    track.push_back({level.xy[0], level.xy[1]});
     half = std::fmax(half, std::fabs(level.xy[0] - p.targetXy[0]));
     half = std::fmax(half, std::fabs(level.xy[1] - p.targetXy[1]));
   }
   half *= 1.2;
   const double cx = std::isfinite(p.targetXy[0]) ? p.targetXy[0] : 0.3127;
   const double cy = std::isfinite(p.targetXy[1]) ? p.targetXy[1] : 0.3290;
-  SvgPlot plot(id + "-xy", "Grey chromaticity, dark to bright", "x", "y", {cx - half, cx + half},
-               {cy - half, cy + half});
+  SvgPlot plot(id + "-xy", "Grey chromaticity, inputs 26 to 255", "x", "y",
+               {cx - half, cx + half}, {cy - half, cy + half});
   plot.SetPlotHeight(SvgPlot::kPlotWidth);
   plot.Line(DaylightLocus(), "#999999", "daylight locus");
-  if (!track.empty()) dark.push_back(track.front());
-  plot.Line(dark, "#bbbbbb", "inputs below 10 %");
-  plot.Line(track, kGreyColour, "predicted grey");
-  plot.Marker({p.targetXy[0], p.targetXy[1]}, kTargetColour, "target");
+  plot.Line(track, "#bbbbbb", "");
+  for (const Band& band : kBands) {
+    std::vector<PlotPoint> dots;
+    for (int i = band.from; i <= band.to; ++i) {
+      const GreyLevel& level = p.levels[static_cast<std::size_t>(i)];
+      if (i % 8 == 0 || i == kInputLevels - 1) dots.push_back({level.xy[0], level.xy[1]});
+    }
+    plot.Dots(dots, band.colour,
+              "inputs " + std::to_string(band.from) + "\xE2\x80\x93" + std::to_string(band.to));
+  }
+  plot.Ring({p.targetXy[0], p.targetXy[1]}, kTargetColour, "target");
   const GreyLevel& white = p.levels.back();
-  plot.Marker({white.xy[0], white.xy[1]}, kChannelColours[0], "input 255");
+  plot.Ring({white.xy[0], white.xy[1]}, kChannelColours[0], "input 255");
   return plot.Render();
 }
 
