@@ -39,16 +39,32 @@ std::vector<PlotPoint> DeltaESeries(const ProfilePrediction& p) {
   return points;
 }
 
-std::string DeltaEPlot(const ProfilePrediction* first, const ProfilePrediction* second,
-                       const std::string& name, std::size_t index) {
+// A file's name for a legend: its path, its end only when long.
+std::string LegendName(const std::string& path) {
+  constexpr std::size_t kLongest = 44;
+  if (path.size() <= kLongest) return path;
+  return "\xE2\x80\xA6" + path.substr(path.size() - (kLongest - 1));
+}
+
+// The top of the ΔE scale that all the plots share: 10 % above the largest
+// difference of either calibration, at least 1.
+double SharedTop(const Report& report) {
   double top = 1.0;
-  for (const ProfilePrediction* p : {first, second}) {
-    if (p != nullptr && std::isfinite(p->maxDeltaE)) top = std::fmax(top, 1.1 * p->maxDeltaE);
+  for (const auto* predictions : {&report.profiles, &report.compared}) {
+    for (const ProfilePrediction& p : *predictions) {
+      if (std::isfinite(p.maxDeltaE)) top = std::fmax(top, 1.1 * p.maxDeltaE);
+    }
   }
+  return top;
+}
+
+std::string DeltaEPlot(const ProfilePrediction* first, const ProfilePrediction* second,
+                       const std::string& name, std::size_t index, double top,
+                       const std::string (&files)[2]) {
   SvgPlot plot("compare-" + std::to_string(index), name + ": grey " + kDeltaE, "input level",
                kDeltaE, {0, kTopInput}, {0, top});
-  if (first != nullptr) plot.Line(DeltaESeries(*first), kGreyColour, "calibration");
-  if (second != nullptr) plot.Line(DeltaESeries(*second), kComparedColour, "compared", true);
+  if (first != nullptr) plot.Line(DeltaESeries(*first), kGreyColour, files[0]);
+  if (second != nullptr) plot.Line(DeltaESeries(*second), kComparedColour, files[1], true);
   return plot.Render();
 }
 
@@ -63,23 +79,30 @@ std::string ComparisonSection(const Report& report) {
   for (const ProfilePrediction& p : report.compared) {
     if (Find(report.profiles, p.profile.name) == nullptr) names.push_back(p.profile.name);
   }
+  const std::string& firstPath = report.inputs.calibrationPath;
+  const std::string& secondPath = report.inputs.comparedPath;
+  const bool samePath = firstPath == secondPath;
+  const std::string files[2] = {(samePath ? "first: " : "") + LegendName(firstPath),
+                                (samePath ? "second: " : "") + LegendName(secondPath)};
+  const double top = SharedTop(report);
   std::string rows, plots;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const ProfilePrediction* first = Find(report.profiles, names[i]);
     const ProfilePrediction* second = Find(report.compared, names[i]);
     rows += "<tr><td class=\"text\">" + HtmlEscape(names[i]) + "</td>" + Cells(first) +
             Cells(second) + "</tr>\n";
-    plots += DeltaEPlot(first, second, names[i], i);
+    plots += DeltaEPlot(first, second, names[i], i, top, files);
   }
   const std::string columns =
       "<th>white &Delta;E<sub>00</sub></th><th>mean grey &Delta;E<sub>00</sub></th>"
       "<th>max grey &Delta;E<sub>00</sub></th><th>gamma at 50&nbsp;%</th>";
   return "<section id=\"comparison\">\n<h2>Side by side</h2>\n<p>Calibration: <code>" +
-         HtmlEscape(report.inputs.calibrationPath) + "</code>; compared with: <code>" +
-         HtmlEscape(report.inputs.comparedPath) +
-         "</code>, both predicted on the same panel model.</p>\n<table class=\"comparison\">\n"
-         "<tr><th class=\"text\" rowspan=\"2\">profile</th><th colspan=\"4\">calibration</th>"
-         "<th colspan=\"4\">compared</th></tr>\n<tr>" +
+         HtmlEscape(firstPath) + "</code>; compared with: <code>" + HtmlEscape(secondPath) +
+         "</code>, both predicted on the same panel model; the plots share one " + kDeltaE +
+         " scale.</p>\n<table class=\"comparison\">\n"
+         "<tr><th class=\"text\" rowspan=\"2\">profile</th><th colspan=\"4\"><code>" +
+         HtmlEscape(files[0]) + "</code></th><th colspan=\"4\"><code>" + HtmlEscape(files[1]) +
+         "</code></th></tr>\n<tr>" +
          columns + columns + "</tr>\n" + rows + "</table>\n<div class=\"plots\">\n" + plots +
          "</div>\n</section>\n";
 }

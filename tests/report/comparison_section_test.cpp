@@ -56,5 +56,28 @@ TEST(ComparisonSection, MatchesTheProfilesOfBothCalibrationsByName) {
   EXPECT_EQ(plots, 3);
 }
 
+TEST(ComparisonSection, NamesTheFilesAndSharesOneScale) {
+  Report report;
+  report.inputs.calibrationPath = "standard/CT.dat";
+  report.inputs.comparedPath = "refined/CT.dat";
+  ProfilePrediction worst = Prediction("Rec.709", 3.0);
+  worst.maxDeltaE = 3.0;
+  report.profiles = {Prediction("sRGB (Default)", 0.4), worst};
+  report.compared = {Prediction("sRGB (Default)", 0.2), Prediction("Rec.709", 0.3)};
+  const std::string html = ComparisonSection(report);
+  EXPECT_NE(html.find("<th colspan=\"4\"><code>standard/CT.dat</code></th>"
+                      "<th colspan=\"4\"><code>refined/CT.dat</code></th>"),
+            std::string::npos);
+  // Both plots reach 3.3 (10 % above the worst of all), so both carry the
+  // tick at 3, and their legends name the files.
+  const std::size_t second = html.find("<svg", html.find("<svg") + 1);
+  ASSERT_NE(second, std::string::npos);
+  for (const std::string& plot : {html.substr(0, second), html.substr(second)}) {
+    EXPECT_NE(plot.find(">3</text>"), std::string::npos);
+    EXPECT_NE(plot.find(">standard/CT.dat</text>"), std::string::npos);
+    EXPECT_NE(plot.find(">refined/CT.dat</text>"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace lutorix
