@@ -62,6 +62,8 @@ TEST_F(ReportCli, WritesOnePageWithASectionPerProfile) {
     for (const char* name : {"sRGB (Default)", "Rec.709", "Full", "sRGB 4400k"}) {
       EXPECT_NE(page.find("<h2>" + std::string(name) + "</h2>"), std::string::npos) << name;
     }
+    // The whites' diagram names a target by the profiles that aim at it.
+    EXPECT_NE(page.find(">sRGB (Default), Rec.709 (6502 K)</text>"), std::string::npos);
     // Self-contained: nothing to fetch, nothing to run.
     for (const char* outside : {"http:", "https:", "<script", "<link", "<img", "src=", "@import"}) {
       EXPECT_EQ(page.find(outside), std::string::npos) << outside;
