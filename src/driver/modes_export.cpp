@@ -84,7 +84,7 @@ int RunExportIcc(const std::vector<std::string>& args) {
     if (!PathExists(measurements))
       return FailWith(kExitInput, "measurement file not found", measurements);
     if (!ReadMeasurementCsv(measurements) || !CheckMeasurements(measurements, RowNames::kCsvRows) ||
-        !NativePanelFromMeasurements(measurements, &native)) {
+        !NativePanelFromMeasurements(measurements, &profile->ramps, &native)) {
       return ReportFailure(kExitInput);
     }
   }
