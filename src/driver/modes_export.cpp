@@ -84,7 +84,7 @@ int RunExportIcc(const std::vector<std::string>& args) {
     if (!PathExists(measurements))
       return FailWith(kExitInput, "measurement file not found", measurements);
     if (!ReadMeasurementCsv(measurements) || !CheckMeasurements(measurements, RowNames::kCsvRows) ||
-        !NativePanelFromMeasurements(measurements, &native)) {
+        !NativePanelFromMeasurements(measurements, &profile->ramps, &native)) {
       return ReportFailure(kExitInput);
     }
   }
@@ -98,9 +98,11 @@ int RunExportIcc(const std::vector<std::string>& args) {
 }
 
 int RunInfo(const std::vector<std::string>& args) {
-  if (args.size() != 1) return WrongWordCount("--info FILE", args);
+  const bool text = args.size() == 2 && args[1] == "--text";
+  if (args.size() != 1 && !text) return WrongWordCount("--info FILE [--text]", args);
   std::string json;
-  if (!InspectFile(args[0], &json)) return ReportFailure(kExitInput);
+  if (!(text ? InspectFileText(args[0], &json) : InspectFile(args[0], &json)))
+    return ReportFailure(kExitInput);
   std::fwrite(json.data(), 1, json.size(), stdout);
   std::fflush(stdout);
   return kExitSuccess;

@@ -65,7 +65,9 @@ std::string ComposeCalText(const Calibration& calibration, const CalibrationProf
   // Target white in the relative scale of CAL files: Y = 100.
   text += Keyword("TARGET_WHITE_XYZ", Format("%.6f %.6f %.6f", 100.0 * target.white[0],
                                              100.0 * target.white[1], 100.0 * target.white[2]));
-  text += Keyword("TARGET_GAMMA", target.gamma);
+  char gamma[16];
+  std::snprintf(gamma, sizeof gamma, "%.1f", target.exponent);
+  text += Keyword("TARGET_GAMMA", gamma);
   text += "\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nRGB_I RGB_R RGB_G RGB_B\nEND_DATA_FORMAT\n";
   text += "\nNUMBER_OF_SETS 256\nBEGIN_DATA\n";
   // Six decimals keep each 16-bit entry: 0.5e-6 x 65535 is far below half a step.

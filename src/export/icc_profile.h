@@ -15,13 +15,15 @@ namespace lutorix {
 bool IccExportAvailable();
 
 // The bytes of the display profile of `profile`: a 'vcgt' tag with its Red,
-// Green and Blue ramps (256 entries of 16 bits each) and, for the
-// matrix-shaper tags, the measured panel `native` or, when it is null, sRGB
-// (D65 white, sRGB primaries and tone curve). The media white point is the
-// panel's white (sRGB: D65), as version 2 profiles give it. False, with the
-// failure recorded, when the profile cannot be built or this build has no
-// ICC export.
+// Green and Blue ramps (256 entries of 16 bits each) and matrix-shaper tags
+// that describe the display with those ramps loaded: the panel `calibrated`
+// (NativePanelFromMeasurements with the profile's ramps) or, when it is
+// null, the profile's target white and tone (TargetOfProfile) on sRGB
+// primaries. The media white point is that white, as version 2 profiles
+// give it; the description names the panel and the profile. False, with
+// the failure recorded, when the profile cannot be built or this build has
+// no ICC export.
 bool BuildIccProfile(const Calibration& calibration, const CalibrationProfile& profile,
-                     const NativePanel* native, std::vector<uint8_t>* bytes);
+                     const NativePanel* calibrated, std::vector<uint8_t>* bytes);
 
 }  // namespace lutorix

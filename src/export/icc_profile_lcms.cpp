@@ -45,35 +45,53 @@ bool WriteText(cmsHPROFILE profile, cmsTagSignature tag, const std::string& text
   return ok;
 }
 
-// The matrix-shaper part: the measured panel, or sRGB.
-ProfileHandle BuildBaseProfile(const NativePanel* native) {
-  if (native == nullptr) return ProfileHandle(cmsCreate_sRGBProfile());
-  const Chromaticities& g = native->gamut;
-  const cmsCIExyY white = {g.Wx, g.Wy, 1.0};
-  const cmsCIExyYTRIPLE primaries = {{g.Rx, g.Ry, 1.0}, {g.Gx, g.Gy, 1.0}, {g.Bx, g.By, 1.0}};
+cmsCIExyY XyOf(const ColorTriple& xyz) {
+  const double sum = xyz[0] + xyz[1] + xyz[2];
+  return {xyz[0] / sum, xyz[1] / sum, 1.0};
+}
+
+// The matrix-shaper part. With the panel `calibrated` (its light with the
+// ramps loaded): its white, primaries and tone curves. Without it: the
+// profile's target white and tone on sRGB primaries, what the ramps aim at.
+ProfileHandle BuildBaseProfile(const Calibration& calibration, const CalibrationProfile& profile,
+                               const NativePanel* calibrated) {
   CurveTriple tone;
-  for (int c = 0; c < 3; ++c) {
-    std::vector<cmsUInt16Number> table;
-    for (const double v : native->tone[c])
-      table.push_back(static_cast<cmsUInt16Number>(v * 65535.0 + 0.5));
-    tone.curve[c] = cmsBuildTabulatedToneCurve16(
-        nullptr, static_cast<cmsUInt32Number>(table.size()), table.data());
+  cmsCIExyY white;
+  cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
+  if (calibrated == nullptr) {
+    const Chromaticities& native = calibration.nativeGamut;
+    const ProfileTarget target = TargetOfProfile(profile.name, native.Wx, native.Wy);
+    white = XyOf(target.white);
+    for (cmsToneCurve*& curve : tone.curve) curve = cmsBuildGamma(nullptr, target.exponent);
+  } else {
+    const Chromaticities& g = calibrated->gamut;
+    white = {g.Wx, g.Wy, 1.0};
+    primaries = {{g.Rx, g.Ry, 1.0}, {g.Gx, g.Gy, 1.0}, {g.Bx, g.By, 1.0}};
+    for (int c = 0; c < 3; ++c) {
+      std::vector<cmsUInt16Number> table;
+      for (const double v : calibrated->tone[c])
+        table.push_back(static_cast<cmsUInt16Number>(v * 65535.0 + 0.5));
+      tone.curve[c] = cmsBuildTabulatedToneCurve16(
+          nullptr, static_cast<cmsUInt32Number>(table.size()), table.data());
+    }
   }
   if (!tone.complete()) return nullptr;
   return ProfileHandle(cmsCreateRGBProfile(&white, &primaries, tone.curve));
 }
 
 bool AddCalibrationTags(cmsHPROFILE h, const Calibration& calibration,
-                        const CalibrationProfile& profile, const NativePanel* native) {
+                        const CalibrationProfile& profile, const NativePanel* calibrated) {
   CurveTriple vcgt;
   for (int c = 0; c < 3; ++c) {
     vcgt.curve[c] = cmsBuildTabulatedToneCurve16(nullptr, 256, profile.ramps[c].data());
   }
   // Version 2: the media white point is the display's own white, not D50.
-  ColorTriple white = {0.95047, 1.0, 1.08883};
-  if (native != nullptr) XyToXyz(native->gamut.Wx, native->gamut.Wy, &white);
+  const Chromaticities& native = calibration.nativeGamut;
+  ColorTriple white = TargetOfProfile(profile.name, native.Wx, native.Wy).white;
+  if (calibrated != nullptr) XyToXyz(calibrated->gamut.Wx, calibrated->gamut.Wy, &white);
   const cmsCIEXYZ mediaWhite = {white[0], white[1], white[2]};
-  const std::string description = "Lutorix " + calibration.identifier + " " + profile.name;
+  const std::string panel = calibration.identifier.empty() ? "" : calibration.identifier + " ";
+  const std::string description = "Lutorix " + panel + profile.name;
   return vcgt.complete() && cmsWriteTag(h, cmsSigVcgtTag, vcgt.curve) &&
          cmsWriteTag(h, cmsSigMediaWhitePointTag, &mediaWhite) &&
          WriteText(h, cmsSigProfileDescriptionTag, description) &&
@@ -86,7 +104,7 @@ bool IccExportAvailable() { return true; }
 
 bool BuildIccProfile(const Calibration& calibration, const CalibrationProfile& profile,
                      const NativePanel* native, std::vector<uint8_t>* bytes) {
-  const ProfileHandle h = BuildBaseProfile(native);
+  const ProfileHandle h = BuildBaseProfile(calibration, profile, native);
   if (!h) return Fail("cannot build ICC profile", profile.name);
   cmsSetProfileVersion(h.get(), kIccVersion);
   cmsSetDeviceClass(h.get(), cmsSigDisplayClass);

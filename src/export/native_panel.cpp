@@ -81,7 +81,8 @@ std::vector<double> ToneCurveThrough(const Curve& knots) {
   return tone;
 }
 
-bool NativePanelFromMeasurements(const std::string& source, NativePanel* panel) {
+bool NativePanelFromMeasurements(const std::string& source, const std::array<Ramp, 3>* ramps,
+                                 NativePanel* panel) {
   const Curve* lumas[3] = {&g_LumaRed, &g_LumaGreen, &g_LumaBlue};
   if (g_Chromaticities.size() != kLevelCount) return Fail("incomplete measurements", source);
   const Chromaticities& top = g_Chromaticities.back();
@@ -97,24 +98,42 @@ bool NativePanelFromMeasurements(const std::string& source, NativePanel* panel) 
     const double span = luma.back().y - luma.front().y;
     if (!std::isfinite(span) || !(span > 0.0)) return NoLight(c, source);
   }
-  // The tone curves come from the panel model --refine inverts and the
-  // report predicts with, fitted to the measurements with their noise in
-  // mind; the gamut is the bright readings at full drive.
+  // The panel model --refine inverts and the report predicts with, fitted to
+  // the measurements with their noise in mind.
   PanelMeasurements measured;
   PanelModel model;
   if (!MeasurementsFromTables(&measured) || !BuildFittedModel(measured, &model)) return false;
   const double full = model.FullLevel();
-  panel->gamut = top;
-  // The tone curves on the 0..255 scale, whatever the grid: each primary's
-  // own light above the black, relative to full drive.
-  const double black = model.BlackXyz()[1];
+  const auto drive = [&](int c, int level) {
+    return ramps == nullptr ? full * level / 255.0 : full * (*ramps)[c][level] / 65535.0;
+  };
+  const ColorTriple black = model.BlackXyz();
+  // Each primary's light above the black at full input, and their sum: the
+  // matrix of the profile, its white the sum of its colorants.
+  ColorTriple white{};
+  float xy[3][2];
   for (int c = 0; c < 3; ++c) {
-    const double span = model.Luminance(c, full) - black;
+    const ColorTriple xyz = model.ChannelXyz(c, drive(c, 255));
+    ColorTriple added{};
+    for (int i = 0; i < 3; ++i) {
+      added[i] = xyz[i] - black[i];
+      white[i] += added[i];
+    }
+    const double sum = added[0] + added[1] + added[2];
+    if (!(added[1] > 0.0) || !(sum > 0.0)) return NoLight(c, source);
+    xy[c][0] = static_cast<float>(added[0] / sum);
+    xy[c][1] = static_cast<float>(added[1] / sum);
+  }
+  const double whiteSum = white[0] + white[1] + white[2];
+  panel->gamut = {xy[0][0], xy[0][1], xy[1][0], xy[1][1], xy[2][0], xy[2][1],
+                  static_cast<float>(white[0] / whiteSum), static_cast<float>(white[1] / whiteSum)};
+  for (int c = 0; c < 3; ++c) {
+    const double span = model.Luminance(c, drive(c, 255)) - black[1];
     if (!(span > 0.0)) return NoLight(c, source);
     Curve knots;
     for (int level = 0; level <= 255; ++level) {
-      const double drive = full * level / 255.0;
-      knots.push_back({static_cast<double>(level), (model.Luminance(c, drive) - black) / span});
+      knots.push_back(
+          {static_cast<double>(level), (model.Luminance(c, drive(c, level)) - black[1]) / span});
     }
     panel->tone[c] = ToneCurveThrough(knots);
   }

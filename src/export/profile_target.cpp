@@ -9,13 +9,13 @@ namespace {
 struct NamedTarget {
   const char* name;
   int whiteKey;  // key into g_WhitePoints
-  const char* gamma;
+  double exponent;
 };
 
 const NamedTarget kTargets[] = {
-    {"sRGB Warm", 0, "sRGB"},  {"sRGB (Default)", 1, "sRGB"}, {"sRGB Cool", 2, "sRGB"},
-    {"sRGB 5600k", 3, "sRGB"}, {"sRGB 4700k", 4, "sRGB"},     {"sRGB 4400k", 5, "sRGB"},
-    {"Rec.709", 6, "2.4"},
+    {"sRGB Warm", 0, 2.2},  {"sRGB (Default)", 1, 2.2}, {"sRGB Cool", 2, 2.2},
+    {"sRGB 5600k", 3, 2.2}, {"sRGB 4700k", 4, 2.2},     {"sRGB 4400k", 5, 2.2},
+    {"Rec.709", 6, 2.4},
 };
 
 constexpr ColorTriple kD65 = {0.95047, 1.0, 1.08883};
@@ -32,10 +32,10 @@ ProfileTarget TargetOfProfile(const std::string& name, double nativeX, double na
   for (const NamedTarget& target : kTargets) {
     const auto white = g_WhitePoints.find(target.whiteKey);
     if (name == target.name && white != g_WhitePoints.end()) {
-      return {white->second, target.gamma};
+      return {white->second, target.exponent};
     }
   }
-  ProfileTarget native{kD65, "sRGB"};
+  ProfileTarget native{kD65, 2.2};
   XyToXyz(nativeX, nativeY, &native.white);
   return native;
 }

@@ -10,10 +10,9 @@ namespace lutorix {
 
 struct ProfileTarget {
   ColorTriple white;  // XYZ with Y = 1
-  // The tone: "sRGB" for the sRGB family and "Full" (its ramps leave the
-  // panel's own curve, taken as sRGB-like, in place); "2.4" for "Rec.709",
-  // whose ramps raise a 2.2 panel curve by the power 1.1.
-  const char* gamma;
+  // The tone the ramps aim the grey at: input share ^ exponent, 2.2 for
+  // every profile but "Rec.709" (2.4), as the report and --refine take it.
+  double exponent;
 };
 
 // The target of the profile `name`. The named profiles use their white point

@@ -50,6 +50,8 @@ FileKind KindByName(const std::string& path) {
   if (name == "native.bin" || name == "backup.bin") return FileKind::kBinSource;
   if (name == "lcd_c.dat" || name == "adj.bin") return FileKind::kCorrectionTable;
   if (name == "lxcorrections.csv") return FileKind::kCorrectionCsv;
+  if (EndsWith(name, ".cal")) return FileKind::kCalFile;
+  if (EndsWith(name, ".icc") || EndsWith(name, ".icm")) return FileKind::kIccProfile;
   if (EndsWith(name, ".ini")) return FileKind::kCalibrationIni;
   if (EndsWith(name, ".csv")) return FileKind::kMeasurementCsv;
   return FileKind::kUnknown;
@@ -64,6 +66,8 @@ bool IsText(const std::string& bytes) {
 }
 
 FileKind KindByText(const std::string& bytes) {
+  if (bytes.compare(0, 4, "CAL\n") == 0 || bytes.compare(0, 5, "CAL\r\n") == 0)
+    return FileKind::kCalFile;
   std::size_t start = 0;
   while (start < bytes.size()) {
     const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
@@ -89,6 +93,8 @@ FileKind DetectFileKind(const std::string& path, const std::string& bytes) {
   if (size == kCtDatImageSize && !IsText(bytes)) return FileKind::kCtDat;
   if (size == kDatFileSize && HasMagicAt(bytes, kDatMagic)) return FileKind::kDatSource;
   if (size == kBinFileSize && HasMagicAt(bytes, kBinMagic)) return FileKind::kBinSource;
+  // An ICC profile: its signature 'acsp' at offset 36.
+  if (size >= 132 && bytes.compare(36, 4, "acsp") == 0) return FileKind::kIccProfile;
   const FileKind named = KindByName(path);
   if (named != FileKind::kUnknown) return named;
   if (HasMagicAt(bytes, kDatMagic)) return FileKind::kDatSource;
@@ -114,6 +120,10 @@ const char* FileKindName(FileKind kind) {
       return "measurement CSV";
     case FileKind::kCorrectionCsv:
       return "level corrections CSV";
+    case FileKind::kCalFile:
+      return "CAL file";
+    case FileKind::kIccProfile:
+      return "ICC profile";
     case FileKind::kUnknown:
       break;
   }

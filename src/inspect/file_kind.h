@@ -15,6 +15,8 @@ enum class FileKind {
   kCorrectionTable,  // LCD_C.dat, adj.bin
   kMeasurementCsv,   // R,G,B,x,y,Y rows
   kCorrectionCsv,    // lxCorrections.csv
+  kCalFile,          // an exported CAL file
+  kIccProfile,       // an exported ICC profile
 };
 
 // The kind of the file at `path` whose whole content is `bytes`.

@@ -8,6 +8,7 @@
 #include "calibration/profile_table.h"
 #include "calibration/ramp_levels.h"
 #include "driver/globals.h"
+#include "export/profile_target.h"
 
 namespace lutorix {
 
@@ -27,7 +28,57 @@ bool IsChromaticity(double x, double y) {
          x + y <= 1.0;
 }
 
+bool IsFlat(const Json& value) {
+  return std::none_of(value.begin(), value.end(),
+                      [](const Json& item) { return item.is_structured(); });
+}
+
+// Indented JSON whose arrays of plain values (a ramp, a reading) stay on
+// one line: a ramp is one row, not 256.
+void DumpCompact(const Json& value, int depth, std::string* out) {
+  const auto dump = [](const Json& v) {
+    return v.dump(-1, ' ', false, Json::error_handler_t::replace);
+  };
+  if (!value.is_structured() || value.empty() || (value.is_array() && IsFlat(value))) {
+    *out += dump(value);
+    return;
+  }
+  const std::string inner(2 * static_cast<std::size_t>(depth + 1), ' ');
+  *out += value.is_array() ? "[\n" : "{\n";
+  bool first = true;
+  for (auto item = value.begin(); item != value.end(); ++item) {
+    if (!first) *out += ",\n";
+    first = false;
+    *out += inner;
+    if (value.is_object()) *out += dump(Json(item.key())) + ": ";
+    DumpCompact(*item, depth + 1, out);
+  }
+  *out += "\n" + std::string(2 * static_cast<std::size_t>(depth), ' ') +
+          (value.is_array() ? "]" : "}");
+}
+
+// The profile whose records carry Type `type`, or "unknown".
+const char* ProfileTypeName(int64_t type) {
+  for (const ProfileInfo& profile : kProfiles) {
+    if (profile.type == type) return profile.name;
+  }
+  return "unknown";
+}
+
 }  // namespace
+
+Json TargetJson(const std::string& profileName) {
+  bool named = false;
+  for (const ProfileInfo& profile : kProfiles) named = named || profileName == profile.name;
+  if (!named) return nullptr;
+  if (profileName == kProfiles[kFullProfile].name) {
+    return {{"white", "native"}, {"tone", TargetOfProfile(profileName, 0, 0).exponent}};
+  }
+  const ProfileTarget target = TargetOfProfile(profileName, 0, 0);
+  const double sum = target.white[0] + target.white[1] + target.white[2];
+  return {{"white", {{"x", Rounded(target.white[0] / sum, 4)}, {"y", Rounded(1.0 / sum, 4)}}},
+          {"tone", target.exponent}};
+}
 
 void InfoReport::Check(const std::string& name, const std::vector<std::string>& problems) {
   Json check = {{"check", name}, {"ok", problems.empty()}};
@@ -49,7 +100,9 @@ std::string InfoReport::Text() const {
   whole["checks"] = checks_;
   whole["failed_checks"] = problems_;
   // Bytes that are not UTF-8 (names in 8-bit text) are replaced, never fatal.
-  return whole.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  std::string text;
+  DumpCompact(whole, 0, &text);
+  return text + "\n";
 }
 
 double Rounded(double value, int decimals) {
@@ -115,7 +168,11 @@ void DescribeProfiles(const std::vector<InfoProfile>& profiles, InfoReport* repo
                        ", no higher than its start");
       }
     }
-    list.push_back({{"name", p.name}, {"type", p.type}, {"ramps", ramps}});
+    list.push_back({{"name", p.name},
+                    {"type", p.type},
+                    {"type_name", ProfileTypeName(p.type)},
+                    {"target", TargetJson(p.name)},
+                    {"ramps", ramps}});
   }
   report->doc()["profiles"] = list;
   report->Check("monotonic ramps", falling);

@@ -22,7 +22,8 @@ class InfoReport {
   Json& doc() { return doc_; }
   // Adds the check `name`; it passes when `problems` is empty.
   void Check(const std::string& name, const std::vector<std::string>& problems);
-  // The whole document, checks and problem count last, as indented text.
+  // The whole document, checks and problem count last, as indented text;
+  // an array of plain values (a ramp, a reading) stays on one line.
   std::string Text() const;
 
  private:
@@ -48,8 +49,14 @@ struct InfoProfile {
   std::array<std::vector<int64_t>, 3> ramps;
 };
 
+// What the profile `profileName` aims at: "white" (x, y, or "native") and
+// "tone" (the exponent of its grey); null for a name the program does not
+// make.
+Json TargetJson(const std::string& profileName);
+
 // Adds "levels" (the kind of calibration: "8-bit", or "7-bit" for one made by
-// -a), "profiles" and the checks "monotonic ramps" and "ramp ends", which
+// -a), "profiles" (each with its type, the name of that type, its target
+// and its ramps) and the checks "monotonic ramps" and "ramp ends", which
 // look at the entries the kind uses (0..127 of a 7-bit ramp).
 void DescribeProfiles(const std::vector<InfoProfile>& profiles, InfoReport* report);
 

@@ -1,19 +1,22 @@
 #include "inspect/inspect.h"
 
 #include "driver/globals.h"
+#include "inspect/info_report.h"
 #include "inspect/file_kind.h"
 #include "inspect/inspectors.h"
 #include "platform/file_io.h"
 
 namespace lutorix {
 
-bool InspectFile(const std::string& path, std::string* json) {
+namespace {
+
+bool Inspect(const std::string& path, InfoReport* reportOut) {
   if (!PathExists(path)) return Fail("cannot find file", path);
   std::string bytes;
   if (!ReadWholeFile(path, &bytes)) return Fail(WithFileError("cannot read file"), path);
   const FileKind kind = DetectFileKind(path, bytes);
   if (kind == FileKind::kUnknown) return Fail("not a file of a kind the program knows", path);
-  InfoReport report;
+  InfoReport& report = *reportOut;
   report.doc()["file"] = path;
   report.doc()["kind"] = FileKindName(kind);
   report.doc()["size"] = bytes.size();
@@ -39,10 +42,73 @@ bool InspectFile(const std::string& path, std::string* json) {
     case FileKind::kCorrectionCsv:
       InspectCorrectionCsv(bytes, &report);
       break;
+    case FileKind::kCalFile:
+      InspectCalFile(bytes, &report);
+      break;
+    case FileKind::kIccProfile:
+      InspectIccProfile(bytes, &report);
+      break;
     case FileKind::kUnknown:
       break;
   }
+  return true;
+}
+
+std::string Plain(const Json& value) {
+  return value.is_string() ? value.get<std::string>()
+                           : value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string TargetText(const Json& target) {
+  if (target.is_null()) return "no target";
+  const Json white = target.contains("white") ? target["white"] : Json("none");
+  const std::string w = white.is_object() ? "x " + Plain(white["x"]) + " y " + Plain(white["y"])
+                                          : Plain(white);
+  return "white " + w + ", tone " + Plain(target["tone"]);
+}
+
+}  // namespace
+
+bool InspectFile(const std::string& path, std::string* json) {
+  InfoReport report;
+  if (!Inspect(path, &report)) return false;
   *json = report.Text();
+  return true;
+}
+
+bool InspectFileText(const std::string& path, std::string* text) {
+  InfoReport report;
+  if (!Inspect(path, &report)) return false;
+  const Json doc = Json::parse(report.Text());
+  std::string out;
+  for (auto item = doc.begin(); item != doc.end(); ++item) {
+    if (!item->is_structured()) out += item.key() + ": " + Plain(*item) + "\n";
+  }
+  if (doc.contains("file_target")) {
+    out += "stated target: " + TargetText(doc["file_target"]) + "\n";
+  }
+  if (doc.contains("profiles")) {
+    for (const Json& p : doc["profiles"]) {
+      out += "profile " + Plain(p["name"]) + " (type " + Plain(p["type"]) + ", " +
+             Plain(p["type_name"]) + "): " + TargetText(p["target"]);
+      for (const char* channel : {"red", "green", "blue"}) {
+        const Json& ramp = p["ramps"][channel];
+        if (!ramp.empty()) {
+          out += std::string(", ") + channel + " " + Plain(ramp.front()) + ".." +
+                 Plain(ramp.back());
+        }
+      }
+      out += "\n";
+    }
+  }
+  for (const Json& check : doc["checks"]) {
+    out += "check " + Plain(check["check"]) + ": " + (check["ok"].get<bool>() ? "ok" : "FAILED") +
+           "\n";
+    if (check.contains("problems")) {
+      for (const Json& problem : check["problems"]) out += "  " + Plain(problem) + "\n";
+    }
+  }
+  *text = out;
   return true;
 }
 

@@ -13,4 +13,9 @@ namespace lutorix {
 // cannot be read or is of no kind the program knows.
 bool InspectFile(const std::string& path, std::string* json);
 
+// The same description as short text for people: a line for each plain
+// value, one for each profile (type, target, ramp ends) and one for each
+// check, with its problems on the lines below it.
+bool InspectFileText(const std::string& path, std::string* text);
+
 }  // namespace lutorix

@@ -150,6 +150,10 @@ void InspectCorrectionCsv(const std::string& bytes, InfoReport* report) {
   report->doc()["correction_mode"] = total == 144   ? Json(1)
                                      : total == 288 ? Json(2)
                                                     : Json(nullptr);
+  report->doc()["correction_mode_name"] =
+      total == 144   ? Json("8 values a row: entries 0..7 of each row replaced")
+      : total == 288 ? Json("16 values a row: the whole table replaced")
+                     : Json("none: the table is not read");
   std::vector<std::string> count, values, range;
   if (total != 144 && total != 288) {
     count.push_back(std::to_string(total) +

@@ -39,6 +39,9 @@ void CheckHeader(const uint8_t* image, InfoReport* report) {
   report->doc()["identifier"] = id.text;
   const int32_t variant = LoadLEInt32(image + kHeaderVariant);
   report->doc()["variant"] = variant;
+  report->doc()["variant_name"] = variant == 2   ? "eight profiles"
+                                  : variant == 0 ? "five profiles"
+                                                 : "unknown";
   std::array<double, 8> gamut;
   for (std::size_t i = 0; i < 8; ++i) gamut[i] = LoadLEFloat32(image + kHeaderNativeGamut + 4 * i);
   report->doc()["gamut"] = GamutJson(gamut);

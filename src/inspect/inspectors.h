@@ -17,5 +17,9 @@ void InspectSourceFile(const std::string& bytes, bool bin, InfoReport* report);
 void InspectCorrectionTable(const std::string& bytes, InfoReport* report);
 void InspectMeasurementCsv(const std::string& bytes, InfoReport* report);
 void InspectCorrectionCsv(const std::string& bytes, InfoReport* report);
+// The exports: "description", "file_target" (the white and tone the file
+// states) and its one profile with its ramps.
+void InspectCalFile(const std::string& bytes, InfoReport* report);
+void InspectIccProfile(const std::string& bytes, InfoReport* report);
 
 }  // namespace lutorix

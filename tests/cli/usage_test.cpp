@@ -84,7 +84,7 @@ TEST(Usage, HelpListsEveryModeAndOption) {
                            "  --report MEASUREMENTS CALIBRATION [CALIBRATION2] OUT.html ",
                            "  --export-cal CALIBRATION PROFILE OUT.cal ",
                            "  --export-icc CALIBRATION PROFILE [MEASUREMENTS] OUT.icc ",
-                           "  --info FILE ",
+                           "  --info FILE [--text] ",
                            "  --refine ID MEASUREMENTS OUT ",
                            "  --help ",
                            "  --version ",

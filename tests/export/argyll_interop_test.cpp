@@ -13,6 +13,7 @@
 
 #include "cli/cli_test.h"
 #include "export/export_fixture.h"
+#include "export/profile_target.h"
 
 namespace lutorix_test {
 namespace {
@@ -82,6 +83,26 @@ TEST(ArgyllInterop, IccdumpReadsTheVcgtOfTheIccProfile) {
     }
   }
   EXPECT_EQ(rows, 3 * 256) << run.out.substr(0, 400);
+}
+
+// What the profile says it describes, as Argyll reads it: the white the
+// profile aims at (sRGB Cool: 9300 K) and a description naming panel and
+// profile.
+TEST(ArgyllInterop, IccdumpReadsTheTargetWhiteAndTheDescription) {
+  TempFolder folder;
+  PREPARE_OR_SKIP(folder);
+  const RunResult run = RunArgyll({"iccdump", "-v3", "-t", "wtpt", "-t", "desc", "p.icc"}, folder);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const lutorix::ProfileTarget target = lutorix::TargetOfProfile(kProfile, 0.31, 0.325);
+  double xyz[3] = {0, 0, 0};
+  const std::size_t at = run.out.find("0:");
+  ASSERT_NE(at, std::string::npos) << run.out;
+  ASSERT_EQ(std::sscanf(run.out.c_str() + at, "0: %lf, %lf, %lf", &xyz[0], &xyz[1], &xyz[2]), 3)
+      << run.out;
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(xyz[i], target.white[i], 1e-4) << i;
+  EXPECT_NE(run.out.find(std::string("Lutorix ") + kFixturePanelId + " " + kProfile),
+            std::string::npos)
+      << run.out;
 }
 
 }  // namespace

@@ -76,11 +76,11 @@ TEST(CalFile, GivesEachProfileItsTarget) {
     double x, y, z;
     const char* gamma;
   } cases[] = {
-      {"sRGB (Default)", 95.047, 100.0, 108.883, "sRGB"},
-      {"sRGB Warm", 96.422, 100.0, 82.521, "sRGB"},
-      {"sRGB Cool", 97.1498, 100.0, 143.8903, "sRGB"},
+      {"sRGB (Default)", 95.047, 100.0, 108.883, "2.2"},
+      {"sRGB Warm", 96.422, 100.0, 82.521, "2.2"},
+      {"sRGB Cool", 97.1498, 100.0, 143.8903, "2.2"},
       {"Rec.709", 95.047, 100.0, 108.883, "2.4"},
-      {"Full", nx, 100.0, nz, "sRGB"},
+      {"Full", nx, 100.0, nz, "2.2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

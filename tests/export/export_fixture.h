@@ -11,6 +11,7 @@
 #include "calibration/calibration_file.h"
 #include "calibration/profile_table.h"
 #include "driver/globals.h"
+#include "model/panel_model.h"
 #include "support/run_program.h"
 
 namespace lutorix_test {
@@ -60,6 +61,26 @@ inline std::vector<int32_t> FixtureRamp(const std::string& name, int channel) {
     for (int i = 0; i < 256; ++i) ramp.push_back(t < 21 ? FixtureRampValue(t, i) : 257 * i);
   }
   return ramp;
+}
+
+// The measurement tables a reader fills (g_Meas*, g_Luma*, g_Chromaticities)
+// holding the readings `m` on the 8-bit level grid.
+inline void FillTablesFromReadings(const lutorix::PanelMeasurements& m) {
+  using namespace lutorix;
+  std::vector<double>* tables[4] = {&g_MeasRed, &g_MeasGreen, &g_MeasBlue, &g_MeasWhite};
+  Curve* lumas[4] = {&g_LumaRed, &g_LumaGreen, &g_LumaBlue, &g_LumaWhite};
+  for (int t = 0; t < 4; ++t) {
+    *tables[t] = {m.black.x, m.black.y, m.black.Y};
+    *lumas[t] = {{0, m.black.Y}};
+    for (int k = 1; k < kLevelCount; ++k) {
+      const Xyy& r = m.ramps[t][k - 1];
+      tables[t]->insert(tables[t]->end(), {r.x, r.y, r.Y});
+      lumas[t]->push_back({m.levels[k], r.Y});
+    }
+  }
+  const auto xy = [&](int t, int i) { return static_cast<float>((*tables[t])[3 * 15 + i]); };
+  g_Chromaticities.assign(kLevelCount, {xy(0, 0), xy(0, 1), xy(1, 0), xy(1, 1), xy(2, 0),
+                                        xy(2, 1), xy(3, 0), xy(3, 1)});
 }
 
 }  // namespace lutorix_test

@@ -85,7 +85,7 @@ TEST(ExportOptions, FailWithOneLineAndTheirExitCode) {
        icc ? "lutorix: error: cannot write ICC profile"
            : "lutorix: error: ICC export is not available"},
       {{"--export-icc", "CT.dat"}, 2, "lutorix: error: usage: --export-icc"},
-      {{"--info"}, 2, "lutorix: error: usage: --info FILE: 0 words given"},
+      {{"--info"}, 2, "lutorix: error: usage: --info FILE [--text]: 0 words given"},
       {{"--info", "none.csv"}, 2, "lutorix: error: cannot find file: none.csv"},
       {{"--info", "junk.bin"},
        2,

@@ -2,11 +2,17 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <memory>
 
 #include "export/export_fixture.h"
 #include "export/icc_profile.h"
+#include "export/profile_target.h"
+#include "refine/refine_panel.h"
 #include "support/synthetic_panel.h"
 
 namespace lutorix {
@@ -48,11 +54,23 @@ TEST(IccProfile, IsAVersion2DisplayProfileWhoseVcgtHoldsTheRamps) {
       const cmsUInt16Number* table = cmsGetToneCurveEstimatedTable(vcgt[c]);
       for (int i = 0; i < 256; ++i) ASSERT_EQ(table[i], profile.ramps[c][i]) << c << " " << i;
     }
+    // Without measurements: the white and tone the profile aims at.
+    const Chromaticities& native = calibration.nativeGamut;
+    const ProfileTarget target = TargetOfProfile(profile.name, native.Wx, native.Wy);
     const auto* white = static_cast<cmsCIEXYZ*>(cmsReadTag(h.get(), cmsSigMediaWhitePointTag));
     ASSERT_NE(white, nullptr);
-    EXPECT_NEAR(white->X, 0.9505, 1e-3);  // D65: the white of sRGB
-    EXPECT_NEAR(white->Z, 1.0888, 1e-3);
+    EXPECT_NEAR(white->X, target.white[0], 1e-3);
+    EXPECT_NEAR(white->Z, target.white[2], 1e-3);
+    const auto* trc = static_cast<cmsToneCurve*>(cmsReadTag(h.get(), cmsSigGreenTRCTag));
+    ASSERT_NE(trc, nullptr);
+    EXPECT_NEAR(cmsEstimateGamma(trc, 0.01), target.exponent, 0.01);
+    std::vector<char> text(256);
+    cmsGetProfileInfoASCII(h.get(), cmsInfoDescription, "en", "US", text.data(), 256);
+    EXPECT_STREQ(text.data(), ("Lutorix LTX0042 " + profile.name).c_str());
   }
+  // The targets differ: sRGB Warm aims at D50, Rec.709 at the 2.4 tone.
+  EXPECT_NEAR(TargetOfProfile("sRGB Warm", 0.31, 0.325).white[2], 0.8252, 1e-3);
+  EXPECT_EQ(TargetOfProfile("Rec.709", 0.31, 0.325).exponent, 2.4);
 }
 
 // A 7-bit calibration (-a) goes into the vcgt tag at full scale: 256 entries
@@ -83,35 +101,75 @@ TEST(IccProfile, VcgtOfASevenBitCalibrationReachesFullScale) {
   }
 }
 
-TEST(IccProfile, DescribesTheMeasuredPanelWhenGivenOne) {
+// With measurements the profile describes the display with the vcgt loaded:
+// device RGB through its matrix and tone curves (LittleCMS, relative
+// colorimetric to Lab D50) against the true panel driven through the ramps,
+// its light adapted from its own white to D50 (Bradford).
+TEST(IccProfile, PredictsTheTruePanelWithTheVcgtLoaded) {
   const Calibration calibration = FixtureCalibration();
-  ResetTables(false);
-  lutorix_test::SyntheticPanel panel;
-  panel.red = {0.66, 0.32};
-  panel.white = {0.30, 0.32};
-  panel.exponent = {1.9, 2.2, 2.5};
-  lutorix_test::FillMeasurementTables(panel);
-  NativePanel native;
-  ASSERT_TRUE(NativePanelFromMeasurements("m.csv", &native));
-  const Handle h = Build(calibration, calibration.profiles[0], &native);
-  ASSERT_TRUE(h);
-  const auto* white = static_cast<cmsCIEXYZ*>(cmsReadTag(h.get(), cmsSigMediaWhitePointTag));
-  EXPECT_NEAR(white->X, 0.30 / 0.32, 1e-3);
-  EXPECT_NEAR(white->Z, 0.38 / 0.32, 1e-3);
-  const cmsTagSignature trcs[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
-  for (int c = 0; c < 3; ++c) {
-    const auto* trc = static_cast<cmsToneCurve*>(cmsReadTag(h.get(), trcs[c]));
-    ASSERT_NE(trc, nullptr);
-    for (const int level : {34, 128, 221}) {
-      EXPECT_NEAR(cmsEvalToneCurveFloat(trc, static_cast<cmsFloat32Number>(level / 255.0)),
-                  std::pow(level / 255.0, panel.exponent[c]), 5e-3);
+  const struct {
+    const char* what;
+    double noise;
+    std::array<double, 3> exponent;
+  } panels[] = {{"exact readings", 0.0, {2.2, 2.2, 2.2}},
+                {"noisy readings, unequal curves", 0.004, {2.0, 2.3, 2.5}}};
+  const cmsCIEXYZ* d50 = cmsD50_XYZ();
+  const Handle lab(cmsCreateLab4Profile(nullptr));
+  for (const auto& p : panels) {
+    lutorix_test::RefinePanel panel;
+    panel.noise = p.noise;
+    panel.exponent = p.exponent;
+    for (const char* name : {"sRGB Warm", "sRGB (Default)", "Rec.709", "Full"}) {
+      SCOPED_TRACE(std::string(p.what) + ", " + name);
+      ResetTables(false);
+      lutorix_test::FillTablesFromReadings(panel.Measure());
+      const CalibrationProfile* profile = FindProfile(calibration, name);
+      ASSERT_NE(profile, nullptr);
+      NativePanel calibrated;
+      ASSERT_TRUE(NativePanelFromMeasurements("m.csv", &profile->ramps, &calibrated))
+          << g_Failure.what;
+      const Handle h = Build(calibration, *profile, &calibrated);
+      ASSERT_TRUE(h);
+      cmsHTRANSFORM toLab = cmsCreateTransform(h.get(), TYPE_RGB_DBL, lab.get(), TYPE_Lab_DBL,
+                                               INTENT_RELATIVE_COLORIMETRIC, 0);
+      ASSERT_NE(toLab, nullptr);
+      const auto truth = [&](const std::array<int, 3>& level) {
+        ColorTriple drive;
+        for (int c = 0; c < 3; ++c) drive[c] = 255.0 * profile->ramps[c][level[c]] / 65535.0;
+        return panel.Light(drive);
+      };
+      const ColorTriple w = truth({255, 255, 255});
+      const cmsCIEXYZ trueWhite = {w[0] / w[1], 1.0, w[2] / w[1]};
+      double sum = 0, worst = 0;
+      int count = 0;
+      for (const int r : {0, 64, 128, 191, 255}) {
+        for (const int g : {0, 64, 128, 191, 255}) {
+          for (const int b : {0, 64, 128, 191, 255}) {
+            const double rgb[3] = {r / 255.0, g / 255.0, b / 255.0};
+            cmsCIELab predicted;
+            cmsDoTransform(toLab, rgb, &predicted, 1);
+            const ColorTriple t = truth({r, g, b});
+            const cmsCIEXYZ light = {t[0] / w[1], t[1] / w[1], t[2] / w[1]};
+            cmsCIEXYZ adapted;
+            cmsAdaptToIlluminant(&adapted, &trueWhite, d50, &light);
+            cmsCIELab actual;
+            cmsXYZ2Lab(d50, &actual, &adapted);
+            const double de = cmsCIE2000DeltaE(&predicted, &actual, 1, 1, 1);
+            sum += de;
+            worst = std::max(worst, de);
+            ++count;
+          }
+        }
+      }
+      cmsDeleteTransform(toLab);
+      std::printf("%s, %s: mean dE2000 %.3f, largest %.3f\n", p.what, name, sum / count, worst);
+      EXPECT_LE(sum / count, 1.0);
+      // The white is the calibrated one, not the panel's native white.
+      const auto* white = static_cast<cmsCIEXYZ*>(cmsReadTag(h.get(), cmsSigMediaWhitePointTag));
+      EXPECT_NEAR(white->X, trueWhite.X, 4e-3);
+      EXPECT_NEAR(white->Z, trueWhite.Z, 4e-3);
     }
   }
-  // The colorants are the panel's, adapted to D50: red is no longer sRGB red.
-  const auto* red = static_cast<cmsCIEXYZ*>(cmsReadTag(h.get(), cmsSigRedColorantTag));
-  const Handle srgb(cmsCreate_sRGBProfile());
-  const auto* srgbRed = static_cast<cmsCIEXYZ*>(cmsReadTag(srgb.get(), cmsSigRedColorantTag));
-  EXPECT_GT(std::fabs(red->X - srgbRed->X), 0.01);
 }
 
 }  // namespace

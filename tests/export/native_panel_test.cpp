@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "export/export_fixture.h"
 #include "refine/refine_panel.h"
 #include "support/synthetic_panel.h"
 
@@ -55,10 +56,12 @@ TEST(NativePanel, TakesTheMeasuredGamutAndResponses) {
   panel.black = 0.3;
   lutorix_test::FillMeasurementTables(panel);
   NativePanel native;
-  ASSERT_TRUE(NativePanelFromMeasurements("m.csv", &native)) << g_Failure.what;
-  EXPECT_FLOAT_EQ(native.gamut.Rx, 0.64f);
-  EXPECT_FLOAT_EQ(native.gamut.By, 0.06f);
-  EXPECT_FLOAT_EQ(native.gamut.Wx, 0.3127f);
+  ASSERT_TRUE(NativePanelFromMeasurements("m.csv", nullptr, &native)) << g_Failure.what;
+  // The primaries' own light, the black taken off, and their sum.
+  EXPECT_NEAR(native.gamut.Rx, 0.64, 2e-3);
+  EXPECT_NEAR(native.gamut.By, 0.06, 2e-3);
+  EXPECT_NEAR(native.gamut.Wx, 0.3127, 2e-3);
+  EXPECT_NEAR(native.gamut.Wy, 0.3290, 2e-3);
   for (int c = 0; c < 3; ++c) {
     EXPECT_EQ(native.tone[c][0], 0.0);
     EXPECT_DOUBLE_EQ(native.tone[c][255], 1.0);
@@ -75,24 +78,11 @@ TEST(NativePanel, ADimReadingsNoiseStaysOutOfTheToneCurve) {
   ResetTables(false);
   lutorix_test::RefinePanel panel;
   const PanelMeasurements m = panel.Measure();
-  std::vector<double>* tables[4] = {&g_MeasRed, &g_MeasGreen, &g_MeasBlue, &g_MeasWhite};
-  Curve* lumas[4] = {&g_LumaRed, &g_LumaGreen, &g_LumaBlue, &g_LumaWhite};
-  for (int t = 0; t < 4; ++t) {
-    *tables[t] = {m.black.x, m.black.y, m.black.Y};
-    *lumas[t] = {{0, m.black.Y}};
-    for (int k = 1; k < kLevelCount; ++k) {
-      const Xyy& r = m.ramps[t][k - 1];
-      tables[t]->insert(tables[t]->end(), {r.x, r.y, r.Y});
-      lumas[t]->push_back({m.levels[k], r.Y});
-    }
-  }
-  const auto xy = [&](int t, int i) { return static_cast<float>((*tables[t])[3 * 15 + i]); };
-  g_Chromaticities.assign(kLevelCount, {xy(0, 0), xy(0, 1), xy(1, 0), xy(1, 1), xy(2, 0),
-                                        xy(2, 1), xy(3, 0), xy(3, 1)});
+  lutorix_test::FillTablesFromReadings(m);
   g_MeasBlue[3 * 1 + 2] += 0.012;
   g_LumaBlue[1].y += 0.012;
   NativePanel native;
-  ASSERT_TRUE(NativePanelFromMeasurements("m.csv", &native)) << g_Failure.what;
+  ASSERT_TRUE(NativePanelFromMeasurements("m.csv", nullptr, &native)) << g_Failure.what;
   const double truth = std::pow(17 / 255.0, panel.exponent[2]);
   EXPECT_LT(std::fabs(native.tone[2][17] - truth), 0.2 * 0.012 / panel.peak[2]);
 }
@@ -113,7 +103,7 @@ TEST(NativePanel, RefusesMeasurementsItCannotUse) {
     lutorix_test::FillMeasurementTables(lutorix_test::SyntheticPanel{});
     c.spoil();
     NativePanel native;
-    EXPECT_FALSE(NativePanelFromMeasurements("m.csv", &native)) << c.what;
+    EXPECT_FALSE(NativePanelFromMeasurements("m.csv", nullptr, &native)) << c.what;
     EXPECT_EQ(g_Failure.what, c.what);
     EXPECT_EQ(g_Failure.subject, "m.csv");
   }

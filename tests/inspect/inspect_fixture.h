@@ -1,12 +1,16 @@
 // One good file of every kind --info knows, written into a folder: CT.dat
 // and gm_1.ini of the export fixture, DAT and BIN measurement files with
-// their level-correction files from a made-up panel, and the CSV inputs.
+// their level-correction files from a made-up panel, the CSV inputs, and the
+// exports of its "sRGB Warm" profile: warm.cal and (builds with LittleCMS)
+// warm.icc.
 #pragma once
 
 #include <string>
 
 #include "cli/cli_test.h"
+#include "export/cal_file.h"
 #include "export/export_fixture.h"
+#include "export/icc_profile.h"
 #include "sourcedata/source_writer.h"
 #include "support/synthetic_panel.h"
 
@@ -14,6 +18,14 @@ namespace lutorix_test {
 
 inline void WriteEveryKindOfFile(const TempFolder& folder) {
   WriteFixtureCalibration(folder);
+  std::vector<uint8_t> image(lutorix::kCtDatImageSize);
+  lutorix::g_CalibrationFile->CopyImage(image.data());
+  const lutorix::Calibration calibration = lutorix::CalibrationFromImage(image.data());
+  const lutorix::CalibrationProfile& warm = *lutorix::FindProfile(calibration, "sRGB Warm");
+  lutorix::WriteCalFile(folder / "warm.cal", calibration, warm, "Thu Jan 01 00:00:00 2026");
+  std::vector<uint8_t> icc;
+  if (lutorix::IccExportAvailable() && lutorix::BuildIccProfile(calibration, warm, nullptr, &icc))
+    WriteFile(folder / "warm.icc", std::string(icc.begin(), icc.end()));
   lutorix::ResetTables(false);
   SyntheticPanel panel;
   panel.black = 0.2;

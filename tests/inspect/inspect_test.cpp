@@ -8,6 +8,7 @@
 #include "inspect/info_report.h"
 #include "inspect/inspect_fixture.h"
 #include "platform/byte_order.h"
+#include "platform/file_io.h"
 #include "sourcedata/source_layout.h"
 
 namespace lutorix {
@@ -50,9 +51,12 @@ TEST(Inspect, DescribesEveryKindOfGoodFileWithoutProblems) {
       {"adj.bin", "level corrections", nullptr, "corrections"},
       {"panel.csv", "measurement CSV", nullptr, "measurements"},
       {"lxCorrections.csv", "level corrections CSV", nullptr, "corrections"},
+      {"warm.cal", "CAL file", nullptr, "profiles"},
+      {"warm.icc", "ICC profile", nullptr, "profiles"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
+    if (!PathExists(folder / c.file)) continue;  // no ICC export in this build
     const Json doc = Inspect(folder / c.file);
     EXPECT_EQ(doc["file"], folder / c.file);
     EXPECT_EQ(doc["kind"], c.kind);
@@ -83,6 +87,96 @@ TEST(Inspect, ReportsCalibrationsAsTheProgramReadsThem) {
   // The type of the binary record; the INI writer gives Rec.709 " 2".
   EXPECT_EQ(Inspect(folder / "CT.dat")["profiles"][3]["type"], 2);
   EXPECT_EQ(Inspect(folder / "gm_1.ini")["profiles"][3]["type"], 2);
+}
+
+// The exports are told as what they are, not as measurement CSVs: their
+// profile with its type and target, what the file states, and the ramps.
+TEST(Inspect, ReadsTheProgramsOwnExports) {
+  TempFolder folder;
+  lutorix_test::WriteEveryKindOfFile(folder);
+  for (const char* file : {"warm.cal", "warm.icc"}) {
+    if (!PathExists(folder / file)) continue;  // no ICC export in this build
+    SCOPED_TRACE(file);
+    const Json doc = Inspect(folder / file);
+    ASSERT_EQ(doc["profiles"].size(), 1u);
+    const Json& p = doc["profiles"][0];
+    EXPECT_EQ(p["name"], "sRGB Warm");
+    EXPECT_EQ(p["type"], 5);
+    EXPECT_EQ(p["type_name"], "sRGB Warm");
+    // D50, 2.2: the profile's target, and what the file states.
+    EXPECT_NEAR(p["target"]["white"]["x"].get<double>(), 0.3457, 1e-4);
+    EXPECT_EQ(p["target"]["tone"], 2.2);
+    EXPECT_NEAR(doc["file_target"]["white"]["x"].get<double>(), 0.3457, 2e-4);
+    EXPECT_NEAR(doc["file_target"]["white"]["y"].get<double>(), 0.3585, 2e-4);
+    EXPECT_NE(doc["description"].get<std::string>().find("LTX0042"), std::string::npos);
+    for (int c = 0; c < 3; ++c) {
+      const std::vector<int32_t> want = lutorix_test::FixtureRamp("sRGB Warm", c);
+      const auto got = p["ramps"][std::vector<const char*>{"red", "green", "blue"}[c]]
+                           .get<std::vector<int32_t>>();
+      ASSERT_EQ(got.size(), 256u);
+      for (int i = 0; i < 256; ++i) EXPECT_NEAR(got[i], want[i], 1) << c << " " << i;
+    }
+    EXPECT_EQ(FailedChecks(doc), std::vector<std::string>{});
+  }
+  EXPECT_EQ(Inspect(folder / "warm.cal")["file_target"]["tone"], "2.2");
+}
+
+// Codes come with their names, profiles with their targets, and a ramp is
+// one line of the text, not 256.
+TEST(Inspect, NamesCodesAndKeepsRampsOnOneLine) {
+  TempFolder folder;
+  lutorix_test::WriteEveryKindOfFile(folder);
+  std::string text;
+  ASSERT_TRUE(InspectFile(folder / "gm_1.ini", &text));
+  std::size_t lines = 0, rampLines = 0;
+  for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; ++at) ++lines;
+  for (std::size_t at = 0; (at = text.find("\"green\": [0,", at)) != std::string::npos; ++at)
+    ++rampLines;
+  EXPECT_LT(lines, 300u);  // thousands with a number a line
+  EXPECT_EQ(rampLines, 8u);
+  const Json ct = Inspect(folder / "CT.dat");
+  EXPECT_EQ(ct["variant_name"], "eight profiles");
+  const struct {
+    std::size_t record;
+    const char* typeName;
+    double tone;
+    double whiteX;  // 0: the panel's own white
+  } cases[] = {{0, "sRGB (Default)", 2.2, 0.3127},
+               {2, "sRGB Warm", 2.2, 0.3457},
+               {3, "Rec.709", 2.4, 0.3127},
+               {4, "Full", 2.2, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typeName);
+    const Json& p = ct["profiles"][c.record];
+    EXPECT_EQ(p["type_name"], c.typeName);
+    EXPECT_EQ(p["target"]["tone"], c.tone);
+    if (c.whiteX == 0) {
+      EXPECT_EQ(p["target"]["white"], "native");
+    } else {
+      EXPECT_NEAR(p["target"]["white"]["x"].get<double>(), c.whiteX, 1e-4);
+    }
+  }
+  EXPECT_EQ(Inspect(folder / "lxCorrections.csv")["correction_mode_name"],
+            "16 values a row: the whole table replaced");
+}
+
+TEST(Inspect, TextFormSumsUpProfilesAndChecks) {
+  TempFolder folder;
+  lutorix_test::WriteEveryKindOfFile(folder);
+  std::string text;
+  ASSERT_TRUE(InspectFileText(folder / "CT.dat", &text));
+  EXPECT_NE(text.find("kind: CT.dat\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("profile Rec.709 (type 2, Rec.709): white x 0.3127 y 0.329, tone 2.4"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("check names: ok\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find('{'), std::string::npos) << text;
+  std::string broken = ReadFile(folder / "CT.dat");
+  broken[0] = '\0';  // no identifier
+  WriteFile(folder / "CT.dat", broken);
+  ASSERT_TRUE(InspectFileText(folder / "CT.dat", &text));
+  EXPECT_NE(text.find("check identifier: FAILED\n  no panel identifier\n"), std::string::npos)
+      << text;
 }
 
 // A way to spoil a good file and the check that must then fail.
