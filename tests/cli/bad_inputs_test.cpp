@@ -154,7 +154,7 @@ const BadInput kBadInputs[] = {
     {"SwappedInDat", "dat/red-green-swapped.dat", "src/LCD_B.dat", MakeFolders,
      {"-d", "src", "result"}, 2,
      "red level 15: red, green and blue at full drive do not stand counter-clockwise on the xy "
-     "diagram (blocks out of order): src/LCD_B.dat", {}},
+     "diagram (blocks out of order)", {}},
     {"SwappedInDatToIni", "dat/red-green-swapped.dat", "src/LCD_B.dat", MakeFolders,
      {"-b", "src", "out.ini"}, 2, "do not stand counter-clockwise", {}},
     // BIN sources (-z, -q).

@@ -5,6 +5,8 @@
 // written, and the run's folder stays as it was, byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -124,7 +126,10 @@ TEST_F(OutputGuard, RefusesAnOutputThatIsAnInputOrAnotherOutput) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(IsOneErrorLine(r.err)) << r.err;
-    EXPECT_EQ(r.err.rfind("lutorix: error: " + c.gist, 0), 0u) << r.err;
+    // A companion's path is joined with the platform's separator.
+    std::string err = r.err;
+    std::replace(err.begin(), err.end(), '\\', '/');
+    EXPECT_EQ(err.rfind("lutorix: error: " + c.gist, 0), 0u) << r.err;
     EXPECT_EQ(FolderSnapshot(dir.path()), before);
   }
 }

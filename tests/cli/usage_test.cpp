@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,7 +55,10 @@ TEST(Usage, UnknownLongOptionIsNamed) {
     const RunResult r = RunLutorix(args, folder.path());
     EXPECT_EQ(r.exitCode, 1) << args[0];
     EXPECT_EQ(r.out, ExpectedUsage()) << args[0];
-    EXPECT_EQ(r.err, "lutorix: error: unknown option: " + args[0] + "\n");
+    // Standard error is a text stream: CR LF on Windows.
+    std::string err = r.err;
+    err.erase(std::remove(err.begin(), err.end(), '\r'), err.end());
+    EXPECT_EQ(err, "lutorix: error: unknown option: " + args[0] + "\n");
   }
 }
 

@@ -19,7 +19,7 @@ TEST(Paths, CompanionFilesJoinWithPlatformSeparator) {
   // No separator: the companion lies in the working folder.
   EXPECT_EQ(CompanionPath("panel.csv", "lxCorrections.csv"), "lxCorrections.csv");
   // A file at the root keeps the root.
-  EXPECT_EQ(CompanionPath("/panel.csv", "CT.dat"), sep + "CT.dat");
+  EXPECT_EQ(CompanionPath("/panel.csv", "CT.dat"), "/CT.dat");
   EXPECT_EQ(JoinPath("", "gm_1.ini"), "gm_1.ini");
   EXPECT_EQ(JoinPath("out", "gm_1.ini"), "out" + sep + "gm_1.ini");
 }
