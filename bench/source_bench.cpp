@@ -59,12 +59,14 @@ void BM_ReadMeasurementCsv(benchmark::State& state) {
 BENCHMARK(BM_ReadMeasurementCsv)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadDatSource(benchmark::State& state) {
-  RunReader(state, Sources().dat, lutorix::ReadDatSource);
+  RunReader(state, Sources().dat,
+            [](const std::string& path) { return lutorix::ReadDatSource(path); });
 }
 BENCHMARK(BM_ReadDatSource)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadBinSource(benchmark::State& state) {
-  RunReader(state, Sources().bin, lutorix::ReadBinSource);
+  RunReader(state, Sources().bin,
+            [](const std::string& path) { return lutorix::ReadBinSource(path); });
 }
 BENCHMARK(BM_ReadBinSource)->Unit(benchmark::kMicrosecond);
 
