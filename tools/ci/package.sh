@@ -74,7 +74,9 @@ case $kind in
     page=$root/usr/share/man/man1/lutorix.1
     helped=$("$native" --help | grep -oE '^  --[a-z-]+' | tr -d ' ' | sort -u)
     paged=$(grep -oE '^\.BI? \\-\\-[a-z\\-]+' "$page" | sed -E 's/^\.BI? //; s/\\//g' | sort -u)
-    [[ $helped == "$paged" ]] || fail "lutorix.1 names the options $(echo $paged), --help $(echo $helped)"
+    # (The page may name more: --text, a word of --info's line.)
+    missing=$(comm -23 <(echo "$helped") <(echo "$paged"))
+    [[ -z $missing ]] || fail "lutorix.1 does not name $(echo $missing) (--help does)"
     modes=$(sed -n '/^## Modes/,/^## /p' README.md | grep -oE '^\| `lutorix -[a-z] ' | grep -oE '\-[a-z]' | sort -u)
     paged=$(grep -oE '^\.BI \\-[a-z] ' "$page" | grep -oE '\-[a-z]' | sort -u)
     [[ -n $modes && $modes == "$paged" ]] || fail "lutorix.1 names the modes $(echo $paged), the README $(echo $modes)"
