@@ -25,9 +25,19 @@ else()
   set(_lcms2_hint "Debian: liblcms2-dev")
 endif()
 
-option(LUTORIX_LCMS2 "Build with LittleCMS 2: the HTML report and the ICC export" ${_lcms2_found})
-if(LUTORIX_LCMS2 AND NOT _lcms2_found)
+# AUTO (the default) takes the library when it is found, at every configure:
+# a build folder first configured before the library was installed picks it
+# up once it is, instead of keeping the answer of its first configure.
+set(LUTORIX_LCMS2 AUTO CACHE STRING
+  "Build with LittleCMS 2 (the HTML report and the ICC export): ON, OFF or AUTO")
+set_property(CACHE LUTORIX_LCMS2 PROPERTY STRINGS AUTO ON OFF)
+if(LUTORIX_LCMS2 STREQUAL "AUTO")
+  set(LUTORIX_LCMS2 ${_lcms2_found})
+elseif(LUTORIX_LCMS2 AND NOT _lcms2_found)
   message(FATAL_ERROR "LUTORIX_LCMS2 needs LittleCMS 2, which this build does not find (${_lcms2_hint})")
+endif()
+if(NOT LUTORIX_LCMS2)
+  message(STATUS "LittleCMS 2: not used; the report and the ICC export are left out (${_lcms2_hint})")
 endif()
 
 if(LUTORIX_LCMS2 AND CMAKE_CROSSCOMPILING)

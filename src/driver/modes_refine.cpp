@@ -7,8 +7,10 @@
 #include "colour/delivered_ramps.h"
 #include "driver/exit_codes.h"
 #include "driver/globals.h"
+#include "driver/messages.h"
 #include "driver/modes.h"
 #include "driver/output_guard.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "refine/refine_inputs.h"
 #include "refine/refined_ramps.h"
@@ -27,6 +29,7 @@ int RunRefine(const std::vector<std::string>& args) {
           RefuseOutputsOverInputs(MeasurementFilesRead(args[1]), CalibrationOutputs(out, true))) {
     return code;
   }
+  if (!IsRegularFile(args[1])) return MeasurementFileMissing(args[1], args[0]);
   PanelModel model;
   if (!ReadRefineMeasurements(args[1], &model)) return ReportFailure(kExitInput);
   if (!CalculateRefinedRamps(model) || !CheckDeliveredRamps()) {

@@ -190,7 +190,7 @@ bool ReadIniIntoCtImage(std::string path) {
   const std::unique_ptr<CIniFile> ini = OpenProfileIni(path);
   if (!ini) return Fail("not a calibration INI file name", path);
   const int64_t size = FileSizeOf(path);
-  if (size < 0) return Fail("cannot read INI file", path);
+  if (size < 0) return Fail(WithFileError("cannot read INI file"), path);
   if (size > kMaxIniFileSize) {
     return Fail("INI file too large (" + std::to_string(size) + " bytes, at most " +
                     std::to_string(kMaxIniFileSize) + ")",

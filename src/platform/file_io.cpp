@@ -24,8 +24,10 @@ namespace lutorix {
 
 namespace {
 
-// The system's reason for the last failed read or write, "" after a success.
-std::string g_lastFileError;
+// The system's reason for this thread's last failed read or write, "" after
+// a success; each thread keeps its own, so runs on several threads do not mix
+// their reasons.
+thread_local std::string g_lastFileError;
 
 void RememberErrno(int error) { g_lastFileError = std::strerror(error); }
 
@@ -137,20 +139,35 @@ bool IsRegularFile(const std::string& path) {
 }
 
 int64_t FileSizeOf(const std::string& path) {
+  g_lastFileError.clear();
 #ifdef _WIN32
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return -1;
+  if (file == INVALID_HANDLE_VALUE) {
+    RememberLastError();
+    return -1;
+  }
   DWORD high = 0;
   const DWORD low = GetFileSize(file, &high);
   const bool failed = low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR;
+  if (failed) RememberLastError();
   CloseHandle(file);
   if (failed) return -1;
   return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
 #else
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  if (::access(path.c_str(), R_OK) != 0) return -1;
+  if (::stat(path.c_str(), &st) != 0) {
+    RememberErrno(errno);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    g_lastFileError = S_ISDIR(st.st_mode) ? "it is a folder" : "not a regular file";
+    return -1;
+  }
+  if (::access(path.c_str(), R_OK) != 0) {
+    RememberErrno(errno);
+    return -1;
+  }
   return static_cast<int64_t>(st.st_size);
 #endif
 }

@@ -51,7 +51,8 @@ TEST(LoadCalibration, TellsWhyAFileCannotServe) {
     ResetTables(false);
     Calibration calibration;
     EXPECT_FALSE(LoadCalibration(c.path, &calibration)) << c.path;
-    EXPECT_EQ(g_Failure.what, c.what);
+    // A file that cannot be read also carries the system's reason after it.
+    EXPECT_EQ(g_Failure.what.rfind(c.what, 0), 0u) << g_Failure.what;
     EXPECT_EQ(g_Failure.subject, c.path);
   }
 }

@@ -61,7 +61,8 @@ TEST_F(IniToImageTest, RefusesUnknownNamesAndMissingFiles) {
   EXPECT_EQ(g_Failure.what, "not a calibration INI file name");
   EXPECT_FALSE(ReadIniIntoCtImage(folder_ / "GM_1.INI"));
   EXPECT_FALSE(ReadIniIntoCtImage(path_));
-  EXPECT_EQ(g_Failure.what, "cannot read INI file");
+  // The system's reason follows in brackets, worded by the system.
+  EXPECT_EQ(g_Failure.what.rfind("cannot read INI file (", 0), 0u) << g_Failure.what;
   EXPECT_EQ(g_Failure.subject, path_);
   EXPECT_TRUE(AllZero(g_CtDatImage, kCtDatImageSize));
 }
