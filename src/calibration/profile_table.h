@@ -1,10 +1,12 @@
-// The colour profiles of a calibration, in the order of the sections of
-// gm_1.ini and of the records of CT.dat.
+// The calibration object's ramp lists and the gamma-ramp lines of gm_1.ini,
+// over the profiles of core/profile_list.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "core/profile_list.h"
 
 namespace lutorix {
 
@@ -14,22 +16,7 @@ constexpr unsigned kComputedRampCount = 21;
 constexpr unsigned kRampListCount = 24;
 constexpr unsigned kFullRampList = 21;
 
-struct ProfileInfo {
-  const char* name;
-  int32_t type;          // the record's Type field
-  unsigned rampList[3];  // ramp list of the Red, Green and Blue channel
-};
-
-constexpr std::size_t kBasicProfileCount = 5;  // CCalibrationFile
-constexpr std::size_t kKavexProfileCount = 8;  // KavexCalibrationFile
-constexpr std::size_t kFullProfile = 4;
-
-extern const ProfileInfo kProfiles[kKavexProfileCount];
 extern const char* const kChannelNames[3];  // "Red", "Green", "Blue"
-
-// The profile and channel (0 Red, 1 Green, 2 Blue) a ramp list belongs to;
-// false for a number that is no ramp list.
-bool FindRampOwner(unsigned rampList, std::size_t* profile, int* channel);
 
 // One gamma-ramp line of gm_1.ini, "Red[17]=4369\n": entry n of a channel,
 // the text printf's "%s[%i]=%d\n" makes of the channel name, int(n) and value.

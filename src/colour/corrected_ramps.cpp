@@ -6,14 +6,13 @@
 
 #include "colour/colour_maths.h"
 #include "colour/gamma_calculator.h"
+#include "core/profile_list.h"
 
 namespace lutorix {
 
 namespace {
 
 constexpr int kRec709Key = 6;
-constexpr double kSrgbExponent = 2.2;
-constexpr double kRec709Exponent = 2.4;
 
 // Single-precision constants of the adaptive encoding: 1/2.2 and 2.4 as floats.
 constexpr float kFixedEncodingExponent = 0.4545454680919647f;
@@ -101,9 +100,9 @@ bool CGammaCalculator::BuildAllProfiles() {
       GetControlCurve(types[c], inputs[c]);
     }
     // Rec.709 follows the D65 corrections and a steeper target law.
-    const CorrectionBlock& block = g_LevelCorrections[key == kRec709Key ? 1 : key];
-    const double exponent = key == kRec709Key ? kRec709Exponent : kSrgbExponent;
-    BuildProfileCurves(inputs, block, exponent, outputs);
+    const ProfileInfo& profile = *ProfileOfWhiteKey(key);
+    const CorrectionBlock& block = g_LevelCorrections[profile.correctionKey];
+    BuildProfileCurves(inputs, block, profile.toneExponent, outputs);
     for (int c = 0; c < 3; ++c) {
       if (!DeliverRamp(types[c], outputs[c])) return false;
     }

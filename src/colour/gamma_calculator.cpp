@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "calibration/calibration_file.h"
+#include "calibration/profile_table.h"
 #include "colour/colour_maths.h"
 #include "colour/cubic_spline.h"
 
@@ -11,14 +12,7 @@ namespace lutorix {
 
 namespace {
 
-constexpr int kWhiteKeyCount = 7;  // keys 0..6; key 6 is Rec.709
 constexpr int kRec709Key = 6;
-constexpr int kFirstRec709Type = 18;
-
-const char* const kProfileNames[kWhiteKeyCount] = {"sRGB Warm",  "sRGB (Default)", "sRGB Cool",
-                                                   "sRGB 5600k", "sRGB 4700k",     "sRGB 4400k",
-                                                   "Rec.709"};
-const char* const kChannelNames[3] = {"Red", "Green", "Blue"};
 
 bool IsCurveType(int type) { return type >= 0 && type < kCurveTypeCount; }
 
@@ -32,15 +26,17 @@ bool AllFinite(const Curve& curve) {
 }  // namespace
 
 int CurveTypeFor(int channel, int key) {
-  if (channel < 0 || channel > 2 || key < 0 || key >= kWhiteKeyCount) return 0;
-  return key == kRec709Key ? kFirstRec709Type + channel : key + 6 * channel;
+  const ProfileInfo* profile = ProfileOfWhiteKey(key);
+  if (channel < 0 || channel > 2 || profile == nullptr) return 0;
+  return static_cast<int>(profile->rampList[channel]);
 }
 
 std::string RampName(int type) {
-  if (!IsCurveType(type)) return "curve type " + std::to_string(type);
-  const int key = type >= kFirstRec709Type ? kRec709Key : type % 6;
-  const int channel = type >= kFirstRec709Type ? type - kFirstRec709Type : type / 6;
-  return std::string(kProfileNames[key]) + "/" + kChannelNames[channel];
+  std::size_t profile = 0;
+  int channel = 0;
+  if (!IsCurveType(type) || !FindRampOwner(static_cast<unsigned>(type), &profile, &channel))
+    return "curve type " + std::to_string(type);
+  return std::string(kProfiles[profile].name) + "/" + kChannelNames[channel];
 }
 
 double NearestRampValue(double v) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/profile_list.h"
+
 namespace lutorix {
 
 double g_InputLevelMax = 255.0;
@@ -69,16 +71,13 @@ void ClearRunState() {
 }
 
 void FillWhitePoints() {
-  g_WhiteD50 = {0.96422, 1.0, 0.82521};
-  g_WhiteD65 = {0.95047, 1.0, 1.08883};
-  g_White9300K = {0.971498, 1.0, 1.438903};
-  g_White5600K = {0.973808, 1.0, 0.975354};
-  g_White4700K = {0.987423, 1.0, 0.801145};
-  g_White4400K = {0.995285, 1.0, 0.736268};
-  g_WhiteD65Copy = {0.95047, 1.0, 1.08883};
-  const ColorTriple* whites[] = {&g_WhiteD50,   &g_WhiteD65,   &g_White9300K,  &g_White5600K,
-                                 &g_White4700K, &g_White4400K, &g_WhiteD65Copy};
-  for (int key = 0; key < 7; ++key) g_WhitePoints.emplace(key, *whites[key]);
+  ColorTriple* whites[] = {&g_WhiteD50,   &g_WhiteD65,   &g_White9300K, &g_White5600K,
+                           &g_White4700K, &g_White4400K, &g_WhiteD65Copy};
+  for (int key = 0; key < kWhiteKeyCount; ++key) {
+    const double* white = ProfileOfWhiteKey(key)->white;
+    *whites[key] = {white[0], white[1], white[2]};
+    g_WhitePoints.emplace(key, *whites[key]);
+  }
 }
 
 void FillReferenceCurves() {

@@ -2,21 +2,11 @@
 
 #include <cmath>
 
+#include "core/profile_list.h"
+
 namespace lutorix {
 
 namespace {
-
-struct NamedTarget {
-  const char* name;
-  int whiteKey;  // key into g_WhitePoints
-  double exponent;
-};
-
-const NamedTarget kTargets[] = {
-    {"sRGB Warm", 0, 2.2},  {"sRGB (Default)", 1, 2.2}, {"sRGB Cool", 2, 2.2},
-    {"sRGB 5600k", 3, 2.2}, {"sRGB 4700k", 4, 2.2},     {"sRGB 4400k", 5, 2.2},
-    {"Rec.709", 6, 2.4},
-};
 
 constexpr ColorTriple kD65 = {0.95047, 1.0, 1.08883};
 
@@ -29,13 +19,11 @@ bool XyToXyz(double x, double y, ColorTriple* xyz) {
 }
 
 ProfileTarget TargetOfProfile(const std::string& name, double nativeX, double nativeY) {
-  for (const NamedTarget& target : kTargets) {
-    const auto white = g_WhitePoints.find(target.whiteKey);
-    if (name == target.name && white != g_WhitePoints.end()) {
-      return {white->second, target.exponent};
-    }
+  const ProfileInfo* profile = FindProfileNamed(name);
+  if (profile != nullptr && profile->whiteKey != kNativeWhiteKey) {
+    return {{profile->white[0], profile->white[1], profile->white[2]}, profile->toneExponent};
   }
-  ProfileTarget native{kD65, 2.2};
+  ProfileTarget native{kD65, kProfiles[kFullProfile].toneExponent};
   XyToXyz(nativeX, nativeY, &native.white);
   return native;
 }

@@ -2,18 +2,15 @@
 
 #include <algorithm>
 
+#include "core/profile_list.h"
 #include "driver/globals.h"
 
 namespace lutorix {
 
-namespace {
-
-constexpr int kRec709Key = 6;
-constexpr int kDefaultKey = 1;
-
-}  // namespace
-
-int CorrectionKey(int key) { return key == kRec709Key ? kDefaultKey : key; }
+int CorrectionKey(int key) {
+  const ProfileInfo* profile = ProfileOfWhiteKey(key);
+  return profile != nullptr ? profile->correctionKey : key;
+}
 
 double CorrectionShare(const LevelCorrectionBlock& block, int channel, double level) {
   // The relative change at grid entry j; none at entry 0.

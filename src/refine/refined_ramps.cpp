@@ -4,6 +4,7 @@
 
 #include "calibration/calibration_file.h"
 #include "colour/gamma_calculator.h"
+#include "core/profile_list.h"
 #include "model/dark_target.h"
 #include "model/level_corrections.h"
 #include "refine/grey_solver.h"
@@ -12,18 +13,12 @@ namespace lutorix {
 
 namespace {
 
-constexpr int kWhiteKeyCount = 7;
-constexpr int kRec709Key = 6;
-
-// The profile's name in messages: the curve name before "/Red".
-std::string ProfileName(int key) {
-  const std::string ramp = RampName(CurveTypeFor(0, key));
-  return ramp.substr(0, ramp.find('/'));
-}
+// The profile's name in messages.
+std::string ProfileName(int key) { return ProfileOfWhiteKey(key)->name; }
 
 }  // namespace
 
-double TargetExponent(int key) { return key == kRec709Key ? 2.4 : 2.2; }
+double TargetExponent(int key) { return ProfileOfWhiteKey(key)->toneExponent; }
 
 bool SolveProfileRamps(const PanelModel& model, const ColorTriple& white, double exponent,
                        const std::string& profile, std::array<RampValues, 3>* ramps) {

@@ -11,16 +11,6 @@ namespace lutorix {
 
 namespace {
 
-// What each profile aims at, in the order of kProfiles: the key of its white
-// in g_WhitePoints (-1: the panel's own white) and its tone exponent.
-struct ProfileTarget {
-  int whiteKey;
-  double toneExponent;
-};
-constexpr ProfileTarget kTargets[kKavexProfileCount] = {
-    {1, 2.2}, {2, 2.2}, {0, 2.2}, {6, 2.4}, {-1, 2.2}, {3, 2.2}, {4, 2.2}, {5, 2.2},
-};
-
 std::string RecordName(const CtDatImage& image, std::size_t record) {
   const uint8_t* field = image.data() + RecordOffset(record) + kRecordName;
   const uint8_t* end = std::find(field, field + kNameSize, uint8_t{0});
@@ -28,13 +18,9 @@ std::string RecordName(const CtDatImage& image, std::size_t record) {
 }
 
 bool FindProfile(const std::string& name, std::size_t* index) {
-  for (std::size_t p = 0; p < kKavexProfileCount; ++p) {
-    if (name == kProfiles[p].name) {
-      *index = p;
-      return true;
-    }
-  }
-  return false;
+  const ProfileInfo* profile = FindProfileNamed(name);
+  if (profile != nullptr) *index = static_cast<std::size_t>(profile - kProfiles);
+  return profile != nullptr;
 }
 
 CalibratedProfile ProfileAt(const CtDatImage& image, std::size_t record, std::size_t index) {
@@ -47,10 +33,10 @@ CalibratedProfile ProfileAt(const CtDatImage& image, std::size_t record, std::si
       profile.ramps[static_cast<std::size_t>(c)][i] = LoadLE16(ramp + 2 * i);
     }
   }
-  const ProfileTarget& target = kTargets[index];
-  profile.nativeWhite = target.whiteKey < 0;
-  if (!profile.nativeWhite) profile.targetWhite = g_WhitePoints.at(target.whiteKey);
-  profile.toneExponent = target.toneExponent;
+  const ProfileInfo& info = kProfiles[index];
+  profile.nativeWhite = info.whiteKey == kNativeWhiteKey;
+  if (!profile.nativeWhite) profile.targetWhite = {info.white[0], info.white[1], info.white[2]};
+  profile.toneExponent = info.toneExponent;
   return profile;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calibration/profile_table.h"
+#include "core/profile_list.h"
 #include "model/dark_target.h"
 #include "report/html_text.h"
 #include "report/ramp_warnings.h"
@@ -68,15 +68,11 @@ void Summarise(ProfilePrediction* p) {
   p->meanDeltaE = count > 0 ? sum / count : kNaN;
 }
 
-// The white-point key of a computed profile: its red ramp's curve type
-// (key for keys 0..5, 18 for Rec.709); -1 for "Full".
+// The white-point key of a computed profile; -1 for "Full" and any name the
+// program does not make.
 int WhiteKeyOf(const CalibratedProfile& profile) {
-  for (const ProfileInfo& info : kProfiles) {
-    if (profile.name != info.name) continue;
-    const unsigned red = info.rampList[0];
-    return red < 6 ? static_cast<int>(red) : red == 18 ? 6 : -1;
-  }
-  return -1;
+  const ProfileInfo* info = FindProfileNamed(profile.name);
+  return info != nullptr ? info->whiteKey : kNativeWhiteKey;
 }
 
 }  // namespace
