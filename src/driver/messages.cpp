@@ -3,7 +3,7 @@
 #include "driver/exit_codes.h"
 #include "driver/globals.h"
 #include "driver/modes.h"
-#include "export/calibration_source.h"
+#include "ini/calibration_loader.h"
 #include "platform/file_io.h"
 #include "sourcedata/source_files.h"
 #include "sourcedata/source_layout.h"

@@ -9,7 +9,7 @@
 #include "driver/modes.h"
 #include "driver/output_guard.h"
 #include "export/cal_file.h"
-#include "export/calibration_source.h"
+#include "ini/calibration_loader.h"
 #include "export/icc_profile.h"
 #include "export/native_panel.h"
 #include "input/measurement_checks.h"

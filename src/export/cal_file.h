@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "export/calibration_source.h"
+#include "calibration/calibration_image.h"
 
 namespace lutorix {
 

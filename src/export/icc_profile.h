@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "export/calibration_source.h"
+#include "calibration/calibration_image.h"
 #include "export/native_panel.h"
 
 namespace lutorix {

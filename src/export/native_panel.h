@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "driver/globals.h"
-#include "export/calibration_source.h"
+#include "calibration/calibration_image.h"
 
 namespace lutorix {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "calibration/ct_dat_image.h"
+#include "calibration/calibration_image.h"
 #include "input/csv_tokens.h"
 #include "platform/paths.h"
 #include "sourcedata/source_layout.h"
@@ -90,7 +90,7 @@ FileKind KindByText(const std::string& bytes) {
 
 FileKind DetectFileKind(const std::string& path, const std::string& bytes) {
   const std::size_t size = bytes.size();
-  if (size == kCtDatImageSize && !IsText(bytes)) return FileKind::kCtDat;
+  if (IsCtDatImage(reinterpret_cast<const uint8_t*>(bytes.data()), size)) return FileKind::kCtDat;
   if (size == kDatFileSize && HasMagicAt(bytes, kDatMagic)) return FileKind::kDatSource;
   if (size == kBinFileSize && HasMagicAt(bytes, kBinMagic)) return FileKind::kBinSource;
   // An ICC profile: its signature 'acsp' at offset 36.

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "calibration/ct_dat_image.h"
+#include "calibration/calibration_image.h"
 #include "calibration/profile_table.h"
 #include "inspect/inspectors.h"
 #include "platform/byte_order.h"
@@ -95,9 +95,8 @@ void InspectCtDat(const std::string& bytes, InfoReport* report) {
     profile.name = name.text;
     profile.type = LoadLEInt32(record + kRecordType);
     for (int c = 0; c < 3; ++c) {
-      for (std::size_t i = 0; i < kRampLength; ++i) {
-        profile.ramps[c].push_back(LoadLE16(record + RampOffset(c) + 2 * i));
-      }
+      const Ramp ramp = DecodeRamp(record, c);
+      profile.ramps[c].assign(ramp.begin(), ramp.end());
     }
     profiles.push_back(profile);
   }

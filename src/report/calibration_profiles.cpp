@@ -3,73 +3,41 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calibration/profile_table.h"
-#include "calibration/ramp_levels.h"
-#include "platform/byte_order.h"
+#include "core/profile_list.h"
 
 namespace lutorix {
 
 namespace {
 
-std::string RecordName(const CtDatImage& image, std::size_t record) {
-  const uint8_t* field = image.data() + RecordOffset(record) + kRecordName;
-  const uint8_t* end = std::find(field, field + kNameSize, uint8_t{0});
-  return std::string(field, end);
-}
-
-bool FindProfile(const std::string& name, std::size_t* index) {
-  const ProfileInfo* profile = FindProfileNamed(name);
-  if (profile != nullptr) *index = static_cast<std::size_t>(profile - kProfiles);
-  return profile != nullptr;
-}
-
-CalibratedProfile ProfileAt(const CtDatImage& image, std::size_t record, std::size_t index) {
+CalibratedProfile ProfileOf(const CalibrationProfile& read, const ProfileInfo& info) {
   CalibratedProfile profile;
-  profile.name = kProfiles[index].name;
-  profile.record = record;
-  for (int c = 0; c < 3; ++c) {
-    const uint8_t* ramp = image.data() + RecordOffset(record) + RampOffset(c);
-    for (std::size_t i = 0; i < kRampLength; ++i) {
-      profile.ramps[static_cast<std::size_t>(c)][i] = LoadLE16(ramp + 2 * i);
-    }
-  }
-  const ProfileInfo& info = kProfiles[index];
+  profile.name = info.name;
+  profile.record = read.record;
+  profile.ramps = read.ramps;
   profile.nativeWhite = info.whiteKey == kNativeWhiteKey;
   if (!profile.nativeWhite) profile.targetWhite = {info.white[0], info.white[1], info.white[2]};
   profile.toneExponent = info.toneExponent;
   return profile;
 }
 
-uint16_t LargestEntry(const std::vector<CalibratedProfile>& profiles) {
-  uint16_t largest = 0;
-  for (const CalibratedProfile& p : profiles) {
-    for (const Ramp& ramp : p.ramps) {
-      largest = std::max(largest, *std::max_element(ramp.begin(), ramp.end()));
-    }
-  }
-  return largest;
-}
-
 }  // namespace
+
+bool ProfilesOf(const Calibration& calibration, const std::string& source,
+                std::vector<CalibratedProfile>* profiles) {
+  std::vector<CalibratedProfile> found;
+  for (const CalibrationProfile& read : calibration.profiles) {
+    const ProfileInfo* info = FindProfileNamed(read.name);
+    if (info == nullptr) return Fail("calibration holds an unknown profile", read.name);
+    found.push_back(ProfileOf(read, *info));
+  }
+  if (found.empty()) return Fail("calibration holds no profile", source);
+  *profiles = std::move(found);
+  return true;
+}
 
 bool ProfilesFromImage(const CtDatImage& image, const std::string& source,
                        std::vector<CalibratedProfile>* profiles) {
-  std::vector<CalibratedProfile> found;
-  for (std::size_t record = 0; record < kProfileRecordCount; ++record) {
-    const std::string name = RecordName(image, record);
-    if (name.empty()) continue;
-    std::size_t index = 0;
-    if (!FindProfile(name, &index)) return Fail("calibration holds an unknown profile", name);
-    found.push_back(ProfileAt(image, record, index));
-  }
-  if (found.empty()) return Fail("calibration holds no profile", source);
-  if (LevelsOfLargestEntry(LargestEntry(found)) == RampLevels::kSevenBit) {
-    for (CalibratedProfile& profile : found) {
-      for (Ramp& ramp : profile.ramps) ramp = FullScaleFromSevenBit(ramp);
-    }
-  }
-  *profiles = std::move(found);
-  return true;
+  return ProfilesOf(CalibrationFromImage(image.data()), source, profiles);
 }
 
 double DriveAt(const CalibratedProfile& profile, int channel, double input, double fullLevel) {

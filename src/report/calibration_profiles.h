@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/calibration_image.h"
 #include "calibration/ct_dat_image.h"
 #include "driver/globals.h"
 
@@ -17,8 +18,6 @@ namespace lutorix {
 // A ramp entry's full scale: entry / kRampFullScale is the share of the
 // panel's full drive level.
 constexpr double kRampFullScale = 65535.0;
-
-using Ramp = std::array<uint16_t, kRampLength>;
 
 struct CalibratedProfile {
   std::string name;
@@ -30,11 +29,13 @@ struct CalibratedProfile {
   double toneExponent = 2.2;  // the target tone curve: input share ^ exponent
 };
 
-// The profiles in the records of a CT.dat image, in record order; records
-// without a name are unused and skipped. False, with the failure recorded
-// against `source`, when a record names a profile this program does not
-// make, or when no record names one. The ramps of a 7-bit calibration come
-// out as full-scale 8-bit ones (FullScaleFromSevenBit).
+// The profiles of a calibration, in record order, each with its target.
+// False, with the failure recorded against `source`, when the calibration
+// holds a profile this program does not make, or none at all.
+bool ProfilesOf(const Calibration& calibration, const std::string& source,
+                std::vector<CalibratedProfile>* profiles);
+// The same for the calibration in a CT.dat image (CalibrationFromImage): the
+// ramps of a 7-bit calibration come out as full-scale 8-bit ones.
 bool ProfilesFromImage(const CtDatImage& image, const std::string& source,
                        std::vector<CalibratedProfile>* profiles);
 

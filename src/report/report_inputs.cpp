@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include "calibration/calibration_file.h"
-#include "calibration/ct_dat_image.h"
 #include "driver/globals.h"
-#include "ini/ini_to_image.h"
+#include "ini/calibration_loader.h"
 #include "model/measurement_file.h"
 #include "model/measurement_smoothing.h"
 #include "platform/file_io.h"
-#include "platform/paths.h"
 #include "sourcedata/source_reader.h"
 
 namespace lutorix {
@@ -27,24 +25,13 @@ bool ReadMeasurements(const std::string& path, ReportInputs* inputs) {
   return BuildFittedModel(measurements, &inputs->panel);
 }
 
-std::string PanelIdOf(const CtDatImage& image) {
-  const uint8_t* field = image.data() + kHeaderPnpId;
-  return std::string(field, std::find(field, field + kPnpIdSize, uint8_t{0}));
-}
-
 bool ReadCalibration(const std::string& path, std::string* panelId,
                      std::vector<CalibratedProfile>* profiles) {
   if (!IsRegularFile(path)) return Fail("calibration file not found", path);
-  CtDatImage image{};
-  if (Contains(path, ".ini")) {
-    if (!ReadIniIntoCtImage(path)) return false;
-    std::copy(g_CtDatImage, g_CtDatImage + kCtDatImageSize, image.begin());
-  } else {
-    if (!ReadCtDatInput(path)) return false;
-    std::copy(g_CtDatInput, g_CtDatInput + kCtDatImageSize, image.begin());
-  }
-  *panelId = PanelIdOf(image);
-  return ProfilesFromImage(image, path, profiles);
+  Calibration calibration;
+  if (!LoadCalibration(path, &calibration)) return false;
+  *panelId = calibration.identifier;
+  return ProfilesOf(calibration, path, profiles);
 }
 
 }  // namespace

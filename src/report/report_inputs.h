@@ -35,8 +35,7 @@ struct ReportInputs {
 // a path containing ".bin" is read as BIN, one containing ".dat" as DAT,
 // anything else as CSV) through the program's readers, which fill the
 // global tables and hand their findings to g_CalibrationFile; then the
-// calibration (a path containing ".ini" as gm_1.ini, anything else as
-// CT.dat). False, with the failure recorded, when either file is missing,
+// calibration, a CT.dat or gm_1.ini told by content (LoadCalibration). False, with the failure recorded, when either file is missing,
 // unreadable, incomplete or not of its kind (a CT.dat given as
 // measurements, a 7-bit calibration, unknown profiles).
 bool ReadReportInputs(const std::string& measurements, const std::string& calibration,

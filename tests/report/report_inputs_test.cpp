@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "calibration/calibration_file.h"
@@ -47,6 +48,22 @@ class ReportInputsTest : public ::testing::Test {
   lutorix_test::SyntheticPanel panel_;
   TempFolder folder_;
 };
+
+// The compared calibration holds what its own file holds, nothing of the
+// first one: an INI listing one profile after one listing eight.
+TEST_F(ReportInputsTest, ComparedIniHoldsOnlyItsOwnProfiles) {
+  std::filesystem::create_directories(folder_ / "one");
+  WriteFile(folder_ / "one/gm_1.ini",
+            "[Display]\r\nPNPID=LTX0003\r\n[ColorProfileTypes]\r\nType[0]=Full\r\n"
+            "[GammaRamp_Full]\r\nRed[0]=0\r\nRed[255]=65535\r\n");
+  ReportInputs in;
+  ASSERT_TRUE(Read("panel.csv", "gm_1.ini", &in)) << g_Failure.what;
+  ASSERT_TRUE(ReadComparedCalibration(folder_ / "one/gm_1.ini", &in)) << g_Failure.what;
+  EXPECT_EQ(in.comparedPanelId, "LTX0003");
+  ASSERT_EQ(in.comparedProfiles.size(), 1u);
+  EXPECT_EQ(in.comparedProfiles[0].name, "Full");
+  EXPECT_EQ(in.profiles.size(), 8u);
+}
 
 TEST_F(ReportInputsTest, ReadsEveryKindOfMeasurementAndCalibration) {
   struct Case {

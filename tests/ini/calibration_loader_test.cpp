@@ -1,4 +1,4 @@
-#include "export/calibration_source.h"
+#include "ini/calibration_loader.h"
 
 #include <gtest/gtest.h>
 

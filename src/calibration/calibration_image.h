@@ -1,23 +1,27 @@
-// A calibration to take elsewhere: the panel identifier, the native gamut and
-// the profiles with their three 256-entry ramps, read from a CT.dat file or
-// from a calibration INI (gm_1.ini and its relatives).
+// A calibration as values: the panel identifier, the native gamut and the
+// profiles with their three 256-entry ramps, decoded from a CT.dat image
+// (gm_1.ini is read into one first). The report, the export and --info all
+// take a calibration's ramps from here.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "calibration/ct_dat_image.h"
 #include "calibration/ramp_levels.h"
 #include "driver/globals.h"
 
 namespace lutorix {
 
 // One ramp: the 16-bit output value for each input level 0..255.
-using Ramp = std::array<uint16_t, 256>;
+using Ramp = std::array<uint16_t, kRampLength>;
 
 struct CalibrationProfile {
   std::string name;
+  std::size_t record = 0;       // its record in the CT.dat image
   int32_t type = 0;             // the record's Type field
   std::array<Ramp, 3> ramps{};  // Red, Green, Blue
 };
@@ -29,12 +33,14 @@ struct Calibration {
   RampLevels levels = RampLevels::kEightBit;  // the kind the file held
 };
 
-// Reads `path`: an 18342-byte file holding NUL bytes is a CT.dat image; any
-// other file is read as a calibration INI, which must carry one of the
-// calibration INI names (gm_1.ini ..); a file that is neither fails as a
-// CT.dat. False, with the failure recorded, when it cannot be read.
-// Uses g_CtDatInput or g_CtDatImage as working space.
-bool LoadCalibration(const std::string& path, Calibration* out);
+// Whether `size` bytes at `bytes` are a CT.dat image rather than text: an
+// image of kCtDatImageSize bytes always holds NUL bytes (the padding of its
+// name fields, its zero-filled unused parts), which no INI text has.
+bool IsCtDatImage(const uint8_t* bytes, std::size_t size);
+
+// The ramp of channel `c` (0 Red, 1 Green, 2 Blue) of the profile record at
+// `record`, as stored.
+Ramp DecodeRamp(const uint8_t* record, int c);
 
 // The calibration held in a CtDatImage of kCtDatImageSize bytes. The ramps of
 // a 7-bit calibration come out as full-scale 8-bit ones (FullScaleFromSevenBit),

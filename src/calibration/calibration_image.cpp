@@ -1,13 +1,8 @@
-#include "export/calibration_source.h"
+#include "calibration/calibration_image.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "calibration/ct_dat_image.h"
-#include "ini/ini_file.h"
-#include "ini/ini_to_image.h"
 #include "platform/byte_order.h"
-#include "platform/file_io.h"
 
 namespace lutorix {
 
@@ -19,16 +14,17 @@ std::string FieldText(const uint8_t* field, std::size_t width) {
   return std::string(begin, std::find(begin, begin + width, '\0'));
 }
 
-// A CT.dat image is binary: its name fields always hold NUL padding, which
-// no INI text has.
-bool LooksLikeCtDat(const std::string& path) {
-  if (FileSizeOf(path) != static_cast<int64_t>(kCtDatImageSize)) return false;
-  std::vector<uint8_t> bytes;
-  if (!ReadFilePrefix(path, kCtDatImageSize, &bytes)) return false;
-  return std::find(bytes.begin(), bytes.end(), uint8_t{0}) != bytes.end();
+}  // namespace
+
+bool IsCtDatImage(const uint8_t* bytes, std::size_t size) {
+  return size == kCtDatImageSize && std::find(bytes, bytes + size, uint8_t{0}) != bytes + size;
 }
 
-}  // namespace
+Ramp DecodeRamp(const uint8_t* record, int c) {
+  Ramp ramp;
+  for (std::size_t i = 0; i < kRampLength; ++i) ramp[i] = LoadLE16(record + RampOffset(c) + 2 * i);
+  return ramp;
+}
 
 Calibration CalibrationFromImage(const uint8_t* image) {
   Calibration calibration;
@@ -42,12 +38,9 @@ Calibration CalibrationFromImage(const uint8_t* image) {
     CalibrationProfile profile;
     profile.name = FieldText(record + kRecordName, kNameSize);
     if (profile.name.empty()) continue;  // an unused record
+    profile.record = p;
     profile.type = LoadLEInt32(record + kRecordType);
-    for (int c = 0; c < 3; ++c) {
-      for (std::size_t i = 0; i < kRampLength; ++i) {
-        profile.ramps[c][i] = LoadLE16(record + RampOffset(c) + 2 * i);
-      }
-    }
+    for (int c = 0; c < 3; ++c) profile.ramps[c] = DecodeRamp(record, c);
     calibration.profiles.push_back(profile);
   }
   uint16_t largest = 0;
@@ -62,25 +55,6 @@ Calibration CalibrationFromImage(const uint8_t* image) {
     }
   }
   return calibration;
-}
-
-bool LoadCalibration(const std::string& path, Calibration* out) {
-  const bool ini = !LooksLikeCtDat(path) && OpenProfileIni(path) != nullptr;
-  if (!ini) {
-    // A missing file is told by the CT.dat reader; an existing one of neither
-    // kind gets its own message rather than a complaint about its size.
-    if (PathExists(path) && IsRegularFile(path) && FileSizeOf(path) != int64_t{kCtDatImageSize}) {
-      return Fail("neither a CT.dat file nor a calibration INI name", path);
-    }
-    if (!ReadCtDatInput(path)) return false;
-    *out = CalibrationFromImage(g_CtDatInput);
-    return true;
-  }
-  // The INI reader fills only what the file names; start from a clean image.
-  std::memset(g_CtDatImage, 0, kCtDatImageSize);
-  if (!ReadIniIntoCtImage(path)) return false;
-  *out = CalibrationFromImage(g_CtDatImage);
-  return true;
 }
 
 const CalibrationProfile* FindProfile(const Calibration& calibration, const std::string& name) {

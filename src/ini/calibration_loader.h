@@ -1,0 +1,18 @@
+// Reading a calibration from either of its files, told apart by content:
+// CT.dat or a calibration INI (gm_1.ini and its relatives), 8-bit or 7-bit.
+#pragma once
+
+#include <string>
+
+#include "calibration/calibration_image.h"
+
+namespace lutorix {
+
+// Reads `path`: an 18342-byte file holding NUL bytes is a CT.dat image; any
+// other file is read as a calibration INI, which must carry one of the
+// calibration INI names (gm_1.ini ..); a file that is neither fails as a
+// CT.dat. False, with the failure recorded, when it cannot be read.
+// Uses g_CtDatInput or g_CtDatImage as working space.
+bool LoadCalibration(const std::string& path, Calibration* out);
+
+}  // namespace lutorix
