@@ -6,6 +6,7 @@
 
 #include "export/profile_target.h"
 #include "model/measurement_smoothing.h"
+#include "model/monotone_curve.h"
 #include "model/panel_model.h"
 
 namespace lutorix {
@@ -13,33 +14,6 @@ namespace lutorix {
 namespace {
 
 constexpr int kToneLength = 256;
-
-// Fritsch-Carlson slopes: the tangents of a cubic Hermite curve that stays
-// monotone wherever its knots are.
-std::vector<double> MonotoneSlopes(const Curve& k) {
-  const std::size_t n = k.size();
-  std::vector<double> secant(n - 1), slope(n, 0.0);
-  for (std::size_t i = 0; i + 1 < n; ++i) secant[i] = (k[i + 1].y - k[i].y) / (k[i + 1].x - k[i].x);
-  slope[0] = secant[0];
-  slope[n - 1] = secant[n - 2];
-  for (std::size_t i = 1; i + 1 < n; ++i) {
-    slope[i] = secant[i - 1] * secant[i] <= 0.0 ? 0.0 : (secant[i - 1] + secant[i]) / 2.0;
-  }
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    if (secant[i] == 0.0) {
-      slope[i] = slope[i + 1] = 0.0;
-      continue;
-    }
-    const double a = slope[i] / secant[i], b = slope[i + 1] / secant[i];
-    const double r = a * a + b * b;
-    if (r > 9.0) {
-      const double t = 3.0 / std::sqrt(r);
-      slope[i] = t * a * secant[i];
-      slope[i + 1] = t * b * secant[i];
-    }
-  }
-  return slope;
-}
 
 bool ValidChromaticity(float x, float y) {
   ColorTriple xyz;
@@ -57,7 +31,7 @@ bool NoLight(int channel, const std::string& source) {
 std::vector<double> ToneCurveThrough(const Curve& knots) {
   // Knots clamped to 0..1 and made non-decreasing: measurement noise must not
   // fold the curve back.
-  Curve k;
+  std::vector<MonotoneCurve::Knot> k;
   double floor = 0.0;
   for (const CurvePoint& p : knots) {
     if (!k.empty() && p.x <= k.back().x) continue;
@@ -66,16 +40,9 @@ std::vector<double> ToneCurveThrough(const Curve& knots) {
   }
   std::vector<double> tone(kToneLength, 0.0);
   if (k.size() < 2) return tone;
-  const std::vector<double> slope = MonotoneSlopes(k);
-  std::size_t s = 0;
+  const MonotoneCurve curve(std::move(k));
   for (int level = 0; level < kToneLength; ++level) {
-    const double x = std::clamp(static_cast<double>(level), k.front().x, k.back().x);
-    while (s + 2 < k.size() && x > k[s + 1].x) ++s;
-    const double h = k[s + 1].x - k[s].x, t = (x - k[s].x) / h;
-    const double t2 = t * t, t3 = t2 * t;
-    const double v = (2 * t3 - 3 * t2 + 1) * k[s].y + (t3 - 2 * t2 + t) * h * slope[s] +
-                     (-2 * t3 + 3 * t2) * k[s + 1].y + (t3 - t2) * h * slope[s + 1];
-    tone[level] = std::clamp(v, 0.0, 1.0);
+    tone[level] = std::clamp(curve.Value(static_cast<double>(level)), 0.0, 1.0);
     if (level > 0) tone[level] = std::max(tone[level], tone[level - 1]);
   }
   return tone;

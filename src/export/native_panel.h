@@ -33,7 +33,8 @@ bool NativePanelFromMeasurements(const std::string& source, const std::array<Ram
 
 // The tone curve through the knots (level 0..255 ascending, relative
 // luminance) at every level 0..255: monotone cubic interpolation, so the
-// curve never swings past its knots; kept within 0..1 and non-decreasing.
+// curve never swings past its knots (MonotoneCurve, as the panel model's
+// responses); kept within 0..1 and non-decreasing.
 std::vector<double> ToneCurveThrough(const Curve& knots);
 
 }  // namespace lutorix
