@@ -1,16 +1,13 @@
 #include "inspect/ini_document.h"
 
 #include <cctype>
+#include <string_view>
+
+#include "platform/ini_lines.h"
 
 namespace lutorix {
 
 namespace {
-
-std::string Trim(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 std::string Unquoted(const std::string& value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -35,29 +32,23 @@ bool SameName(const std::string& a, const std::string& b) {
 
 IniDocument::IniDocument(const std::string& bytes) {
   sections_.push_back({"", 0, {}});
-  std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  int lineNumber = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    const std::string line = Trim(bytes.substr(start, end - start));
-    start = end + 1;
-    ++lineNumber;
-    if (line.empty() || line[0] == ';') continue;
-    const std::size_t close = line.find(']');
-    if (line[0] == '[' && close != std::string::npos) {
-      sections_.push_back({Trim(line.substr(1, close - 1)), lineNumber, {}});
-      continue;
+  std::string_view text = bytes;
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
+  profile::ForEachIniLine(text, [this](std::string_view line, int lineNumber) {
+    if (line[0] == ';') return;
+    std::string_view name;
+    if (profile::IniHeaderName(line, &name)) {
+      sections_.push_back({std::string(name), lineNumber, {}});
+      return;
     }
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) {
-      sections_.back().entries.push_back({"", line, false, lineNumber});
+    const profile::IniLineParts parts = profile::SplitIniLine(line);
+    if (!parts.hasValue) {
+      sections_.back().entries.push_back({"", std::string(line), false, lineNumber});
     } else {
-      sections_.back().entries.push_back({Trim(line.substr(0, equals)),
-                                          Unquoted(Trim(line.substr(equals + 1))), true,
-                                          lineNumber});
+      sections_.back().entries.push_back(
+          {std::string(parts.name), Unquoted(std::string(parts.value)), true, lineNumber});
     }
-  }
+  });
 }
 
 const IniSection* IniDocument::Find(const std::string& name) const {

@@ -1,5 +1,6 @@
 // A calibration INI file taken apart line by line for --info, with the rules
-// the program's INI access follows: section and key names compared without
+// the program's INI access follows (the line grammar of
+// platform/ini_lines.h): section and key names compared without
 // regard to letter case, blanks around names and values dropped, one pair of
 // enclosing quotes removed from a value, lines starting with ';' are
 // comments, and of two sections or keys of one name the first is the one

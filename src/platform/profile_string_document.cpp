@@ -9,18 +9,6 @@ namespace {
 
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
-// `text` without the blanks at its start, or at both ends.
-std::string_view TrimLeftView(std::string_view text) {
-  while (!text.empty() && IsProfileBlank(text.front())) text.remove_prefix(1);
-  return text;
-}
-
-std::string_view TrimView(std::string_view text) {
-  text = TrimLeftView(text);
-  while (!text.empty() && IsProfileBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string Fold(std::string_view text) {
@@ -31,9 +19,9 @@ std::string Fold(std::string_view text) {
 
 // A name as lookups take it: blanks around it removed. (The stored names are
 // compared as they are.)
-std::string_view LookupKey(std::string_view name) { return TrimView(name); }
+std::string_view LookupKey(std::string_view name) { return TrimBlanks(name); }
 
-std::string TrimLeft(const std::string& text) { return std::string(TrimLeftView(text)); }
+std::string TrimLeft(const std::string& text) { return std::string(TrimLeadingBlanks(text)); }
 
 // The name of item i, for a NameIndex.
 auto NamesOfSections(const std::vector<ProfileSection>& sections) {
@@ -45,14 +33,11 @@ auto NamesOfLines(const std::vector<ProfileLine>& lines) {
 
 // One non-blank line (already trimmed) of a section.
 ProfileLine ParseLine(std::string_view line) {
-  const std::size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return ProfileLine{line, {}, false};
-  return ProfileLine{TrimView(line.substr(0, equals)), TrimLeftView(line.substr(equals + 1)), true};
+  const IniLineParts parts = SplitIniLine(line);
+  return ProfileLine{parts.name, parts.value, parts.hasValue};
 }
 
 }  // namespace
-
-bool IsProfileBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1a'; }
 
 // FNV-1a over the length and the bytes, at most the first and the last
 // eight: names of one file share long beginnings ("GammaRamp_..."), and every
@@ -90,27 +75,9 @@ ProfileDocument::ProfileDocument() {
 }
 
 // Calls `visit` with every non-blank line of `text`, blanks around it removed.
-// Lines end at CR LF, LF or CR alone.
 template <typename Visit>
 void ForEachLine(std::string_view text, Visit visit) {
-  while (!text.empty()) {
-    std::size_t lineEnd = 0;
-    while (lineEnd < text.size() && text[lineEnd] != '\n' && text[lineEnd] != '\r') ++lineEnd;
-    const std::string_view line = TrimView(text.substr(0, lineEnd));
-    text.remove_prefix(lineEnd);
-    while (!text.empty() && (text.front() == '\n' || text.front() == '\r')) text.remove_prefix(1);
-    if (!line.empty()) visit(line);
-  }
-}
-
-// The name of a section header line ("[name]", blanks inside removed); false
-// for any other line.
-bool HeaderName(std::string_view line, std::string_view* name) {
-  if (line[0] != '[') return false;
-  const std::size_t close = line.rfind(']');
-  if (close == std::string_view::npos) return false;
-  *name = TrimView(line.substr(1, close - 1));
-  return true;
+  ForEachIniLine(text, [&visit](std::string_view line, int) { visit(line); });
 }
 
 // Two passes over the text: the first counts the lines of each section, so
@@ -132,7 +99,7 @@ ProfileDocument ProfileDocument::Parse(std::shared_ptr<const std::string> bytes)
   std::vector<std::size_t> lineCounts(1, 0);
   ForEachLine(text, [&lineCounts](std::string_view line) {
     std::string_view name;
-    if (HeaderName(line, &name)) {
+    if (IniHeaderName(line, &name)) {
       lineCounts.push_back(0);
     } else {
       ++lineCounts.back();
@@ -142,7 +109,7 @@ ProfileDocument ProfileDocument::Parse(std::shared_ptr<const std::string> bytes)
   document.sections_.back().lines.reserve(lineCounts[0]);
   ForEachLine(text, [&document, &lineCounts](std::string_view line) {
     std::string_view name;
-    if (HeaderName(line, &name)) {
+    if (IniHeaderName(line, &name)) {
       ProfileSection section;
       section.name = name;
       section.lines.reserve(lineCounts[document.sections_.size()]);

@@ -12,12 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ini_lines.h"
+
 namespace lutorix {
 namespace profile {
-
-// True for the characters the profile functions treat as blanks: space, tab,
-// LF, VT, FF, CR and Ctrl-Z (the old end-of-file mark).
-bool IsProfileBlank(char c);
 
 // One stored line of a section: "name=value" (hasValue), or a line without
 // "=" (name only). Comment lines (name starting with ';') are stored like key
