@@ -20,17 +20,17 @@
 
 namespace lutorix {
 
-constexpr int kWhiteKeyCount = 7;   // keys 0..6
+constexpr int kWhiteKeyCount = 7;    // keys 0..6
 constexpr int kNativeWhiteKey = -1;  // "Full": the panel's own white
 
 struct ProfileInfo {
   const char* name;
-  int32_t type;            // the record's Type field
-  unsigned rampList[3];    // curve type of the Red, Green and Blue ramp
-  int whiteKey;            // 0..6, or kNativeWhiteKey
-  double white[3];         // target white, XYZ with Y = 1 (zero for "Full")
-  double toneExponent;     // target tone curve: input share ^ exponent
-  int correctionKey;       // the key whose level corrections the ramps take
+  int32_t type;          // the record's Type field
+  unsigned rampList[3];  // curve type of the Red, Green and Blue ramp
+  int whiteKey;          // 0..6, or kNativeWhiteKey
+  double white[3];       // target white, XYZ with Y = 1 (zero for "Full")
+  double toneExponent;   // target tone curve: input share ^ exponent
+  int correctionKey;     // the key whose level corrections the ramps take
 };
 
 constexpr std::size_t kBasicProfileCount = 5;  // CCalibrationFile

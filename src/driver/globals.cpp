@@ -71,7 +71,7 @@ void ClearRunState() {
 }
 
 void FillWhitePoints() {
-  ColorTriple* whites[] = {&g_WhiteD50,   &g_WhiteD65,   &g_White9300K, &g_White5600K,
+  ColorTriple* whites[] = {&g_WhiteD50,   &g_WhiteD65,   &g_White9300K,  &g_White5600K,
                            &g_White4700K, &g_White4400K, &g_WhiteD65Copy};
   for (int key = 0; key < kWhiteKeyCount; ++key) {
     const double* white = ProfileOfWhiteKey(key)->white;

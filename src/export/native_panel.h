@@ -7,8 +7,8 @@
 #include <array>
 #include <vector>
 
-#include "driver/globals.h"
 #include "calibration/calibration_image.h"
+#include "driver/globals.h"
 
 namespace lutorix {
 

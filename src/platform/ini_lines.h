@@ -29,7 +29,8 @@ void ForEachIniLine(std::string_view text, Visit visit) {
     std::size_t lineEnd = 0;
     while (lineEnd < text.size() && text[lineEnd] != '\n' && text[lineEnd] != '\r') ++lineEnd;
     const std::string_view line = TrimBlanks(text.substr(0, lineEnd));
-    const bool crLf = lineEnd + 1 < text.size() && text[lineEnd] == '\r' && text[lineEnd + 1] == '\n';
+    const bool crLf =
+        lineEnd + 1 < text.size() && text[lineEnd] == '\r' && text[lineEnd + 1] == '\n';
     text.remove_prefix(std::min(text.size(), lineEnd + (crLf ? 2 : 1)));
     ++number;
     if (!line.empty()) visit(line, number);

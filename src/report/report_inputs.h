@@ -35,7 +35,8 @@ struct ReportInputs {
 // a path containing ".bin" is read as BIN, one containing ".dat" as DAT,
 // anything else as CSV) through the program's readers, which fill the
 // global tables and hand their findings to g_CalibrationFile; then the
-// calibration, a CT.dat or gm_1.ini told by content (LoadCalibration). False, with the failure recorded, when either file is missing,
+// calibration, a CT.dat or gm_1.ini told by content (LoadCalibration).
+// False, with the failure recorded, when either file is missing,
 // unreadable, incomplete or not of its kind (a CT.dat given as
 // measurements, a 7-bit calibration, unknown profiles).
 bool ReadReportInputs(const std::string& measurements, const std::string& calibration,
