@@ -181,21 +181,30 @@ std::vector<Job> PanelJobs(const std::string& panel, const std::string& in) {
       {"-k", "@in/cal/CT.dat", "@out/gm_1.ini"},
       {"--refine", "LTX0001", "@in/panel.csv", "@out/result"},
       {"--report", "@in/panel.csv", "@in/cal/CT.dat", "@out/report.html"},
-      {"--report", "@in/src/LCD_B.dat", "@in/cal/gm_1.ini", "@out/report.html"},
       {"--export-cal", "@in/cal/CT.dat", "all", "@out/"},
-      {"--export-cal", "@in/cal/gm_1.ini", "Rec.709", "@out/rec709.cal"},
       {"--export-icc", "@in/cal/CT.dat", "sRGB (Default)", "@in/panel.csv", "@out/panel.icc"},
-      {"--export-icc", "@in/cal/gm_1.ini", "sRGB Warm", "@out/generic.icc"},
   };
   std::vector<Job> jobs;
   for (std::size_t i = 0; i < commands.size(); ++i) {
     jobs.push_back({panel + "-" + std::to_string(i) + commands[i][0], in, commands[i], ""});
   }
 #ifndef _WIN32
-  // gm_1.ini read back into CT.dat beside it. (Under Windows the system's
-  // profile functions read each of its keys from the file again: seconds a
-  // run, too slow for many rounds.)
+  // The runs that read gm_1.ini. (Under Windows the system's profile
+  // functions read each of its keys from the file again: seconds a run, too
+  // slow for many rounds.)
   jobs.push_back({panel + "-ini-to-ct", in, {"-r", "@out/gm_1.ini"}, "cal/gm_1.ini"});
+  jobs.push_back({panel + "-ini-report",
+                  in,
+                  {"--report", "@in/src/LCD_B.dat", "@in/cal/gm_1.ini", "@out/report.html"},
+                  ""});
+  jobs.push_back({panel + "-ini-cal",
+                  in,
+                  {"--export-cal", "@in/cal/gm_1.ini", "Rec.709", "@out/rec709.cal"},
+                  ""});
+  jobs.push_back({panel + "-ini-icc",
+                  in,
+                  {"--export-icc", "@in/cal/gm_1.ini", "sRGB Warm", "@out/generic.icc"},
+                  ""});
 #endif
   return jobs;
 }
