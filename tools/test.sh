@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite in three stages: the native build
+# Builds and runs the whole test suite in stages: the native build
 # (warnings as errors), the sanitizer build (address and undefined
-# behaviour), and the Windows build (cross-built with mingw-w64, with
+# behaviour), the thread sanitizer build (calibrations run at once on
+# several threads of one process), the Windows build (cross-built with mingw-w64, with
 # LittleCMS built from Debian's source by tools/fetch-lcms2.sh, run under
 # Wine in a new, throw-away Wine prefix, then compared with the Linux
 # program's outputs and packed and run as a ZIP).
 #
 #   tools/test.sh                     every stage
-#   tools/test.sh windows             only the named stages (native, sanitize, windows, extras)
+#   tools/test.sh windows             only the named stages (native, sanitize, threads, windows, extras)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
 stages=("$@")
-((${#stages[@]})) || stages=(native sanitize windows extras)
+((${#stages[@]})) || stages=(native sanitize threads windows extras)
 
 # Per-test time limits: a Windows test also starts its program under Wine.
 native_timeout=300
@@ -42,6 +43,16 @@ stage_native() {
 stage_sanitize() {
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_suite build-sanitize "$native_timeout" -DLUTORIX_SANITIZE=ON
+}
+
+# The thread sanitizer build holds only the test of runs on several threads
+# at once (and what it links): the rest of the suite is single-threaded. Its
+# first report fails the stage.
+stage_threads() {
+  configure build-tsan -DLUTORIX_TSAN=ON &&
+    cmake --build build-tsan -j "$jobs" --target concurrency_tests &&
+    TSAN_OPTIONS=halt_on_error=1 timeout "$native_timeout" \
+      build-tsan/tests/concurrency/concurrency_tests </dev/null
 }
 
 # Wine's background processes (wineserver, services, device drivers) keep the
@@ -134,8 +145,8 @@ stage_extras() {
 
 for stage in "${stages[@]}"; do
   case $stage in
-    native | sanitize | windows | extras) ;;
-    *) echo "test.sh: unknown stage '$stage' (native, sanitize, windows, extras)" >&2; exit 2 ;;
+    native | sanitize | threads | windows | extras) ;;
+    *) echo "test.sh: unknown stage '$stage' (native, sanitize, threads, windows, extras)" >&2; exit 2 ;;
   esac
   echo "== $stage build" >&2
   if ! "stage_$stage"; then
