@@ -64,8 +64,12 @@ ProfileVerdict Judge(const ProfileMetrics& m, const ProfileTolerances& limits) {
   Above("white \xCE\x94xy", m.whiteDeltaXy, limits.whiteDeltaXy, 4, &v.reason);
   Above("mean grey \xCE\x94" "E2000", m.meanGreyDeltaE, limits.meanGreyDeltaE, 2, &v.reason);
   Above("largest grey \xCE\x94" "E2000", m.maxGreyDeltaE, limits.maxGreyDeltaE, 2, &v.reason);
-  Above("gamma at 50 % off its target by", std::fabs(m.gammaAt50 - m.targetGamma),
-        limits.gammaAt50, 2, &v.reason);
+  if (std::isnan(m.gammaAt50) && !std::isinf(limits.gammaAt50)) {
+    v.reason += std::string(v.reason.empty() ? "" : "; ") + "gamma at 50 % not defined";
+  } else {
+    Above("gamma at 50 % off its target by", std::fabs(m.gammaAt50 - m.targetGamma),
+          limits.gammaAt50, 2, &v.reason);
+  }
   if (!(m.contrast >= limits.minContrast) && limits.minContrast > 0) {
     v.reason += std::string(v.reason.empty() ? "" : "; ") + "contrast " + Fixed(m.contrast, 0) +
                 " < " + Fixed(limits.minContrast, 0);
