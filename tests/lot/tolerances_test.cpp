@@ -69,6 +69,18 @@ TEST(Tolerances, MistakesNameTheLine) {
   }
 }
 
+// The example shipped with the program reads, and means what its comments say.
+TEST(Tolerances, ExampleFileReads) {
+  LotTolerances t;
+  std::string error;
+  ASSERT_TRUE(t.Read(LUTORIX_TEST_DATA "/../../examples/tolerances.ini", &error)) << error;
+  EXPECT_EQ(t.For("sRGB Cool").meanGreyDeltaE, 1.2);
+  EXPECT_EQ(t.For("sRGB Warm").whiteDeltaE, 2.5);
+  EXPECT_EQ(t.For("sRGB 4400k").maxGreyDeltaE, kNoLimit);
+  EXPECT_EQ(t.For("Full").meanGreyDeltaE, kNoLimit);
+  EXPECT_EQ(t.For("Full").minContrast, 600);
+}
+
 TEST(Tolerances, UnreadableFileSaysWhy) {
   LotTolerances t;
   std::string error;
