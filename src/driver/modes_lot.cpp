@@ -144,7 +144,9 @@ PanelResult CalibratePanel(const LotPanel& panel, const LotOptions& options) {
 
 // The progress line: rewritten in place, cleared at the end.
 void ShowProgress(std::size_t done, std::size_t count) {
-  std::fprintf(stderr, "\rlutorix: lot: %zu of %zu panels", done, count);
+  const std::string line =
+      "\rlutorix: lot: " + std::to_string(done) + " of " + std::to_string(count) + " panels";
+  std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
 }
 

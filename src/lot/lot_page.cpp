@@ -3,6 +3,7 @@
 // failed with their reasons. One self-contained page, as the report is.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "lot/lot_summary.h"
 #include "report/html_text.h"
