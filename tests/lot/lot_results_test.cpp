@@ -28,17 +28,17 @@ TEST(Judge, EachLimitMissedIsNamed) {
     const char* reason;
   } cases[] = {
       {[](ProfileMetrics*) {}, ""},
-      {[](ProfileMetrics* m) { m->whiteDeltaE = 2.5; }, "white \xCE\x94" "E2000 2.50 > 2.00"},
+      {[](ProfileMetrics* m) { m->whiteDeltaE = 3.5; }, "white \xCE\x94" "E2000 3.50 > 3.00"},
       {[](ProfileMetrics* m) { m->whiteDeltaXy = 0.0071; }, "white \xCE\x94xy 0.0071 > 0.0050"},
       {[](ProfileMetrics* m) { m->gammaAt50 = 1.9; }, "gamma at 50 % off its target by 0.30 > 0.20"},
-      {[](ProfileMetrics* m) { m->contrast = 300; }, "contrast 300 < 500"},
+      {[](ProfileMetrics* m) { m->contrast = 250; }, "contrast 250 < 300"},
       {[](ProfileMetrics* m) { m->gammaAt50 = std::nan(""); },
        "gamma at 50 % not defined"},
       {[](ProfileMetrics* m) {
-         m->meanGreyDeltaE = 1.6;
-         m->maxGreyDeltaE = 4.5;
+         m->meanGreyDeltaE = 2.6;
+         m->maxGreyDeltaE = 6.5;
        },
-       "mean grey \xCE\x94" "E2000 1.60 > 1.50; largest grey \xCE\x94" "E2000 4.50 > 4.00"},
+       "mean grey \xCE\x94" "E2000 2.60 > 2.50; largest grey \xCE\x94" "E2000 6.50 > 6.00"},
   };
   for (const auto& c : cases) {
     ProfileMetrics m = Good();

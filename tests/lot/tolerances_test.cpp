@@ -74,8 +74,8 @@ TEST(Tolerances, ExampleFileReads) {
   LotTolerances t;
   std::string error;
   ASSERT_TRUE(t.Read(LUTORIX_TEST_DATA "/../../examples/tolerances.ini", &error)) << error;
-  EXPECT_EQ(t.For("sRGB Cool").meanGreyDeltaE, 1.2);
-  EXPECT_EQ(t.For("sRGB Warm").whiteDeltaE, 2.5);
+  EXPECT_EQ(t.For("sRGB Cool").meanGreyDeltaE, 2.0);
+  EXPECT_EQ(t.For("sRGB Warm").whiteDeltaE, 3.5);
   EXPECT_EQ(t.For("sRGB 4400k").maxGreyDeltaE, kNoLimit);
   EXPECT_EQ(t.For("Full").meanGreyDeltaE, kNoLimit);
   EXPECT_EQ(t.For("Full").minContrast, 600);
