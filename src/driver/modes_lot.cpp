@@ -121,6 +121,8 @@ PanelResult CalibratePanel(const LotPanel& panel, const LotOptions& options) {
     result.failure = "cannot create the panel's output folder (" + reason + "): " + folder;
     return result;
   }
+  // What a stopped run of the lot left half written goes; the files follow.
+  RemoveLeftOverTemporaries(folder, {"CT.dat", "gm_1.ini", "report.html"});
   const std::lock_guard<std::mutex> core(g_coreMutex);
   for (const std::vector<std::string>& words : PanelCommands(panel, folder, options.refine)) {
     result.failure = RunQuietly(words);
@@ -209,6 +211,7 @@ int RunLot(const std::vector<std::string>& args) {
       });
   if (progress) ClearProgress();
 
+  RemoveLeftOverTemporaries(options.output, {"lot.csv", "lot.json", "lot.html"});
   std::string failed;
   if (!WriteLotSummary(summary, options.output, &failed)) {
     return FailWith(kExitOutput, WithFileError("cannot write the lot summary"), failed);

@@ -46,8 +46,8 @@ done
 python3 tools/make_panel_csv.py --out "$work/in/warm.csv" --white 0.33,0.34 --black 0.6 >/dev/null
 head -c 500 "$work/in/panel-1.csv" >"$work/in/truncated.csv"
 status=0
-"$program" --lot "$work/in" "$work/out" || status=$?
-[[ $status == 5 ]] || fail "--lot exited $status, expected 5 (one broken panel)"
+"$program" --lot "$work/in" "$work/out" 2>"$work/lot.log" || status=$?
+[[ $status == 5 ]] || fail "--lot exited $status, expected 5 (one broken panel): $(cat "$work/lot.log")"
 
 # The console check must see a console message when there is one.
 printf '<!DOCTYPE html><title>probe</title><script>console.error("lutorix-probe")</script>\n' \
