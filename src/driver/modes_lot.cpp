@@ -80,20 +80,12 @@ int ParseLotOptions(const std::vector<std::string>& args, LotOptions* options) {
 // through it, whatever the number of threads.
 std::mutex g_coreMutex;
 
-std::string JoinedWords(const std::vector<std::string>& words) {
-  std::string text;
-  for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
-  return text;
-}
-
 // Runs one command line of this program in this process, its failure
 // recorded instead of printed; "" or the failure as the command tells it.
 std::string RunQuietly(const std::vector<std::string>& words) {
   const SilentFailures silent;
-  Fail("", "");
-  if (RunLutorix(words) == kExitSuccess) return "";
-  const std::string text = FailureText();
-  return text == "operation failed: " ? "failed: lutorix " + JoinedWords(words) : text;
+  g_Failure = Failure();
+  return RunLutorix(words) == kExitSuccess ? "" : FailureText();
 }
 
 // The single-panel commands that calibrate `panel` into `folder`.
