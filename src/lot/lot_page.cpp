@@ -21,6 +21,9 @@ constexpr const char* kBarColour = "#1f77b4";
 struct Metric {
   const char* title;
   double ProfileMetrics::*value;
+  // The contrast spans decades (a panel with almost no black reaches
+  // millions): it is shown as its logarithm.
+  bool logarithmic;
   // The limit lines drawn for a profile's tolerances (none when infinite).
   std::vector<double> (*limits)(const ProfileMetrics& m, const ProfileTolerances& t);
 };
@@ -33,19 +36,19 @@ std::vector<double> Finite(std::vector<double> values) {
 }
 
 const Metric kMetrics[] = {
-    {"white \xCE\x94" "E2000", &ProfileMetrics::whiteDeltaE,
+    {"white \xCE\x94" "E2000", &ProfileMetrics::whiteDeltaE, false,
      [](const ProfileMetrics&, const ProfileTolerances& t) { return Finite({t.whiteDeltaE}); }},
-    {"white \xCE\x94xy", &ProfileMetrics::whiteDeltaXy,
+    {"white \xCE\x94xy", &ProfileMetrics::whiteDeltaXy, false,
      [](const ProfileMetrics&, const ProfileTolerances& t) { return Finite({t.whiteDeltaXy}); }},
-    {"mean grey \xCE\x94" "E2000", &ProfileMetrics::meanGreyDeltaE,
+    {"mean grey \xCE\x94" "E2000", &ProfileMetrics::meanGreyDeltaE, false,
      [](const ProfileMetrics&, const ProfileTolerances& t) { return Finite({t.meanGreyDeltaE}); }},
-    {"largest grey \xCE\x94" "E2000", &ProfileMetrics::maxGreyDeltaE,
+    {"largest grey \xCE\x94" "E2000", &ProfileMetrics::maxGreyDeltaE, false,
      [](const ProfileMetrics&, const ProfileTolerances& t) { return Finite({t.maxGreyDeltaE}); }},
-    {"gamma at 50 %", &ProfileMetrics::gammaAt50,
+    {"gamma at 50 %", &ProfileMetrics::gammaAt50, false,
      [](const ProfileMetrics& m, const ProfileTolerances& t) {
        return Finite({m.targetGamma - t.gammaAt50, m.targetGamma + t.gammaAt50});
      }},
-    {"contrast", &ProfileMetrics::contrast,
+    {"contrast (log10 of white over black)", &ProfileMetrics::contrast, true,
      [](const ProfileMetrics&, const ProfileTolerances& t) { return Finite({t.minContrast}); }},
 };
 
@@ -71,6 +74,10 @@ std::string Distribution(const LotSummary& summary, const std::string& profile,
       values.push_back(m.*metric.value);
       if (limits.empty()) limits = metric.limits(m, summary.tolerances.For(profile));
     }
+  }
+  if (metric.logarithmic) {
+    for (double& v : values) v = v > 0 ? std::log10(v) : std::nan("");
+    for (double& v : limits) v = std::log10(v);
   }
   std::vector<double> finite;
   for (double v : values) {
@@ -176,14 +183,15 @@ std::string ComposeLotPage(const LotSummary& summary) {
       " panels: <strong class=\"ok\">" + std::to_string(counts.pass) +
       " pass</strong>, <strong class=\"warn\">" + std::to_string(counts.fail) +
       " fail</strong> their tolerances, <strong class=\"warn\">" + std::to_string(counts.error) +
-      " not calibrated</strong>.</p>\n<p>The metrics are predicted by the panel model from each "
+      " not calibrated</strong> (<a href=\"#failures\">failing panels</a>).</p>\n<p>The metrics are predicted by the panel model from each "
       "panel's measurements, as the calibration report predicts them; dashed red lines mark "
       "the limits.</p>\n</header>\n";
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<title>Lot summary</title>\n<style>\n" +
-         std::string(ReportStyle()) + "</style>\n</head>\n<body>\n" + header + Failures(summary) +
-         NativeWhites(summary) + Distributions(summary) + "</body>\n</html>\n";
+         std::string(ReportStyle()) + "</style>\n</head>\n<body>\n" + header +
+         NativeWhites(summary) + Distributions(summary) + Failures(summary) +
+         "</body>\n</html>\n";
 }
 
 }  // namespace lutorix
