@@ -86,7 +86,9 @@ LotCounts CountVerdicts(const LotSummary& summary) {
 }
 
 std::string ComposeLotCsv(const LotSummary& summary) {
-  std::string text = "panel,source,profile,verdict";
+  std::string text;
+  text.reserve(256 + summary.panels.size() * 640);
+  text += "panel,source,profile,verdict";
   for (const Column& column : kColumns) text += std::string(",") + column.name;
   text += ",reason\n";
   for (std::size_t i = 0; i < summary.panels.size(); ++i) {
@@ -112,6 +114,9 @@ std::string ComposeLotCsv(const LotSummary& summary) {
 std::string ComposeLotJson(const LotSummary& summary) {
   const LotCounts counts = CountVerdicts(summary);
   std::string text = "{\n";
+  // About what a panel of eight profiles takes, so that the text is not
+  // copied over and over as it grows.
+  text.reserve(512 + summary.panels.size() * 2304);
   text += "  \"panels\": " + std::to_string(summary.panels.size()) + ",\n";
   text += "  \"pass\": " + std::to_string(counts.pass) + ",\n";
   text += "  \"fail\": " + std::to_string(counts.fail) + ",\n";
@@ -154,14 +159,16 @@ std::string ComposeLotJson(const LotSummary& summary) {
 }
 
 bool WriteLotSummary(const LotSummary& summary, const std::string& output, std::string* failed) {
-  const std::pair<const char*, std::string> files[] = {
-      {"lot.csv", ComposeLotCsv(summary)},
-      {"lot.json", ComposeLotJson(summary)},
-      {"lot.html", ComposeLotPage(summary)},
+  // One text at a time: for a lot of 10,000 panels lot.json alone is some
+  // 20 MB.
+  const std::pair<const char*, std::string (*)(const LotSummary&)> files[] = {
+      {"lot.csv", ComposeLotCsv},
+      {"lot.json", ComposeLotJson},
+      {"lot.html", ComposeLotPage},
   };
   for (const auto& file : files) {
     const std::string path = JoinPath(output, file.first);
-    if (!ReplaceTextFile(path, file.second)) {
+    if (!ReplaceTextFile(path, file.second(summary))) {
       *failed = path;
       return false;
     }
