@@ -170,6 +170,13 @@ int RunLot(const std::vector<std::string>& args) {
     }
   }
   if (!IsFolder(options.input)) return FailWith(kExitInput, "lot folder not found", options.input);
+  // The output of an earlier lot given as the lot: its panel folders hold
+  // no measurements, and the real lot would receive the outputs.
+  if (IsRegularFile(JoinPath(options.input, "lot.json"))) {
+    return FailWith(kExitInput,
+                    "the lot folder holds lot.json, a lot's summary: lot and output folders swapped?",
+                    options.input);
+  }
   if (SameFolder(options.input, options.output)) {
     return FailWith(kExitInput, "output folder is the lot folder", options.output);
   }

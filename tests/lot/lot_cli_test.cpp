@@ -87,6 +87,9 @@ TEST_F(Lot, BrokenPanelFailsTheLotNotTheOthers) {
 TEST_F(Lot, InputsAndOptionsRefusedWithExit2) {
   fs::create_directory(dir / "empty");
   WriteFile(dir / "empty/notes.txt", "x");
+  fs::create_directory(dir / "earlier");  // the output of an earlier lot
+  WriteFile(dir / "earlier/lot.csv", "panel\r\n");
+  WriteFile(dir / "earlier/lot.json", "{}\r\n");
   WriteFile(dir / "bad.ini", "[all]\nwhite_delta_e = 1,5\n");
   const struct {
     std::vector<std::string> args;
@@ -95,6 +98,7 @@ TEST_F(Lot, InputsAndOptionsRefusedWithExit2) {
       {{"missing", "out"}, "lot folder not found: missing"},
       {{"empty", "out"}, "no panel in the lot folder"},
       {{"in", "in"}, "output folder is the lot folder: in"},
+      {{"earlier", "in"}, "lot and output folders swapped?: earlier"},
       {{"in"}, "--lot needs a lot folder and an output folder"},
       {{"in", "out", "--jobs", "0"}, "--jobs needs a number of threads from 1 to 256: 0"},
       {{"in", "out", "--jobs"}, "--jobs needs a value: --jobs"},
