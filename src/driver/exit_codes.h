@@ -9,6 +9,7 @@ enum ExitCode : int {
   kExitInput = 2,           // input missing, unreadable or incomplete; or the template delivered
   kExitComputation = 3,     // the gamma computation failed
   kExitOutput = 4,          // an output file could not be written
+  kExitLotPanels = 5,       // --lot: some panel failed its tolerances or was not calibrated
 };
 
 }  // namespace lutorix

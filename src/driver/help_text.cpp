@@ -33,6 +33,10 @@ const HelpEntry kLongOptionHelp[] = {
     {"--info FILE [--text]",
      "describe one of the program's files as JSON, with checks (--text: a short summary)"},
     {"--refine ID MEASUREMENTS OUT", "as -c, with ramps refined from the measured panel's model"},
+    {"--lot INPUT OUTPUT [OPTIONS]",
+     "each panel of the folder INPUT calibrated as -c into OUTPUT/NAME, judged, and summarised "
+     "in OUTPUT/lot.csv, lot.json, lot.html; OPTIONS: --refine, --tolerances FILE, --jobs N, "
+     "--reports"},
     {"--help", "print this text"},
     {"--version", "print the program's version"},
 };

@@ -5,6 +5,7 @@
 #include "driver/exit_codes.h"
 #include "driver/help_text.h"
 #include "driver/modes_export.h"
+#include "driver/modes_lot.h"
 #include "driver/modes_refine.h"
 #include "driver/modes_report.h"
 
@@ -32,6 +33,7 @@ const LongOption kLongOptions[] = {
     {"--info", RunInfo},
     {"--report", RunReport},
     {"--refine", RunRefine},
+    {"--lot", RunLot},
 };
 
 }  // namespace

@@ -14,6 +14,23 @@ void PrepareRun();
 // Prints the recorded failure as one line on standard error and returns `code`.
 int ReportFailure(int code);
 
+// The recorded failure as ReportFailure prints it, without the program's
+// name: "<what failed>: <path or value>".
+std::string FailureText();
+
+// While one lives, ReportFailure on this thread records but prints nothing:
+// a lot tells each panel's failure in its summary instead.
+class SilentFailures {
+ public:
+  SilentFailures();
+  ~SilentFailures();
+  SilentFailures(const SilentFailures&) = delete;
+  SilentFailures& operator=(const SilentFailures&) = delete;
+
+ private:
+  bool wasSilent_;
+};
+
 // Records and prints a failure in one step; returns `code`.
 int FailWith(int code, const std::string& what, const std::string& subject);
 

@@ -22,12 +22,22 @@ std::string OnOneLine(std::string text) {
   return text;
 }
 
+thread_local bool t_silent = false;
+
 }  // namespace
 
-int ReportFailure(int code) {
+std::string FailureText() {
   const std::string what = g_Failure.what.empty() ? "operation failed" : g_Failure.what;
-  std::fprintf(stderr, "lutorix: error: %s: %s\n", OnOneLine(what).c_str(),
-               OnOneLine(g_Failure.subject).c_str());
+  return OnOneLine(what) + ": " + OnOneLine(g_Failure.subject);
+}
+
+SilentFailures::SilentFailures() : wasSilent_(t_silent) { t_silent = true; }
+
+SilentFailures::~SilentFailures() { t_silent = wasSilent_; }
+
+int ReportFailure(int code) {
+  if (t_silent) return code;
+  std::fprintf(stderr, "lutorix: error: %s\n", FailureText().c_str());
   std::fflush(stderr);
   return code;
 }

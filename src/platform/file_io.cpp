@@ -5,11 +5,15 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <utility>
+
+#include "platform/folders.h"
+#include "platform/paths.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -89,7 +93,8 @@ bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
 // Creates a new file next to `path` that no other file has claimed; returns
 // its descriptor and name, or -1.
 int CreateSibling(const std::string& path, std::string* tempPath) {
-  static unsigned counter = 0;
+  // Shared by every thread that writes; each name is claimed once.
+  static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     *tempPath =
         path + ".lutorix-" + std::to_string(ProcessId()) + "-" + std::to_string(counter++) + ".tmp";
@@ -251,11 +256,6 @@ bool ReplaceFileWith(const std::string& path, Write write) {
   return false;
 }
 
-bool IsFolder(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // Writes to a descriptor through a fixed buffer.
 class BufferedWriter {
  public:
@@ -381,6 +381,28 @@ std::string ToCrLf(const std::string& lfText) {
 
 bool ReplaceTextFile(const std::string& path, const std::string& lfText) {
   return ReplaceFileWith(path, [&](int fd) { return WriteCrLf(fd, lfText); });
+}
+
+void RemoveLeftOverTemporaries(const std::string& folder, const std::vector<std::string>& names) {
+  std::vector<FolderEntry> entries;
+  std::string reason;
+  if (!ListFolder(folder, &entries, &reason)) return;
+  for (const FolderEntry& entry : entries) {
+    for (const std::string& name : names) {
+      const std::string prefix = name + ".lutorix-";
+      const std::string& e = entry.name;
+      if (entry.folder || e.size() <= prefix.size() + 4 || e.compare(0, prefix.size(), prefix) != 0 ||
+          e.compare(e.size() - 4, 4, ".tmp") != 0) {
+        continue;
+      }
+      const std::string middle = e.substr(prefix.size(), e.size() - prefix.size() - 4);
+      const std::size_t dash = middle.find('-');
+      const bool numbers = dash != std::string::npos && dash > 0 && dash + 1 < middle.size() &&
+                           middle.find_first_not_of("0123456789-") == std::string::npos &&
+                           middle.find('-', dash + 1) == std::string::npos;
+      if (numbers) ::remove(JoinPath(folder, e).c_str());
+    }
+  }
 }
 
 std::string WithFileError(const std::string& what) {

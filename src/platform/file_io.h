@@ -71,6 +71,11 @@ std::string ToCrLf(const std::string& lfText);
 // ReplaceFile with the CR LF form of `lfText`.
 bool ReplaceTextFile(const std::string& path, const std::string& lfText);
 
+// Removes from `folder` the temporary files a write of one of `names` left
+// when the process was stopped before it could rename or remove them
+// ("CT.dat.lutorix-<process>-<number>.tmp"); nothing else.
+void RemoveLeftOverTemporaries(const std::string& folder, const std::vector<std::string>& names);
+
 // `what` followed by the system's reason for the failure of the last
 // ReadFilePrefix, ReadWholeFile or ReplaceFile, in brackets ("cannot write
 // CT.dat (No such file or directory)"); `what` alone when that call

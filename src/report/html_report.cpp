@@ -111,6 +111,8 @@ std::string SummarySection(const Report& report) {
          rows + "</table>\n" + SummaryNotes() + "</section>\n";
 }
 
+const char* ReportStyle() { return kStyle; }
+
 std::string ComposeHtmlReport(const Report& report) {
   std::string body;
   for (std::size_t i = 0; i < report.profiles.size(); ++i) {

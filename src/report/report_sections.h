@@ -15,6 +15,9 @@ constexpr const char* kChannelColours[3] = {"#d62728", "#2ca02c", "#1f77b4"};
 constexpr const char* kGreyColour = "#444444";
 constexpr const char* kTargetColour = "#000000";
 
+// The page's style sheet (CSS), shared with the other pages that show plots.
+const char* ReportStyle();
+
 std::string PanelSection(const Report& report);
 
 std::string SummarySection(const Report& report);

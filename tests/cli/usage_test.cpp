@@ -91,6 +91,7 @@ TEST(Usage, HelpListsEveryModeAndOption) {
                            "  --export-icc CALIBRATION PROFILE [MEASUREMENTS] OUT.icc ",
                            "  --info FILE [--text] ",
                            "  --refine ID MEASUREMENTS OUT ",
+                           "  --lot INPUT OUTPUT [OPTIONS] ",
                            "  --help ",
                            "  --version ",
                            "  lutorix -c LTX0001 panel.csv out/CT.dat "}) {

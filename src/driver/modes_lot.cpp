@@ -1,0 +1,228 @@
+// --lot: each panel of the lot folder goes through the program's own
+// single-panel mode in this process (-c for a CSV, -v or -z and -k for a
+// DAT or BIN source, --refine for any with --refine), into OUTPUT/NAME/, so
+// that its CT.dat and gm_1.ini are byte for byte what that command writes.
+// Its report is built from the measurements and the CT.dat just written;
+// the verdicts and the summary come from the report's metrics.
+#include "driver/modes_lot.h"
+
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <string>
+
+#include "driver/driver.h"
+#include "driver/exit_codes.h"
+#include "driver/globals.h"
+#include "driver/modes.h"
+#include "lot/lot_panels.h"
+#include "lot/lot_runner.h"
+#include "lot/lot_summary.h"
+#include "platform/file_identity.h"
+#include "platform/file_io.h"
+#include "platform/folders.h"
+#include "platform/paths.h"
+#include "report/report.h"
+
+namespace lutorix {
+
+namespace {
+
+constexpr char kLotCall[] = "INPUT OUTPUT [--refine] [--tolerances FILE] [--jobs N] [--reports]";
+constexpr int kMostJobs = 256;
+
+struct LotOptions {
+  std::string input;
+  std::string output;
+  bool refine = false;
+  bool reports = false;
+  std::string tolerances;  // "" for the defaults
+  int jobs = 0;            // 0: the machine's cores
+};
+
+// 0, or the exit code of a failure already told.
+int ParseLotOptions(const std::vector<std::string>& args, LotOptions* options) {
+  std::vector<std::string> paths;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (word == "--refine") {
+      options->refine = true;
+    } else if (word == "--reports") {
+      options->reports = true;
+    } else if (word == "--tolerances" || word == "--jobs") {
+      if (i + 1 == args.size()) return FailWith(kExitInput, word + " needs a value", word);
+      const std::string& value = args[++i];
+      if (word == "--tolerances") {
+        options->tolerances = value;
+        continue;
+      }
+      const bool digits = !value.empty() && value.size() <= 4 &&
+                          value.find_first_not_of("0123456789") == std::string::npos;
+      const int jobs = digits ? std::stoi(value) : 0;
+      if (jobs < 1 || jobs > kMostJobs) {
+        return FailWith(kExitInput, "--jobs needs a number of threads from 1 to 256", value);
+      }
+      options->jobs = jobs;
+    } else if (word.rfind("--", 0) == 0) {
+      return FailWith(kExitInput, "unknown --lot option", word);
+    } else {
+      paths.push_back(word);
+    }
+  }
+  if (paths.size() != 2) return FailWith(kExitInput, "--lot needs a lot folder and an output folder", kLotCall);
+  options->input = paths[0];
+  options->output = paths[1];
+  return kExitSuccess;
+}
+
+// The calibration core keeps process-wide tables (the measurement tables,
+// the calibration object, the failure record): one panel at a time goes
+// through it, whatever the number of threads.
+std::mutex g_coreMutex;
+
+// Runs one command line of this program in this process, its failure
+// recorded instead of printed; "" or the failure as the command tells it.
+std::string RunQuietly(const std::vector<std::string>& words) {
+  const SilentFailures silent;
+  g_Failure = Failure();
+  return RunLutorix(words) == kExitSuccess ? "" : FailureText();
+}
+
+// The single-panel commands that calibrate `panel` into `folder`.
+std::vector<std::vector<std::string>> PanelCommands(const LotPanel& panel, const std::string& folder,
+                                                    bool refine) {
+  const std::string result = JoinPath(folder, "result");
+  if (refine) return {{"lutorix", "--refine", panel.id, panel.source, result}};
+  if (panel.kind == PanelSourceKind::kCsv) return {{"lutorix", "-c", panel.id, panel.source, result}};
+  // A binary source: CT.dat as -v (DAT) or -z (BIN) writes it, gm_1.ini as
+  // -k prints that CT.dat, as -c prints its own.
+  const char* option = panel.kind == PanelSourceKind::kDat ? "-v" : "-z";
+  return {{"lutorix", option, panel.source, result},
+          {"lutorix", "-k", JoinPath(folder, "CT.dat"), JoinPath(folder, "gm_1.ini")}};
+}
+
+PanelResult CalibratePanel(const LotPanel& panel, const LotOptions& options) {
+  PanelResult result;
+  if (!panel.problem.empty()) {
+    result.failure = panel.problem;
+    return result;
+  }
+  const std::string folder = JoinPath(options.output, panel.name);
+  std::string reason;
+  if (!MakeFolder(folder, &reason)) {
+    result.failure = "cannot create the panel's output folder (" + reason + "): " + folder;
+    return result;
+  }
+  // What a stopped run of the lot left half written goes; the files follow.
+  RemoveLeftOverTemporaries(folder, {"CT.dat", "gm_1.ini", "report.html"});
+  const std::lock_guard<std::mutex> core(g_coreMutex);
+  for (const std::vector<std::string>& words : PanelCommands(panel, folder, options.refine)) {
+    result.failure = RunQuietly(words);
+    if (!result.failure.empty()) return result;
+  }
+  // The report's readers fill the measurement tables afresh, as a run of
+  // --report does.
+  const SilentFailures silent;
+  ResetTables(false);
+  PrepareRun();
+  ReportInputs inputs;
+  Report report;
+  if (!ReadReportInputs(panel.source, JoinPath(folder, "CT.dat"), &inputs) ||
+      !BuildReport(std::move(inputs), &report) ||
+      (options.reports && !WriteHtmlReport(report, JoinPath(folder, "report.html")))) {
+    result.failure = FailureText();
+    return result;
+  }
+  return ResultFromReport(report);
+}
+
+// The progress line: rewritten in place, cleared at the end.
+void ShowProgress(std::size_t done, std::size_t count) {
+  const std::string line =
+      "\rlutorix: lot: " + std::to_string(done) + " of " + std::to_string(count) + " panels";
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+void ClearProgress() {
+  std::fprintf(stderr, "\r%60s\r", "");
+  std::fflush(stderr);
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  FileIdentity ia, ib;
+  return IdentityOf(a, &ia) && IdentityOf(b, &ib) && ia == ib;
+}
+
+}  // namespace
+
+int RunLot(const std::vector<std::string>& args) {
+  LotOptions options;
+  if (int code = ParseLotOptions(args, &options)) return code;
+  if (!ReportAvailable()) {
+    return FailWith(kExitInput, "lot verdicts not available in this build (no HTML report)", "--lot");
+  }
+  LotSummary summary;
+  if (!options.tolerances.empty()) {
+    std::string error;
+    if (!summary.tolerances.Read(options.tolerances, &error)) {
+      return FailWith(kExitInput, "tolerances file not read: " + error, options.tolerances);
+    }
+  }
+  if (!IsFolder(options.input)) return FailWith(kExitInput, "lot folder not found", options.input);
+  // The output of an earlier lot given as the lot: its panel folders hold
+  // no measurements, and the real lot would receive the outputs.
+  if (IsRegularFile(JoinPath(options.input, "lot.json"))) {
+    return FailWith(kExitInput,
+                    "the lot folder holds lot.json, a lot's summary: lot and output folders swapped?",
+                    options.input);
+  }
+  if (SameFolder(options.input, options.output)) {
+    return FailWith(kExitInput, "output folder is the lot folder", options.output);
+  }
+  std::string reason;
+  if (!FindLotPanels(options.input, options.output, &summary.panels, &reason)) {
+    return FailWith(kExitInput, "cannot read the lot folder (" + reason + ")", options.input);
+  }
+  if (summary.panels.empty()) {
+    return FailWith(kExitInput, "no panel in the lot folder (measurement CSV files, or subfolders "
+                    "holding one panel's measurements)", options.input);
+  }
+  if (!MakeFolder(options.output, &reason)) {
+    return FailWith(kExitOutput, "cannot create the output folder (" + reason + ")", options.output);
+  }
+
+  const std::size_t count = summary.panels.size();
+  summary.results.resize(count);
+  const bool progress = StandardErrorIsTerminal();
+  RunPanels(
+      count, options.jobs > 0 ? options.jobs : DefaultJobs(),
+      [&](std::size_t i) {
+        try {
+          summary.results[i] = CalibratePanel(summary.panels[i], options);
+        } catch (const std::exception& e) {
+          summary.results[i] = PanelResult();
+          summary.results[i].failure = std::string("unexpected failure: ") + e.what();
+        }
+      },
+      [&](std::size_t done) {
+        if (progress) ShowProgress(done, count);
+      });
+  if (progress) ClearProgress();
+
+  RemoveLeftOverTemporaries(options.output, {"lot.csv", "lot.json", "lot.html"});
+  std::string failed;
+  if (!WriteLotSummary(summary, options.output, &failed)) {
+    return FailWith(kExitOutput, WithFileError("cannot write the lot summary"), failed);
+  }
+  const LotCounts counts = CountVerdicts(summary);
+  if (counts.fail + counts.error > 0) {
+    return FailWith(kExitLotPanels,
+                    std::to_string(counts.fail + counts.error) + " of " + std::to_string(count) +
+                        " panels failed their tolerances or were not calibrated",
+                    JoinPath(options.output, "lot.csv"));
+  }
+  return kExitSuccess;
+}
+
+}  // namespace lutorix

@@ -1,0 +1,163 @@
+#include "lot/lot_panels.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <map>
+
+#include "platform/file_identity.h"
+#include "platform/file_io.h"
+#include "platform/folders.h"
+#include "platform/paths.h"
+#include "sourcedata/source_layout.h"
+
+namespace lutorix {
+
+namespace {
+
+constexpr char kCorrectionsCsv[] = "lxcorrections.csv";  // compared in lower case
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool EndsWithCsv(const std::string& name) {
+  return name.size() > 4 && Lower(name.substr(name.size() - 4)) == ".csv";
+}
+
+// A measurement CSV: a name ending in .csv that is not the corrections file.
+bool IsMeasurementCsv(const FolderEntry& entry) {
+  return !entry.folder && entry.name[0] != '.' && EndsWithCsv(entry.name) &&
+         Lower(entry.name) != kCorrectionsCsv;
+}
+
+bool HoldsControlCharacter(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+}
+
+// The identifier field of a DAT or BIN file: the characters before the first
+// NUL. Empty when the file is too short to hold it (its reader says why).
+std::string SourcePanelId(const SourceLayout& layout, const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (!ReadFilePrefix(path, layout.panelId + kSourcePanelIdSize, &bytes) ||
+      bytes.size() < layout.panelId + kSourcePanelIdSize) {
+    return "";
+  }
+  const uint8_t* field = bytes.data() + layout.panelId;
+  return std::string(field, std::find(field, field + kSourcePanelIdSize, uint8_t{0}));
+}
+
+bool Has(const std::vector<FolderEntry>& entries, const char* name) {
+  return std::any_of(entries.begin(), entries.end(),
+                     [&](const FolderEntry& e) { return !e.folder && e.name == name; });
+}
+
+// The panel a subfolder holds: its one measurement source.
+LotPanel PanelInFolder(const std::string& lot, const std::string& name) {
+  LotPanel panel;
+  panel.name = name;
+  panel.id = name;
+  panel.shown = name + "/";
+  const std::string folder = JoinPath(lot, name);
+  std::vector<FolderEntry> entries;
+  std::string reason;
+  if (!ListFolder(folder, &entries, &reason)) {
+    panel.problem = "cannot read the panel folder (" + reason + "): " + folder;
+    return panel;
+  }
+  std::vector<std::string> found;  // the sources, by file name
+  for (const FolderEntry& entry : entries) {
+    if (IsMeasurementCsv(entry)) found.push_back(entry.name);
+  }
+  std::sort(found.begin(), found.end());
+  // The file each binary reader would open first ("" when none is there).
+  const std::string dat = Has(entries, "LCD_B.dat") ? "LCD_B.dat"
+                          : Has(entries, "LCD_A.dat") ? "LCD_A.dat"
+                                                      : "";
+  const std::string bin = Has(entries, "native.bin") ? "native.bin"
+                          : Has(entries, "backup.bin") ? "backup.bin"
+                                                       : "";
+  if (!dat.empty()) found.push_back(dat);
+  if (!bin.empty()) found.push_back(bin);
+  if (found.empty()) {
+    panel.problem =
+        "no measurement file in the panel folder (a CSV, LCD_B.dat, LCD_A.dat, native.bin or "
+        "backup.bin): " + folder;
+    return panel;
+  }
+  if (found.size() > 1) {
+    std::string list;
+    for (const std::string& file : found) list += (list.empty() ? "" : ", ") + file;
+    panel.problem = "more than one measurement file in the panel folder (" + list + "): " + folder;
+    return panel;
+  }
+  panel.source = JoinPath(folder, found[0]);
+  panel.shown = name + "/" + found[0];
+  if (found[0] == dat) {
+    panel.kind = PanelSourceKind::kDat;
+    panel.id = SourcePanelId(kDatLayout, panel.source);
+  } else if (found[0] == bin) {
+    panel.kind = PanelSourceKind::kBin;
+    panel.id = SourcePanelId(kBinLayout, panel.source);
+  }
+  return panel;
+}
+
+// Two panels whose names differ only in case would write to one folder on
+// Windows: neither is calibrated.
+void RefuseSharedNames(std::vector<LotPanel>* panels) {
+  std::map<std::string, std::vector<std::size_t>> byName;
+  for (std::size_t i = 0; i < panels->size(); ++i) byName[Lower((*panels)[i].name)].push_back(i);
+  for (const auto& group : byName) {
+    if (group.second.size() < 2) continue;
+    std::string list;
+    for (std::size_t i : group.second) {
+      const LotPanel& p = (*panels)[i];
+      list += (list.empty() ? "" : ", ") + p.shown;
+    }
+    for (std::size_t i : group.second) {
+      (*panels)[i].problem = "more than one panel of this name in the lot (" + list + ")";
+    }
+  }
+}
+
+}  // namespace
+
+bool FindLotPanels(const std::string& lot, const std::string& output,
+                   std::vector<LotPanel>* panels, std::string* reason) {
+  panels->clear();
+  std::vector<FolderEntry> entries;
+  if (!ListFolder(lot, &entries, reason)) return false;
+  FileIdentity outputIdentity;
+  const bool outputExists = IdentityOf(output, &outputIdentity);
+  for (const FolderEntry& entry : entries) {
+    if (entry.name[0] == '.') continue;
+    if (entry.folder) {
+      FileIdentity identity;
+      if (outputExists && IdentityOf(JoinPath(lot, entry.name), &identity) &&
+          identity == outputIdentity) {
+        continue;
+      }
+      panels->push_back(PanelInFolder(lot, entry.name));
+    } else if (IsMeasurementCsv(entry)) {
+      LotPanel panel;
+      panel.name = entry.name.substr(0, entry.name.size() - 4);
+      panel.id = panel.name;
+      panel.source = JoinPath(lot, entry.name);
+      panel.shown = entry.name;
+      panels->push_back(panel);
+    }
+  }
+  for (LotPanel& panel : *panels) {
+    if (HoldsControlCharacter(panel.name)) panel.problem = "the panel name holds a control character";
+  }
+  std::sort(panels->begin(), panels->end(),
+            [](const LotPanel& a, const LotPanel& b) { return a.name < b.name; });
+  RefuseSharedNames(panels);
+  return true;
+}
+
+}  // namespace lutorix

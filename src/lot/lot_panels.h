@@ -1,0 +1,36 @@
+// The panels of a production lot, found in its folder: measurement CSV files
+// directly in it (sharing the lxCorrections.csv beside them), and subfolders
+// each holding one panel's source (a measurement CSV with its optional
+// lxCorrections.csv, LCD_B.dat or LCD_A.dat with LCD_C.dat, native.bin or
+// backup.bin with adj.bin). Entries whose names start with a dot are hidden
+// files (and "._name.csv" the resource files a Mac copies along) and are
+// passed over.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lutorix {
+
+enum class PanelSourceKind { kCsv, kDat, kBin };
+
+struct LotPanel {
+  std::string name;  // the CSV's name without its extension, or the subfolder's name
+  std::string id;    // the identifier a DAT or BIN file holds, else the name
+  PanelSourceKind kind = PanelSourceKind::kCsv;
+  std::string source;  // the measurement file, joined onto the lot folder
+  std::string shown;   // the same below the lot folder, with '/' on every system
+  // Why the panel cannot be calibrated before anything is tried (a folder
+  // with no measurement file, or several; a name another panel has); empty
+  // when it can be tried.
+  std::string problem;
+};
+
+// The panels of the folder `lot`, in the order of their names (byte by
+// byte), leaving out the entry that is the folder `output` (a lot's outputs
+// may be kept inside it). False, with the system's reason in `reason`, when
+// the folder cannot be read.
+bool FindLotPanels(const std::string& lot, const std::string& output,
+                   std::vector<LotPanel>* panels, std::string* reason);
+
+}  // namespace lutorix

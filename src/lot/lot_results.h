@@ -1,0 +1,63 @@
+// What a lot found for each panel: the report's predicted metrics per
+// profile and the panel's native colours, or why it could not be
+// calibrated; and the verdict of each profile against its tolerances.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "lot/tolerances.h"
+#include "report/report.h"
+
+namespace lutorix {
+
+// One profile's predicted grey (report/grey_prediction.h).
+struct ProfileMetrics {
+  std::string profile;
+  double whiteDeltaE = 0;    // CIEDE2000 of the white (input 255) from its target
+  double whiteDeltaXy = 0;   // distance in x, y of the white from its target
+  double meanGreyDeltaE = 0;
+  double maxGreyDeltaE = 0;
+  double gammaAt50 = 0;      // effective tone exponent at input 127.5
+  double targetGamma = 0;    // the profile's tone exponent
+  double contrast = 0;       // white over black; infinite with no black
+};
+
+// The panel as measured and as the model sees it (report.h PanelSummary).
+struct PanelNative {
+  Chromaticity white{};  // the three channels at full drive, added
+  double whiteY = 0;     // cd/m2
+  std::array<Chromaticity, 3> primaries{};  // red, green, blue at full drive, measured
+  Xyy black{};
+  double contrast = 0;
+};
+
+struct PanelResult {
+  bool calibrated = false;
+  std::string failure;  // why it could not be calibrated, as the program tells it
+  PanelNative native;
+  std::vector<ProfileMetrics> profiles;
+};
+
+// The metrics of every profile of a built report, and the panel's own colours.
+PanelResult ResultFromReport(const Report& report);
+
+enum class Verdict { kPass, kFail, kError };  // error: not calibrated
+
+const char* VerdictName(Verdict verdict);  // "pass", "fail", "error"
+
+struct ProfileVerdict {
+  Verdict verdict = Verdict::kPass;
+  std::string reason;  // the limits missed, "; " between them
+};
+
+// The metrics against the limits: a NaN metric (not defined for this
+// panel) misses every finite limit.
+ProfileVerdict Judge(const ProfileMetrics& metrics, const ProfileTolerances& limits);
+
+// The panel's verdict: error when it was not calibrated, fail when a profile
+// failed, else pass.
+Verdict PanelVerdict(const PanelResult& result, const LotTolerances& tolerances);
+
+}  // namespace lutorix

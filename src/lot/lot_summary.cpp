@@ -1,0 +1,179 @@
+#include "lot/lot_summary.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/file_io.h"
+#include "platform/paths.h"
+
+namespace lutorix {
+
+namespace {
+
+// A CSV field: quoted when it holds a comma, a quote or a line end.
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20 || u == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// A JSON number, null when it is not finite.
+std::string JsonNumber(double value, int decimals) {
+  const std::string text = LotNumber(value, decimals);
+  return text.empty() ? "null" : text;
+}
+
+std::string JsonPair(const Chromaticity& xy) {
+  return "[" + JsonNumber(xy[0], 5) + ", " + JsonNumber(xy[1], 5) + "]";
+}
+
+// The metric columns of lot.csv, the fields of a profile in lot.json.
+struct Column {
+  const char* name;
+  double ProfileMetrics::*value;
+  int decimals;
+};
+constexpr Column kColumns[] = {
+    {"white_delta_e2000", &ProfileMetrics::whiteDeltaE, 3},
+    {"white_delta_xy", &ProfileMetrics::whiteDeltaXy, 5},
+    {"mean_grey_delta_e2000", &ProfileMetrics::meanGreyDeltaE, 3},
+    {"max_grey_delta_e2000", &ProfileMetrics::maxGreyDeltaE, 3},
+    {"gamma_50", &ProfileMetrics::gammaAt50, 3},
+    {"contrast", &ProfileMetrics::contrast, 1},
+};
+
+}  // namespace
+
+std::string LotNumber(double value, int decimals) {
+  if (!std::isfinite(value)) return "";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::string shown = text;
+  // "-0.000" is 0.
+  if (shown[0] == '-' && shown.find_first_not_of("-0.") == std::string::npos) shown.erase(0, 1);
+  return shown;
+}
+
+LotCounts CountVerdicts(const LotSummary& summary) {
+  LotCounts counts;
+  for (const PanelResult& result : summary.results) {
+    switch (PanelVerdict(result, summary.tolerances)) {
+      case Verdict::kPass: ++counts.pass; break;
+      case Verdict::kFail: ++counts.fail; break;
+      case Verdict::kError: ++counts.error; break;
+    }
+  }
+  return counts;
+}
+
+std::string ComposeLotCsv(const LotSummary& summary) {
+  std::string text;
+  text.reserve(256 + summary.panels.size() * 640);
+  text += "panel,source,profile,verdict";
+  for (const Column& column : kColumns) text += std::string(",") + column.name;
+  text += ",reason\n";
+  for (std::size_t i = 0; i < summary.panels.size(); ++i) {
+    const LotPanel& panel = summary.panels[i];
+    const PanelResult& result = summary.results[i];
+    const std::string start = CsvField(panel.name) + "," + CsvField(panel.shown) + ",";
+    if (!result.calibrated) {
+      text += start + ",error";
+      for (std::size_t c = 0; c < sizeof kColumns / sizeof kColumns[0]; ++c) text += ",";
+      text += "," + CsvField(result.failure) + "\n";
+      continue;
+    }
+    for (const ProfileMetrics& m : result.profiles) {
+      const ProfileVerdict verdict = Judge(m, summary.tolerances.For(m.profile));
+      text += start + CsvField(m.profile) + "," + VerdictName(verdict.verdict);
+      for (const Column& column : kColumns) text += "," + LotNumber(m.*column.value, column.decimals);
+      text += "," + CsvField(verdict.reason) + "\n";
+    }
+  }
+  return text;
+}
+
+std::string ComposeLotJson(const LotSummary& summary) {
+  const LotCounts counts = CountVerdicts(summary);
+  std::string text = "{\n";
+  // About what a panel of eight profiles takes, so that the text is not
+  // copied over and over as it grows.
+  text.reserve(512 + summary.panels.size() * 2304);
+  text += "  \"panels\": " + std::to_string(summary.panels.size()) + ",\n";
+  text += "  \"pass\": " + std::to_string(counts.pass) + ",\n";
+  text += "  \"fail\": " + std::to_string(counts.fail) + ",\n";
+  text += "  \"error\": " + std::to_string(counts.error) + ",\n";
+  text += "  \"lot\": [";
+  for (std::size_t i = 0; i < summary.panels.size(); ++i) {
+    const LotPanel& panel = summary.panels[i];
+    const PanelResult& result = summary.results[i];
+    text += i == 0 ? "\n" : ",\n";
+    text += "    {\"panel\": " + JsonString(panel.name) + ", \"identifier\": " + JsonString(panel.id) +
+            ", \"source\": " + JsonString(panel.shown) + ", \"verdict\": \"" +
+            VerdictName(PanelVerdict(result, summary.tolerances)) + "\"";
+    if (!result.calibrated) {
+      text += ", \"reason\": " + JsonString(result.failure) + "}";
+      continue;
+    }
+    const PanelNative& n = result.native;
+    text += ",\n     \"native\": {\"white\": " + JsonPair(n.white) +
+            ", \"white_luminance\": " + JsonNumber(n.whiteY, 2) + ", \"red\": " +
+            JsonPair(n.primaries[0]) + ", \"green\": " + JsonPair(n.primaries[1]) +
+            ", \"blue\": " + JsonPair(n.primaries[2]) + ", \"black\": [" +
+            JsonNumber(n.black.x, 5) + ", " + JsonNumber(n.black.y, 5) + ", " +
+            JsonNumber(n.black.Y, 4) + "], \"contrast\": " + JsonNumber(n.contrast, 1) + "},\n";
+    text += "     \"profiles\": [";
+    for (std::size_t p = 0; p < result.profiles.size(); ++p) {
+      const ProfileMetrics& m = result.profiles[p];
+      const ProfileVerdict verdict = Judge(m, summary.tolerances.For(m.profile));
+      text += p == 0 ? "\n" : ",\n";
+      text += "       {\"profile\": " + JsonString(m.profile) + ", \"verdict\": \"" +
+              VerdictName(verdict.verdict) + "\"";
+      for (const Column& column : kColumns) {
+        text += std::string(", \"") + column.name + "\": " + JsonNumber(m.*column.value, column.decimals);
+      }
+      text += ", \"reason\": " + JsonString(verdict.reason) + "}";
+    }
+    text += "]}";
+  }
+  text += "\n  ]\n}\n";
+  return text;
+}
+
+bool WriteLotSummary(const LotSummary& summary, const std::string& output, std::string* failed) {
+  // One text at a time: for a lot of 10,000 panels lot.json alone is some
+  // 20 MB.
+  const std::pair<const char*, std::string (*)(const LotSummary&)> files[] = {
+      {"lot.csv", ComposeLotCsv},
+      {"lot.json", ComposeLotJson},
+      {"lot.html", ComposeLotPage},
+  };
+  for (const auto& file : files) {
+    const std::string path = JoinPath(output, file.first);
+    if (!ReplaceTextFile(path, file.second(summary))) {
+      *failed = path;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace lutorix

@@ -1,0 +1,40 @@
+// The summary of a lot, in three files of the output folder: lot.csv (one
+// row per panel and profile), lot.json (the same, and per panel its native
+// white, primaries, black and contrast) and lot.html (one self-contained
+// page). Rows follow the panels' order (lot_panels.h).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lot/lot_panels.h"
+#include "lot/lot_results.h"
+#include "lot/tolerances.h"
+
+namespace lutorix {
+
+struct LotSummary {
+  std::vector<LotPanel> panels;
+  std::vector<PanelResult> results;  // one per panel, same order
+  LotTolerances tolerances;
+};
+
+struct LotCounts {
+  std::size_t pass = 0, fail = 0, error = 0;
+};
+LotCounts CountVerdicts(const LotSummary& summary);
+
+// Each text with LF line ends.
+std::string ComposeLotCsv(const LotSummary& summary);
+std::string ComposeLotJson(const LotSummary& summary);
+std::string ComposeLotPage(const LotSummary& summary);  // lot_page.cpp
+
+// Writes lot.csv, lot.json and lot.html into the folder `output`, each with
+// CR LF line ends and replaced whole. False, with the path that could not be
+// written in `failed`, when one cannot be.
+bool WriteLotSummary(const LotSummary& summary, const std::string& output, std::string* failed);
+
+// A number with `decimals` decimals; "" when it is not finite.
+std::string LotNumber(double value, int decimals);
+
+}  // namespace lutorix

@@ -1,0 +1,153 @@
+#include "lot/tolerances.h"
+
+#include <charconv>
+#include <vector>
+
+#include "calibration/profile_table.h"
+#include "platform/file_io.h"
+
+namespace lutorix {
+
+namespace {
+
+constexpr char kAllProfiles[] = "all";
+
+struct Key {
+  const char* name;
+  double ProfileTolerances::*limit;
+};
+constexpr Key kKeys[] = {
+    {"white_delta_e", &ProfileTolerances::whiteDeltaE},
+    {"white_delta_xy", &ProfileTolerances::whiteDeltaXy},
+    {"mean_grey_delta_e", &ProfileTolerances::meanGreyDeltaE},
+    {"max_grey_delta_e", &ProfileTolerances::maxGreyDeltaE},
+    {"gamma_50", &ProfileTolerances::gammaAt50},
+    {"contrast", &ProfileTolerances::minContrast},
+};
+
+std::string Trim(const std::string& text) {
+  const std::size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string::npos) return "";
+  const std::size_t end = text.find_last_not_of(" \t");
+  return text.substr(begin, end - begin + 1);
+}
+
+bool IsProfileName(const std::string& name) {
+  for (const ProfileInfo& profile : kProfiles) {
+    if (name == profile.name) return true;
+  }
+  return false;
+}
+
+// A limit: a decimal number >= 0 written with a point (in any locale), or
+// "none" for no limit.
+bool ParseLimit(const std::string& text, double* value) {
+  if (text == "none") {
+    *value = kNoLimit;
+    return true;
+  }
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, *value, std::chars_format::fixed);
+  return result.ec == std::errc() && result.ptr == end && std::isfinite(*value) && *value >= 0;
+}
+
+struct Setting {
+  std::string section;
+  double ProfileTolerances::*limit;
+  double value;
+};
+
+}  // namespace
+
+ProfileTolerances DefaultTolerances(const std::string& profile) {
+  ProfileTolerances limits;
+  if (profile == "Full") {
+    for (const Key& key : kKeys) limits.*key.limit = kNoLimit;
+    limits.minContrast = 0;
+  }
+  return limits;
+}
+
+ProfileTolerances LotTolerances::For(const std::string& profile) const {
+  const auto found = byProfile_.find(profile);
+  return found != byProfile_.end() ? found->second : DefaultTolerances(profile);
+}
+
+bool LotTolerances::Read(const std::string& path, std::string* error) {
+  std::string text;
+  if (!ReadWholeFile(path, &text)) {
+    *error = WithFileError("cannot read the tolerances file");
+    return false;
+  }
+  return Parse(text, error);
+}
+
+bool LotTolerances::Parse(const std::string& text, std::string* error) {
+  std::vector<Setting> settings;
+  std::string section;
+  std::size_t begin = 0;
+  for (int number = 1; begin < text.size(); ++number) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(begin, end - begin);
+    begin = end + 1;
+    if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line = Trim(line);
+    const std::string where = "line " + std::to_string(number) + ": ";
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    if (line[0] == '[') {
+      if (line.back() != ']') {
+        *error = where + "a section line ends in ]: " + line;
+        return false;
+      }
+      section = Trim(line.substr(1, line.size() - 2));
+      if (section != kAllProfiles && !IsProfileName(section)) {
+        *error = where + "unknown profile (a profile's name, or all): " + section;
+        return false;
+      }
+      continue;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) {
+      *error = where + "expected key = value: " + line;
+      return false;
+    }
+    if (section.empty()) {
+      *error = where + "a key before the first [section]: " + line;
+      return false;
+    }
+    const std::string name = Trim(line.substr(0, equals));
+    const std::string value = Trim(line.substr(equals + 1));
+    const Key* key = nullptr;
+    for (const Key& k : kKeys) {
+      if (name == k.name) key = &k;
+    }
+    if (!key) {
+      *error = where + "unknown key: " + name;
+      return false;
+    }
+    double limit = 0;
+    if (!ParseLimit(value, &limit)) {
+      *error = where + name + " is not a number >= 0 (with a point) or none: " + value;
+      return false;
+    }
+    // No limit on the contrast is a smallest contrast of 0.
+    if (key->limit == &ProfileTolerances::minContrast && limit == kNoLimit) limit = 0;
+    settings.push_back({section, key->limit, limit});
+  }
+  // [all] first, wherever it stands; then each profile's own section.
+  for (const ProfileInfo& profile : kProfiles) {
+    ProfileTolerances limits = For(profile.name);
+    for (const Setting& s : settings) {
+      if (s.section == kAllProfiles) limits.*s.limit = s.value;
+    }
+    for (const Setting& s : settings) {
+      if (s.section == profile.name) limits.*s.limit = s.value;
+    }
+    byProfile_[profile.name] = limits;
+  }
+  return true;
+}
+
+}  // namespace lutorix

@@ -1,0 +1,134 @@
+// --lot as a user runs it: exit codes, the tolerances file, the reports.
+// (tests/cli/lot_acceptance.py checks a large lot panel by panel.)
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli/cli_test.h"
+
+namespace lutorix_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Lot : public ::testing::Test {
+ protected:
+  // The example panel, which passes the default tolerances, twice: a CSV in
+  // the lot folder and one in a subfolder.
+  void SetUp() override {
+    const std::string panel = ReadFile(LUTORIX_TEST_DATA "/../../examples/panel.csv");
+    ASSERT_FALSE(panel.empty());
+    fs::create_directory(dir / "in");
+    WriteFile(dir / "in/b.csv", panel);
+    fs::create_directory(dir / "in/a");
+    WriteFile(dir / "in/a/m.csv", panel);
+  }
+  RunResult Run(std::vector<std::string> args) {
+    args.insert(args.begin(), "--lot");
+    return RunLutorix(args, dir.path());
+  }
+  TempFolder dir;
+};
+
+TEST_F(Lot, PassingLotIsQuietAndWritesTheSingleCommandsFiles) {
+  const RunResult r = Run({"in", "out", "--jobs", "2"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");  // no progress line: standard error is no terminal here
+  const std::string csv = ReadFile(dir / "out/lot.csv");
+  EXPECT_TRUE(AllLinesEndInCrLf(csv));
+  EXPECT_EQ(CountCrLfLines(csv), 1 + 2 * 8);
+  EXPECT_NE(csv.find("\r\na,a/m.csv,sRGB (Default),pass,"), std::string::npos) << csv;
+  EXPECT_LT(csv.find("\r\na,"), csv.find("\r\nb,b.csv,"));
+  ASSERT_EQ(RunLutorix({"-c", "b", "in/b.csv", "single/result"}, dir.path()).exitCode, 4);
+  fs::create_directory(dir / "single");
+  ASSERT_EQ(RunLutorix({"-c", "b", "in/b.csv", "single/result"}, dir.path()).exitCode, 0);
+  EXPECT_EQ(ReadFile(dir / "out/b/CT.dat"), ReadFile(dir / "single/CT.dat"));
+  EXPECT_EQ(ReadFile(dir / "out/b/gm_1.ini"), ReadFile(dir / "single/gm_1.ini"));
+  EXPECT_FALSE(FileExists(dir / "out/b/report.html"));
+  EXPECT_TRUE(AllLinesEndInCrLf(ReadFile(dir / "out/lot.json")));
+  EXPECT_TRUE(AllLinesEndInCrLf(ReadFile(dir / "out/lot.html")));
+}
+
+TEST_F(Lot, ReportsAreTheReportOfTheCalibrationWritten) {
+  ASSERT_EQ(Run({"--reports", "in", "out"}).exitCode, 0);
+  ASSERT_EQ(RunLutorix({"--report", "in/b.csv", "out/b/CT.dat", "b.html"}, dir.path()).exitCode, 0);
+  EXPECT_EQ(ReadFile(dir / "out/b/report.html"), ReadFile(dir / "b.html"));
+}
+
+TEST_F(Lot, TolerancesFileTightensAProfile) {
+  WriteFile(dir / "tight.ini", "[sRGB Warm]\r\nwhite_delta_e = 0.001\r\n");
+  const RunResult r = Run({"in", "out", "--tolerances", "tight.ini"});
+  EXPECT_EQ(r.exitCode, 5);
+  EXPECT_EQ(r.err, AsPrinted("lutorix: error: 2 of 2 panels failed their tolerances or were not "
+                             "calibrated: out" + std::string(1, fs::path::preferred_separator) +
+                             "lot.csv\n"));
+  const std::string csv = ReadFile(dir / "out/lot.csv");
+  EXPECT_NE(csv.find(",sRGB Warm,fail,"), std::string::npos);
+  EXPECT_NE(csv.find("white \xCE\x94" "E2000 "), std::string::npos);
+  EXPECT_EQ(csv.find(",sRGB Cool,fail,"), std::string::npos);  // the others keep the defaults
+  // Every panel's files are written all the same.
+  EXPECT_TRUE(FileExists(dir / "out/a/CT.dat"));
+}
+
+TEST_F(Lot, BrokenPanelFailsTheLotNotTheOthers) {
+  WriteFile(dir / "in/c.csv", "0,0,0,0.3,0.3,0.2\r\n");
+  const RunResult r = Run({"in", "out"});
+  EXPECT_EQ(r.exitCode, 5);
+  EXPECT_TRUE(IsOneErrorLine(r.err)) << r.err;
+  EXPECT_TRUE(FileExists(dir / "out/b/CT.dat"));
+  EXPECT_FALSE(FileExists(dir / "out/c/CT.dat"));
+  const RunResult single = RunLutorix({"-c", "c", "in/c.csv", "out/c/result"}, dir.path());
+  const std::string reason = single.err.substr(16, single.err.find('\n') - 16);
+  EXPECT_NE(ReadFile(dir / "out/lot.csv").find("\r\nc,c.csv,,error,,,,,,," + reason + "\r\n"),
+            std::string::npos) << reason;
+}
+
+TEST_F(Lot, InputsAndOptionsRefusedWithExit2) {
+  fs::create_directory(dir / "empty");
+  WriteFile(dir / "empty/notes.txt", "x");
+  fs::create_directory(dir / "earlier");  // the output of an earlier lot
+  WriteFile(dir / "earlier/lot.csv", "panel\r\n");
+  WriteFile(dir / "earlier/lot.json", "{}\r\n");
+  WriteFile(dir / "bad.ini", "[all]\nwhite_delta_e = 1,5\n");
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"missing", "out"}, "lot folder not found: missing"},
+      {{"empty", "out"}, "no panel in the lot folder"},
+      {{"in", "in"}, "output folder is the lot folder: in"},
+      {{"earlier", "in"}, "lot and output folders swapped?: earlier"},
+      {{"in"}, "--lot needs a lot folder and an output folder"},
+      {{"in", "out", "--jobs", "0"}, "--jobs needs a number of threads from 1 to 256: 0"},
+      {{"in", "out", "--jobs"}, "--jobs needs a value: --jobs"},
+      {{"in", "out", "--fast"}, "unknown --lot option: --fast"},
+      {{"in", "out", "--tolerances", "bad.ini"},
+       "tolerances file not read: line 2: white_delta_e is not a number >= 0 (with a point) or "
+       "none: 1,5: bad.ini"},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.message;
+    EXPECT_TRUE(IsOneErrorLine(r.err)) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(FileExists(dir / "out"));
+  }
+}
+
+TEST_F(Lot, OutputNotWritableExit4) {
+  WriteFile(dir / "file", "x");
+  const RunResult r = Run({"in", "file/out"});
+  EXPECT_EQ(r.exitCode, 4);
+  EXPECT_NE(r.err.find("cannot create the output folder ("), std::string::npos) << r.err;
+  // The summary cannot replace a folder of its name: every panel is written,
+  // the summary fails.
+  fs::create_directories(dir / "out/lot.csv");
+  const RunResult s = Run({"in", "out"});
+  EXPECT_EQ(s.exitCode, 4);
+  EXPECT_NE(s.err.find("cannot write the lot summary"), std::string::npos) << s.err;
+  EXPECT_TRUE(FileExists(dir / "out/a/gm_1.ini"));
+}
+
+}  // namespace
+}  // namespace lutorix

@@ -1,0 +1,83 @@
+// lot.csv and lot.json: rows in the panels' order, failures with their
+// reasons, fields that hold commas or quotes, numbers that are not defined.
+#include "lot/lot_summary.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace lutorix {
+namespace {
+
+LotSummary TwoPanels() {
+  LotSummary s;
+  LotPanel good;
+  good.name = "p, \"one\"";
+  good.id = good.name;
+  good.shown = "p, \"one\".csv";
+  LotPanel broken;
+  broken.name = "p2";
+  broken.id = "LTX\\2";
+  broken.shown = "p2/LCD_B.dat";
+  s.panels = {good, broken};
+  PanelResult calibrated;
+  calibrated.calibrated = true;
+  calibrated.native.white = {0.3101, 0.3302};
+  calibrated.native.contrast = INFINITY;
+  ProfileMetrics m;
+  m.profile = "sRGB (Default)";
+  m.whiteDeltaE = 0.1234;
+  m.whiteDeltaXy = 0.0061;
+  m.meanGreyDeltaE = 0.5;
+  m.maxGreyDeltaE = 1.25;
+  m.gammaAt50 = std::nan("");
+  m.targetGamma = 2.2;
+  m.contrast = INFINITY;
+  calibrated.profiles = {m};
+  PanelResult failed;
+  failed.failure = "incomplete measurement file: row count 3 (15 needed): in/p2/LCD_B.dat";
+  s.results = {calibrated, failed};
+  return s;
+}
+
+TEST(LotSummary, CsvRowPerProfileAndOneForAPanelNotCalibrated) {
+  EXPECT_EQ(ComposeLotCsv(TwoPanels()),
+            "panel,source,profile,verdict,white_delta_e2000,white_delta_xy,mean_grey_delta_e2000,"
+            "max_grey_delta_e2000,gamma_50,contrast,reason\n"
+            "\"p, \"\"one\"\"\",\"p, \"\"one\"\".csv\",sRGB (Default),fail,0.123,0.00610,0.500,"
+            "1.250,,,white \xCE\x94xy 0.0061 > 0.0050; gamma at 50 % not defined\n"
+            "p2,p2/LCD_B.dat,,error,,,,,,,"
+            "incomplete measurement file: row count 3 (15 needed): in/p2/LCD_B.dat\n");
+}
+
+TEST(LotSummary, JsonCountsNativeColoursAndEscapes) {
+  const std::string json = ComposeLotJson(TwoPanels());
+  EXPECT_NE(json.find("\"panels\": 2,\n  \"pass\": 0,\n  \"fail\": 1,\n  \"error\": 1,"),
+            std::string::npos) << json;
+  EXPECT_NE(json.find("{\"panel\": \"p, \\\"one\\\"\", \"identifier\": \"p, \\\"one\\\"\""),
+            std::string::npos) << json;
+  EXPECT_NE(json.find("\"identifier\": \"LTX\\\\2\""), std::string::npos);
+  EXPECT_NE(json.find("\"white\": [0.31010, 0.33020]"), std::string::npos);
+  EXPECT_NE(json.find("\"gamma_50\": null, \"contrast\": null"), std::string::npos);
+  EXPECT_NE(json.find("\"verdict\": \"error\", \"reason\": \"incomplete measurement file"),
+            std::string::npos);
+}
+
+TEST(LotSummary, PageCountsAndNamesTheFailures) {
+  const std::string page = ComposeLotPage(TwoPanels());
+  EXPECT_NE(page.find("2 panels: <strong class=\"ok\">0 pass</strong>"), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"text\">p, &quot;one&quot;</td>"), std::string::npos);
+  EXPECT_NE(page.find("incomplete measurement file"), std::string::npos);
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+}
+
+TEST(LotNumber, FixedDecimalsNoNegativeZeroEmptyWhenNotFinite) {
+  EXPECT_EQ(LotNumber(0.00049, 3), "0.000");
+  EXPECT_EQ(LotNumber(-0.0001, 3), "0.000");
+  EXPECT_EQ(LotNumber(-1.5, 1), "-1.5");
+  EXPECT_EQ(LotNumber(INFINITY, 1), "");
+  EXPECT_EQ(LotNumber(std::nan(""), 1), "");
+}
+
+}  // namespace
+}  // namespace lutorix

@@ -1,0 +1,92 @@
+// The tolerances of a lot: defaults, and a file over them.
+#include "lot/tolerances.h"
+
+#include <gtest/gtest.h>
+
+namespace lutorix {
+namespace {
+
+TEST(Tolerances, DefaultsJudgeEveryProfileButFull) {
+  const LotTolerances defaults;
+  const ProfileTolerances srgb = defaults.For("sRGB (Default)");
+  EXPECT_EQ(srgb.whiteDeltaXy, 0.005);
+  EXPECT_EQ(srgb.gammaAt50, 0.2);
+  EXPECT_EQ(defaults.For("Rec.709").meanGreyDeltaE, srgb.meanGreyDeltaE);
+  const ProfileTolerances full = defaults.For("Full");
+  EXPECT_EQ(full.whiteDeltaE, kNoLimit);
+  EXPECT_EQ(full.gammaAt50, kNoLimit);
+  EXPECT_EQ(full.minContrast, 0);
+}
+
+TEST(Tolerances, AllFirstThenEachProfileWhereverTheSectionsStand) {
+  LotTolerances t;
+  std::string error;
+  ASSERT_TRUE(t.Parse("; limits of line 3\r\n"
+                      "[sRGB Warm]\r\n"
+                      "white_delta_xy = 0.008\r\n"
+                      "\r\n"
+                      "[all]\r\n"
+                      "white_delta_xy=0.003\r\n"
+                      "mean_grey_delta_e = 1\r\n"
+                      "# none lifts a limit; on the contrast it is a smallest of 0\r\n"
+                      "max_grey_delta_e = none\r\n"
+                      "contrast = none\r\n"
+                      "[Full]\n"
+                      "gamma_50 = 0.5\n",
+                      &error))
+      << error;
+  EXPECT_EQ(t.For("sRGB Warm").whiteDeltaXy, 0.008);
+  EXPECT_EQ(t.For("sRGB Cool").whiteDeltaXy, 0.003);
+  EXPECT_EQ(t.For("sRGB Warm").meanGreyDeltaE, 1.0);
+  EXPECT_EQ(t.For("sRGB Cool").maxGreyDeltaE, kNoLimit);
+  EXPECT_EQ(t.For("sRGB Cool").minContrast, 0);
+  EXPECT_EQ(t.For("sRGB Cool").gammaAt50, 0.2);  // untouched: the default
+  EXPECT_EQ(t.For("Full").gammaAt50, 0.5);
+  EXPECT_EQ(t.For("Full").whiteDeltaXy, 0.003);  // [all] covers it too
+}
+
+TEST(Tolerances, MistakesNameTheLine) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"[sRGB Warm]\nwhite_dxy = 0.01\n", "line 2: unknown key: white_dxy"},
+      {"[sRGB warm]\n", "line 1: unknown profile (a profile's name, or all): sRGB warm"},
+      {"white_delta_e = 1\n", "line 1: a key before the first [section]: white_delta_e = 1"},
+      {"[all]\nwhite_delta_e 1\n", "line 2: expected key = value: white_delta_e 1"},
+      {"[all]\nwhite_delta_e = 1,5\n",
+       "line 2: white_delta_e is not a number >= 0 (with a point) or none: 1,5"},
+      {"[all]\ngamma_50 = -0.1\n",
+       "line 2: gamma_50 is not a number >= 0 (with a point) or none: -0.1"},
+      {"[all]\ngamma_50 =\n", "line 2: gamma_50 is not a number >= 0 (with a point) or none: "},
+      {"[all\n", "line 1: a section line ends in ]: [all"},
+  };
+  for (const auto& c : cases) {
+    LotTolerances t;
+    std::string error;
+    EXPECT_FALSE(t.Parse(c.text, &error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+// The example shipped with the program reads, and means what its comments say.
+TEST(Tolerances, ExampleFileReads) {
+  LotTolerances t;
+  std::string error;
+  ASSERT_TRUE(t.Read(LUTORIX_TEST_DATA "/../../examples/tolerances.ini", &error)) << error;
+  EXPECT_EQ(t.For("sRGB Cool").meanGreyDeltaE, 2.0);
+  EXPECT_EQ(t.For("sRGB Warm").whiteDeltaE, 3.5);
+  EXPECT_EQ(t.For("sRGB 4400k").maxGreyDeltaE, kNoLimit);
+  EXPECT_EQ(t.For("Full").meanGreyDeltaE, kNoLimit);
+  EXPECT_EQ(t.For("Full").minContrast, 600);
+}
+
+TEST(Tolerances, UnreadableFileSaysWhy) {
+  LotTolerances t;
+  std::string error;
+  EXPECT_FALSE(t.Read("no/such/tolerances.ini", &error));
+  EXPECT_EQ(error.rfind("cannot read the tolerances file (", 0), 0u) << error;
+}
+
+}  // namespace
+}  // namespace lutorix
