@@ -41,8 +41,8 @@ const fs::path& Scratch() {
 }
 
 [[noreturn]] void Abort(const char* what) {
-  std::fprintf(stderr, "lutorix_bench: %s: %s %s\n", what, lutorix::g_Failure.what.c_str(),
-               lutorix::g_Failure.subject.c_str());
+  std::fprintf(stderr, "lutorix_bench: %s: %s %s\n", what, lutorix::g_Run.failure.what.c_str(),
+               lutorix::g_Run.failure.subject.c_str());
   std::abort();
 }
 

@@ -43,7 +43,7 @@ BENCHMARK(BM_WriteIniFromImage)->Unit(benchmark::kMillisecond);
 
 void BM_WriteCtDatImage(benchmark::State& state) {
   lutorix_bench::ComputeExamplePanel();
-  g_CalibrationFile->CopyImage(lutorix::g_CtDatImage);
+  g_CalibrationFile->CopyImage(lutorix::g_Run.ctDatImage);
   const std::string path = lutorix_bench::ScratchPath("CT.dat");
   for (auto _ : state) {
     if (!lutorix::WriteCtDatImage(path)) state.SkipWithError("cannot write CT.dat");
@@ -53,7 +53,7 @@ BENCHMARK(BM_WriteCtDatImage)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadCtDatInput(benchmark::State& state) {
   lutorix_bench::ComputeExamplePanel();
-  g_CalibrationFile->CopyImage(lutorix::g_CtDatImage);
+  g_CalibrationFile->CopyImage(lutorix::g_Run.ctDatImage);
   const std::string path = lutorix_bench::ScratchPath("read_CT.dat");
   if (!lutorix::WriteCtDatImage(path)) state.SkipWithError("cannot write CT.dat");
   for (auto _ : state) {

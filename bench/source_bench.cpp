@@ -23,7 +23,7 @@ struct SourceFiles {
   std::string bin = lutorix_bench::ScratchPath("bin/native.bin");
   SourceFiles() {
     lutorix_bench::LoadPanel(lutorix_bench::PanelWithCorrections(), false);
-    lutorix::g_PanelId = "LTX0001";
+    lutorix::g_Run.panelId = "LTX0001";
     if (!lutorix::WriteDatFromMeasurements(dat) || !lutorix::WriteLcdCBeside(dat) ||
         !lutorix::WriteBinFromMeasurements(bin) || !lutorix::WriteAdjBeside(bin)) {
       dat.clear();
@@ -75,7 +75,7 @@ template <typename WriteMeasurements, typename WriteCorrections>
 void RunWriter(benchmark::State& state, const char* name, WriteMeasurements writeMeasurements,
                WriteCorrections writeCorrections) {
   lutorix_bench::LoadPanel(lutorix_bench::PanelWithCorrections(), false);
-  lutorix::g_PanelId = "LTX0001";
+  lutorix::g_Run.panelId = "LTX0001";
   const std::string path = lutorix_bench::ScratchPath(name);
   for (auto _ : state) {
     if (!writeMeasurements(path) || !writeCorrections(path)) {

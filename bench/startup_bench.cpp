@@ -13,7 +13,7 @@ void BM_ResetTables(benchmark::State& state) {
   const bool sevenBit = state.range(0) != 0;
   for (auto _ : state) {
     lutorix::ResetTables(sevenBit);
-    benchmark::DoNotOptimize(lutorix::g_ControlCurves.data());
+    benchmark::DoNotOptimize(lutorix::g_Run.controlCurves.data());
   }
 }
 BENCHMARK(BM_ResetTables)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

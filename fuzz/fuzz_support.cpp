@@ -99,7 +99,7 @@ int RunCommand(const std::vector<std::string>& args) {
   const int code = lutorix::RunLutorix(words);
   fs::current_path(g_home);
   if (code < 0 || code > 4) Abort("exit code " + std::to_string(code) + " is not 0 to 4");
-  if (code >= 2 && lutorix::g_Failure.what.empty()) {
+  if (code >= 2 && lutorix::g_Run.failure.what.empty()) {
     Abort("exit code " + std::to_string(code) + " with no reason recorded");
   }
   CheckNoTemporaryLeft();

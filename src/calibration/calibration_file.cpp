@@ -1,4 +1,5 @@
 #include "calibration/calibration_file.h"
+#include "driver/globals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +110,7 @@ void CCalibrationFile::ResetProfiles(std::size_t profileCount) {
 
   // The "Full" profile's identity ramp: the level quotient is truncated to a
   // whole step first (257 for 16-bit output, 2 in 7-bit mode).
-  const int32_t step = TruncateToInt32(g_OutputLevelMax / g_InputLevelMax);
+  const int32_t step = TruncateToInt32(g_Run.scale.outputMax / g_Run.scale.inputMax);
   fullRampPoints.clear();
   fullRampPoints.reserve(kRampLength);
   for (int32_t i = 0; i < static_cast<int32_t>(kRampLength); ++i) {
@@ -202,14 +203,14 @@ bool CCalibrationFile::CopyImage(uint8_t* destination) {
 bool WriteCtDatBeside(const std::string& path) {
   const std::string target = CompanionPath(path, "CT.dat");
   if (!g_CalibrationFile) return Fail("no calibration to write", target);
-  g_CalibrationFile->CopyImage(g_CtDatImage);
+  g_CalibrationFile->CopyImage(g_Run.ctDatImage);
   return WriteCtDatImage(target);
 }
 
 bool WriteCtDatAndIniBeside(const std::string& path) {
   WriteTogether pair;
   if (!WriteCtDatBeside(path)) return false;
-  if (!g_CalibrationFile->WriteIniFromImage(g_CtDatImage, CompanionPath(path, "gm_1.ini"))) {
+  if (!g_CalibrationFile->WriteIniFromImage(g_Run.ctDatImage, CompanionPath(path, "gm_1.ini"))) {
     return false;
   }
   std::string failed;

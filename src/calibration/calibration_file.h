@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calibration/ct_dat_image.h"
-#include "driver/globals.h"
+#include "core/run_state.h"
 
 namespace lutorix {
 
@@ -121,7 +121,7 @@ extern std::unique_ptr<CCalibrationFile> g_CalibrationFile;
 // folder `path` otherwise.
 std::string IniTargetOf(const std::string& path);
 
-// Copies the calibration object's image to g_CtDatImage and writes it as
+// Copies the calibration object's image to g_Run.ctDatImage and writes it as
 // CT.dat in the folder of `path`. False when the file could not be written.
 bool WriteCtDatBeside(const std::string& path);
 

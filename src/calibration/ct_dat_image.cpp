@@ -1,4 +1,5 @@
 #include "calibration/ct_dat_image.h"
+#include "driver/globals.h"
 
 #include <cmath>
 #include <cstring>
@@ -16,7 +17,7 @@ static_assert(kProfileRecordSize == kRecordBlue + kRampBytes, "record ends after
 static_assert(RecordOffset(kProfileRecordCount) == kCtDatImageSize, "eight records fill the image");
 
 bool WriteCtDatImage(const std::string& path) {
-  if (!ReplaceFile(path, g_CtDatImage, kCtDatImageSize))
+  if (!ReplaceFile(path, g_Run.ctDatImage, kCtDatImageSize))
     return Fail(WithFileError("cannot write CT.dat"), path);
   return true;
 }
@@ -32,7 +33,7 @@ bool ReadCtDatInput(const std::string& path) {
   if (bytes.size() != kCtDatImageSize) {
     return Fail("CT.dat file is not " + std::to_string(kCtDatImageSize) + " bytes long", path);
   }
-  std::memcpy(g_CtDatInput, bytes.data(), kCtDatImageSize);
+  std::memcpy(g_Run.ctDatInput, bytes.data(), kCtDatImageSize);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "calibration/calibration_file.h"
+#include "driver/globals.h"
 #include "calibration/ini_blocks.h"
 #include "calibration/profile_table.h"
 #include "calibration/text_format.h"

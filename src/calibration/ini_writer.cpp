@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "calibration/calibration_file.h"
+#include "driver/globals.h"
 #include "calibration/ini_blocks.h"
 #include "calibration/profile_table.h"
 #include "platform/file_io.h"

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "colour/colour_maths.h"
+#include "driver/globals.h"
 #include "colour/gamma_calculator.h"
 
 namespace lutorix {
@@ -20,7 +21,7 @@ constexpr float kFixedEncodingExponent = 0.4545454680919647f;
 constexpr double kTargetGamma = 2.4000000953674316;
 
 // Non-zero [0][0][15] keeps every balance triple linear.
-bool LinearBalance() { return g_LevelCorrections[0][0][15] != 0; }
+bool LinearBalance() { return g_Run.levelCorrections[0][0][15] != 0; }
 
 // The exponent that takes primary c at grid entry `index` from its measured
 // local gamma g to 2.4: 1/((2.4 - g) + 2.4), in single precision. The two
@@ -28,12 +29,12 @@ bool LinearBalance() { return g_LevelCorrections[0][0][15] != 0; }
 // yet (no local gamma), use 1/2.2.
 float AdaptiveExponent(const Curve& normalized, int index) {
   if (index < 2 || index >= kLevelCount) return kFixedEncodingExponent;
-  const double level = g_LevelGrid[index];
+  const double level = g_Run.scale.grid[index];
   const std::size_t sample = static_cast<std::size_t>(std::trunc(level));
   if (sample >= normalized.size()) return kFixedEncodingExponent;
   const float rise = float(normalized[sample].y) - float(normalized[0].y);
   if (!(rise > 0)) return kFixedEncodingExponent;
-  const float localGamma = float(std::log(double(rise))) / float(std::log(level / g_InputLevelMax));
+  const float localGamma = float(std::log(double(rise))) / float(std::log(level / g_Run.scale.inputMax));
   if (!std::isfinite(localGamma)) return kFixedEncodingExponent;
   const float exponent = float(1.0 / ((kTargetGamma - localGamma) + kTargetGamma));
   return std::isfinite(exponent) ? exponent : kFixedEncodingExponent;
@@ -56,33 +57,33 @@ bool CGammaCalculator::CalculateCorrectedRamps() {
 
   // Balance triples of all seven whites: normalised first, then encoded.
   const bool linear = LinearBalance();
-  for (std::size_t k = 0; k < g_LevelXyzToRgb.size(); ++k) {
+  for (std::size_t k = 0; k < g_Run.levelXyzToRgb.size(); ++k) {
     const int index = static_cast<int>(k);
-    for (const auto& [key, white] : g_WhitePoints) {
-      ColorTriple t = NormalizeToMax(BalanceTriple(g_LevelXyzToRgb[k], white));
+    for (const auto& [key, white] : WhitePoints()) {
+      ColorTriple t = NormalizeToMax(BalanceTriple(g_Run.levelXyzToRgb[k], white));
       if (!linear && key == kRec709Key) {
         EncodeAdaptiveGamma(t, index);
       } else if (!linear) {
         for (double& component : t) component = EncodeSrgb(component);
       }
-      g_LevelBalanceByKey[index][key] = t;
+      g_Run.levelBalanceByKey[index][key] = t;
     }
   }
 
   // Knot j = k + 1 of each control curve is scaled by its balance factor;
   // Rec.709 scales the 2.2-law grid curve instead of its own knot.
-  for (const auto& [k, byKey] : g_LevelBalanceByKey) {
+  for (const auto& [k, byKey] : g_Run.levelBalanceByKey) {
     const std::size_t j = static_cast<std::size_t>(k) + 1;
     if (j >= kLevelCount) break;
     for (const auto& [key, t] : byKey) {
       if (key < 0 || key > kRec709Key) continue;
       for (int c = 0; c < 3; ++c) {
-        Curve& curve = g_ControlCurves[CurveTypeFor(c, key)];
+        Curve& curve = g_Run.controlCurves[CurveTypeFor(c, key)];
         if (j >= curve.size()) continue;
         if (key != kRec709Key) {
           curve[j].y = t[c] * curve[j].y;
-        } else if (j < g_Gamma22GridCurve.size()) {
-          curve[j].y = t[c] * g_Gamma22GridCurve[j].y;
+        } else if (j < g_Run.reference().gamma22Grid.size()) {
+          curve[j].y = t[c] * g_Run.reference().gamma22Grid[j].y;
         }
       }
     }
@@ -91,7 +92,7 @@ bool CGammaCalculator::CalculateCorrectedRamps() {
 }
 
 bool CGammaCalculator::BuildAllProfiles() {
-  for (const auto& entry : g_WhitePoints) {
+  for (const auto& entry : WhitePoints()) {
     const int key = entry.first;
     if (key < 0 || key > kRec709Key) continue;
     std::array<int, 3> types{};
@@ -101,7 +102,7 @@ bool CGammaCalculator::BuildAllProfiles() {
       GetControlCurve(types[c], inputs[c]);
     }
     // Rec.709 follows the D65 corrections and a steeper target law.
-    const CorrectionBlock& block = g_LevelCorrections[key == kRec709Key ? 1 : key];
+    const CorrectionBlock& block = g_Run.levelCorrections[key == kRec709Key ? 1 : key];
     const double exponent = key == kRec709Key ? kRec709Exponent : kSrgbExponent;
     BuildProfileCurves(inputs, block, exponent, outputs);
     for (int c = 0; c < 3; ++c) {

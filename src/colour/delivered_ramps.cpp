@@ -1,4 +1,5 @@
 #include "colour/delivered_ramps.h"
+#include "driver/globals.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 //
 // Curve type t names a ramp: t = key + 6 * channel for white-point keys 0..5
 // (channel 0 red, 1 green, 2 blue) and t = 18 + channel for key 6. Each ramp
-// starts as a 16-knot control curve in g_ControlCurves[t] (knot j at drive
-// level g_LevelGrid[j]); the computations adjust knots 1..15 in place and
+// starts as a 16-knot control curve in g_Run.controlCurves[t] (knot j at drive
+// level g_Run.scale.grid[j]); the computations adjust knots 1..15 in place and
 // sample a natural cubic spline through them at every drive level.
 #pragma once
 
@@ -14,7 +14,7 @@
 #include <map>
 #include <string>
 
-#include "driver/globals.h"
+#include "core/run_state.h"
 
 namespace lutorix {
 
@@ -37,7 +37,7 @@ double NearestRampValue(double v);
 bool RejectOutliers(Curve& curve);
 
 // Appends the natural spline through `knots` (two or more) sampled at drive
-// levels 0 .. g_InputLevelMax, clamped to 0 .. g_OutputLevelMax.
+// levels 0 .. g_Run.scale.inputMax, clamped to 0 .. g_Run.scale.outputMax.
 void SampleSpline(const Curve& knots, Curve& out);
 
 // Relative knot corrections: knot i + 1 of `curve` becomes y + (T/1000)*y,
@@ -46,7 +46,7 @@ void ApplyLevelCorrections(Curve& curve, const CorrectionBlock& block, int chann
 
 class CGammaCalculator {
  public:
-  // Clears `out` and copies g_ControlCurves[type] into it; false (out empty)
+  // Clears `out` and copies g_Run.controlCurves[type] into it; false (out empty)
   // when type is not a curve type.
   bool GetControlCurve(int type, Curve& out) const;
 
@@ -59,11 +59,11 @@ class CGammaCalculator {
 
   // The computation without level-correction table: balance for keys 0, 1
   // and 2 (key 6 follows key 1), straight ramps for keys 3, 4 and 5. False
-  // (with g_Failure set) when the matrices cannot be built or a ramp would
+  // (with g_Run.failure set) when the matrices cannot be built or a ramp would
   // carry a value that is not a number.
   bool CalculateBasicRamps();
 
-  // Response model of the three primaries, from g_LumaRed/Green/Blue.
+  // Response model of the three primaries, from g_Run.lumaRed/Green/Blue.
   void AnalyzeResponse();
   // For each (drive level, ramp value) point of `curve`, the luminance that
   // ramp value produces on `channel`; the first output point is (0, black).
@@ -94,7 +94,7 @@ class CGammaCalculator {
   std::array<Curve, 3> responseCurves;       // (drive level, luminance >= 0)
   std::array<Curve, 3> normalizedResponses;  // sample k for drive level k, both axes 0..1
   std::array<Curve, 3> normalizedKnots;      // measured knots on the 0..1 scales
-  Curve levelRamp;                           // copy of g_LinearFullCurve
+  Curve levelRamp;                           // copy of g_Run.reference().linearFull
   std::array<std::map<double, double>, 3> responseMaps;  // ramp value -> luminance
   Matrix3 rgbToXyz{};
   Matrix3 xyzToRgb{};

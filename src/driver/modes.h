@@ -17,7 +17,7 @@ int ReportFailure(int code);
 // Records and prints a failure in one step; returns `code`.
 int FailWith(int code, const std::string& what, const std::string& subject);
 
-// Sets g_PanelId from the command line: 0, or the exit code of a failure
+// Sets g_Run.panelId from the command line: 0, or the exit code of a failure
 // when `id` holds a control character (it would break its line of gm_1.ini).
 int TakePanelId(const std::string& id);
 

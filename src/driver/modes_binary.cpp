@@ -31,7 +31,7 @@ int ReadSource(Reader reader, const std::string& source) {
   std::string opened;
   const bool ok =
       reader == Reader::kDat ? ReadDatSource(source, &opened) : ReadBinSource(source, &opened);
-  if (!ok || (!g_UseTemplate && !CheckMeasurements(opened, RowNames::kLevels))) {
+  if (!ok || (!g_Run.useTemplate && !CheckMeasurements(opened, RowNames::kLevels))) {
     return ReportFailure(kExitInput);
   }
   return kExitSuccess;
@@ -39,7 +39,7 @@ int ReadSource(Reader reader, const std::string& source) {
 
 int Compute(Computation computation) {
   CGammaCalculator calculator;
-  const bool corrected = computation == Computation::kCorrected || g_CorrectionMode != 0;
+  const bool corrected = computation == Computation::kCorrected || g_Run.correctionMode != 0;
   const bool ok = corrected ? calculator.CalculateCorrectedRamps() : calculator.CalculateBasicRamps();
   return ok && CheckDeliveredRamps() ? kExitSuccess : ReportFailure(kExitComputation);
 }
@@ -58,7 +58,7 @@ int DatToIni(const std::string& source, const std::string& out) {
     return code;
   }
   if (int code = ReadSource(Reader::kDat, source)) return code;
-  if (g_UseTemplate) {
+  if (g_Run.useTemplate) {
     const std::string target = IniTargetOf(out);
     if (!g_CalibrationFile->WriteTemplateIni(target)) return ReportFailure(kExitOutput);
     return TemplateDelivered(Reader::kDat, source, target);
@@ -77,7 +77,7 @@ int SourceToCtDat(Reader reader, Computation computation) {
     return code;
   }
   if (int code = ReadSource(reader, source)) return code;
-  if (g_UseTemplate) {
+  if (g_Run.useTemplate) {
     g_CalibrationFile->LoadTemplateImage();
     if (!WriteCtDatBeside(out)) return ReportFailure(kExitOutput);
     return TemplateDelivered(reader, source, CompanionPath(out, "CT.dat"));

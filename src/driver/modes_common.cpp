@@ -25,9 +25,9 @@ std::string OnOneLine(std::string text) {
 }  // namespace
 
 int ReportFailure(int code) {
-  const std::string what = g_Failure.what.empty() ? "operation failed" : g_Failure.what;
+  const std::string what = g_Run.failure.what.empty() ? "operation failed" : g_Run.failure.what;
   std::fprintf(stderr, "lutorix: error: %s: %s\n", OnOneLine(what).c_str(),
-               OnOneLine(g_Failure.subject).c_str());
+               OnOneLine(g_Run.failure.subject).c_str());
   std::fflush(stderr);
   return code;
 }
@@ -41,7 +41,7 @@ int TakePanelId(const std::string& id) {
   if (HoldsControlCharacter(id)) {
     return FailWith(kExitInput, "the panel identifier holds a control character", id);
   }
-  g_PanelId = id;
+  g_Run.panelId = id;
   return kExitSuccess;
 }
 

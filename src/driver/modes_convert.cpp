@@ -75,10 +75,10 @@ int RunCtDatToIni() {
   const std::string& out = g_Arguments[3];
   if (int code = RefuseOutputsOverInputs({ctdat}, {out.empty() ? "gm_1.ini" : out})) return code;
   if (!g_CalibrationFile->FileExists(ctdat)) return FailWith(kExitInput, "CT.dat file not found", ctdat);
-  if (!ReadCtDatInput(ctdat) || !CheckImageForIni(g_CtDatInput, ctdat)) {
+  if (!ReadCtDatInput(ctdat) || !CheckImageForIni(g_Run.ctDatInput, ctdat)) {
     return ReportFailure(kExitInput);
   }
-  return g_CalibrationFile->WriteIniFromImage(g_CtDatInput, out) ? kExitSuccess
+  return g_CalibrationFile->WriteIniFromImage(g_Run.ctDatInput, out) ? kExitSuccess
                                                                  : ReportFailure(kExitOutput);
 }
 

@@ -29,7 +29,7 @@ int ReadMeasurements(const std::string& input, const std::string& id) {
 // corrected one otherwise; or the corrected one whatever was loaded.
 int Compute(bool alwaysCorrected) {
   CGammaCalculator calculator;
-  const bool ok = (alwaysCorrected || g_CorrectionMode != 0) ? calculator.CalculateCorrectedRamps()
+  const bool ok = (alwaysCorrected || g_Run.correctionMode != 0) ? calculator.CalculateCorrectedRamps()
                                                              : calculator.CalculateBasicRamps();
   return ok && CheckDeliveredRamps() ? kExitSuccess : ReportFailure(kExitComputation);
 }

@@ -1,4 +1,5 @@
 #include "export/cal_file.h"
+#include "driver/globals.h"
 
 #include <cctype>
 #include <cstdio>

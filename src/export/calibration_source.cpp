@@ -1,4 +1,5 @@
 #include "export/calibration_source.h"
+#include "driver/globals.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,13 +74,13 @@ bool LoadCalibration(const std::string& path, Calibration* out) {
       return Fail("neither a CT.dat file nor a calibration INI name", path);
     }
     if (!ReadCtDatInput(path)) return false;
-    *out = CalibrationFromImage(g_CtDatInput);
+    *out = CalibrationFromImage(g_Run.ctDatInput);
     return true;
   }
   // The INI reader fills only what the file names; start from a clean image.
-  std::memset(g_CtDatImage, 0, kCtDatImageSize);
+  std::memset(g_Run.ctDatImage, 0, kCtDatImageSize);
   if (!ReadIniIntoCtImage(path)) return false;
-  *out = CalibrationFromImage(g_CtDatImage);
+  *out = CalibrationFromImage(g_Run.ctDatImage);
   return true;
 }
 

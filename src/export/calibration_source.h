@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calibration/ramp_levels.h"
-#include "driver/globals.h"
+#include "core/run_state.h"
 
 namespace lutorix {
 
@@ -33,7 +33,7 @@ struct Calibration {
 // other file is read as a calibration INI, which must carry one of the
 // calibration INI names (gm_1.ini ..); a file that is neither fails as a
 // CT.dat. False, with the failure recorded, when it cannot be read.
-// Uses g_CtDatInput or g_CtDatImage as working space.
+// Uses g_Run.ctDatInput or g_Run.ctDatImage as working space.
 bool LoadCalibration(const std::string& path, Calibration* out);
 
 // The calibration held in a CtDatImage of kCtDatImageSize bytes. The ramps of

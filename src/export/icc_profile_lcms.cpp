@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "export/icc_profile.h"
+#include "driver/globals.h"
 #include "export/profile_target.h"
 
 namespace lutorix {

@@ -1,5 +1,6 @@
 // The ICC export of builds without LittleCMS (the Windows build among them).
 #include "export/icc_profile.h"
+#include "driver/globals.h"
 
 namespace lutorix {
 

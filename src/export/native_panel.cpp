@@ -1,4 +1,5 @@
 #include "export/native_panel.h"
+#include "driver/globals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,9 +84,9 @@ std::vector<double> ToneCurveThrough(const Curve& knots) {
 
 bool NativePanelFromMeasurements(const std::string& source, const std::array<Ramp, 3>* ramps,
                                  NativePanel* panel) {
-  const Curve* lumas[3] = {&g_LumaRed, &g_LumaGreen, &g_LumaBlue};
-  if (g_Chromaticities.size() != kLevelCount) return Fail("incomplete measurements", source);
-  const Chromaticities& top = g_Chromaticities.back();
+  const Curve* lumas[3] = {&g_Run.lumaRed, &g_Run.lumaGreen, &g_Run.lumaBlue};
+  if (g_Run.chromaticities.size() != kLevelCount) return Fail("incomplete measurements", source);
+  const Chromaticities& top = g_Run.chromaticities.back();
   if (!ValidChromaticity(top.Rx, top.Ry) || !ValidChromaticity(top.Gx, top.Gy) ||
       !ValidChromaticity(top.Bx, top.By) || !ValidChromaticity(top.Wx, top.Wy)) {
     return Fail("measured chromaticity out of range", source);

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "driver/globals.h"
+#include "core/run_state.h"
 #include "export/calibration_source.h"
 
 namespace lutorix {

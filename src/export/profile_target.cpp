@@ -8,7 +8,7 @@ namespace {
 
 struct NamedTarget {
   const char* name;
-  int whiteKey;  // key into g_WhitePoints
+  int whiteKey;  // key into WhitePoints()
   double exponent;
 };
 
@@ -30,8 +30,8 @@ bool XyToXyz(double x, double y, ColorTriple* xyz) {
 
 ProfileTarget TargetOfProfile(const std::string& name, double nativeX, double nativeY) {
   for (const NamedTarget& target : kTargets) {
-    const auto white = g_WhitePoints.find(target.whiteKey);
-    if (name == target.name && white != g_WhitePoints.end()) {
+    const auto white = WhitePoints().find(target.whiteKey);
+    if (name == target.name && white != WhitePoints().end()) {
       return {white->second, target.exponent};
     }
   }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/globals.h"
+#include "core/run_state.h"
 
 namespace lutorix {
 
@@ -16,7 +16,7 @@ struct ProfileTarget {
 };
 
 // The target of the profile `name`. The named profiles use their white point
-// from g_WhitePoints (ResetTables fills it); "Full" and any other name keep
+// from WhitePoints() (ResetTables fills it); "Full" and any other name keep
 // the panel's native white `nativeX`, `nativeY` (D65 when that is no valid
 // chromaticity).
 ProfileTarget TargetOfProfile(const std::string& name, double nativeX, double nativeY);

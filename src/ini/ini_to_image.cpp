@@ -198,12 +198,12 @@ bool ReadIniIntoCtImage(std::string path) {
   }
   // Some 6,200 keys, all from one version of the file.
   const profile::HeldProfile held(path);
-  ReadHeader(*ini, g_CtDatImage);
+  ReadHeader(*ini, g_Run.ctDatImage);
   std::vector<std::string> names;
   ini->GetSection("ColorProfileTypes", names);
   // Records exist for eight profiles; further names are ignored.
   for (std::size_t p = 0; p < names.size() && p < kProfileRecordCount; ++p) {
-    ReadProfile(*ini, names[p], g_CtDatImage + RecordOffset(p));
+    ReadProfile(*ini, names[p], g_Run.ctDatImage + RecordOffset(p));
   }
   return true;
 }

@@ -1,4 +1,4 @@
-// Reading a gm_1.ini back into the CT.dat image g_CtDatImage, key by key, with
+// Reading a gm_1.ini back into the CT.dat image g_Run.ctDatImage, key by key, with
 // a built-in default for every key, so that a file with keys missing still
 // gives a filled image.
 #pragma once
@@ -7,7 +7,7 @@
 
 namespace lutorix {
 
-// Fills g_CtDatImage from the calibration INI at `path`: the native gamut and
+// Fills g_Run.ctDatImage from the calibration INI at `path`: the native gamut and
 // panel identifier, then one profile record for each of the first eight
 // names listed in [ColorProfileTypes] (matrix, fixed constants, profile data
 // and the three 256-entry ramps). Fields it does not fill keep their value.

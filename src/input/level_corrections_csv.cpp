@@ -52,7 +52,7 @@ bool ReadLevelCorrectionsCsv(const std::string& path) {
   int k = 0;          // white-point key
   for (const CsvToken& token : tokens) {
     const int16_t value = ParseCorrectionValue(token.text);
-    if (k < kKeyCount && a < kRowLength) g_LevelCorrections[k][c][a] = value;
+    if (k < kKeyCount && a < kRowLength) g_Run.levelCorrections[k][c][a] = value;
     if (++a == perRow) {
       a = 0;
       if (++c == kChannelCount) {
@@ -61,8 +61,8 @@ bool ReadLevelCorrectionsCsv(const std::string& path) {
       }
     }
   }
-  if (tokens.size() == kEightPerRow) g_CorrectionMode = 1;
-  if (tokens.size() == kSixteenPerRow) g_CorrectionMode = 2;
+  if (tokens.size() == kEightPerRow) g_Run.correctionMode = 1;
+  if (tokens.size() == kSixteenPerRow) g_Run.correctionMode = 2;
   return true;
 }
 

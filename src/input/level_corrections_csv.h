@@ -14,11 +14,11 @@ namespace lutorix {
 // in -32768..32767; anything else (" 5", "1.5", "40000") reads as 0.
 int16_t ParseCorrectionValue(const std::string& token);
 
-// Reads the file into g_LevelCorrections: with T values and R = T / 18, value
+// Reads the file into g_Run.levelCorrections: with T values and R = T / 18, value
 // n goes to [key][channel][n % R] of the line n / R. Entries the file does
 // not reach keep their content, and values that fall outside the table (a
 // line longer than 16 values, or past key 5) are dropped. T = 144 sets
-// g_CorrectionMode to 1, T = 288 to 2; other counts leave it unchanged.
+// g_Run.correctionMode to 1, T = 288 to 2; other counts leave it unchanged.
 // False, with nothing changed, when the file cannot be read or is larger
 // than kMaxCsvFileSize.
 bool ReadLevelCorrectionsCsv(const std::string& path);

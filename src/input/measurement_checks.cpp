@@ -168,8 +168,8 @@ std::vector<std::string> MeasurementProblems(const PanelReadings& readings, RowN
 
 PanelReadings ReadingsFromTables() {
   PanelReadings readings;
-  readings.black = TableRow(g_MeasWhite, 0);
-  const std::vector<double>* tables[4] = {&g_MeasWhite, &g_MeasRed, &g_MeasGreen, &g_MeasBlue};
+  readings.black = TableRow(g_Run.measWhite, 0);
+  const std::vector<double>* tables[4] = {&g_Run.measWhite, &g_Run.measRed, &g_Run.measGreen, &g_Run.measBlue};
   for (int r = 0; r < 4; ++r) {
     for (int k = 1; k <= kLevels; ++k) readings.ramps[r][k - 1] = TableRow(*tables[r], k);
   }

@@ -107,7 +107,7 @@ void Append(std::vector<double>* table, const Reading& reading) {
 // Row 0 (black) belongs to every table; then 15 rows each of grey, red,
 // green and blue.
 void StoreRow(std::size_t row, const Reading& reading) {
-  std::vector<double>* const tables[4] = {&g_MeasWhite, &g_MeasRed, &g_MeasGreen, &g_MeasBlue};
+  std::vector<double>* const tables[4] = {&g_Run.measWhite, &g_Run.measRed, &g_Run.measGreen, &g_Run.measBlue};
   if (row == 0) {
     for (auto* table : tables) Append(table, reading);
     return;
@@ -121,20 +121,20 @@ float ToFloat32(double value) { return static_cast<float>(value); }
 void BuildLevelTables() {
   for (int k = 0; k < kLevelCount; ++k) {
     const std::size_t i = 3 * static_cast<std::size_t>(k);
-    const double level = g_LevelGrid[k];
-    g_LumaWhite.push_back({level, g_MeasWhite[i + 2]});
-    g_LumaRed.push_back({level, g_MeasRed[i + 2]});
-    g_LumaGreen.push_back({level, g_MeasGreen[i + 2]});
-    g_LumaBlue.push_back({level, g_MeasBlue[i + 2]});
-    g_Chromaticities.push_back({ToFloat32(g_MeasRed[i]), ToFloat32(g_MeasRed[i + 1]),
-                                ToFloat32(g_MeasGreen[i]), ToFloat32(g_MeasGreen[i + 1]),
-                                ToFloat32(g_MeasBlue[i]), ToFloat32(g_MeasBlue[i + 1]),
-                                ToFloat32(g_MeasWhite[i]), ToFloat32(g_MeasWhite[i + 1])});
+    const double level = g_Run.scale.grid[k];
+    g_Run.lumaWhite.push_back({level, g_Run.measWhite[i + 2]});
+    g_Run.lumaRed.push_back({level, g_Run.measRed[i + 2]});
+    g_Run.lumaGreen.push_back({level, g_Run.measGreen[i + 2]});
+    g_Run.lumaBlue.push_back({level, g_Run.measBlue[i + 2]});
+    g_Run.chromaticities.push_back({ToFloat32(g_Run.measRed[i]), ToFloat32(g_Run.measRed[i + 1]),
+                                ToFloat32(g_Run.measGreen[i]), ToFloat32(g_Run.measGreen[i + 1]),
+                                ToFloat32(g_Run.measBlue[i]), ToFloat32(g_Run.measBlue[i + 1]),
+                                ToFloat32(g_Run.measWhite[i]), ToFloat32(g_Run.measWhite[i + 1])});
   }
 }
 
 bool TablesComplete() {
-  for (const auto* table : {&g_MeasWhite, &g_MeasRed, &g_MeasGreen, &g_MeasBlue}) {
+  for (const auto* table : {&g_Run.measWhite, &g_Run.measRed, &g_Run.measGreen, &g_Run.measBlue}) {
     if (table->size() != kTableSize) return false;
   }
   return true;
@@ -165,9 +165,9 @@ bool ReadMeasurementCsv(std::string path) {
   }
   for (std::size_t row = 0; row < rows.size(); ++row) StoreRow(row, rows[row]);
   if (TablesComplete()) BuildLevelTables();
-  const bool complete = g_Chromaticities.size() == static_cast<std::size_t>(kLevelCount);
-  if (complete) g_CalibrationFile->SetNativeGamut(g_Chromaticities);
-  g_CalibrationFile->SetDisplay(g_PanelId.empty() ? std::string(kDefaultPanelId) : g_PanelId);
+  const bool complete = g_Run.chromaticities.size() == static_cast<std::size_t>(kLevelCount);
+  if (complete) g_CalibrationFile->SetNativeGamut(g_Run.chromaticities);
+  g_CalibrationFile->SetDisplay(g_Run.panelId.empty() ? std::string(kDefaultPanelId) : g_Run.panelId);
   ReadLevelCorrectionsCsv(corrections);
   if (!complete) {
     return Fail("incomplete measurement file: " + std::to_string(rows.size()) + " of 61 rows",

@@ -19,8 +19,8 @@ double CorrectionShare(const LevelCorrectionBlock& block, int channel, double le
   // The relative change at grid entry j; none at entry 0.
   const auto change = [&](int j) { return j == 0 ? 0.0 : block[channel][j - 1] / 1000.0; };
   int j = 0;
-  while (j + 1 < kLevelCount - 1 && g_LevelGrid[j + 1] < level) ++j;
-  const double lo = g_LevelGrid[j], hi = g_LevelGrid[j + 1];
+  while (j + 1 < kLevelCount - 1 && g_Run.scale.grid[j + 1] < level) ++j;
+  const double lo = g_Run.scale.grid[j], hi = g_Run.scale.grid[j + 1];
   const double t = std::min(std::max((level - lo) / (hi - lo), 0.0), 1.0);
   return change(j) + t * (change(j + 1) - change(j));
 }

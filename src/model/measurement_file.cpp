@@ -31,7 +31,7 @@ bool ReadMeasurementFile(const std::string& path, PanelMeasurements* measurement
   if (!read) return false;
   // The binary readers fall back to a built-in panel when the file does not
   // open; that is no measurement of this panel.
-  if (g_UseTemplate) return Fail("measurement file cannot be read", path);
+  if (g_Run.useTemplate) return Fail("measurement file cannot be read", path);
   if (!CheckMeasurements(path, *binary ? RowNames::kLevels : RowNames::kCsvRows)) return false;
   return MeasurementsFromTables(measurements);
 }

@@ -1,4 +1,5 @@
 #include "model/panel_model.h"
+#include "driver/globals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,15 +100,15 @@ std::vector<std::array<double, 2>> LightChromaticities(const PanelMeasurements& 
 }  // namespace
 
 bool MeasurementsFromTables(PanelMeasurements* out) {
-  const std::vector<double>* tables[4] = {&g_MeasRed, &g_MeasGreen, &g_MeasBlue, &g_MeasWhite};
+  const std::vector<double>* tables[4] = {&g_Run.measRed, &g_Run.measGreen, &g_Run.measBlue, &g_Run.measWhite};
   for (int t = 0; t < 4; ++t) {
     if (tables[t]->size() != 3 * static_cast<std::size_t>(kLevelCount)) {
       return Fail("measurement tables are incomplete", kRampNames[t]);
     }
   }
   PanelMeasurements m;
-  m.levels.assign(g_LevelGrid, g_LevelGrid + kLevelCount);
-  const std::vector<double>& grey = g_MeasWhite;
+  m.levels.assign(g_Run.scale.grid, g_Run.scale.grid + kLevelCount);
+  const std::vector<double>& grey = g_Run.measWhite;
   m.black = {grey[0], grey[1], grey[2]};
   for (int t = 0; t < 4; ++t) {
     const std::vector<double>& table = *tables[t];

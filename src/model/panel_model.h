@@ -11,7 +11,7 @@
 #include <array>
 #include <vector>
 
-#include "driver/globals.h"
+#include "core/run_state.h"
 #include "model/monotone_curve.h"
 
 namespace lutorix {
@@ -38,8 +38,8 @@ struct PanelMeasurements {
   std::array<std::vector<Xyy>, 4> ramps;
 };
 
-// The measurements in the global tables (g_MeasWhite/Red/Green/Blue, row 0
-// black, at g_LevelGrid) as a reader left them. False, with the failure
+// The measurements in the global tables (g_Run.measWhite/Red/Green/Blue, row 0
+// black, at g_Run.scale.grid) as a reader left them. False, with the failure
 // recorded, when a table is not complete.
 bool MeasurementsFromTables(PanelMeasurements* out);
 

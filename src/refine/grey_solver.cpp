@@ -1,4 +1,5 @@
 #include "refine/grey_solver.h"
+#include "driver/globals.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "refine/ramp_shaping.h"
+#include "driver/globals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,7 @@ bool ToRampCurve(const RampValues& ramp, Curve* curve) {
   curve->clear();
   for (std::size_t i = 0; i < ramp.size(); ++i) {
     if (!std::isfinite(ramp[i])) return false;
-    const double v = NearestRampValue(std::min(std::max(ramp[i], 0.0), g_OutputLevelMax));
+    const double v = NearestRampValue(std::min(std::max(ramp[i], 0.0), g_Run.scale.outputMax));
     curve->push_back({static_cast<double>(i), v});
   }
   return true;

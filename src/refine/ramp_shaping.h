@@ -1,11 +1,11 @@
 // Shaping of a solved ramp before it is delivered: one value per input level
-// 0..g_InputLevelMax, on the output scale 0..g_OutputLevelMax.
+// 0..g_Run.scale.inputMax, on the output scale 0..g_Run.scale.outputMax.
 #pragma once
 
 #include <vector>
 
 #include "colour/gamma_calculator.h"
-#include "driver/globals.h"
+#include "core/run_state.h"
 
 namespace lutorix {
 

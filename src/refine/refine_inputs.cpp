@@ -13,7 +13,7 @@ bool ReadRefineMeasurements(const std::string& path, PanelModel* model) {
   bool binary = false;
   if (!ReadMeasurementFile(path, &measurements, &binary)) return false;
   // The identifier of the command line wins over the one a binary file names.
-  if (binary) g_CalibrationFile->SetDisplay(g_PanelId);
+  if (binary) g_CalibrationFile->SetDisplay(g_Run.panelId);
   return BuildFittedModel(measurements, model);
 }
 

@@ -1,4 +1,5 @@
 #include "refine/refined_ramps.h"
+#include "driver/globals.h"
 
 #include <cmath>
 
@@ -29,9 +30,9 @@ bool SolveProfileRamps(const PanelModel& model, const ColorTriple& white, double
                        const std::string& profile, std::array<RampValues, 3>* ramps) {
   BrightestGrey top;
   if (!FindBrightestGrey(model, white, profile, &top)) return false;
-  const int inputs = static_cast<int>(g_InputLevelMax) + 1;
+  const int inputs = static_cast<int>(g_Run.scale.inputMax) + 1;
   const double black = model.BlackXyz()[1];
-  const double toOutput = g_OutputLevelMax / model.FullLevel();
+  const double toOutput = g_Run.scale.outputMax / model.FullLevel();
   for (RampValues& ramp : *ramps) ramp.assign(static_cast<std::size_t>(inputs), 0.0);
   // From the white downwards, each level starting from the one above it.
   const ColorTriple reference = {white[0] * top.luminance, white[1] * top.luminance,
@@ -39,7 +40,7 @@ bool SolveProfileRamps(const PanelModel& model, const ColorTriple& white, double
   std::vector<double> luminance(static_cast<std::size_t>(inputs));
   for (int i = 0; i < inputs; ++i) {
     luminance[static_cast<std::size_t>(i)] =
-        black + (top.luminance - black) * std::pow(i / g_InputLevelMax, exponent);
+        black + (top.luminance - black) * std::pow(i / g_Run.scale.inputMax, exponent);
   }
   const std::vector<double> tint = BlackTintShares(model, white, luminance);
   ColorTriple drive = top.drive;
@@ -59,13 +60,13 @@ bool SolveProfileRamps(const PanelModel& model, const ColorTriple& white, double
 bool CalculateRefinedRamps(const PanelModel& model) {
   std::array<std::array<Curve, 3>, kWhiteKeyCount> curves;
   for (int key = 0; key < kWhiteKeyCount; ++key) {
-    const auto white = g_WhitePoints.find(key);
-    if (white == g_WhitePoints.end()) return Fail("no white point for profile", ProfileName(key));
+    const auto white = WhitePoints().find(key);
+    if (white == WhitePoints().end()) return Fail("no white point for profile", ProfileName(key));
     std::array<RampValues, 3> ramps;
     if (!SolveProfileRamps(model, white->second, TargetExponent(key), ProfileName(key), &ramps)) {
       return false;
     }
-    const CorrectionBlock& block = g_LevelCorrections[CorrectionKey(key)];
+    const CorrectionBlock& block = g_Run.levelCorrections[CorrectionKey(key)];
     for (int c = 0; c < 3; ++c) {
       ApplyRelativeCorrections(block, c, &ramps[c]);
       MakeNonDecreasing(&ramps[c]);

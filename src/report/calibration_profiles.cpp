@@ -1,4 +1,5 @@
 #include "report/calibration_profiles.h"
+#include "driver/globals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,7 @@ namespace lutorix {
 namespace {
 
 // What each profile aims at, in the order of kProfiles: the key of its white
-// in g_WhitePoints (-1: the panel's own white) and its tone exponent.
+// in WhitePoints() (-1: the panel's own white) and its tone exponent.
 struct ProfileTarget {
   int whiteKey;
   double toneExponent;
@@ -49,7 +50,7 @@ CalibratedProfile ProfileAt(const CtDatImage& image, std::size_t record, std::si
   }
   const ProfileTarget& target = kTargets[index];
   profile.nativeWhite = target.whiteKey < 0;
-  if (!profile.nativeWhite) profile.targetWhite = g_WhitePoints.at(target.whiteKey);
+  if (!profile.nativeWhite) profile.targetWhite = WhitePoints().at(target.whiteKey);
   profile.toneExponent = target.toneExponent;
   return profile;
 }

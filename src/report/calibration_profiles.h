@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "calibration/ct_dat_image.h"
-#include "driver/globals.h"
+#include "core/run_state.h"
 
 namespace lutorix {
 

@@ -1,4 +1,5 @@
 #include "report/grey_prediction.h"
+#include "driver/globals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,7 +92,7 @@ void PredictWithoutCorrections(const PanelModel& model, const LevelCorrectionBlo
   for (int c = 0; c < 3; ++c) {
     Ramp& ramp = plain.ramps[static_cast<std::size_t>(c)];
     // The input scale of the corrections is that of the ramp's inputs.
-    const double toLevel = g_InputLevelMax / top;
+    const double toLevel = g_Run.scale.inputMax / top;
     for (std::size_t i = 0; i < ramp.size(); ++i) {
       const double share = CorrectionShare(block, c, static_cast<double>(i) * toLevel);
       // A value at full scale that a correction raised was clipped there:
@@ -101,7 +102,7 @@ void PredictWithoutCorrections(const PanelModel& model, const LevelCorrectionBlo
       ramp[i] = static_cast<uint16_t>(std::clamp(value, 0.0, kRampFullScale));
     }
     prediction->correctionAtWhite[static_cast<std::size_t>(c)] =
-        CorrectionShare(block, c, g_InputLevelMax);
+        CorrectionShare(block, c, g_Run.scale.inputMax);
   }
   const ProfilePrediction without = PredictProfile(model, plain);
   prediction->uncorrectedWhiteDeltaE = without.whiteDeltaE;

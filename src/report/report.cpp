@@ -1,4 +1,5 @@
 #include "report/report.h"
+#include "driver/globals.h"
 
 #include <cmath>
 

@@ -21,8 +21,8 @@ bool ReadMeasurements(const std::string& path, ReportInputs* inputs) {
   bool binary = false;
   if (!ReadMeasurementFile(path, &measurements, &binary)) return false;
   if (binary) inputs->measuredPanelId = g_CalibrationFile->pnpId;
-  inputs->levelCorrections = g_CorrectionMode != 0;
-  std::copy(&g_LevelCorrections[0][0][0], &g_LevelCorrections[0][0][0] + 6 * 3 * 16,
+  inputs->levelCorrections = g_Run.correctionMode != 0;
+  std::copy(&g_Run.levelCorrections[0][0][0], &g_Run.levelCorrections[0][0][0] + 6 * 3 * 16,
             &inputs->corrections[0][0][0]);
   return BuildFittedModel(measurements, &inputs->panel);
 }
@@ -38,10 +38,10 @@ bool ReadCalibration(const std::string& path, std::string* panelId,
   CtDatImage image{};
   if (Contains(path, ".ini")) {
     if (!ReadIniIntoCtImage(path)) return false;
-    std::copy(g_CtDatImage, g_CtDatImage + kCtDatImageSize, image.begin());
+    std::copy(g_Run.ctDatImage, g_Run.ctDatImage + kCtDatImageSize, image.begin());
   } else {
     if (!ReadCtDatInput(path)) return false;
-    std::copy(g_CtDatInput, g_CtDatInput + kCtDatImageSize, image.begin());
+    std::copy(g_Run.ctDatInput, g_Run.ctDatInput + kCtDatImageSize, image.begin());
   }
   *panelId = PanelIdOf(image);
   return ProfilesFromImage(image, path, profiles);

@@ -24,8 +24,8 @@ std::string FormatLine(int r, int g, int b, const uint8_t* triple) {
 }
 
 std::string ComposeCsv(const uint8_t* block) {
-  auto level = [](int k) { return static_cast<int>(g_LevelGrid[k]); };  // toward zero
-  const int rows = BlockRowsFor(g_RampRowCount);
+  auto level = [](int k) { return static_cast<int>(g_Run.scale.grid[k]); };  // toward zero
+  const int rows = BlockRowsFor(g_Run.rampRowCount);
   std::string text = FormatLine(level(0), level(0), level(0), block + kBlockBlackOffset);
   for (int k = 1; k <= rows; ++k) {
     text += FormatLine(level(k), level(k), level(k), block + RampRowOffset(SourceRamp::kWhite, k));
@@ -48,7 +48,7 @@ bool DumpBinSourceAsCsv(const std::string& path, std::string& text) {
   OpenedSource source;
   std::string tried;
   if (!OpenMeasurementFile(kBinLayout, path, &source, &tried)) {
-    g_UseTemplate = 1;
+    g_Run.useTemplate = 1;
     return Fail("no BIN measurement file found", tried);
   }
   if (!CheckWholeFile(kBinLayout, source)) return false;

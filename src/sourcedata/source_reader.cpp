@@ -33,31 +33,31 @@ void Append(std::vector<double>& table, const Triple& t) {
 // Black (row 0, shared by all four tables) and then `rows` rows of each ramp.
 void AppendRows(const uint8_t* block, int rows) {
   const Triple black = LoadTriple(block, kBlockBlackOffset);
-  for (auto* table : {&g_MeasWhite, &g_MeasRed, &g_MeasGreen, &g_MeasBlue}) Append(*table, black);
-  g_Chromaticities.push_back(
+  for (auto* table : {&g_Run.measWhite, &g_Run.measRed, &g_Run.measGreen, &g_Run.measBlue}) Append(*table, black);
+  g_Run.chromaticities.push_back(
       {black.x, black.y, black.x, black.y, black.x, black.y, black.x, black.y});
   for (int k = 1; k <= rows; ++k) {
     const Triple w = LoadTriple(block, RampRowOffset(SourceRamp::kWhite, k));
     const Triple r = LoadTriple(block, RampRowOffset(SourceRamp::kRed, k));
     const Triple g = LoadTriple(block, RampRowOffset(SourceRamp::kGreen, k));
     const Triple b = LoadTriple(block, RampRowOffset(SourceRamp::kBlue, k));
-    Append(g_MeasWhite, w);
-    Append(g_MeasRed, r);
-    Append(g_MeasGreen, g);
-    Append(g_MeasBlue, b);
-    g_Chromaticities.push_back({r.x, r.y, g.x, g.y, b.x, b.y, w.x, w.y});
+    Append(g_Run.measWhite, w);
+    Append(g_Run.measRed, r);
+    Append(g_Run.measGreen, g);
+    Append(g_Run.measBlue, b);
+    g_Run.chromaticities.push_back({r.x, r.y, g.x, g.y, b.x, b.y, w.x, w.y});
   }
 }
 
 // The luminance curves (grid level, Y), once all four tables are complete.
 void BuildLuminanceCurves() {
-  const std::vector<double>* tables[4] = {&g_MeasWhite, &g_MeasRed, &g_MeasGreen, &g_MeasBlue};
-  Curve* curves[4] = {&g_LumaWhite, &g_LumaRed, &g_LumaGreen, &g_LumaBlue};
+  const std::vector<double>* tables[4] = {&g_Run.measWhite, &g_Run.measRed, &g_Run.measGreen, &g_Run.measBlue};
+  Curve* curves[4] = {&g_Run.lumaWhite, &g_Run.lumaRed, &g_Run.lumaGreen, &g_Run.lumaBlue};
   for (const auto* table : tables) {
     if (table->size() != 3 * static_cast<std::size_t>(kLevelCount)) return;
   }
   for (int k = 0; k < kLevelCount; ++k) {
-    for (int t = 0; t < 4; ++t) curves[t]->push_back({g_LevelGrid[k], (*tables[t])[3 * k + 2]});
+    for (int t = 0; t < 4; ++t) curves[t]->push_back({g_Run.scale.grid[k], (*tables[t])[3 * k + 2]});
   }
 }
 
@@ -80,11 +80,11 @@ bool FillTables(const SourceLayout& layout, const OpenedSource& source) {
   if (!CheckWholeFile(layout, source)) return false;
   const uint8_t* file = source.bytes.data();
   g_CalibrationFile->SetHeaderComment(HeaderComment(source.path));
-  g_RampRowCount = LoadLEInt32(file + layout.rowCount);
-  AppendRows(file + layout.block, BlockRowsFor(g_RampRowCount));
+  g_Run.rampRowCount = LoadLEInt32(file + layout.rowCount);
+  AppendRows(file + layout.block, BlockRowsFor(g_Run.rampRowCount));
   BuildLuminanceCurves();
-  if (g_Chromaticities.size() != static_cast<std::size_t>(kLevelCount)) {
-    return Fail("incomplete measurement file: row count " + std::to_string(g_RampRowCount) +
+  if (g_Run.chromaticities.size() != static_cast<std::size_t>(kLevelCount)) {
+    return Fail("incomplete measurement file: row count " + std::to_string(g_Run.rampRowCount) +
                     " (15 needed)",
                 source.path);
   }
@@ -98,7 +98,7 @@ bool FillTables(const SourceLayout& layout, const OpenedSource& source) {
     return Fail("malformed measurement file: the panel identifier holds a control character",
                 source.path);
   }
-  g_CalibrationFile->SetNativeGamut(g_Chromaticities);
+  g_CalibrationFile->SetNativeGamut(g_Run.chromaticities);
   g_CalibrationFile->SetDisplay(id);
   RecordPanelId(id);
   return true;
@@ -123,16 +123,16 @@ constexpr CorrectionForm kCorrectionForms[] = {
     {kHalfCorrection15FileSize, kCorrectionRows / 2, kCorrectionRowValues - 1, true, 0, true},
 };
 
-void ClearCorrections() { std::memset(g_LevelCorrections, 0, sizeof g_LevelCorrections); }
+void ClearCorrections() { std::memset(g_Run.levelCorrections, 0, sizeof g_Run.levelCorrections); }
 
 void ApplyCorrectionForm(const CorrectionForm& form, const std::vector<uint8_t>& bytes) {
   if (form.clearFirst) ClearCorrections();
   const uint8_t* p = bytes.data();
   for (int row = 0; row < form.rows; ++row) {
-    int16_t* values = g_LevelCorrections[row / 3][row % 3];
+    int16_t* values = g_Run.levelCorrections[row / 3][row % 3];
     for (int v = 0; v < form.valuesPerRow; ++v, p += 2) values[v] = LoadLEInt16(p);
   }
-  g_CorrectionMode = form.mode;
+  g_Run.correctionMode = form.mode;
 }
 
 // Loads the level-correction file beside the source. A file that does not
@@ -158,7 +158,7 @@ bool ReadSource(const SourceLayout& layout, const std::string& path, std::string
   OpenedSource source;
   if (!OpenMeasurementFile(layout, path, &source, nullptr)) {
     if (layout.recordsSource) RecordSourceData("Template");
-    g_UseTemplate = 1;
+    g_Run.useTemplate = 1;
     return true;
   }
   if (opened) *opened = source.path;

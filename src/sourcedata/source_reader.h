@@ -11,9 +11,9 @@ namespace lutorix {
 // Reads a DAT measurement file, then LCD_C.dat. `path` is a folder (holding
 // LCD_B.dat, or failing that LCD_A.dat) or a file whose name contains ".dat"
 // or ".bin" (read as the DAT layout whatever its name). True when the tables
-// came out complete, or when no measurement file opened: then g_UseTemplate
+// came out complete, or when no measurement file opened: then g_Run.useTemplate
 // is 1, the source recorded is "Template" and nothing else changes. False
-// (with g_Failure) when the file is shorter than its layout, when its rows
+// (with g_Run.failure) when the file is shorter than its layout, when its rows
 // leave the tables incomplete (its row count is not 15), or a value is not a finite number, or the
 // panel identifier holds a control character. `opened` receives the path of the measurement file
 // read (empty when none opened).

@@ -24,14 +24,14 @@ void StoreTriple(uint8_t* block, std::size_t offset, const std::vector<double>& 
 }
 
 void StoreBlock(uint8_t* block) {
-  StoreTriple(block, kBlockBlackOffset, g_MeasWhite, 0);
-  const int whiteRows = static_cast<int>(g_MeasWhite.size() / 3) - 1;
+  StoreTriple(block, kBlockBlackOffset, g_Run.measWhite, 0);
+  const int whiteRows = static_cast<int>(g_Run.measWhite.size() / 3) - 1;
   const int rows = std::min(whiteRows, kBlockRowsPerRamp);
   for (int k = 1; k <= rows; ++k) {
-    StoreTriple(block, RampRowOffset(SourceRamp::kWhite, k), g_MeasWhite, k);
-    StoreTriple(block, RampRowOffset(SourceRamp::kRed, k), g_MeasRed, k);
-    StoreTriple(block, RampRowOffset(SourceRamp::kGreen, k), g_MeasGreen, k);
-    StoreTriple(block, RampRowOffset(SourceRamp::kBlue, k), g_MeasBlue, k);
+    StoreTriple(block, RampRowOffset(SourceRamp::kWhite, k), g_Run.measWhite, k);
+    StoreTriple(block, RampRowOffset(SourceRamp::kRed, k), g_Run.measRed, k);
+    StoreTriple(block, RampRowOffset(SourceRamp::kGreen, k), g_Run.measGreen, k);
+    StoreTriple(block, RampRowOffset(SourceRamp::kBlue, k), g_Run.measBlue, k);
   }
 }
 
@@ -40,7 +40,7 @@ void BuildSourceImage(const SourceLayout& layout, uint8_t* image) {
   uint8_t* block = image + layout.block;
   StoreBlock(block);
   std::memcpy(image + layout.magic, kSourceMagic, kMagicSize);
-  const std::string id = g_PanelId.empty() ? layout.defaultPanelId : g_PanelId;
+  const std::string id = g_Run.panelId.empty() ? layout.defaultPanelId : g_Run.panelId;
   // An identifier of 8 or more characters fills the field with no terminator.
   std::memcpy(image + layout.panelId, id.data(), std::min(id.size(), kSourcePanelIdSize));
   StoreLEInt32(image + layout.rowCount, kWrittenRowCount);
@@ -70,7 +70,7 @@ bool WriteBinImage(const std::string& path, const BinImage& image) {
 bool WriteLevelCorrections(const std::string& path) {
   uint8_t bytes[kCorrectionFileSize];
   uint8_t* p = bytes;
-  for (const auto& key : g_LevelCorrections) {
+  for (const auto& key : g_Run.levelCorrections) {
     for (const auto& row : key) {
       for (const int16_t value : row) {
         StoreLEInt16(p, value);

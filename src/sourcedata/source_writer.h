@@ -2,7 +2,7 @@
 // from the measurement tables, and the level-correction file beside it.
 // Every file goes through ReplaceFile, so a file that cannot be written
 // leaves any earlier one untouched; the writers then return false with
-// g_Failure naming the path.
+// g_Run.failure naming the path.
 #pragma once
 
 #include <array>
@@ -23,17 +23,17 @@ uint8_t NegatedByteSum(const uint8_t* data, int len);
 // Raw image writers: the whole fixed-size image to `path`.
 bool WriteDatImage(const std::string& path, const DatImage& image);
 bool WriteBinImage(const std::string& path, const BinImage& image);
-// g_LevelCorrections, all 576 bytes, whatever form it was loaded from.
+// g_Run.levelCorrections, all 576 bytes, whatever form it was loaded from.
 bool WriteLevelCorrections(const std::string& path);
 
 // The measurement tables (row 0 black, then up to 15 rows per ramp; missing
 // rows stay zero) as a DAT or BIN file at `path` itself, with the panel
-// identifier g_PanelId (its first 8 characters), or the layout's default
+// identifier g_Run.panelId (its first 8 characters), or the layout's default
 // "TOS5094" / "CMN1735" when it is empty. The row count field is always 15.
 bool WriteDatFromMeasurements(std::string path);
 bool WriteBinFromMeasurements(std::string path);
 
-// g_LevelCorrections as LCD_C.dat or adj.bin in the folder of `path` (the
+// g_Run.levelCorrections as LCD_C.dat or adj.bin in the folder of `path` (the
 // working folder when `path` has no folder part).
 bool WriteLcdCBeside(std::string path);
 bool WriteAdjBeside(std::string path);

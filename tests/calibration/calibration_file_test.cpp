@@ -1,4 +1,5 @@
 #include "calibration/calibration_file.h"
+#include "driver/globals.h"
 
 #include <gtest/gtest.h>
 
@@ -314,15 +315,15 @@ TEST(CalibrationFile, WriteCtDatBesideThePath) {
   g_CalibrationFile->SetDisplay("VAR508O");
   TempFolder dir;
   ASSERT_TRUE(WriteCtDatBeside(dir / "result"));
-  EXPECT_EQ(std::memcmp(g_CtDatImage, g_CalibrationFile->image.data(), kCtDatImageSize), 0);
+  EXPECT_EQ(std::memcmp(g_Run.ctDatImage, g_CalibrationFile->image.data(), kCtDatImageSize), 0);
   const std::string bytes = ReadFile(dir / "CT.dat");
   ASSERT_EQ(bytes.size(), kCtDatImageSize);
   EXPECT_EQ(std::memcmp(bytes.data(), g_CalibrationFile->image.data(), kCtDatImageSize), 0);
 
   // A folder that is not there: false, and the failure names the file.
   EXPECT_FALSE(WriteCtDatBeside(JoinPath(dir / "missing", "result")));
-  EXPECT_EQ(g_Failure.what.rfind("cannot write CT.dat (", 0), 0u) << g_Failure.what;
-  EXPECT_EQ(g_Failure.subject, JoinPath(dir / "missing", "CT.dat"));
+  EXPECT_EQ(g_Run.failure.what.rfind("cannot write CT.dat (", 0), 0u) << g_Run.failure.what;
+  EXPECT_EQ(g_Run.failure.subject, JoinPath(dir / "missing", "CT.dat"));
   g_CalibrationFile.reset();
 }
 

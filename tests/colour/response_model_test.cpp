@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "colour/gamma_calculator.h"
+#include "driver/globals.h"
 
 namespace lutorix {
 namespace {
@@ -14,14 +15,14 @@ constexpr double kInterpolationTolerance = 1e-9;
 template <typename F>
 void SetResponse(F y) {
   Curve knots;
-  for (int k = 0; k < kLevelCount; ++k) knots.push_back({g_LevelGrid[k], y(g_LevelGrid[k])});
-  g_LumaRed = g_LumaGreen = g_LumaBlue = knots;
+  for (int k = 0; k < kLevelCount; ++k) knots.push_back({g_Run.scale.grid[k], y(g_Run.scale.grid[k])});
+  g_Run.lumaRed = g_Run.lumaGreen = g_Run.lumaBlue = knots;
 }
 
 TEST(ResponseModel, SamplesAndNormalisesTheMeasuredKnots) {
   for (bool sevenBit : {false, true}) {
     ResetTables(sevenBit);
-    const double top = g_InputLevelMax;
+    const double top = g_Run.scale.inputMax;
     SetResponse([top](double x) { return 0.2 + 249.8 * std::pow(x / top, 2.2); });
     CGammaCalculator calculator;
     calculator.AnalyzeResponse();
@@ -48,7 +49,7 @@ TEST(ResponseModel, SamplesAndNormalisesTheMeasuredKnots) {
         EXPECT_LE(p.y, 1.0);
       }
       EXPECT_EQ(calculator.responseMaps[c].size(), levels);
-      EXPECT_EQ(calculator.responseMaps[c].rbegin()->first, g_OutputLevelMax);
+      EXPECT_EQ(calculator.responseMaps[c].rbegin()->first, g_Run.scale.outputMax);
     }
   }
 }
@@ -57,7 +58,7 @@ TEST(ResponseModel, ResponseNeverGoesBelowZeroAndMissingKnotsGiveNoModel) {
   ResetTables(false);
   // Dark until level 51, then a steep rise: the spline undershoots below 0.
   SetResponse([](double x) { return x <= 51 ? 0.0 : (x - 51) * 2; });
-  g_LumaBlue = {{0, 0}};
+  g_Run.lumaBlue = {{0, 0}};
   CGammaCalculator calculator;
   calculator.AnalyzeResponse();
   for (const CurvePoint& p : calculator.responseCurves[0]) EXPECT_GE(p.y, 0.0);
@@ -66,7 +67,7 @@ TEST(ResponseModel, ResponseNeverGoesBelowZeroAndMissingKnotsGiveNoModel) {
   EXPECT_TRUE(calculator.responseMaps[2].empty());
   EXPECT_EQ(calculator.InvertResponse(1.0, 2), 0.0);
   Curve luminance{{1, 1}};
-  calculator.PredictLuminance(g_LinearGridCurve, luminance, 2);
+  calculator.PredictLuminance(g_Run.reference().linearGrid, luminance, 2);
   EXPECT_TRUE(luminance.empty());
 }
 
@@ -81,15 +82,15 @@ TEST(ResponseModel, LinearResponseInvertsAndPredictsExactly) {
   EXPECT_EQ(calculator.InvertResponse(-1, 1), 0.0);     // below black
 
   Curve luminance;
-  Curve curve = g_LinearGridCurve;
+  Curve curve = g_Run.reference().linearGrid;
   curve[0].y = 5000;  // the first point always stands for black
   calculator.PredictLuminance(curve, luminance, 0);
   ASSERT_EQ(luminance.size(), 16u);
   EXPECT_EQ(luminance[0].x, 0.0);
   EXPECT_EQ(luminance[0].y, 0.0);
   for (int k = 1; k < kLevelCount; ++k) {
-    EXPECT_EQ(luminance[k].x, g_LevelGrid[k]);
-    EXPECT_NEAR(luminance[k].y, g_LevelGrid[k], kInterpolationTolerance);
+    EXPECT_EQ(luminance[k].x, g_Run.scale.grid[k]);
+    EXPECT_NEAR(luminance[k].y, g_Run.scale.grid[k], kInterpolationTolerance);
   }
 }
 

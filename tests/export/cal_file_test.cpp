@@ -1,4 +1,5 @@
 #include "export/cal_file.h"
+#include "driver/globals.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +144,7 @@ TEST(CalFile, WritesOneFilePerProfileIntoAnExistingFolder) {
   }
 
   EXPECT_FALSE(WriteAllCalFiles(folder / "missing", calibration, "now"));
-  EXPECT_EQ(g_Failure.what, "output folder not found");
+  EXPECT_EQ(g_Run.failure.what, "output folder not found");
   EXPECT_FALSE(WriteAllCalFiles(folder / "Full.cal", calibration, "now"));  // a file, no folder
 }
 

@@ -1,4 +1,5 @@
 #include "export/calibration_source.h"
+#include "driver/globals.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ TEST(LoadCalibration, ReadsCtDatAndCalibrationIniAlike) {
     SCOPED_TRACE(file);
     ResetTables(false);
     Calibration calibration;
-    ASSERT_TRUE(LoadCalibration(folder / file, &calibration)) << g_Failure.what;
+    ASSERT_TRUE(LoadCalibration(folder / file, &calibration)) << g_Run.failure.what;
     EXPECT_EQ(calibration.identifier, lutorix_test::kFixturePanelId);
     EXPECT_NEAR(calibration.nativeGamut.Wx, 0.31, 1e-4);
     ASSERT_EQ(calibration.profiles.size(), 8u);
@@ -52,8 +53,8 @@ TEST(LoadCalibration, TellsWhyAFileCannotServe) {
     Calibration calibration;
     EXPECT_FALSE(LoadCalibration(c.path, &calibration)) << c.path;
     // A file that cannot be read also carries the system's reason after it.
-    EXPECT_EQ(g_Failure.what.rfind(c.what, 0), 0u) << g_Failure.what;
-    EXPECT_EQ(g_Failure.subject, c.path);
+    EXPECT_EQ(g_Run.failure.what.rfind(c.what, 0), 0u) << g_Run.failure.what;
+    EXPECT_EQ(g_Run.failure.subject, c.path);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "export/export_fixture.h"
+#include "driver/globals.h"
 #include "export/icc_profile.h"
 #include "export/profile_target.h"
 #include "refine/refine_panel.h"
@@ -33,7 +34,7 @@ Calibration FixtureCalibration() {
 Handle Build(const Calibration& calibration, const CalibrationProfile& profile,
              const NativePanel* native) {
   std::vector<uint8_t> bytes;
-  EXPECT_TRUE(BuildIccProfile(calibration, profile, native, &bytes)) << g_Failure.what;
+  EXPECT_TRUE(BuildIccProfile(calibration, profile, native, &bytes)) << g_Run.failure.what;
   return Handle(cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
 }
 
@@ -127,7 +128,7 @@ TEST(IccProfile, PredictsTheTruePanelWithTheVcgtLoaded) {
       ASSERT_NE(profile, nullptr);
       NativePanel calibrated;
       ASSERT_TRUE(NativePanelFromMeasurements("m.csv", &profile->ramps, &calibrated))
-          << g_Failure.what;
+          << g_Run.failure.what;
       const Handle h = Build(calibration, *profile, &calibrated);
       ASSERT_TRUE(h);
       cmsHTRANSFORM toLab = cmsCreateTransform(h.get(), TYPE_RGB_DBL, lab.get(), TYPE_Lab_DBL,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "export/icc_profile.h"
+#include "driver/globals.h"
 
 namespace lutorix {
 namespace {
@@ -10,7 +11,7 @@ TEST(IccProfile, IsNotAvailableInThisBuild) {
   EXPECT_FALSE(IccExportAvailable());
   std::vector<uint8_t> bytes;
   EXPECT_FALSE(BuildIccProfile(Calibration{}, CalibrationProfile{}, nullptr, &bytes));
-  EXPECT_EQ(g_Failure.what, "ICC export is not available in this build");
+  EXPECT_EQ(g_Run.failure.what, "ICC export is not available in this build");
   EXPECT_TRUE(bytes.empty());
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/cli_test.h"
+#include "driver/globals.h"
 #include "export/cal_file.h"
 #include "export/export_fixture.h"
 #include "export/icc_profile.h"
@@ -30,11 +31,11 @@ inline void WriteEveryKindOfFile(const TempFolder& folder) {
   SyntheticPanel panel;
   panel.black = 0.2;
   FillMeasurementTables(panel);
-  lutorix::g_PanelId = "LTX0001";
+  lutorix::g_Run.panelId = "LTX0001";
   for (int k = 0; k < 6; ++k) {
     for (int c = 0; c < 3; ++c) {
       for (int v = 0; v < 16; ++v)
-        lutorix::g_LevelCorrections[k][c][v] = static_cast<int16_t>(v - 3 * c);
+        lutorix::g_Run.levelCorrections[k][c][v] = static_cast<int16_t>(v - 3 * c);
     }
   }
   lutorix::WriteDatFromMeasurements(folder / "LCD_B.dat");

@@ -1,4 +1,5 @@
 #include "inspect/inspect.h"
+#include "driver/globals.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ using lutorix_test::WriteFile;
 
 Json Inspect(const std::string& path) {
   std::string text;
-  EXPECT_TRUE(InspectFile(path, &text)) << g_Failure.what << ": " << g_Failure.subject;
+  EXPECT_TRUE(InspectFile(path, &text)) << g_Run.failure.what << ": " << g_Run.failure.subject;
   EXPECT_EQ(text.back(), '\n');
   return Json::parse(text);  // throws, failing the test, on anything but one JSON document
 }
@@ -340,11 +341,11 @@ TEST(Inspect, RefusesWhatItCannotRead) {
   WriteFile(folder / "noise", std::string("\x07\x00\x01", 3));
   std::string text = "untouched";
   EXPECT_FALSE(InspectFile(folder / "missing.csv", &text));
-  EXPECT_EQ(g_Failure.what, "cannot find file");
+  EXPECT_EQ(g_Run.failure.what, "cannot find file");
   EXPECT_FALSE(InspectFile(folder.path(), &text));
-  EXPECT_EQ(g_Failure.what.rfind("cannot read file (", 0), 0u) << g_Failure.what;
+  EXPECT_EQ(g_Run.failure.what.rfind("cannot read file (", 0), 0u) << g_Run.failure.what;
   EXPECT_FALSE(InspectFile(folder / "noise", &text));
-  EXPECT_EQ(g_Failure.what, "not a file of a kind the program knows");
+  EXPECT_EQ(g_Run.failure.what, "not a file of a kind the program knows");
   EXPECT_EQ(text, "untouched");
 }
 

@@ -1,4 +1,5 @@
 #include "model/panel_model.h"
+#include "driver/globals.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ PanelModel ModelOf(const SyntheticPanel& panel) {
   PanelMeasurements measurements;
   EXPECT_TRUE(MeasurementsFromTables(&measurements));
   PanelModel model;
-  EXPECT_TRUE(PanelModel::Build(measurements, &model)) << g_Failure.what;
+  EXPECT_TRUE(PanelModel::Build(measurements, &model)) << g_Run.failure.what;
   return model;
 }
 
@@ -42,10 +43,10 @@ TEST(PanelModel, TakesTheTablesAsTheReadersLeaveThem) {
   EXPECT_EQ(m.ramps[kRampBlue][3].x, 0.15);
   EXPECT_DOUBLE_EQ(m.ramps[kRampGrey][9].Y, panel.GreyLuminance(170));
 
-  g_MeasBlue.pop_back();
+  g_Run.measBlue.pop_back();
   PanelMeasurements partial;
   EXPECT_FALSE(MeasurementsFromTables(&partial));
-  EXPECT_EQ(g_Failure.subject, "blue ramp");
+  EXPECT_EQ(g_Run.failure.subject, "blue ramp");
 }
 
 TEST(PanelModel, ChannelsAddUpOverTheBlack) {
@@ -58,7 +59,7 @@ TEST(PanelModel, ChannelsAddUpOverTheBlack) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(dark[i], black[i], kSumTolerance);
   // At the measured levels the grey's luminance is the panel's own grey.
   for (int k = 1; k < kLevelCount; ++k) {
-    const double level = g_LevelGrid[k];
+    const double level = g_Run.scale.grid[k];
     EXPECT_NEAR(model.PredictXyz({level, level, level})[1], panel.GreyLuminance(level),
                 kSumTolerance)
         << level;
@@ -140,7 +141,7 @@ TEST(PanelModel, TakesNoisyDimReadings) {
   m.black = {0.3374, -0.0043, 0.0006};
   m.ramps[kRampBlue][0] = {0.9, 0.4, -0.03};
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(m, &model)) << g_Failure.what;
+  ASSERT_TRUE(PanelModel::Build(m, &model)) << g_Run.failure.what;
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(model.PredictXyz({255, 255, 255})[i]));
 }
 
@@ -167,12 +168,12 @@ TEST(PanelModel, RefusesMeasurementsItCannotUse) {
   for (const Case& c : cases) {
     PanelMeasurements spoilt = good;
     c.spoil(spoilt);
-    g_Failure = {};
+    g_Run.failure = {};
     PanelModel model;
     ASSERT_TRUE(PanelModel::Build(good, &model));
     EXPECT_FALSE(PanelModel::Build(spoilt, &model)) << c.name;
-    EXPECT_EQ(g_Failure.subject, c.subject) << c.name;
-    EXPECT_FALSE(g_Failure.what.empty()) << c.name;
+    EXPECT_EQ(g_Run.failure.subject, c.subject) << c.name;
+    EXPECT_FALSE(g_Run.failure.what.empty()) << c.name;
     EXPECT_EQ(model.measurements().ramps[kRampGreen].size(), 15u) << c.name << ": model changed";
   }
 }

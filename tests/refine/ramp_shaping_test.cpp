@@ -1,4 +1,5 @@
 #include "refine/ramp_shaping.h"
+#include "driver/globals.h"
 
 #include <gtest/gtest.h>
 

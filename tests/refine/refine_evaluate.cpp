@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
   }
   lutorix::PanelModel model;
   if (!panel.Model(&model)) {
-    std::fprintf(stderr, "refine_evaluate: %s: %s\n", lutorix::g_Failure.what.c_str(), argv[1]);
+    std::fprintf(stderr, "refine_evaluate: %s: %s\n", lutorix::g_Run.failure.what.c_str(), argv[1]);
     return 2;
   }
   std::vector<lutorix::CalibratedProfile> profiles;
@@ -175,9 +175,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "refine_evaluate: cannot read the calibration: %s\n", argv[2]);
     return 2;
   }
-  std::copy(lutorix::g_CtDatInput, lutorix::g_CtDatInput + lutorix::kCtDatImageSize, image.begin());
+  std::copy(lutorix::g_Run.ctDatInput, lutorix::g_Run.ctDatInput + lutorix::kCtDatImageSize, image.begin());
   if (!lutorix::ProfilesFromImage(image, argv[2], &profiles)) {
-    std::fprintf(stderr, "refine_evaluate: %s: %s\n", lutorix::g_Failure.what.c_str(), argv[2]);
+    std::fprintf(stderr, "refine_evaluate: %s: %s\n", lutorix::g_Run.failure.what.c_str(), argv[2]);
     return 2;
   }
   for (const lutorix::CalibratedProfile& profile : profiles) {

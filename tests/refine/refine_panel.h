@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "driver/globals.h"
+#include "core/run_state.h"
 #include "model/panel_model.h"
 
 namespace lutorix_test {

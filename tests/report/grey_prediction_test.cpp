@@ -1,4 +1,5 @@
 #include "report/grey_prediction.h"
+#include "driver/globals.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +32,13 @@ std::vector<CalibratedProfile> Profiles(const Ramp& ramp) {
     for (int c = 0; c < 3; ++c) lutorix_test::StoreRamp(image, record, c, ramp);
   }
   std::vector<CalibratedProfile> profiles;
-  EXPECT_TRUE(ProfilesFromImage(image, "test", &profiles)) << g_Failure.what;
+  EXPECT_TRUE(ProfilesFromImage(image, "test", &profiles)) << g_Run.failure.what;
   return profiles;
 }
 
 Chromaticity D65() {
   Chromaticity xy{};
-  XyzToChromaticity(g_WhiteD65, &xy);
+  XyzToChromaticity(kWhiteD65, &xy);
   return xy;
 }
 

@@ -1,4 +1,5 @@
 #include "report/report_inputs.h"
+#include "driver/globals.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ class ReportInputsTest : public ::testing::Test {
     WriteFile(folder_ / "panel.csv", lutorix_test::MeasurementCsv(panel_));
     PrepareRun();
     lutorix_test::FillMeasurementTables(panel_);
-    g_PanelId = "LTX0002";
+    g_Run.panelId = "LTX0002";
     ASSERT_TRUE(WriteDatFromMeasurements(folder_ / "LCD_B.dat"));
     ASSERT_TRUE(WriteBinFromMeasurements(folder_ / "native.bin"));
     const CtDatImage image = lutorix_test::IdentityImage();
@@ -40,7 +41,7 @@ class ReportInputsTest : public ::testing::Test {
 
   bool Read(const std::string& measurements, const std::string& calibration, ReportInputs* in) {
     PrepareRun();
-    g_Failure = {};
+    g_Run.failure = {};
     return ReadReportInputs(folder_ / measurements, folder_ / calibration, in);
   }
 
@@ -63,7 +64,7 @@ TEST_F(ReportInputsTest, ReadsEveryKindOfMeasurementAndCalibration) {
   for (const Case& c : cases) {
     ReportInputs in;
     ASSERT_TRUE(Read(c.measurements, c.calibration, &in))
-        << c.measurements << ": " << g_Failure.what;
+        << c.measurements << ": " << g_Run.failure.what;
     EXPECT_EQ(in.measuredPanelId, c.measuredPanelId);
     EXPECT_EQ(in.calibrationPanelId, "LTX0001");
     ASSERT_EQ(in.profiles.size(), 8u) << c.calibration;
@@ -101,11 +102,11 @@ TEST_F(ReportInputsTest, RefusesMissingBrokenAndMismatchedFiles) {
     ReportInputs in;
     EXPECT_FALSE(Read(c.measurements, c.calibration, &in))
         << c.measurements << " " << c.calibration;
-    EXPECT_FALSE(g_Failure.what.empty());
+    EXPECT_FALSE(g_Run.failure.what.empty());
     if (c.what) {
-      EXPECT_EQ(g_Failure.what, c.what);
+      EXPECT_EQ(g_Run.failure.what, c.what);
     }
-    EXPECT_NE(g_Failure.subject.find(c.subject), std::string::npos) << g_Failure.subject;
+    EXPECT_NE(g_Run.failure.subject.find(c.subject), std::string::npos) << g_Run.failure.subject;
   }
 }
 

@@ -61,13 +61,13 @@ std::string PanelCsv(const SyntheticPanel& p) {
   lutorix::ResetTables(false);
   std::string csv = Row(0, 0, 0, p.white, p.black);
   for (int k = 1; k < lutorix::kLevelCount; ++k) {
-    const int level = static_cast<int>(lutorix::g_LevelGrid[k]);
+    const int level = static_cast<int>(lutorix::g_Run.scale.grid[k]);
     csv += Row(level, level, level, p.white, p.GreyLuminance(level));
   }
   const std::array<double, 2>* primaries[3] = {&p.red, &p.green, &p.blue};
   for (int c = 0; c < 3; ++c) {
     for (int k = 1; k < lutorix::kLevelCount; ++k) {
-      const int level = static_cast<int>(lutorix::g_LevelGrid[k]);
+      const int level = static_cast<int>(lutorix::g_Run.scale.grid[k]);
       csv += Row(c == 0 ? level : 0, c == 1 ? level : 0, c == 2 ? level : 0, *primaries[c],
                  p.ChannelLuminance(c, level));
     }
@@ -168,7 +168,7 @@ TEST_F(Soak, EveryModeOverGeneratedPanels) {
       code = RunOnce(run);
     }
     ASSERT_EQ(code, run.exitCode) << "run " << i << ": " << run.args[0] << " "
-                                  << lutorix::g_Failure.what << ": " << lutorix::g_Failure.subject;
+                                  << lutorix::g_Run.failure.what << ": " << lutorix::g_Run.failure.subject;
     if (i == kCycleLength - 1) {  // the first cycle done: everything is warmed up
       files = OpenFileCount();
       heap = HeapBytesInUse();
