@@ -78,13 +78,13 @@ std::string PanelAlone() {
 
 void LoadPanel(const std::string& panel, bool sevenBit) {
   lutorix::ResetTables(sevenBit);
-  lutorix::g_CalibrationFile = std::make_unique<lutorix::KavexCalibrationFile>();
-  if (!lutorix::ReadMeasurementCsv(panel)) Abort("cannot read the example panel");
+  lutorix::g_Run.calibration = std::make_shared<lutorix::KavexCalibrationFile>(lutorix::g_Run.scale);
+  if (!lutorix::ReadMeasurementCsv(lutorix::g_Run, panel)) Abort("cannot read the example panel");
 }
 
 void ComputeExamplePanel() {
   LoadPanel(PanelWithCorrections(), false);
-  lutorix::CGammaCalculator calculator;
+  lutorix::CGammaCalculator calculator(lutorix::g_Run);
   if (!calculator.CalculateCorrectedRamps()) Abort("the example panel does not compute");
 }
 

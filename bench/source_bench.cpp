@@ -24,8 +24,8 @@ struct SourceFiles {
   SourceFiles() {
     lutorix_bench::LoadPanel(lutorix_bench::PanelWithCorrections(), false);
     lutorix::g_Run.panelId = "LTX0001";
-    if (!lutorix::WriteDatFromMeasurements(dat) || !lutorix::WriteLcdCBeside(dat) ||
-        !lutorix::WriteBinFromMeasurements(bin) || !lutorix::WriteAdjBeside(bin)) {
+    if (!lutorix::WriteDatFromMeasurements(lutorix::g_Run, dat) || !lutorix::WriteLcdCBeside(lutorix::g_Run, dat) ||
+        !lutorix::WriteBinFromMeasurements(lutorix::g_Run, bin) || !lutorix::WriteAdjBeside(lutorix::g_Run, bin)) {
       dat.clear();
     }
   }
@@ -39,7 +39,7 @@ const SourceFiles& Sources() {
 // A reader fills the tables it is given fresh, as at the start of a run.
 void FreshTables() {
   lutorix::ResetTables(false);
-  lutorix::g_CalibrationFile = std::make_unique<lutorix::KavexCalibrationFile>();
+  lutorix::g_Run.calibration = std::make_shared<lutorix::KavexCalibrationFile>(lutorix::g_Run.scale);
 }
 
 template <typename Read>
@@ -60,13 +60,13 @@ BENCHMARK(BM_ReadMeasurementCsv)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadDatSource(benchmark::State& state) {
   RunReader(state, Sources().dat,
-            [](const std::string& path) { return lutorix::ReadDatSource(path); });
+            [](const std::string& path) { return lutorix::ReadDatSource(lutorix::g_Run, path); });
 }
 BENCHMARK(BM_ReadDatSource)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadBinSource(benchmark::State& state) {
   RunReader(state, Sources().bin,
-            [](const std::string& path) { return lutorix::ReadBinSource(path); });
+            [](const std::string& path) { return lutorix::ReadBinSource(lutorix::g_Run, path); });
 }
 BENCHMARK(BM_ReadBinSource)->Unit(benchmark::kMicrosecond);
 
@@ -102,7 +102,7 @@ void BM_DumpBinSourceAsCsv(benchmark::State& state) {
   if (bin.empty()) state.SkipWithError("cannot write the source files");
   for (auto _ : state) {
     std::string text;
-    if (!lutorix::DumpBinSourceAsCsv(bin, text) || !lutorix::WriteTextFile(out, text)) {
+    if (!lutorix::DumpBinSourceAsCsv(lutorix::g_Run, bin, text) || !lutorix::WriteTextFile(lutorix::g_Run, out, text)) {
       state.SkipWithError("cannot dump the BIN file");
     }
   }

@@ -21,7 +21,7 @@ BENCHMARK(BM_ResetTables)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_NewCalibrationObject(benchmark::State& state) {
   lutorix::ResetTables(false);
   for (auto _ : state) {
-    lutorix::KavexCalibrationFile file;
+    lutorix::KavexCalibrationFile file(lutorix::g_Run.scale);
     benchmark::DoNotOptimize(file.image.data());
   }
 }

@@ -116,9 +116,9 @@ void CheckOutput(int exitCode, const std::string& name) {
 }
 
 void CheckNoConstantRamp(int exitCode) {
-  if (exitCode != 0 || !lutorix::g_CalibrationFile) return;
+  if (exitCode != 0 || !lutorix::g_Run.calibration) return;
   for (int type = 0; type < lutorix::kCurveTypeCount; ++type) {
-    const std::vector<int32_t>& values = lutorix::g_CalibrationFile->rampValues[type];
+    const std::vector<int32_t>& values = lutorix::g_Run.calibration->rampValues[type];
     if (values.empty()) continue;
     bool constant = true;
     for (int32_t v : values) constant = constant && v == values.front();

@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "calibration/calibration_file.h"
-#include "driver/globals.h"
 #include "calibration/ini_blocks.h"
 #include "calibration/profile_table.h"
 #include "platform/file_io.h"

@@ -1,7 +1,6 @@
 // The built-in reference panel "VAR508O", delivered when no measurement file
 // exists: its gm_1.ini text and its CT.dat content.
 #include "calibration/calibration_file.h"
-#include "driver/globals.h"
 #include "calibration/ini_blocks.h"
 #include "calibration/profile_table.h"
 #include "calibration/template_ramps.h"

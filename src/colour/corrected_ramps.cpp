@@ -5,7 +5,6 @@
 #include <cstddef>
 
 #include "colour/colour_maths.h"
-#include "driver/globals.h"
 #include "colour/gamma_calculator.h"
 
 namespace lutorix {
@@ -21,20 +20,20 @@ constexpr float kFixedEncodingExponent = 0.4545454680919647f;
 constexpr double kTargetGamma = 2.4000000953674316;
 
 // Non-zero [0][0][15] keeps every balance triple linear.
-bool LinearBalance() { return g_Run.levelCorrections[0][0][15] != 0; }
+bool LinearBalance(const RunState& run) { return run.levelCorrections[0][0][15] != 0; }
 
 // The exponent that takes primary c at grid entry `index` from its measured
 // local gamma g to 2.4: 1/((2.4 - g) + 2.4), in single precision. The two
 // lowest entries, and any level where the primary gives no light above black
 // yet (no local gamma), use 1/2.2.
-float AdaptiveExponent(const Curve& normalized, int index) {
+float AdaptiveExponent(const LevelScale& scale, const Curve& normalized, int index) {
   if (index < 2 || index >= kLevelCount) return kFixedEncodingExponent;
-  const double level = g_Run.scale.grid[index];
+  const double level = scale.grid[index];
   const std::size_t sample = static_cast<std::size_t>(std::trunc(level));
   if (sample >= normalized.size()) return kFixedEncodingExponent;
   const float rise = float(normalized[sample].y) - float(normalized[0].y);
   if (!(rise > 0)) return kFixedEncodingExponent;
-  const float localGamma = float(std::log(double(rise))) / float(std::log(level / g_Run.scale.inputMax));
+  const float localGamma = float(std::log(double(rise))) / float(std::log(level / scale.inputMax));
   if (!std::isfinite(localGamma)) return kFixedEncodingExponent;
   const float exponent = float(1.0 / ((kTargetGamma - localGamma) + kTargetGamma));
   return std::isfinite(exponent) ? exponent : kFixedEncodingExponent;
@@ -45,7 +44,7 @@ float AdaptiveExponent(const Curve& normalized, int index) {
 void CGammaCalculator::EncodeAdaptiveGamma(ColorTriple& triple, int index) const {
   for (int c = 0; c < 3; ++c) {
     const float v = static_cast<float>(triple[c]);
-    const double e = AdaptiveExponent(normalizedResponses[c], index);
+    const double e = AdaptiveExponent(run.scale, normalizedResponses[c], index);
     triple[c] =
         v >= 0 ? double(float(std::pow(double(v), e))) : -double(float(std::pow(-double(v), e)));
   }
@@ -56,34 +55,34 @@ bool CGammaCalculator::CalculateCorrectedRamps() {
   if (!BuildLevelMatrices()) return false;
 
   // Balance triples of all seven whites: normalised first, then encoded.
-  const bool linear = LinearBalance();
-  for (std::size_t k = 0; k < g_Run.levelXyzToRgb.size(); ++k) {
+  const bool linear = LinearBalance(run);
+  for (std::size_t k = 0; k < run.levelXyzToRgb.size(); ++k) {
     const int index = static_cast<int>(k);
     for (const auto& [key, white] : WhitePoints()) {
-      ColorTriple t = NormalizeToMax(BalanceTriple(g_Run.levelXyzToRgb[k], white));
+      ColorTriple t = NormalizeToMax(BalanceTriple(run.levelXyzToRgb[k], white));
       if (!linear && key == kRec709Key) {
         EncodeAdaptiveGamma(t, index);
       } else if (!linear) {
         for (double& component : t) component = EncodeSrgb(component);
       }
-      g_Run.levelBalanceByKey[index][key] = t;
+      run.levelBalanceByKey[index][key] = t;
     }
   }
 
   // Knot j = k + 1 of each control curve is scaled by its balance factor;
   // Rec.709 scales the 2.2-law grid curve instead of its own knot.
-  for (const auto& [k, byKey] : g_Run.levelBalanceByKey) {
+  for (const auto& [k, byKey] : run.levelBalanceByKey) {
     const std::size_t j = static_cast<std::size_t>(k) + 1;
     if (j >= kLevelCount) break;
     for (const auto& [key, t] : byKey) {
       if (key < 0 || key > kRec709Key) continue;
       for (int c = 0; c < 3; ++c) {
-        Curve& curve = g_Run.controlCurves[CurveTypeFor(c, key)];
+        Curve& curve = run.controlCurves[CurveTypeFor(c, key)];
         if (j >= curve.size()) continue;
         if (key != kRec709Key) {
           curve[j].y = t[c] * curve[j].y;
-        } else if (j < g_Run.reference().gamma22Grid.size()) {
-          curve[j].y = t[c] * g_Run.reference().gamma22Grid[j].y;
+        } else if (j < run.reference().gamma22Grid.size()) {
+          curve[j].y = t[c] * run.reference().gamma22Grid[j].y;
         }
       }
     }
@@ -102,7 +101,7 @@ bool CGammaCalculator::BuildAllProfiles() {
       GetControlCurve(types[c], inputs[c]);
     }
     // Rec.709 follows the D65 corrections and a steeper target law.
-    const CorrectionBlock& block = g_Run.levelCorrections[key == kRec709Key ? 1 : key];
+    const CorrectionBlock& block = run.levelCorrections[key == kRec709Key ? 1 : key];
     const double exponent = key == kRec709Key ? kRec709Exponent : kSrgbExponent;
     BuildProfileCurves(inputs, block, exponent, outputs);
     for (int c = 0; c < 3; ++c) {
@@ -116,15 +115,15 @@ void CGammaCalculator::BuildProfileCurves(std::array<Curve, 3>& inputs,
                                           const CorrectionBlock& block, double exponent,
                                           std::array<Curve, 3>& outputs) const {
   for (int c = 0; c < 3; ++c) {
-    RejectOutliers(inputs[c]);
+    RejectOutliers(run.scale, inputs[c]);
     Curve luminance;
     PredictLuminance(inputs[c], luminance, c);
     Curve target;
     BuildTargetCurve(luminance, target, c, exponent);
-    RejectOutliers(target);
+    RejectOutliers(run.scale, target);
     ApplyLevelCorrections(target, block, c);
     outputs[c].clear();
-    if (target.size() >= 2) SampleSpline(target, outputs[c]);
+    if (target.size() >= 2) SampleSpline(run.scale, target, outputs[c]);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,9 @@ struct RunState {
   uint8_t ctDatImage[kCtDatImageSize]{};
   uint8_t ctDatInput[kCtDatImageSize]{};
 
-  // The run's calibration object (owned by whoever runs the calibration);
+  // The run's calibration object, which the readers and computations fill;
   // null when there is none.
-  CCalibrationFile* calibration = nullptr;
+  std::shared_ptr<CCalibrationFile> calibration;
 
   Failure failure;
   // Records a failure and returns false, so steps can `return run.Fail(...)`.

@@ -1,14 +1,16 @@
 #include "driver/globals.h"
 
+#include <utility>
+
 namespace lutorix {
 
 RunState g_Run;
 std::vector<std::string> g_Arguments;
 
 void ResetTables(bool sevenBit) {
-  CCalibrationFile* calibration = g_Run.calibration;
+  std::shared_ptr<CCalibrationFile> calibration = std::move(g_Run.calibration);
   g_Run = RunState(sevenBit);
-  g_Run.calibration = calibration;
+  g_Run.calibration = std::move(calibration);
 }
 
 bool Fail(const std::string& what, const std::string& subject) { return g_Run.Fail(what, subject); }

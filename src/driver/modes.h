@@ -14,6 +14,10 @@ void PrepareRun();
 // Prints the recorded failure as one line on standard error and returns `code`.
 int ReportFailure(int code);
 
+// Prints the failure the run's calibration object recorded (a write of
+// gm_1.ini) and returns `code`.
+int ReportCalibrationFailure(int code);
+
 // Records and prints a failure in one step; returns `code`.
 int FailWith(int code, const std::string& what, const std::string& subject);
 

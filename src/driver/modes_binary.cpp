@@ -30,18 +30,18 @@ const SourceLayout& LayoutOf(Reader reader) {
 int ReadSource(Reader reader, const std::string& source) {
   std::string opened;
   const bool ok =
-      reader == Reader::kDat ? ReadDatSource(source, &opened) : ReadBinSource(source, &opened);
-  if (!ok || (!g_Run.useTemplate && !CheckMeasurements(opened, RowNames::kLevels))) {
+      reader == Reader::kDat ? ReadDatSource(g_Run, source, &opened) : ReadBinSource(g_Run, source, &opened);
+  if (!ok || (!g_Run.useTemplate && !CheckMeasurements(g_Run, opened, RowNames::kLevels))) {
     return ReportFailure(kExitInput);
   }
   return kExitSuccess;
 }
 
 int Compute(Computation computation) {
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   const bool corrected = computation == Computation::kCorrected || g_Run.correctionMode != 0;
   const bool ok = corrected ? calculator.CalculateCorrectedRamps() : calculator.CalculateBasicRamps();
-  return ok && CheckDeliveredRamps() ? kExitSuccess : ReportFailure(kExitComputation);
+  return ok && CheckDeliveredRamps(g_Run) ? kExitSuccess : ReportFailure(kExitComputation);
 }
 
 // The template was delivered: still a failure to compute, told as such.
@@ -60,12 +60,12 @@ int DatToIni(const std::string& source, const std::string& out) {
   if (int code = ReadSource(Reader::kDat, source)) return code;
   if (g_Run.useTemplate) {
     const std::string target = IniTargetOf(out);
-    if (!g_CalibrationFile->WriteTemplateIni(target)) return ReportFailure(kExitOutput);
+    if (!g_Run.calibration->WriteTemplateIni(target)) return ReportCalibrationFailure(kExitOutput);
     return TemplateDelivered(Reader::kDat, source, target);
   }
   if (int code = Compute(Computation::kByMode)) return code;
   std::string path = out;
-  return g_CalibrationFile->WriteIni(path, false) ? kExitSuccess : ReportFailure(kExitOutput);
+  return g_Run.calibration->WriteIni(path, false) ? kExitSuccess : ReportCalibrationFailure(kExitOutput);
 }
 
 int SourceToCtDat(Reader reader, Computation computation) {
@@ -78,12 +78,12 @@ int SourceToCtDat(Reader reader, Computation computation) {
   }
   if (int code = ReadSource(reader, source)) return code;
   if (g_Run.useTemplate) {
-    g_CalibrationFile->LoadTemplateImage();
-    if (!WriteCtDatBeside(out)) return ReportFailure(kExitOutput);
+    g_Run.calibration->LoadTemplateImage();
+    if (!WriteCtDatBeside(g_Run, out)) return ReportFailure(kExitOutput);
     return TemplateDelivered(reader, source, CompanionPath(out, "CT.dat"));
   }
   if (int code = Compute(computation)) return code;
-  return WriteCtDatBeside(out) ? kExitSuccess : ReportFailure(kExitOutput);
+  return WriteCtDatBeside(g_Run, out) ? kExitSuccess : ReportFailure(kExitOutput);
 }
 
 }  // namespace

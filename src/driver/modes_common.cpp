@@ -9,7 +9,7 @@
 
 namespace lutorix {
 
-void PrepareRun() { g_CalibrationFile = std::make_unique<KavexCalibrationFile>(); }
+void PrepareRun() { g_Run.calibration = std::make_shared<KavexCalibrationFile>(g_Run.scale); }
 
 namespace {
 
@@ -32,8 +32,13 @@ int ReportFailure(int code) {
   return code;
 }
 
+int ReportCalibrationFailure(int code) {
+  g_Run.failure = g_Run.calibration->failure;
+  return ReportFailure(code);
+}
+
 int FailWith(int code, const std::string& what, const std::string& subject) {
-  Fail(what, subject);
+  g_Run.Fail(what, subject);
   return ReportFailure(code);
 }
 

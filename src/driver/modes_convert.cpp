@@ -19,14 +19,14 @@ namespace lutorix {
 namespace {
 
 int ReadMeasurementsFor(const std::string& input) {
-  if (!g_CalibrationFile->FileExists(input)) return MeasurementFileMissing(input, g_Arguments[2]);
-  return ReadMeasurementCsv(input) ? kExitSuccess : ReportFailure(kExitInput);
+  if (!g_Run.calibration->FileExists(input)) return MeasurementFileMissing(input, g_Arguments[2]);
+  return ReadMeasurementCsv(g_Run, input) ? kExitSuccess : ReportFailure(kExitInput);
 }
 
 // -w and -u: a measurement file and its level-correction file, side by side,
 // written as a pair.
-int CsvToSource(const SourceLayout& layout, bool (*writeMeasurements)(std::string),
-                bool (*writeCorrections)(std::string)) {
+int CsvToSource(const SourceLayout& layout, bool (*writeMeasurements)(RunState&, std::string),
+                bool (*writeCorrections)(RunState&, std::string)) {
   PrepareRun();
   if (int code = TakePanelId(g_Arguments[2])) return code;
   const std::string& input = g_Arguments[3];
@@ -37,7 +37,7 @@ int CsvToSource(const SourceLayout& layout, bool (*writeMeasurements)(std::strin
   }
   if (int code = ReadMeasurementsFor(input)) return code;
   WriteTogether pair;
-  if (!writeMeasurements(out) || !writeCorrections(out)) return ReportFailure(kExitOutput);
+  if (!writeMeasurements(g_Run, out) || !writeCorrections(g_Run, out)) return ReportFailure(kExitOutput);
   std::string failed;
   if (!pair.Commit(&failed)) return FailWith(kExitOutput, "cannot write file", failed);
   return kExitSuccess;
@@ -50,8 +50,8 @@ int RunIniToCtDat() {
   const std::string& ini = g_Arguments[2];
   const std::string ctDat = CompanionPath(ini, "CT.dat");
   if (int code = RefuseOutputsOverInputs({ini}, {ctDat})) return code;
-  if (!ReadIniIntoCtImage(ini)) return ReportFailure(kExitInput);
-  return WriteCtDatImage(ctDat) ? kExitSuccess : ReportFailure(kExitOutput);
+  if (!ReadIniIntoCtImage(g_Run, ini)) return ReportFailure(kExitInput);
+  return WriteCtDatImage(g_Run, ctDat) ? kExitSuccess : ReportFailure(kExitOutput);
 }
 
 int RunBinToCsv() {
@@ -61,12 +61,12 @@ int RunBinToCsv() {
     return code;
   }
   std::string text;
-  if (!DumpBinSourceAsCsv(g_Arguments[2], text)) {
+  if (!DumpBinSourceAsCsv(g_Run, g_Arguments[2], text)) {
     const std::string wrongKind = WrongSourceKind(true, g_Arguments[2]);
     return wrongKind.empty() ? ReportFailure(kExitInput)
                              : FailWith(kExitInput, wrongKind, g_Arguments[2]);
   }
-  return WriteTextFile(g_Arguments[3], text) ? kExitSuccess : ReportFailure(kExitOutput);
+  return WriteTextFile(g_Run, g_Arguments[3], text) ? kExitSuccess : ReportFailure(kExitOutput);
 }
 
 int RunCtDatToIni() {
@@ -74,12 +74,13 @@ int RunCtDatToIni() {
   const std::string& ctdat = g_Arguments[2];
   const std::string& out = g_Arguments[3];
   if (int code = RefuseOutputsOverInputs({ctdat}, {out.empty() ? "gm_1.ini" : out})) return code;
-  if (!g_CalibrationFile->FileExists(ctdat)) return FailWith(kExitInput, "CT.dat file not found", ctdat);
-  if (!ReadCtDatInput(ctdat) || !CheckImageForIni(g_Run.ctDatInput, ctdat)) {
+  if (!g_Run.calibration->FileExists(ctdat)) return FailWith(kExitInput, "CT.dat file not found", ctdat);
+  if (!ReadCtDatInput(g_Run, ctdat) || !CheckImageForIni(g_Run, g_Run.ctDatInput, ctdat)) {
     return ReportFailure(kExitInput);
   }
-  return g_CalibrationFile->WriteIniFromImage(g_Run.ctDatInput, out) ? kExitSuccess
-                                                                 : ReportFailure(kExitOutput);
+  return g_Run.calibration->WriteIniFromImage(g_Run.ctDatInput, out)
+             ? kExitSuccess
+             : ReportCalibrationFailure(kExitOutput);
 }
 
 int RunCsvToDat() { return CsvToSource(kDatLayout, WriteDatFromMeasurements, WriteLcdCBeside); }

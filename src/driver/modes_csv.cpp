@@ -18,8 +18,8 @@ namespace {
 // Reads and judges the measurement file named on the command line (after the
 // identifier `id`, "" when none); the exit code of a failure, or success.
 int ReadMeasurements(const std::string& input, const std::string& id) {
-  if (!g_CalibrationFile->FileExists(input)) return MeasurementFileMissing(input, id);
-  if (!ReadMeasurementCsv(input) || !CheckMeasurements(input, RowNames::kCsvRows)) {
+  if (!g_Run.calibration->FileExists(input)) return MeasurementFileMissing(input, id);
+  if (!ReadMeasurementCsv(g_Run, input) || !CheckMeasurements(g_Run, input, RowNames::kCsvRows)) {
     return ReportFailure(kExitInput);
   }
   return kExitSuccess;
@@ -28,14 +28,14 @@ int ReadMeasurements(const std::string& input, const std::string& id) {
 // The basic computation when no level-correction table was loaded, the
 // corrected one otherwise; or the corrected one whatever was loaded.
 int Compute(bool alwaysCorrected) {
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   const bool ok = (alwaysCorrected || g_Run.correctionMode != 0) ? calculator.CalculateCorrectedRamps()
                                                              : calculator.CalculateBasicRamps();
-  return ok && CheckDeliveredRamps() ? kExitSuccess : ReportFailure(kExitComputation);
+  return ok && CheckDeliveredRamps(g_Run) ? kExitSuccess : ReportFailure(kExitComputation);
 }
 
 int WriteIniTo(std::string path) {
-  return g_CalibrationFile->WriteIni(path, false) ? kExitSuccess : ReportFailure(kExitOutput);
+  return g_Run.calibration->WriteIni(path, false) ? kExitSuccess : ReportCalibrationFailure(kExitOutput);
 }
 
 int CsvToIni(const std::string& input, const std::string& out, bool alwaysCorrected) {
@@ -58,7 +58,7 @@ int CsvToCtDat(bool withIni) {
   }
   if (int code = ReadMeasurements(input, g_Arguments[2])) return code;
   if (int code = Compute(true)) return code;
-  const bool written = withIni ? WriteCtDatAndIniBeside(out) : WriteCtDatBeside(out);
+  const bool written = withIni ? WriteCtDatAndIniBeside(g_Run, out) : WriteCtDatBeside(g_Run, out);
   return written ? kExitSuccess : ReportFailure(kExitOutput);
 }
 

@@ -83,7 +83,7 @@ int RunExportIcc(const std::vector<std::string>& args) {
     PrepareRun();  // the measurement reader hands the gamut to the calibration object
     if (!PathExists(measurements))
       return FailWith(kExitInput, "measurement file not found", measurements);
-    if (!ReadMeasurementCsv(measurements) || !CheckMeasurements(measurements, RowNames::kCsvRows) ||
+    if (!ReadMeasurementCsv(g_Run, measurements) || !CheckMeasurements(g_Run, measurements, RowNames::kCsvRows) ||
         !NativePanelFromMeasurements(measurements, &profile->ramps, &native)) {
       return ReportFailure(kExitInput);
     }

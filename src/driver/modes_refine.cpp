@@ -32,10 +32,10 @@ int RunRefine(const std::vector<std::string>& args) {
   if (!IsRegularFile(args[1])) return MeasurementFileMissing(args[1], args[0]);
   PanelModel model;
   if (!ReadRefineMeasurements(args[1], &model)) return ReportFailure(kExitInput);
-  if (!CalculateRefinedRamps(model) || !CheckDeliveredRamps()) {
+  if (!CalculateRefinedRamps(model) || !CheckDeliveredRamps(g_Run)) {
     return ReportFailure(kExitComputation);
   }
-  return WriteCtDatAndIniBeside(out) ? kExitSuccess : ReportFailure(kExitOutput);
+  return WriteCtDatAndIniBeside(g_Run, out) ? kExitSuccess : ReportFailure(kExitOutput);
 }
 
 }  // namespace lutorix

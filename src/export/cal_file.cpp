@@ -85,14 +85,14 @@ std::string ComposeCalText(const Calibration& calibration, const CalibrationProf
 bool WriteCalFile(const std::string& path, const Calibration& calibration,
                   const CalibrationProfile& profile, const std::string& created) {
   if (!ReplaceTextFile(path, ComposeCalText(calibration, profile, created))) {
-    return Fail(WithFileError("cannot write CAL file"), path);
+    return g_Run.Fail(WithFileError("cannot write CAL file"), path);
   }
   return true;
 }
 
 bool WriteAllCalFiles(const std::string& folder, const Calibration& calibration,
                       const std::string& created) {
-  if (!PathExists(folder) || IsRegularFile(folder)) return Fail("output folder not found", folder);
+  if (!PathExists(folder) || IsRegularFile(folder)) return g_Run.Fail("output folder not found", folder);
   const std::vector<std::string> paths = AllCalFilePaths(folder, calibration);
   for (std::size_t p = 0; p < paths.size(); ++p) {
     if (!WriteCalFile(paths[p], calibration, calibration.profiles[p], created)) return false;

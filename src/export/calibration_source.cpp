@@ -71,15 +71,15 @@ bool LoadCalibration(const std::string& path, Calibration* out) {
     // A missing file is told by the CT.dat reader; an existing one of neither
     // kind gets its own message rather than a complaint about its size.
     if (PathExists(path) && IsRegularFile(path) && FileSizeOf(path) != int64_t{kCtDatImageSize}) {
-      return Fail("neither a CT.dat file nor a calibration INI name", path);
+      return g_Run.Fail("neither a CT.dat file nor a calibration INI name", path);
     }
-    if (!ReadCtDatInput(path)) return false;
+    if (!ReadCtDatInput(g_Run, path)) return false;
     *out = CalibrationFromImage(g_Run.ctDatInput);
     return true;
   }
   // The INI reader fills only what the file names; start from a clean image.
   std::memset(g_Run.ctDatImage, 0, kCtDatImageSize);
-  if (!ReadIniIntoCtImage(path)) return false;
+  if (!ReadIniIntoCtImage(g_Run, path)) return false;
   *out = CalibrationFromImage(g_Run.ctDatImage);
   return true;
 }

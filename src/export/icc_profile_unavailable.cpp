@@ -8,7 +8,7 @@ bool IccExportAvailable() { return false; }
 
 bool BuildIccProfile(const Calibration&, const CalibrationProfile& profile, const NativePanel*,
                      std::vector<uint8_t>*) {
-  return Fail("ICC export is not available in this build", profile.name);
+  return g_Run.Fail("ICC export is not available in this build", profile.name);
 }
 
 }  // namespace lutorix

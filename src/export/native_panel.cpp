@@ -49,7 +49,7 @@ bool ValidChromaticity(float x, float y) {
 
 bool NoLight(int channel, const std::string& source) {
   const char* const names[3] = {"red", "green", "blue"};
-  return Fail(std::string("no light from the ") + names[channel] + " primary at full drive",
+  return g_Run.Fail(std::string("no light from the ") + names[channel] + " primary at full drive",
               source);
 }
 
@@ -85,16 +85,16 @@ std::vector<double> ToneCurveThrough(const Curve& knots) {
 bool NativePanelFromMeasurements(const std::string& source, const std::array<Ramp, 3>* ramps,
                                  NativePanel* panel) {
   const Curve* lumas[3] = {&g_Run.lumaRed, &g_Run.lumaGreen, &g_Run.lumaBlue};
-  if (g_Run.chromaticities.size() != kLevelCount) return Fail("incomplete measurements", source);
+  if (g_Run.chromaticities.size() != kLevelCount) return g_Run.Fail("incomplete measurements", source);
   const Chromaticities& top = g_Run.chromaticities.back();
   if (!ValidChromaticity(top.Rx, top.Ry) || !ValidChromaticity(top.Gx, top.Gy) ||
       !ValidChromaticity(top.Bx, top.By) || !ValidChromaticity(top.Wx, top.Wy)) {
-    return Fail("measured chromaticity out of range", source);
+    return g_Run.Fail("measured chromaticity out of range", source);
   }
   for (int c = 0; c < 3; ++c) {
     const Curve& luma = *lumas[c];
     if (luma.size() != static_cast<std::size_t>(kLevelCount)) {
-      return Fail("incomplete measurements", source);
+      return g_Run.Fail("incomplete measurements", source);
     }
     const double span = luma.back().y - luma.front().y;
     if (!std::isfinite(span) || !(span > 0.0)) return NoLight(c, source);

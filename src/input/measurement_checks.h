@@ -19,6 +19,7 @@
 //     red's, green's and blue's.
 #pragma once
 
+#include "core/run_state.h"
 #include <array>
 #include <string>
 #include <vector>
@@ -44,11 +45,11 @@ enum class RowNames { kLevels, kCsvRows };
 std::vector<std::string> MeasurementProblems(const PanelReadings& readings, RowNames names);
 
 // The readings in the global measurement tables; they must be complete.
-PanelReadings ReadingsFromTables();
+PanelReadings ReadingsFromTables(RunState& run);
 
 // Judges the readings in the global measurement tables, read from `path`.
 // False, with the first problem recorded as the failure, when they are not
 // plausible.
-bool CheckMeasurements(const std::string& path, RowNames names);
+bool CheckMeasurements(RunState& run, const std::string& path, RowNames names);
 
 }  // namespace lutorix

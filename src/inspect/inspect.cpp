@@ -11,11 +11,11 @@ namespace lutorix {
 namespace {
 
 bool Inspect(const std::string& path, InfoReport* reportOut) {
-  if (!PathExists(path)) return Fail("cannot find file", path);
+  if (!PathExists(path)) return g_Run.Fail("cannot find file", path);
   std::string bytes;
-  if (!ReadWholeFile(path, &bytes)) return Fail(WithFileError("cannot read file"), path);
+  if (!ReadWholeFile(path, &bytes)) return g_Run.Fail(WithFileError("cannot read file"), path);
   const FileKind kind = DetectFileKind(path, bytes);
-  if (kind == FileKind::kUnknown) return Fail("not a file of a kind the program knows", path);
+  if (kind == FileKind::kUnknown) return g_Run.Fail("not a file of a kind the program knows", path);
   InfoReport& report = *reportOut;
   report.doc()["file"] = path;
   report.doc()["kind"] = FileKindName(kind);

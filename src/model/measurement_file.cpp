@@ -16,23 +16,23 @@ MeasurementFileKind MeasurementFileKindOf(const std::string& path) {
 }
 
 bool ReadMeasurementFile(const std::string& path, PanelMeasurements* measurements, bool* binary) {
-  if (!IsRegularFile(path)) return Fail("measurement file not found", path);
+  if (!IsRegularFile(path)) return g_Run.Fail("measurement file not found", path);
   const MeasurementFileKind kind = MeasurementFileKindOf(path);
   const bool bin = kind == MeasurementFileKind::kBin;
   *binary = kind != MeasurementFileKind::kCsv;
   // The binary readers take any file of their name: a calibration given in
   // the wrong place would be read as garbage measurements.
   if (*binary && FileSizeOf(path) == static_cast<int64_t>(kCtDatImageSize)) {
-    return Fail("measurement file expected, found a CT.dat calibration", path);
+    return g_Run.Fail("measurement file expected, found a CT.dat calibration", path);
   }
-  const bool read = bin       ? ReadBinSource(path)
-                    : *binary ? ReadDatSource(path)
-                              : ReadMeasurementCsv(path);
+  const bool read = bin       ? ReadBinSource(g_Run, path)
+                    : *binary ? ReadDatSource(g_Run, path)
+                              : ReadMeasurementCsv(g_Run, path);
   if (!read) return false;
   // The binary readers fall back to a built-in panel when the file does not
   // open; that is no measurement of this panel.
-  if (g_Run.useTemplate) return Fail("measurement file cannot be read", path);
-  if (!CheckMeasurements(path, *binary ? RowNames::kLevels : RowNames::kCsvRows)) return false;
+  if (g_Run.useTemplate) return g_Run.Fail("measurement file cannot be read", path);
+  if (!CheckMeasurements(g_Run, path, *binary ? RowNames::kLevels : RowNames::kCsvRows)) return false;
   return MeasurementsFromTables(measurements);
 }
 

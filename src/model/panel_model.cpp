@@ -28,31 +28,31 @@ constexpr double kReadingWithLight = 0.2;
 
 bool CheckReading(const Xyy& r, const std::string& where) {
   if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.Y)) {
-    return Fail("measurement is not a finite number", where);
+    return g_Run.Fail("measurement is not a finite number", where);
   }
   // Near black an instrument's noise may leave Y a little below zero and the
   // chromaticity anywhere, even off the diagram: such readings are what the
   // panel gave, and the fit weighs them by their noise. A reading with light
   // needs a chromaticity.
   if (r.Y > kReadingWithLight && r.y <= 0) {
-    return Fail("measurement has no usable chromaticity", where);
+    return g_Run.Fail("measurement has no usable chromaticity", where);
   }
   return true;
 }
 
 bool CheckMeasurements(const PanelMeasurements& m) {
   const std::vector<double>& levels = m.levels;
-  if (levels.size() < 2) return Fail("too few measured levels", std::to_string(levels.size()));
+  if (levels.size() < 2) return g_Run.Fail("too few measured levels", std::to_string(levels.size()));
   for (std::size_t k = 0; k < levels.size(); ++k) {
     if (!std::isfinite(levels[k]) || (k > 0 && !(levels[k] > levels[k - 1]))) {
-      return Fail("measured levels are not ascending", LevelText(levels[k]));
+      return g_Run.Fail("measured levels are not ascending", LevelText(levels[k]));
     }
   }
   if (!CheckReading(m.black, "black")) return false;
   for (int t = 0; t < 4; ++t) {
     const std::vector<Xyy>& ramp = m.ramps[static_cast<std::size_t>(t)];
     if (ramp.size() + 1 != levels.size()) {
-      return Fail("measurement ramp has the wrong number of levels",
+      return g_Run.Fail("measurement ramp has the wrong number of levels",
                   std::string(kRampNames[t]) + ": " + std::to_string(ramp.size()));
     }
     for (std::size_t k = 0; k < ramp.size(); ++k) {
@@ -103,7 +103,7 @@ bool MeasurementsFromTables(PanelMeasurements* out) {
   const std::vector<double>* tables[4] = {&g_Run.measRed, &g_Run.measGreen, &g_Run.measBlue, &g_Run.measWhite};
   for (int t = 0; t < 4; ++t) {
     if (tables[t]->size() != 3 * static_cast<std::size_t>(kLevelCount)) {
-      return Fail("measurement tables are incomplete", kRampNames[t]);
+      return g_Run.Fail("measurement tables are incomplete", kRampNames[t]);
     }
   }
   PanelMeasurements m;

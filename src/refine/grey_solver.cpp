@@ -170,12 +170,12 @@ bool FindBrightestGrey(const PanelModel& model, const ColorTriple& white,
   std::sort(order.begin(), order.end(), [&](int p, int q) { return limits[p] < limits[q]; });
   const double estimate = limits[order[0]];
   if (!std::isfinite(estimate)) {
-    return Fail("target white lies outside the panel's colours", profile);
+    return g_Run.Fail("target white lies outside the panel's colours", profile);
   }
   for (int full : order) {
     if (TopWithChannelAtFull(model, white, full, estimate, top)) return true;
   }
-  return Fail("target white lies outside the panel's colours", profile);
+  return g_Run.Fail("target white lies outside the panel's colours", profile);
 }
 
 }  // namespace lutorix

@@ -1,5 +1,5 @@
 // Shaping of a solved ramp before it is delivered: one value per input level
-// 0..g_Run.scale.inputMax, on the output scale 0..g_Run.scale.outputMax.
+// 0..run.scale.inputMax, on the output scale 0..run.scale.outputMax.
 #pragma once
 
 #include <vector>

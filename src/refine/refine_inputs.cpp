@@ -8,12 +8,12 @@
 namespace lutorix {
 
 bool ReadRefineMeasurements(const std::string& path, PanelModel* model) {
-  if (!g_CalibrationFile) return Fail("no calibration object for the readers", path);
+  if (!g_Run.calibration) return g_Run.Fail("no calibration object for the readers", path);
   PanelMeasurements measurements;
   bool binary = false;
   if (!ReadMeasurementFile(path, &measurements, &binary)) return false;
   // The identifier of the command line wins over the one a binary file names.
-  if (binary) g_CalibrationFile->SetDisplay(g_Run.panelId);
+  if (binary) g_Run.calibration->SetDisplay(g_Run.panelId);
   return BuildFittedModel(measurements, model);
 }
 

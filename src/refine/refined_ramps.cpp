@@ -61,7 +61,7 @@ bool CalculateRefinedRamps(const PanelModel& model) {
   std::array<std::array<Curve, 3>, kWhiteKeyCount> curves;
   for (int key = 0; key < kWhiteKeyCount; ++key) {
     const auto white = WhitePoints().find(key);
-    if (white == WhitePoints().end()) return Fail("no white point for profile", ProfileName(key));
+    if (white == WhitePoints().end()) return g_Run.Fail("no white point for profile", ProfileName(key));
     std::array<RampValues, 3> ramps;
     if (!SolveProfileRamps(model, white->second, TargetExponent(key), ProfileName(key), &ramps)) {
       return false;
@@ -71,15 +71,15 @@ bool CalculateRefinedRamps(const PanelModel& model) {
       ApplyRelativeCorrections(block, c, &ramps[c]);
       MakeNonDecreasing(&ramps[c]);
       if (!ToRampCurve(ramps[c], &curves[key][c])) {
-        return Fail("refined computation produced a non-finite ramp value",
+        return g_Run.Fail("refined computation produced a non-finite ramp value",
                     RampName(CurveTypeFor(c, key)));
       }
     }
   }
-  if (!g_CalibrationFile) return Fail("no calibration object for the ramps", "--refine");
+  if (!g_Run.calibration) return g_Run.Fail("no calibration object for the ramps", "--refine");
   for (int key = 0; key < kWhiteKeyCount; ++key) {
     for (int c = 0; c < 3; ++c) {
-      g_CalibrationFile->SetRamp(static_cast<unsigned>(CurveTypeFor(c, key)), curves[key][c]);
+      g_Run.calibration->SetRamp(static_cast<unsigned>(CurveTypeFor(c, key)), curves[key][c]);
     }
   }
   return true;

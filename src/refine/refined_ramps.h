@@ -29,7 +29,7 @@ bool SolveProfileRamps(const PanelModel& model, const ColorTriple& white, double
 
 // Computes the ramps of keys 0..6 from `model`, applies the level
 // corrections of g_Run.levelCorrections (key 6 takes key 1's) and hands each
-// ramp to g_CalibrationFile->SetRamp under its curve type. False, with the
+// ramp to g_Run.calibration->SetRamp under its curve type. False, with the
 // failure recorded, when a profile cannot be computed; nothing is delivered
 // then.
 bool CalculateRefinedRamps(const PanelModel& model);

@@ -74,10 +74,10 @@ bool ProfilesFromImage(const CtDatImage& image, const std::string& source,
     const std::string name = RecordName(image, record);
     if (name.empty()) continue;
     std::size_t index = 0;
-    if (!FindProfile(name, &index)) return Fail("calibration holds an unknown profile", name);
+    if (!FindProfile(name, &index)) return g_Run.Fail("calibration holds an unknown profile", name);
     found.push_back(ProfileAt(image, record, index));
   }
-  if (found.empty()) return Fail("calibration holds no profile", source);
+  if (found.empty()) return g_Run.Fail("calibration holds no profile", source);
   if (LevelsOfLargestEntry(LargestEntry(found)) == RampLevels::kSevenBit) {
     for (CalibratedProfile& profile : found) {
       for (Ramp& ramp : profile.ramps) ramp = FullScaleFromSevenBit(ramp);

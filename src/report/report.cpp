@@ -39,11 +39,11 @@ PanelSummary SummarisePanel(const PanelModel& model) {
 bool ReportAvailable() { return ColourMetricsAvailable(); }
 
 bool BuildReport(ReportInputs inputs, Report* report) {
-  if (!ReportAvailable()) return Fail("HTML report not available in this build", "--report");
+  if (!ReportAvailable()) return g_Run.Fail("HTML report not available in this build", "--report");
   const PanelModel& model = inputs.panel;
   const double full = model.FullLevel();
   if (!(model.PredictXyz({full, full, full})[1] > model.BlackXyz()[1])) {
-    return Fail("panel gives no light above its black at full drive", inputs.measurementPath);
+    return g_Run.Fail("panel gives no light above its black at full drive", inputs.measurementPath);
   }
   Report built;
   built.panel = SummarisePanel(model);
@@ -66,7 +66,7 @@ bool BuildReport(ReportInputs inputs, Report* report) {
 
 bool WriteHtmlReport(const Report& report, const std::string& path) {
   if (!ReplaceTextFile(path, ComposeHtmlReport(report))) {
-    return Fail(WithFileError("cannot write the report"), path);
+    return g_Run.Fail(WithFileError("cannot write the report"), path);
   }
   return true;
 }

@@ -20,7 +20,7 @@ bool ReadMeasurements(const std::string& path, ReportInputs* inputs) {
   PanelMeasurements measurements;
   bool binary = false;
   if (!ReadMeasurementFile(path, &measurements, &binary)) return false;
-  if (binary) inputs->measuredPanelId = g_CalibrationFile->pnpId;
+  if (binary) inputs->measuredPanelId = g_Run.calibration->pnpId;
   inputs->levelCorrections = g_Run.correctionMode != 0;
   std::copy(&g_Run.levelCorrections[0][0][0], &g_Run.levelCorrections[0][0][0] + 6 * 3 * 16,
             &inputs->corrections[0][0][0]);
@@ -34,13 +34,13 @@ std::string PanelIdOf(const CtDatImage& image) {
 
 bool ReadCalibration(const std::string& path, std::string* panelId,
                      std::vector<CalibratedProfile>* profiles) {
-  if (!IsRegularFile(path)) return Fail("calibration file not found", path);
+  if (!IsRegularFile(path)) return g_Run.Fail("calibration file not found", path);
   CtDatImage image{};
   if (Contains(path, ".ini")) {
-    if (!ReadIniIntoCtImage(path)) return false;
+    if (!ReadIniIntoCtImage(g_Run, path)) return false;
     std::copy(g_Run.ctDatImage, g_Run.ctDatImage + kCtDatImageSize, image.begin());
   } else {
-    if (!ReadCtDatInput(path)) return false;
+    if (!ReadCtDatInput(g_Run, path)) return false;
     std::copy(g_Run.ctDatInput, g_Run.ctDatInput + kCtDatImageSize, image.begin());
   }
   *panelId = PanelIdOf(image);
@@ -51,7 +51,7 @@ bool ReadCalibration(const std::string& path, std::string* panelId,
 
 bool ReadReportInputs(const std::string& measurements, const std::string& calibration,
                       ReportInputs* inputs) {
-  if (!g_CalibrationFile) return Fail("no calibration object for the readers", measurements);
+  if (!g_Run.calibration) return g_Run.Fail("no calibration object for the readers", measurements);
   ReportInputs read;
   read.measurementPath = measurements;
   read.calibrationPath = calibration;

@@ -3,6 +3,7 @@
 // DAT reader, ".bin" for the BIN reader) or a folder that holds one.
 #pragma once
 
+#include "core/run_state.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ struct OpenedSource {
 
 // False (with the failure recorded) when the file that opened is shorter
 // than its layout: a truncated file would read as zero measurements.
-bool CheckWholeFile(const SourceLayout& layout, const OpenedSource& opened);
+bool CheckWholeFile(RunState& run, const SourceLayout& layout, const OpenedSource& opened);
 
 // Reads the first choice, or failing that the fall-back. False when neither
 // opens (a folder does not open); `tried`, when given, then names both paths.

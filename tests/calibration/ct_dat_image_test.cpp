@@ -78,29 +78,29 @@ TEST(CtDatFile, WritesAndReadsTheWholeImage) {
   for (std::size_t i = 0; i < kCtDatImageSize; ++i) g_Run.ctDatImage[i] = static_cast<uint8_t>(i * 7);
   TempFolder dir;
   WriteFile(dir / "CT.dat", "an older, shorter file");
-  ASSERT_TRUE(WriteCtDatImage(dir / "CT.dat"));
+  ASSERT_TRUE(WriteCtDatImage(g_Run, dir / "CT.dat"));
   const std::string bytes = ReadFile(dir / "CT.dat");
   ASSERT_EQ(bytes.size(), kCtDatImageSize);
   EXPECT_EQ(std::memcmp(bytes.data(), g_Run.ctDatImage, kCtDatImageSize), 0);
 
-  ASSERT_TRUE(ReadCtDatInput(dir / "CT.dat"));
+  ASSERT_TRUE(ReadCtDatInput(g_Run, dir / "CT.dat"));
   EXPECT_EQ(std::memcmp(g_Run.ctDatInput, g_Run.ctDatImage, kCtDatImageSize), 0);
 }
 
 TEST(CtDatFile, FailedWriteReportsAndLeavesFilesAlone) {
   ResetTables(false);
   TempFolder dir;
-  EXPECT_FALSE(WriteCtDatImage(JoinPath(dir / "missing", "CT.dat")));
+  EXPECT_FALSE(WriteCtDatImage(g_Run, JoinPath(dir / "missing", "CT.dat")));
   EXPECT_EQ(g_Run.failure.what.rfind("cannot write CT.dat (", 0), 0u) << g_Run.failure.what;
   EXPECT_EQ(g_Run.failure.subject, JoinPath(dir / "missing", "CT.dat"));
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 
   std::filesystem::create_directory(dir / "CT.dat");
-  EXPECT_FALSE(WriteCtDatImage(dir / "CT.dat"));
+  EXPECT_FALSE(WriteCtDatImage(g_Run, dir / "CT.dat"));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "CT.dat"));
 
   WriteFile(dir / "plain", "keep me");
-  EXPECT_FALSE(WriteCtDatImage(JoinPath(dir / "plain", "CT.dat")));
+  EXPECT_FALSE(WriteCtDatImage(g_Run, JoinPath(dir / "plain", "CT.dat")));
   EXPECT_EQ(ReadFile(dir / "plain"), "keep me");
 
   // Nothing half-written is left behind.
@@ -135,7 +135,7 @@ TEST(CtDatFile, ReadRefusesAnythingButAnImage) {
   };
   for (const auto& c : cases) {
     g_Run.failure = Failure{};
-    EXPECT_FALSE(ReadCtDatInput(c.path)) << c.path;
+    EXPECT_FALSE(ReadCtDatInput(g_Run, c.path)) << c.path;
     EXPECT_EQ(g_Run.failure.what, c.what) << c.path;
     EXPECT_EQ(g_Run.failure.subject, c.path);
     for (std::size_t i = 0; i < kCtDatImageSize; ++i) {

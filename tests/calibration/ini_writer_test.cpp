@@ -182,8 +182,8 @@ TEST(WriteIni, FailureLeavesExistingFilesAlone) {
   TempFolder dir;
   std::string missing = JoinPath(dir / "missing", "gm_1.ini");
   EXPECT_FALSE(file.WriteIni(missing, false));
-  EXPECT_EQ(g_Run.failure.what.rfind("cannot write gm_1.ini (", 0), 0u) << g_Run.failure.what;
-  EXPECT_EQ(g_Run.failure.subject, missing);
+  EXPECT_EQ(file.failure.what.rfind("cannot write gm_1.ini (", 0), 0u) << file.failure.what;
+  EXPECT_EQ(file.failure.subject, missing);
 
   std::filesystem::create_directories(dir / "gm.ini");
   std::string folderAtTarget = dir / "gm.ini";

@@ -53,7 +53,7 @@ TEST(CorrectedRamps, PowerLawPanelGetsStraightRampsAndSteeperRec709) {
   g_Run.chromaticities.resize(1);               // no level to balance: factors of 1
   g_Run.correctionMode = 1;
   ScopedRecorder recorder;
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   ASSERT_TRUE(calculator.CalculateCorrectedRamps());
   ExpectCompleteFiniteRamps(*recorder);
   // Types delivered per white point in key order, red, green, blue.
@@ -82,7 +82,7 @@ TEST(CorrectedRamps, LinearBalanceSwitchKeepsEveryTripleLinear) {
     FillMeasurementTables(WarmPanel());
     g_Run.levelCorrections[0][0][15] = linear ? 1 : 0;
     ScopedRecorder recorder;
-    CGammaCalculator calculator;
+    CGammaCalculator calculator(g_Run);
     ASSERT_TRUE(calculator.CalculateCorrectedRamps());
     ASSERT_EQ(g_Run.levelBalanceByKey.size(), 15u);
     for (const auto& [k, byKey] : g_Run.levelBalanceByKey) {
@@ -130,7 +130,7 @@ TEST(CorrectedRamps, AdaptiveGammaFollowsTheMeasuredLocalGamma) {
     SyntheticPanel panel;
     panel.exponent = {c.panelExponent, c.panelExponent, c.panelExponent};
     FillMeasurementTables(panel);
-    CGammaCalculator calculator;
+    CGammaCalculator calculator(g_Run);
     calculator.AnalyzeResponse();
     ColorTriple t{c.component, c.component, c.component};
     calculator.EncodeAdaptiveGamma(t, c.index);
@@ -143,7 +143,7 @@ TEST(CorrectedRamps, AdaptiveGammaFollowsTheMeasuredLocalGamma) {
 TEST(CorrectedRamps, AdaptiveGammaOfAChannelWithoutLightUsesTheFixedExponent) {
   ResetTables(false);
   FillMeasurementTables(DarkLowEndPanel());
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   calculator.AnalyzeResponse();
   // At level 51 (grid entry 3) green measures just below black: no rise, no
   // local gamma, so the fixed exponent instead of a logarithm of a negative.
@@ -159,7 +159,7 @@ TEST(CorrectedRamps, TargetCurveUsesGridLevelsAndRoundsInvertedValues) {
   Curve knots;
   for (int k = 0; k < kLevelCount; ++k) knots.push_back({g_Run.scale.grid[k], g_Run.scale.grid[k]});
   g_Run.lumaRed = g_Run.lumaGreen = g_Run.lumaBlue = knots;  // luminance = drive level
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   calculator.AnalyzeResponse();
   Curve luminance;
   for (int k = 0; k < kLevelCount; ++k) luminance.push_back({999.0 + k, double(g_Run.scale.grid[k])});
@@ -187,7 +187,7 @@ TEST(CorrectedRamps, NegativeCorrectionLowersTheInvertedKnot) {
     FillMeasurementTables(WarmPanel());
     g_Run.levelCorrections[1][0][7] = run == 0 ? 0 : -50;
     ScopedRecorder recorder;
-    CGammaCalculator calculator;
+    CGammaCalculator calculator(g_Run);
     ASSERT_TRUE(calculator.CalculateCorrectedRamps());
     ramp[run][0] = (*recorder->Find(CurveTypeFor(0, 1)))[136].y;
     ramp[run][1] = (*recorder->Find(CurveTypeFor(0, 6)))[136].y;
@@ -206,7 +206,7 @@ TEST(CorrectedRamps, DarkLowEndPanelGivesCompleteFiniteRamps) {
     g_Run.correctionMode = 2;
     g_Run.levelCorrections[2][1][3] = -120;
     ScopedRecorder recorder;
-    CGammaCalculator calculator;
+    CGammaCalculator calculator(g_Run);
     ASSERT_TRUE(calculator.CalculateCorrectedRamps()) << g_Run.failure.what;
     ExpectCompleteFiniteRamps(*recorder);
   }
@@ -216,7 +216,7 @@ TEST(CorrectedRamps, SevenBitRampsHave128EntriesOfAtMost255) {
   ResetTables(true);
   FillMeasurementTables(WarmPanel());
   ScopedRecorder recorder;
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   ASSERT_TRUE(calculator.CalculateCorrectedRamps());
   ExpectCompleteFiniteRamps(*recorder);
 }

@@ -51,7 +51,7 @@ TEST(CurvePlumbing, CurveTypesAndRampNames) {
 TEST(CurvePlumbing, GetControlCurveAndSetResultCurveCheckTheType) {
   ResetTables(false);
   ScopedRecorder recorder;
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   Curve out{{1, 2}};
   EXPECT_FALSE(calculator.GetControlCurve(21, out));
   EXPECT_TRUE(out.empty());
@@ -94,7 +94,7 @@ TEST(CurvePlumbing, RejectOutliersReplacesKnotsFarFromTheLine) {
   };
   for (const Case& c : cases) {
     Curve curve = c.in;
-    EXPECT_TRUE(RejectOutliers(curve));
+    EXPECT_TRUE(RejectOutliers(g_Run.scale, curve));
     ASSERT_EQ(curve.size(), c.out.size()) << c.what;
     for (std::size_t i = 0; i < curve.size(); ++i) {
       EXPECT_EQ(curve[i].x, c.out[i].x) << c.what << ", point " << i;
@@ -102,7 +102,7 @@ TEST(CurvePlumbing, RejectOutliersReplacesKnotsFarFromTheLine) {
     }
   }
   Curve empty;
-  EXPECT_TRUE(RejectOutliers(empty));
+  EXPECT_TRUE(RejectOutliers(g_Run.scale, empty));
 }
 
 TEST(CurvePlumbing, NearestRampValueRoundsHalfUpWithoutIntegerCasts) {
@@ -127,7 +127,7 @@ TEST(CurvePlumbing, SampleSplineCoversEveryDriveLevelWithinRange) {
                       {g_Run.scale.grid[2], 0},
                       {g_Run.scale.inputMax, g_Run.scale.outputMax}};
     Curve out{{-1, -1}};
-    SampleSpline(knots, out);
+    SampleSpline(g_Run.scale, knots, out);
     ASSERT_EQ(out.size(), sevenBit ? 129u : 257u);  // appended after the existing point
     for (std::size_t i = 1; i < out.size(); ++i) {
       EXPECT_EQ(out[i].x, double(i - 1));
@@ -165,14 +165,14 @@ TEST(BasicRamps, UnbalancedStraightCurvesGiveTheLine) {
   FillMeasurementTables(SyntheticPanel());
   g_Run.chromaticities.resize(1);  // black only: no level to balance
   ScopedRecorder recorder;
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   ASSERT_TRUE(calculator.CalculateBasicRamps());
   ASSERT_EQ(recorder->ramps.size(), 21u);
   for (unsigned t = 0; t < 21; ++t) EXPECT_EQ(recorder->ramps[t].type, t);
   for (unsigned t = 0; t < 18; ++t)
     EXPECT_TRUE(IsStraight(recorder->ramps[t].points)) << "type " << t;
   Curve expected;
-  SampleSpline(g_Run.reference().gamma22Grid, expected);
+  SampleSpline(g_Run.scale, g_Run.reference().gamma22Grid, expected);
   for (unsigned t = 18; t < 21; ++t) {
     const Curve& ramp = recorder->ramps[t].points;
     ASSERT_EQ(ramp.size(), expected.size());
@@ -184,7 +184,7 @@ TEST(BasicRamps, BalancesKeysZeroToTwoAndLeavesThreeToFiveStraight) {
   ResetTables(false);
   FillMeasurementTables(WarmPanel());
   ScopedRecorder recorder;
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   ASSERT_TRUE(calculator.CalculateBasicRamps());
   ASSERT_EQ(recorder->ramps.size(), 21u);
   ASSERT_EQ(g_Run.levelXyzToRgb.size(), 15u);
@@ -217,7 +217,7 @@ TEST(BasicRamps, CorrectionsRaiseKnotsRelativeToTheirStart) {
       g_Run.levelCorrections[1][2][4] = 10;
     }
     ScopedRecorder recorder;
-    CGammaCalculator calculator;
+    CGammaCalculator calculator(g_Run);
     ASSERT_TRUE(calculator.CalculateBasicRamps());
     out[0] = g_Run.controlCurves[CurveTypeFor(1, 0)][5].y;
     out[1] = g_Run.controlCurves[CurveTypeFor(2, 6)][5].y;
@@ -232,7 +232,7 @@ TEST(BasicRamps, SevenBitRampsHave128EntriesOfAtMost255) {
   ResetTables(true);
   FillMeasurementTables(WarmPanel());
   ScopedRecorder recorder;
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   ASSERT_TRUE(calculator.CalculateBasicRamps());
   ASSERT_EQ(recorder->ramps.size(), 21u);
   for (const auto& ramp : recorder->ramps) {
@@ -252,7 +252,7 @@ TEST(BasicRamps, FailsInsteadOfDeliveringValuesThatAreNotNumbers) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   g_Run.chromaticities[15] = {nan, nan, nan, nan, nan, nan, nan, nan};
   ScopedRecorder recorder;
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   EXPECT_FALSE(calculator.CalculateBasicRamps());
   EXPECT_EQ(g_Run.failure.what, "gamma computation produced a non-finite ramp value");
   EXPECT_EQ(g_Run.failure.subject, "sRGB Warm/Red");

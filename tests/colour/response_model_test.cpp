@@ -24,7 +24,7 @@ TEST(ResponseModel, SamplesAndNormalisesTheMeasuredKnots) {
     ResetTables(sevenBit);
     const double top = g_Run.scale.inputMax;
     SetResponse([top](double x) { return 0.2 + 249.8 * std::pow(x / top, 2.2); });
-    CGammaCalculator calculator;
+    CGammaCalculator calculator(g_Run);
     calculator.AnalyzeResponse();
     const std::size_t levels = sevenBit ? 128 : 256;
     for (int c = 0; c < 3; ++c) {
@@ -59,7 +59,7 @@ TEST(ResponseModel, ResponseNeverGoesBelowZeroAndMissingKnotsGiveNoModel) {
   // Dark until level 51, then a steep rise: the spline undershoots below 0.
   SetResponse([](double x) { return x <= 51 ? 0.0 : (x - 51) * 2; });
   g_Run.lumaBlue = {{0, 0}};
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   calculator.AnalyzeResponse();
   for (const CurvePoint& p : calculator.responseCurves[0]) EXPECT_GE(p.y, 0.0);
   EXPECT_TRUE(calculator.responseCurves[2].empty());
@@ -74,7 +74,7 @@ TEST(ResponseModel, ResponseNeverGoesBelowZeroAndMissingKnotsGiveNoModel) {
 TEST(ResponseModel, LinearResponseInvertsAndPredictsExactly) {
   ResetTables(false);
   SetResponse([](double x) { return x; });
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   calculator.AnalyzeResponse();
   EXPECT_EQ(calculator.InvertResponse(100.5, 0), 25828.5);
   EXPECT_EQ(NearestRampValue(calculator.InvertResponse(100.5, 0)), 25829.0);
@@ -95,7 +95,7 @@ TEST(ResponseModel, LinearResponseInvertsAndPredictsExactly) {
 }
 
 TEST(ResponseModel, InvertResponseTakesTheFirstQualifyingPair) {
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   // Ramp value -> luminance, with a flat stretch and a dip.
   calculator.responseMaps[0] = {{0, 0}, {100, 0}, {200, 1}, {300, 3}, {400, 3}, {500, 2}, {600, 5}};
   struct Case {
@@ -118,7 +118,7 @@ TEST(ResponseModel, InvertResponseTakesTheFirstQualifyingPair) {
 }
 
 TEST(ResponseModel, PredictLuminanceInterpolatesBetweenMapEntries) {
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   calculator.responseMaps[1] = {{0, 0.5}, {100, 1}, {200, 3}};
   Curve luminance;
   calculator.PredictLuminance({{0, 7}, {10, 50}, {20, 100}, {30, 150}, {40, 200}}, luminance, 1);
@@ -134,7 +134,7 @@ TEST(ResponseModel, PredictLuminanceInterpolatesBetweenMapEntries) {
 // entry, the pair that starts there); one outside the entries' range, or not
 // a number, leaves its point out.
 TEST(ResponseModel, PredictLuminanceAtTheEntriesAndBeyond) {
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   calculator.responseMaps[0] = {{10, 1}, {20, 2}, {30, 4}};
   const struct {
     double ramp;

@@ -18,7 +18,7 @@ using lutorix_test::TempFolder;
 Calibration FixtureCalibration() {
   lutorix_test::FillFixtureCalibration();
   std::vector<uint8_t> image(kCtDatImageSize);
-  g_CalibrationFile->CopyImage(image.data());
+  g_Run.calibration->CopyImage(image.data());
   return CalibrationFromImage(image.data());
 }
 

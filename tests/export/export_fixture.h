@@ -31,15 +31,15 @@ inline int32_t FixtureRampValue(unsigned t, int i) {
 inline void FillFixtureCalibration() {
   using namespace lutorix;
   ResetTables(false);
-  g_CalibrationFile = std::make_unique<KavexCalibrationFile>();
+  g_Run.calibration = std::make_shared<KavexCalibrationFile>(g_Run.scale);
   std::vector<Chromaticities> records(
       16, Chromaticities{0.64f, 0.33f, 0.30f, 0.60f, 0.15f, 0.06f, 0.3100f, 0.3250f});
-  g_CalibrationFile->SetNativeGamut(records);
-  g_CalibrationFile->SetDisplay(kFixturePanelId);
+  g_Run.calibration->SetNativeGamut(records);
+  g_Run.calibration->SetDisplay(kFixturePanelId);
   for (unsigned t = 0; t < 21; ++t) {
     Curve points;
     for (int i = 0; i < 256; ++i) points.push_back({double(i), double(FixtureRampValue(t, i))});
-    g_CalibrationFile->SetRamp(t, points);
+    g_Run.calibration->SetRamp(t, points);
   }
 }
 
@@ -47,10 +47,10 @@ inline void FillFixtureCalibration() {
 inline void WriteFixtureCalibration(const TempFolder& folder) {
   FillFixtureCalibration();
   std::vector<uint8_t> image(lutorix::kCtDatImageSize);
-  lutorix::g_CalibrationFile->CopyImage(image.data());
+  lutorix::g_Run.calibration->CopyImage(image.data());
   WriteFile(folder / "CT.dat", std::string(image.begin(), image.end()));
   std::string ini = folder / "gm_1.ini";
-  lutorix::g_CalibrationFile->WriteIni(ini, false);
+  lutorix::g_Run.calibration->WriteIni(ini, false);
 }
 
 // The ramp the fixture gives profile `name`'s channel (0 Red, 1 Green, 2 Blue).

@@ -27,7 +27,7 @@ using Handle = std::unique_ptr<void, Closer>;
 Calibration FixtureCalibration() {
   lutorix_test::FillFixtureCalibration();
   std::vector<uint8_t> image(kCtDatImageSize);
-  g_CalibrationFile->CopyImage(image.data());
+  g_Run.calibration->CopyImage(image.data());
   return CalibrationFromImage(image.data());
 }
 
@@ -78,7 +78,7 @@ TEST(IccProfile, IsAVersion2DisplayProfileWhoseVcgtHoldsTheRamps) {
 // from 0 to 65535, rising, not the 8-bit outputs of its first 128 entries.
 TEST(IccProfile, VcgtOfASevenBitCalibrationReachesFullScale) {
   ResetTables(true);
-  KavexCalibrationFile file;
+  KavexCalibrationFile file(g_Run.scale);
   Curve ramp;
   for (int i = 0; i < 128; ++i) ramp.push_back({double(i), 255.0 * std::pow(i / 127.0, 0.9)});
   for (unsigned t = 0; t < 21; ++t) ASSERT_TRUE(file.SetRamp(t, ramp));

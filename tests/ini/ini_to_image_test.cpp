@@ -49,7 +49,7 @@ class IniToImageTest : public ::testing::Test {
   // Writes gm_1.ini (LF text, CR LF on disk) and reads it into the image.
   bool Read(const std::string& lfText) {
     WriteFile(path_, ToCrLf(lfText));
-    return ReadIniIntoCtImage(path_);
+    return ReadIniIntoCtImage(g_Run, path_);
   }
   TempFolder folder_;
   const std::string path_ = folder_ / "gm_1.ini";
@@ -57,10 +57,10 @@ class IniToImageTest : public ::testing::Test {
 
 TEST_F(IniToImageTest, RefusesUnknownNamesAndMissingFiles) {
   WriteFile(folder_ / "panel.ini", "[Display]\r\nPNPID=X\r\n");
-  EXPECT_FALSE(ReadIniIntoCtImage(folder_ / "panel.ini"));
+  EXPECT_FALSE(ReadIniIntoCtImage(g_Run, folder_ / "panel.ini"));
   EXPECT_EQ(g_Run.failure.what, "not a calibration INI file name");
-  EXPECT_FALSE(ReadIniIntoCtImage(folder_ / "GM_1.INI"));
-  EXPECT_FALSE(ReadIniIntoCtImage(path_));
+  EXPECT_FALSE(ReadIniIntoCtImage(g_Run, folder_ / "GM_1.INI"));
+  EXPECT_FALSE(ReadIniIntoCtImage(g_Run, path_));
   // The system's reason follows in brackets, worded by the system.
   EXPECT_EQ(g_Run.failure.what.rfind("cannot read INI file (", 0), 0u) << g_Run.failure.what;
   EXPECT_EQ(g_Run.failure.subject, path_);
@@ -218,7 +218,7 @@ TEST_F(IniToImageTest, RoundTripThroughTheImageWriter) {
     }
   }
   ASSERT_TRUE(calibration.WriteIniFromImage(image, path_));
-  ASSERT_TRUE(ReadIniIntoCtImage(path_));
+  ASSERT_TRUE(ReadIniIntoCtImage(g_Run, path_));
   EXPECT_EQ(Text(g_Run.ctDatImage, kPnpIdSize), Text(image, kPnpIdSize));
   EXPECT_EQ(LoadLEInt32(g_Run.ctDatImage + kHeaderVariant), 0);
   for (int i = 0; i < 8; ++i) {

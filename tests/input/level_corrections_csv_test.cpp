@@ -32,7 +32,7 @@ class LevelCorrectionsCsv : public ::testing::Test {
   }
   bool Read(const std::string& text) {
     lutorix_test::WriteFile(path_, text);
-    return ReadLevelCorrectionsCsv(path_);
+    return ReadLevelCorrectionsCsv(g_Run, path_);
   }
   // Expects line r (key r / 3, channel r % 3) to hold r * 100 + n for
   // n < `set` and its old content after.
@@ -103,7 +103,7 @@ TEST_F(LevelCorrectionsCsv, ValuesBeyondTheTableAreDropped) {
 }
 
 TEST_F(LevelCorrectionsCsv, MissingFileChangesNothing) {
-  EXPECT_FALSE(ReadLevelCorrectionsCsv(folder_ / "none.csv"));
+  EXPECT_FALSE(ReadLevelCorrectionsCsv(g_Run, folder_ / "none.csv"));
   ExpectLines(0);
   EXPECT_EQ(g_Run.correctionMode, 0);
 }

@@ -67,16 +67,16 @@ class RecordingCalibration : public KavexCalibrationFile {
 class MeasurementCsv : public ::testing::Test {
  protected:
   void SetUp() override { Reset(false); }
-  void TearDown() override { g_CalibrationFile.reset(); }
+  void TearDown() override { g_Run.calibration.reset(); }
   void Reset(bool sevenBit) {
     ResetTables(sevenBit);
     auto calibration = std::make_unique<RecordingCalibration>();
     calibration_ = calibration.get();
-    g_CalibrationFile = std::move(calibration);
+    g_Run.calibration = std::move(calibration);
   }
   bool Read(const std::string& text) {
     lutorix_test::WriteFile(path_, text);
-    return ReadMeasurementCsv(path_);
+    return ReadMeasurementCsv(g_Run, path_);
   }
   void WriteCorrections(const std::string& text) {
     lutorix_test::WriteFile(folder_ / "lxCorrections.csv", text);
@@ -252,7 +252,7 @@ TEST_F(MeasurementCsv, IncompleteFileFails) {
 
 TEST_F(MeasurementCsv, UnreadableFileFails) {
   WriteCorrections(Join(std::vector<std::string>(18, "1,2,3,4,5,6,7,8")));
-  EXPECT_FALSE(ReadMeasurementCsv(folder_ / "missing.csv"));
+  EXPECT_FALSE(ReadMeasurementCsv(g_Run, folder_ / "missing.csv"));
   // The system's reason follows in brackets.
   EXPECT_EQ(g_Run.failure.what.rfind("cannot read measurement file (", 0), 0u) << g_Run.failure.what;
   EXPECT_EQ(g_Run.failure.subject, folder_ / "missing.csv");
@@ -296,7 +296,7 @@ TEST_F(MeasurementCsv, PathWithoutSeparatorLooksInTheWorkingFolder) {
   lutorix_test::WriteFile(path_, Join(Lines()));
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(folder_.path());
-  const bool read = ReadMeasurementCsv("panel.csv");
+  const bool read = ReadMeasurementCsv(g_Run, "panel.csv");
   std::filesystem::current_path(previous);
   EXPECT_TRUE(read);
   EXPECT_EQ(g_Run.correctionMode, 1);
@@ -305,7 +305,7 @@ TEST_F(MeasurementCsv, PathWithoutSeparatorLooksInTheWorkingFolder) {
 // The example panel in examples/ must stay a complete measurement.
 TEST_F(MeasurementCsv, ExamplePanelReads) {
   const std::string examples = LUTORIX_TEST_DATA "/../../examples/";
-  ASSERT_TRUE(ReadMeasurementCsv(examples + "panel.csv")) << g_Run.failure.what;
+  ASSERT_TRUE(ReadMeasurementCsv(g_Run, examples + "panel.csv")) << g_Run.failure.what;
   EXPECT_EQ(g_Run.correctionMode, 2);
   EXPECT_EQ(g_Run.levelCorrections[0][0][15], 0);
   const Chromaticities& native = g_Run.chromaticities.back();

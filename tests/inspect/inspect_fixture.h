@@ -20,7 +20,7 @@ namespace lutorix_test {
 inline void WriteEveryKindOfFile(const TempFolder& folder) {
   WriteFixtureCalibration(folder);
   std::vector<uint8_t> image(lutorix::kCtDatImageSize);
-  lutorix::g_CalibrationFile->CopyImage(image.data());
+  lutorix::g_Run.calibration->CopyImage(image.data());
   const lutorix::Calibration calibration = lutorix::CalibrationFromImage(image.data());
   const lutorix::CalibrationProfile& warm = *lutorix::FindProfile(calibration, "sRGB Warm");
   lutorix::WriteCalFile(folder / "warm.cal", calibration, warm, "Thu Jan 01 00:00:00 2026");
@@ -38,10 +38,10 @@ inline void WriteEveryKindOfFile(const TempFolder& folder) {
         lutorix::g_Run.levelCorrections[k][c][v] = static_cast<int16_t>(v - 3 * c);
     }
   }
-  lutorix::WriteDatFromMeasurements(folder / "LCD_B.dat");
-  lutorix::WriteLcdCBeside(folder / "LCD_B.dat");
-  lutorix::WriteBinFromMeasurements(folder / "native.bin");
-  lutorix::WriteAdjBeside(folder / "native.bin");
+  lutorix::WriteDatFromMeasurements(lutorix::g_Run, folder / "LCD_B.dat");
+  lutorix::WriteLcdCBeside(lutorix::g_Run, folder / "LCD_B.dat");
+  lutorix::WriteBinFromMeasurements(lutorix::g_Run, folder / "native.bin");
+  lutorix::WriteAdjBeside(lutorix::g_Run, folder / "native.bin");
   WriteFile(folder / "panel.csv", SamplePanelCsv());
   WriteFile(folder / "lxCorrections.csv", SampleCorrectionsCsv());
 }

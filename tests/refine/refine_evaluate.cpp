@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
   }
   std::vector<lutorix::CalibratedProfile> profiles;
   lutorix::CtDatImage image{};
-  if (!lutorix::ReadCtDatInput(argv[2])) {
+  if (!lutorix::ReadCtDatInput(lutorix::g_Run, argv[2])) {
     std::fprintf(stderr, "refine_evaluate: cannot read the calibration: %s\n", argv[2]);
     return 2;
   }

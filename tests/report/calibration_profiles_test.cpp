@@ -84,7 +84,7 @@ TEST(CalibrationProfiles, RefusesImagesThatAreNoUsableCalibration) {
 // over the 256 entries, its outputs 0..255 as 0..65535.
 TEST(CalibrationProfiles, TakesSevenBitCalibrationsOnTheFullScale) {
   ResetTables(true);  // 128 levels, outputs 0..255; "Full" becomes 0, 2, .., 510
-  KavexCalibrationFile calibration;
+  KavexCalibrationFile calibration(g_Run.scale);
   Curve ramp;
   for (int i = 0; i < 128; ++i) ramp.push_back({double(i), i * 255.0 / 127.0});
   for (unsigned t = 0; t < 21; ++t) ASSERT_TRUE(calibration.SetRamp(t, ramp));

@@ -19,7 +19,7 @@ using lutorix_test::WriteFile;
 // One run's fresh state, as the driver's run preparation leaves it.
 void PrepareRun() {
   ResetTables(false);
-  g_CalibrationFile = std::make_unique<KavexCalibrationFile>();
+  g_Run.calibration = std::make_shared<KavexCalibrationFile>(g_Run.scale);
 }
 
 // A folder with the example panel's files in every form the report reads.
@@ -31,8 +31,8 @@ class ReportInputsTest : public ::testing::Test {
     PrepareRun();
     lutorix_test::FillMeasurementTables(panel_);
     g_Run.panelId = "LTX0002";
-    ASSERT_TRUE(WriteDatFromMeasurements(folder_ / "LCD_B.dat"));
-    ASSERT_TRUE(WriteBinFromMeasurements(folder_ / "native.bin"));
+    ASSERT_TRUE(WriteDatFromMeasurements(g_Run, folder_ / "LCD_B.dat"));
+    ASSERT_TRUE(WriteBinFromMeasurements(g_Run, folder_ / "native.bin"));
     const CtDatImage image = lutorix_test::IdentityImage();
     WriteFile(folder_ / "CT.dat", std::string(image.begin(), image.end()));
     KavexCalibrationFile calibration;

@@ -43,10 +43,10 @@ TEST(BinDump, WritesSixtyOneLinesInCsvReaderOrder) {
   ResetTables(false);
   FillNamedMeasurements();
   TempFolder dir;
-  ASSERT_TRUE(WriteBinFromMeasurements(dir / "native.bin"));
+  ASSERT_TRUE(WriteBinFromMeasurements(g_Run, dir / "native.bin"));
   ResetTables(false);
   std::string text;
-  ASSERT_TRUE(DumpBinSourceAsCsv(dir.path(), text));
+  ASSERT_TRUE(DumpBinSourceAsCsv(g_Run, dir.path(), text));
   const auto lines = Lines(text);
   ASSERT_EQ(lines.size(), 61u);
   EXPECT_EQ(text.back(), '\n');
@@ -66,7 +66,7 @@ TEST(BinDump, IgnoresTheFileRowCountAndFollowsTheSevenBitGrid) {
   TempFolder dir;
   WriteFile(dir / "panel.bin", BinFile(/*rowCount=*/3));
   std::string text;
-  ASSERT_TRUE(DumpBinSourceAsCsv(dir / "panel.bin", text));
+  ASSERT_TRUE(DumpBinSourceAsCsv(g_Run, dir / "panel.bin", text));
   const auto lines = Lines(text);
   ASSERT_EQ(lines.size(), 61u);
   EXPECT_EQ(lines[14].substr(0, 12), "118,118,118,");
@@ -78,7 +78,7 @@ TEST(BinDump, FallsBackToBackupBin) {
   TempFolder dir;
   WriteFile(dir / "backup.bin", BinFile(15));
   std::string text;
-  ASSERT_TRUE(DumpBinSourceAsCsv(dir.path(), text));
+  ASSERT_TRUE(DumpBinSourceAsCsv(g_Run, dir.path(), text));
   EXPECT_EQ(Lines(text).size(), 61u);
 }
 
@@ -92,7 +92,7 @@ TEST(BinDump, NoBinFileIsAFailureNamingThePathsTried) {
     WriteFile(dir / "x.dat", BinFile(15));
     const std::string path = *given ? dir / given : dir.path();
     std::string text = "kept";
-    EXPECT_FALSE(DumpBinSourceAsCsv(path, text));
+    EXPECT_FALSE(DumpBinSourceAsCsv(g_Run, path, text));
     EXPECT_EQ(text, "kept");
     EXPECT_EQ(g_Run.useTemplate, 1);
     EXPECT_EQ(g_Run.failure.what, "no BIN measurement file found");
@@ -104,9 +104,9 @@ TEST(BinDump, NoBinFileIsAFailureNamingThePathsTried) {
 TEST(BinDump, TextFileGoesToDiskWithCrLf) {
   g_Run.failure = {};
   TempFolder dir;
-  ASSERT_TRUE(WriteTextFile(dir / "out.csv", "0,0,0\n17,17,17\n"));
+  ASSERT_TRUE(WriteTextFile(g_Run, dir / "out.csv", "0,0,0\n17,17,17\n"));
   EXPECT_EQ(ReadFile(dir / "out.csv"), "0,0,0\r\n17,17,17\r\n");
-  EXPECT_FALSE(WriteTextFile(dir / "missing/out.csv", "x\n"));
+  EXPECT_FALSE(WriteTextFile(g_Run, dir / "missing/out.csv", "x\n"));
   EXPECT_EQ(g_Run.failure.subject, dir / "missing/out.csv");
 }
 

@@ -28,7 +28,7 @@ constexpr int kModeSentinel = 9;
 void FreshRun(bool sevenBit = false) {
   ResetTables(sevenBit);
   g_Run.failure = {};
-  g_CalibrationFile = std::make_unique<KavexCalibrationFile>();
+  g_Run.calibration = std::make_shared<KavexCalibrationFile>(g_Run.scale);
 }
 
 void FillCorrections(int16_t value) {
@@ -78,7 +78,7 @@ TEST(SourceReader, ReadsCompleteFileFromFolderAndClearsCorrectionsWithoutFile) {
   struct Case {
     const char* file;
     std::string bytes;
-    bool (*read)(const std::string&);
+    bool (*read)(RunState&, const std::string&);
     const char* id;
   };
   const Case cases[] = {{"LCD_B.dat", DatFile(15), ReadDatSource, "TOS5094"},
@@ -91,13 +91,13 @@ TEST(SourceReader, ReadsCompleteFileFromFolderAndClearsCorrectionsWithoutFile) {
     FillCorrections(kSentinel);
     g_Run.correctionMode = kModeSentinel;
 
-    ASSERT_TRUE(c.read(dir.path()));
+    ASSERT_TRUE(c.read(g_Run, dir.path()));
     ExpectFixtureTables();
     EXPECT_EQ(g_Run.useTemplate, 0);
     EXPECT_EQ(g_Run.rampRowCount, 15);
-    EXPECT_EQ(g_CalibrationFile->pnpId, c.id);
-    EXPECT_EQ(g_CalibrationFile->headerComment, HeaderFor(dir / c.file));
-    EXPECT_FALSE(g_CalibrationFile->nativeGamutText.empty());
+    EXPECT_EQ(g_Run.calibration->pnpId, c.id);
+    EXPECT_EQ(g_Run.calibration->headerComment, HeaderFor(dir / c.file));
+    EXPECT_FALSE(g_Run.calibration->nativeGamutText.empty());
     // No level-correction file: the table is cleared, the mode left alone.
     EXPECT_EQ(g_Run.levelCorrections[0][0][0], 0);
     EXPECT_EQ(g_Run.levelCorrections[5][2][15], 0);
@@ -109,7 +109,7 @@ TEST(SourceReader, LuminanceCurvesFollowTheSevenBitGrid) {
   FreshRun(/*sevenBit=*/true);
   TempFolder dir;
   WriteFile(dir / "LCD_B.dat", DatFile(15));
-  ASSERT_TRUE(ReadDatSource(dir.path()));
+  ASSERT_TRUE(ReadDatSource(g_Run, dir.path()));
   ASSERT_EQ(g_Run.lumaWhite.size(), 16u);
   EXPECT_EQ(g_Run.lumaWhite[14].x, 118.0);
   EXPECT_EQ(g_Run.lumaBlue[15].x, 127.0);
@@ -184,9 +184,9 @@ TEST(SourceReader, ChoosesMeasurementAndCorrectionFiles) {
     for (const auto& file : c.files) WriteFile(dir / file.first, file.second);
     const std::string given = *c.given ? dir / c.given : dir.path();
 
-    ASSERT_TRUE(c.bin ? ReadBinSource(given) : ReadDatSource(given));
+    ASSERT_TRUE(c.bin ? ReadBinSource(g_Run, given) : ReadDatSource(g_Run, given));
     EXPECT_EQ(g_Run.useTemplate, 0);
-    EXPECT_EQ(g_CalibrationFile->headerComment, HeaderFor(dir / c.source));
+    EXPECT_EQ(g_Run.calibration->headerComment, HeaderFor(dir / c.source));
     EXPECT_EQ(g_Run.correctionMode, c.mode);
     EXPECT_EQ(g_Run.levelCorrections[0][0][0], c.mode == 1 ? 1 : 0);
   }
@@ -198,8 +198,8 @@ TEST(SourceReader, BinFileGivenToDatReaderIsReadAsDatLayout) {
   const std::string bin = BinFile(15);
   WriteFile(dir / "x.bin", bin);
   WriteFile(dir / "LCD_C.dat", CorrectionFile(576));
-  ReadDatSource(dir / "x.bin");
-  EXPECT_EQ(g_CalibrationFile->headerComment, HeaderFor(dir / "x.bin"));
+  ReadDatSource(g_Run, dir / "x.bin");
+  EXPECT_EQ(g_Run.calibration->headerComment, HeaderFor(dir / "x.bin"));
   // The row count comes from bytes 12..15, the black triple from bytes 741..752.
   EXPECT_EQ(g_Run.rampRowCount, LoadLEInt32(reinterpret_cast<const uint8_t*>(bin.data()) + 12));
   ASSERT_GE(g_Run.measWhite.size(), 3u);
@@ -229,11 +229,11 @@ TEST(SourceReader, NoMeasurementFileFallsBackToTemplateAndLeavesEverything) {
     FillCorrections(kSentinel);
     const std::string given = *c.given ? dir / c.given : dir.path();
 
-    EXPECT_TRUE(c.bin ? ReadBinSource(given) : ReadDatSource(given));
+    EXPECT_TRUE(c.bin ? ReadBinSource(g_Run, given) : ReadDatSource(g_Run, given));
     EXPECT_EQ(g_Run.useTemplate, 1);
     EXPECT_TRUE(g_Run.measWhite.empty());
     EXPECT_TRUE(g_Run.chromaticities.empty());
-    EXPECT_TRUE(g_CalibrationFile->headerComment.empty());
+    EXPECT_TRUE(g_Run.calibration->headerComment.empty());
     EXPECT_EQ(g_Run.levelCorrections[0][0][0], kSentinel);
     EXPECT_EQ(g_Run.correctionMode, 0);
   }
@@ -254,7 +254,7 @@ TEST(SourceReader, RowCountDecidesCompletenessAndNeverReadsPastTheBlock) {
     WriteFile(dir / "LCD_B.dat", DatFile(c.count));
     WriteFile(dir / "LCD_C.dat", CorrectionFile(576));
 
-    EXPECT_EQ(ReadDatSource(dir.path()), c.complete);
+    EXPECT_EQ(ReadDatSource(g_Run, dir.path()), c.complete);
     EXPECT_EQ(g_Run.rampRowCount, c.count);
     EXPECT_EQ(g_Run.chromaticities.size(), c.records);
     EXPECT_EQ(g_Run.measRed.size(), 3 * c.records);
@@ -263,11 +263,11 @@ TEST(SourceReader, RowCountDecidesCompletenessAndNeverReadsPastTheBlock) {
     EXPECT_EQ(g_Run.levelCorrections[5][2][15], 288);
     if (c.complete) {
       ExpectFixtureTables();
-      EXPECT_EQ(g_CalibrationFile->pnpId, "TOS5094");
+      EXPECT_EQ(g_Run.calibration->pnpId, "TOS5094");
     } else {
       EXPECT_TRUE(g_Run.lumaWhite.empty());
-      EXPECT_TRUE(g_CalibrationFile->pnpId.empty());
-      EXPECT_TRUE(g_CalibrationFile->nativeGamutText.empty());
+      EXPECT_TRUE(g_Run.calibration->pnpId.empty());
+      EXPECT_TRUE(g_Run.calibration->nativeGamutText.empty());
       EXPECT_EQ(g_Run.failure.what, "incomplete measurement file: row count " +
                                     std::to_string(c.count) + " (15 needed)");
       EXPECT_EQ(g_Run.failure.subject, dir / "LCD_B.dat");
@@ -280,7 +280,7 @@ TEST(SourceReader, TruncatedFileIsRefused) {
   FreshRun();
   TempFolder dir;
   WriteFile(dir / "LCD_B.dat", DatFile(15).substr(0, 400));
-  EXPECT_FALSE(ReadDatSource(dir.path()));
+  EXPECT_FALSE(ReadDatSource(g_Run, dir.path()));
   EXPECT_EQ(g_Run.failure.what, "truncated DAT measurement file: 400 of 753 bytes");
   EXPECT_TRUE(g_Run.measRed.empty());
   EXPECT_EQ(g_Run.useTemplate, 0);
@@ -297,11 +297,11 @@ TEST(SourceReader, PanelIdentifierStopsAtNulOrFieldEnd) {
     TempFolder dir;
     WriteFile(dir / "LCD_B.dat", DatFile(15, c.first));
     WriteFile(dir / "native.bin", BinFile(15, c.first));
-    ASSERT_TRUE(ReadDatSource(dir.path()));
-    EXPECT_EQ(g_CalibrationFile->pnpId, c.second);
+    ASSERT_TRUE(ReadDatSource(g_Run, dir.path()));
+    EXPECT_EQ(g_Run.calibration->pnpId, c.second);
     FreshRun();
-    ASSERT_TRUE(ReadBinSource(dir.path()));
-    EXPECT_EQ(g_CalibrationFile->pnpId, c.second);
+    ASSERT_TRUE(ReadBinSource(g_Run, dir.path()));
+    EXPECT_EQ(g_Run.calibration->pnpId, c.second);
   }
 }
 
@@ -338,7 +338,7 @@ TEST(SourceReader, LevelCorrectionFileSizes) {
     FillCorrections(kSentinel);
     g_Run.correctionMode = kModeSentinel;
 
-    ASSERT_TRUE(c.bin ? ReadBinSource(dir.path()) : ReadDatSource(dir.path()));
+    ASSERT_TRUE(c.bin ? ReadBinSource(g_Run, dir.path()) : ReadDatSource(g_Run, dir.path()));
     EXPECT_EQ(g_Run.correctionMode, c.mode);
     for (int row = 0; row < 18; ++row) {
       for (int v = 0; v < 16; ++v) {
