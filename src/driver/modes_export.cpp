@@ -29,7 +29,7 @@ int WrongWordCount(const char* synopsis, const std::vector<std::string>& args) {
 // Loads the calibration and picks the profile; 0, or the exit code.
 int LoadProfile(const std::string& path, const std::string& name, Calibration* calibration,
                 const CalibrationProfile** profile) {
-  if (!LoadCalibration(path, calibration)) return ReportFailure(kExitInput);
+  if (!LoadCalibration(g_Run, path, calibration)) return ReportFailure(kExitInput);
   *profile = FindProfile(*calibration, name);
   if (*profile == nullptr) return FailWith(kExitInput, UnknownProfile(*calibration, path), name);
   return kExitSuccess;
@@ -43,19 +43,19 @@ int RunExportCal(const std::vector<std::string>& args) {
   Calibration calibration;
   const std::string created = CgatsTimestamp();
   if (args[1] == "all") {
-    if (!LoadCalibration(args[0], &calibration)) return ReportFailure(kExitInput);
+    if (!LoadCalibration(g_Run, args[0], &calibration)) return ReportFailure(kExitInput);
     if (calibration.profiles.empty())
       return FailWith(kExitInput, "no profiles in the calibration", args[0]);
     if (int code = RefuseOutputsOverInputs({args[0]}, AllCalFilePaths(out, calibration))) {
       return code;
     }
-    return WriteAllCalFiles(out, calibration, created) ? kExitSuccess : ReportFailure(kExitOutput);
+    return WriteAllCalFiles(g_Run, out, calibration, created) ? kExitSuccess : ReportFailure(kExitOutput);
   }
   if (int code = RefuseOutputsOverInputs({args[0]}, {out})) return code;
   if (int code = RequireEnding(out, {".cal"}, "CAL")) return code;
   const CalibrationProfile* profile = nullptr;
   if (int code = LoadProfile(args[0], args[1], &calibration, &profile)) return code;
-  return WriteCalFile(out, calibration, *profile, created) ? kExitSuccess
+  return WriteCalFile(g_Run, out, calibration, *profile, created) ? kExitSuccess
                                                            : ReportFailure(kExitOutput);
 }
 
@@ -84,12 +84,12 @@ int RunExportIcc(const std::vector<std::string>& args) {
     if (!PathExists(measurements))
       return FailWith(kExitInput, "measurement file not found", measurements);
     if (!ReadMeasurementCsv(g_Run, measurements) || !CheckMeasurements(g_Run, measurements, RowNames::kCsvRows) ||
-        !NativePanelFromMeasurements(measurements, &profile->ramps, &native)) {
+        !NativePanelFromMeasurements(g_Run, measurements, &profile->ramps, &native)) {
       return ReportFailure(kExitInput);
     }
   }
   std::vector<uint8_t> bytes;
-  if (!BuildIccProfile(calibration, *profile, measured ? &native : nullptr, &bytes)) {
+  if (!BuildIccProfile(g_Run, calibration, *profile, measured ? &native : nullptr, &bytes)) {
     return ReportFailure(kExitComputation);
   }
   if (!ReplaceFile(out, bytes.data(), bytes.size()))
@@ -101,7 +101,7 @@ int RunInfo(const std::vector<std::string>& args) {
   const bool text = args.size() == 2 && args[1] == "--text";
   if (args.size() != 1 && !text) return WrongWordCount("--info FILE [--text]", args);
   std::string json;
-  if (!(text ? InspectFileText(args[0], &json) : InspectFile(args[0], &json)))
+  if (!(text ? InspectFileText(g_Run, args[0], &json) : InspectFile(g_Run, args[0], &json)))
     return ReportFailure(kExitInput);
   std::fwrite(json.data(), 1, json.size(), stdout);
   std::fflush(stdout);

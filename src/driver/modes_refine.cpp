@@ -31,8 +31,8 @@ int RunRefine(const std::vector<std::string>& args) {
   }
   if (!IsRegularFile(args[1])) return MeasurementFileMissing(args[1], args[0]);
   PanelModel model;
-  if (!ReadRefineMeasurements(args[1], &model)) return ReportFailure(kExitInput);
-  if (!CalculateRefinedRamps(model) || !CheckDeliveredRamps(g_Run)) {
+  if (!ReadRefineMeasurements(g_Run, args[1], &model)) return ReportFailure(kExitInput);
+  if (!CalculateRefinedRamps(g_Run, model) || !CheckDeliveredRamps(g_Run)) {
     return ReportFailure(kExitComputation);
   }
   return WriteCtDatAndIniBeside(g_Run, out) ? kExitSuccess : ReportFailure(kExitOutput);

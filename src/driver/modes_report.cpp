@@ -26,13 +26,13 @@ int RunReport(const std::vector<std::string>& args) {
   if (int code = RequireEnding(out, {".html", ".htm"}, "report")) return code;
   PrepareRun();
   ReportInputs inputs;
-  if (!ReadReportInputs(args[0], args[1], &inputs)) return ReportFailure(kExitInput);
-  if (args.size() == 4 && !ReadComparedCalibration(args[2], &inputs)) {
+  if (!ReadReportInputs(g_Run, args[0], args[1], &inputs)) return ReportFailure(kExitInput);
+  if (args.size() == 4 && !ReadComparedCalibration(g_Run, args[2], &inputs)) {
     return ReportFailure(kExitInput);
   }
   Report report;
-  if (!BuildReport(std::move(inputs), &report)) return ReportFailure(kExitComputation);
-  if (!WriteHtmlReport(report, out)) return ReportFailure(kExitOutput);
+  if (!BuildReport(g_Run, std::move(inputs), &report)) return ReportFailure(kExitComputation);
+  if (!WriteHtmlReport(g_Run, report, out)) return ReportFailure(kExitOutput);
   return kExitSuccess;
 }
 

@@ -1,5 +1,4 @@
 #include "export/cal_file.h"
-#include "driver/globals.h"
 
 #include <cctype>
 #include <cstdio>
@@ -82,20 +81,20 @@ std::string ComposeCalText(const Calibration& calibration, const CalibrationProf
   return text + "END_DATA\n";
 }
 
-bool WriteCalFile(const std::string& path, const Calibration& calibration,
+bool WriteCalFile(RunState& run, const std::string& path, const Calibration& calibration,
                   const CalibrationProfile& profile, const std::string& created) {
   if (!ReplaceTextFile(path, ComposeCalText(calibration, profile, created))) {
-    return g_Run.Fail(WithFileError("cannot write CAL file"), path);
+    return run.Fail(WithFileError("cannot write CAL file"), path);
   }
   return true;
 }
 
-bool WriteAllCalFiles(const std::string& folder, const Calibration& calibration,
+bool WriteAllCalFiles(RunState& run, const std::string& folder, const Calibration& calibration,
                       const std::string& created) {
-  if (!PathExists(folder) || IsRegularFile(folder)) return g_Run.Fail("output folder not found", folder);
+  if (!PathExists(folder) || IsRegularFile(folder)) return run.Fail("output folder not found", folder);
   const std::vector<std::string> paths = AllCalFilePaths(folder, calibration);
   for (std::size_t p = 0; p < paths.size(); ++p) {
-    if (!WriteCalFile(paths[p], calibration, calibration.profiles[p], created)) return false;
+    if (!WriteCalFile(run, paths[p], calibration, calibration.profiles[p], created)) return false;
   }
   return true;
 }

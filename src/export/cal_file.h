@@ -3,6 +3,7 @@
 // rows "RGB_I RGB_R RGB_G RGB_B", every value scaled to 0..1.
 #pragma once
 
+#include "core/run_state.h"
 #include <string>
 
 #include "export/calibration_source.h"
@@ -15,14 +16,14 @@ std::string ComposeCalText(const Calibration& calibration, const CalibrationProf
                            const std::string& created);
 
 // Writes ComposeCalText to `path` (CR LF). False when it cannot be written.
-bool WriteCalFile(const std::string& path, const Calibration& calibration,
+bool WriteCalFile(RunState& run, const std::string& path, const Calibration& calibration,
                   const CalibrationProfile& profile, const std::string& created);
 
 // One CAL file per profile in the existing folder `folder`, each named by
 // ProfileFileName(profile name, ".cal"). False, with the failure recorded,
 // when the folder does not exist or a file cannot be written (files written
 // before then stay).
-bool WriteAllCalFiles(const std::string& folder, const Calibration& calibration,
+bool WriteAllCalFiles(RunState& run, const std::string& folder, const Calibration& calibration,
                       const std::string& created);
 
 // The files WriteAllCalFiles writes into `folder`, one per profile in order.

@@ -1,5 +1,4 @@
 #include "export/calibration_source.h"
-#include "driver/globals.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,22 +64,22 @@ Calibration CalibrationFromImage(const uint8_t* image) {
   return calibration;
 }
 
-bool LoadCalibration(const std::string& path, Calibration* out) {
+bool LoadCalibration(RunState& run, const std::string& path, Calibration* out) {
   const bool ini = !LooksLikeCtDat(path) && OpenProfileIni(path) != nullptr;
   if (!ini) {
     // A missing file is told by the CT.dat reader; an existing one of neither
     // kind gets its own message rather than a complaint about its size.
     if (PathExists(path) && IsRegularFile(path) && FileSizeOf(path) != int64_t{kCtDatImageSize}) {
-      return g_Run.Fail("neither a CT.dat file nor a calibration INI name", path);
+      return run.Fail("neither a CT.dat file nor a calibration INI name", path);
     }
-    if (!ReadCtDatInput(g_Run, path)) return false;
-    *out = CalibrationFromImage(g_Run.ctDatInput);
+    if (!ReadCtDatInput(run, path)) return false;
+    *out = CalibrationFromImage(run.ctDatInput);
     return true;
   }
   // The INI reader fills only what the file names; start from a clean image.
-  std::memset(g_Run.ctDatImage, 0, kCtDatImageSize);
-  if (!ReadIniIntoCtImage(g_Run, path)) return false;
-  *out = CalibrationFromImage(g_Run.ctDatImage);
+  std::memset(run.ctDatImage, 0, kCtDatImageSize);
+  if (!ReadIniIntoCtImage(run, path)) return false;
+  *out = CalibrationFromImage(run.ctDatImage);
   return true;
 }
 

@@ -34,7 +34,7 @@ struct Calibration {
 // calibration INI names (gm_1.ini ..); a file that is neither fails as a
 // CT.dat. False, with the failure recorded, when it cannot be read.
 // Uses g_Run.ctDatInput or g_Run.ctDatImage as working space.
-bool LoadCalibration(const std::string& path, Calibration* out);
+bool LoadCalibration(RunState& run, const std::string& path, Calibration* out);
 
 // The calibration held in a CtDatImage of kCtDatImageSize bytes. The ramps of
 // a 7-bit calibration come out as full-scale 8-bit ones (FullScaleFromSevenBit),

@@ -3,6 +3,7 @@
 // Builds without LittleCMS have no ICC export; IccExportAvailable says which.
 #pragma once
 
+#include "core/run_state.h"
 #include <cstdint>
 #include <vector>
 
@@ -23,7 +24,7 @@ bool IccExportAvailable();
 // give it; the description names the panel and the profile. False, with
 // the failure recorded, when the profile cannot be built or this build has
 // no ICC export.
-bool BuildIccProfile(const Calibration& calibration, const CalibrationProfile& profile,
+bool BuildIccProfile(RunState& run, const Calibration& calibration, const CalibrationProfile& profile,
                      const NativePanel* calibrated, std::vector<uint8_t>* bytes);
 
 }  // namespace lutorix

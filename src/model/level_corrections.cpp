@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "driver/globals.h"
 
 namespace lutorix {
 
@@ -15,12 +14,12 @@ constexpr int kDefaultKey = 1;
 
 int CorrectionKey(int key) { return key == kRec709Key ? kDefaultKey : key; }
 
-double CorrectionShare(const LevelCorrectionBlock& block, int channel, double level) {
+double CorrectionShare(RunState& run, const LevelCorrectionBlock& block, int channel, double level) {
   // The relative change at grid entry j; none at entry 0.
   const auto change = [&](int j) { return j == 0 ? 0.0 : block[channel][j - 1] / 1000.0; };
   int j = 0;
-  while (j + 1 < kLevelCount - 1 && g_Run.scale.grid[j + 1] < level) ++j;
-  const double lo = g_Run.scale.grid[j], hi = g_Run.scale.grid[j + 1];
+  while (j + 1 < kLevelCount - 1 && run.scale.grid[j + 1] < level) ++j;
+  const double lo = run.scale.grid[j], hi = run.scale.grid[j + 1];
   const double t = std::min(std::max((level - lo) / (hi - lo), 0.0), 1.0);
   return change(j) + t * (change(j + 1) - change(j));
 }

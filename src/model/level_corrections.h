@@ -4,6 +4,7 @@
 // key 0..5).
 #pragma once
 
+#include "core/run_state.h"
 #include <cstdint>
 
 namespace lutorix {
@@ -17,6 +18,6 @@ int CorrectionKey(int key);
 // The relative change of `channel`'s ramp value at input `level` (0 to the
 // input range's top): block[channel][j - 1] / 1000 at grid level j = 1..15,
 // linear between grid levels, fading to none at level 0.
-double CorrectionShare(const LevelCorrectionBlock& block, int channel, double level);
+double CorrectionShare(RunState& run, const LevelCorrectionBlock& block, int channel, double level);
 
 }  // namespace lutorix

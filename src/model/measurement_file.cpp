@@ -1,6 +1,5 @@
 #include "model/measurement_file.h"
 
-#include "driver/globals.h"
 #include "input/measurement_checks.h"
 #include "input/measurement_csv.h"
 #include "platform/file_io.h"
@@ -15,25 +14,25 @@ MeasurementFileKind MeasurementFileKindOf(const std::string& path) {
   return MeasurementFileKind::kCsv;
 }
 
-bool ReadMeasurementFile(const std::string& path, PanelMeasurements* measurements, bool* binary) {
-  if (!IsRegularFile(path)) return g_Run.Fail("measurement file not found", path);
+bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasurements* measurements, bool* binary) {
+  if (!IsRegularFile(path)) return run.Fail("measurement file not found", path);
   const MeasurementFileKind kind = MeasurementFileKindOf(path);
   const bool bin = kind == MeasurementFileKind::kBin;
   *binary = kind != MeasurementFileKind::kCsv;
   // The binary readers take any file of their name: a calibration given in
   // the wrong place would be read as garbage measurements.
   if (*binary && FileSizeOf(path) == static_cast<int64_t>(kCtDatImageSize)) {
-    return g_Run.Fail("measurement file expected, found a CT.dat calibration", path);
+    return run.Fail("measurement file expected, found a CT.dat calibration", path);
   }
-  const bool read = bin       ? ReadBinSource(g_Run, path)
-                    : *binary ? ReadDatSource(g_Run, path)
-                              : ReadMeasurementCsv(g_Run, path);
+  const bool read = bin       ? ReadBinSource(run, path)
+                    : *binary ? ReadDatSource(run, path)
+                              : ReadMeasurementCsv(run, path);
   if (!read) return false;
   // The binary readers fall back to a built-in panel when the file does not
   // open; that is no measurement of this panel.
-  if (g_Run.useTemplate) return g_Run.Fail("measurement file cannot be read", path);
-  if (!CheckMeasurements(g_Run, path, *binary ? RowNames::kLevels : RowNames::kCsvRows)) return false;
-  return MeasurementsFromTables(measurements);
+  if (run.useTemplate) return run.Fail("measurement file cannot be read", path);
+  if (!CheckMeasurements(run, path, *binary ? RowNames::kLevels : RowNames::kCsvRows)) return false;
+  return MeasurementsFromTables(run, measurements);
 }
 
 }  // namespace lutorix

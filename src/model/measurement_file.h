@@ -3,6 +3,7 @@
 // measurements for the panel model.
 #pragma once
 
+#include "core/run_state.h"
 #include <string>
 
 #include "model/panel_model.h"
@@ -19,6 +20,6 @@ MeasurementFileKind MeasurementFileKindOf(const std::string& path);
 // with the failure recorded, when the file is missing, unreadable or
 // incomplete, or implausible (CheckMeasurements), or is a CT.dat calibration
 // given as a binary source.
-bool ReadMeasurementFile(const std::string& path, PanelMeasurements* measurements, bool* binary);
+bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasurements* measurements, bool* binary);
 
 }  // namespace lutorix

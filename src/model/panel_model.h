@@ -41,7 +41,7 @@ struct PanelMeasurements {
 // The measurements in the global tables (g_Run.measWhite/Red/Green/Blue, row 0
 // black, at g_Run.scale.grid) as a reader left them. False, with the failure
 // recorded, when a table is not complete.
-bool MeasurementsFromTables(PanelMeasurements* out);
+bool MeasurementsFromTables(RunState& run, PanelMeasurements* out);
 
 // XYZ (Y in cd/m2) of a reading. A reading without light (Y = 0) gives 0.
 ColorTriple XyyToXyz(const Xyy& reading);
@@ -56,7 +56,7 @@ class PanelModel {
   // little below zero or a chromaticity off the diagram included.
   // `readings`, when given, are the measurements the model's were made
   // from (model/measurement_smoothing.h); they take no part in the model.
-  static bool Build(const PanelMeasurements& measurements, PanelModel* model,
+  static bool Build(RunState& run, const PanelMeasurements& measurements, PanelModel* model,
                     const PanelMeasurements* readings = nullptr);
 
   // Drive values are in the levels of the measurements: 0 to FullLevel();

@@ -2,6 +2,7 @@
 // readers into the global tables and turned into the panel model.
 #pragma once
 
+#include "core/run_state.h"
 #include <string>
 
 #include "model/panel_model.h"
@@ -16,6 +17,6 @@ namespace lutorix {
 // over the one a binary file names. False, with the failure recorded, when
 // the file is missing, unreadable, incomplete, a CT.dat calibration, or
 // holds values the model cannot use.
-bool ReadRefineMeasurements(const std::string& path, PanelModel* model);
+bool ReadRefineMeasurements(RunState& run, const std::string& path, PanelModel* model);
 
 }  // namespace lutorix

@@ -9,6 +9,7 @@
 // "Full" is not computed; the calibration object keeps it the identity.
 #pragma once
 
+#include "core/run_state.h"
 #include <array>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ double TargetExponent(int key);
 // The three ramps (red, green, blue) of one profile on the output scale,
 // non-decreasing, before level corrections. False, with the failure
 // recorded against `profile`, when the panel cannot show the white.
-bool SolveProfileRamps(const PanelModel& model, const ColorTriple& white, double exponent,
+bool SolveProfileRamps(RunState& run, const PanelModel& model, const ColorTriple& white, double exponent,
                        const std::string& profile, std::array<RampValues, 3>* ramps);
 
 // Computes the ramps of keys 0..6 from `model`, applies the level
@@ -32,6 +33,6 @@ bool SolveProfileRamps(const PanelModel& model, const ColorTriple& white, double
 // ramp to g_Run.calibration->SetRamp under its curve type. False, with the
 // failure recorded, when a profile cannot be computed; nothing is delivered
 // then.
-bool CalculateRefinedRamps(const PanelModel& model);
+bool CalculateRefinedRamps(RunState& run, const PanelModel& model);
 
 }  // namespace lutorix

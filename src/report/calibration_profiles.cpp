@@ -1,5 +1,4 @@
 #include "report/calibration_profiles.h"
-#include "driver/globals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,17 +66,17 @@ uint16_t LargestEntry(const std::vector<CalibratedProfile>& profiles) {
 
 }  // namespace
 
-bool ProfilesFromImage(const CtDatImage& image, const std::string& source,
+bool ProfilesFromImage(RunState& run, const CtDatImage& image, const std::string& source,
                        std::vector<CalibratedProfile>* profiles) {
   std::vector<CalibratedProfile> found;
   for (std::size_t record = 0; record < kProfileRecordCount; ++record) {
     const std::string name = RecordName(image, record);
     if (name.empty()) continue;
     std::size_t index = 0;
-    if (!FindProfile(name, &index)) return g_Run.Fail("calibration holds an unknown profile", name);
+    if (!FindProfile(name, &index)) return run.Fail("calibration holds an unknown profile", name);
     found.push_back(ProfileAt(image, record, index));
   }
-  if (found.empty()) return g_Run.Fail("calibration holds no profile", source);
+  if (found.empty()) return run.Fail("calibration holds no profile", source);
   if (LevelsOfLargestEntry(LargestEntry(found)) == RampLevels::kSevenBit) {
     for (CalibratedProfile& profile : found) {
       for (Ramp& ramp : profile.ramps) ramp = FullScaleFromSevenBit(ramp);

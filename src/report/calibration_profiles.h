@@ -35,7 +35,7 @@ struct CalibratedProfile {
 // against `source`, when a record names a profile this program does not
 // make, or when no record names one. The ramps of a 7-bit calibration come
 // out as full-scale 8-bit ones (FullScaleFromSevenBit).
-bool ProfilesFromImage(const CtDatImage& image, const std::string& source,
+bool ProfilesFromImage(RunState& run, const CtDatImage& image, const std::string& source,
                        std::vector<CalibratedProfile>* profiles);
 
 // The drive value of `channel` at `input` (0..255, fractional inputs taken

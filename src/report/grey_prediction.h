@@ -3,6 +3,7 @@
 // gives the XYZ, and that is compared with the profile's target.
 #pragma once
 
+#include "core/run_state.h"
 #include <cmath>
 #include <string>
 #include <vector>
@@ -74,7 +75,7 @@ ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfil
 // with the corrections of its white-point key (model/level_corrections.h)
 // taken out, predicted as PredictProfile does. "Full", which takes no
 // corrections, is left alone.
-void PredictWithoutCorrections(const PanelModel& model, const LevelCorrectionBlock (&corrections)[6],
+void PredictWithoutCorrections(RunState& run, const PanelModel& model, const LevelCorrectionBlock (&corrections)[6],
                                ProfilePrediction* prediction);
 
 }  // namespace lutorix

@@ -3,6 +3,7 @@
 // profiles to show beside them.
 #pragma once
 
+#include "core/run_state.h"
 #include <string>
 #include <vector>
 
@@ -39,12 +40,12 @@ struct ReportInputs {
 // CT.dat). False, with the failure recorded, when either file is missing,
 // unreadable, incomplete or not of its kind (a CT.dat given as
 // measurements, a 7-bit calibration, unknown profiles).
-bool ReadReportInputs(const std::string& measurements, const std::string& calibration,
+bool ReadReportInputs(RunState& run, const std::string& measurements, const std::string& calibration,
                       ReportInputs* inputs);
 
 // Reads a second calibration, to be shown beside the first, into the
 // compared fields of `inputs`, as ReadReportInputs reads the first. False,
 // with the failure recorded and `inputs` unchanged, as there.
-bool ReadComparedCalibration(const std::string& calibration, ReportInputs* inputs);
+bool ReadComparedCalibration(RunState& run, const std::string& calibration, ReportInputs* inputs);
 
 }  // namespace lutorix

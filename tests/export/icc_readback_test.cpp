@@ -34,7 +34,7 @@ Calibration FixtureCalibration() {
 Handle Build(const Calibration& calibration, const CalibrationProfile& profile,
              const NativePanel* native) {
   std::vector<uint8_t> bytes;
-  EXPECT_TRUE(BuildIccProfile(calibration, profile, native, &bytes)) << g_Run.failure.what;
+  EXPECT_TRUE(BuildIccProfile(g_Run, calibration, profile, native, &bytes)) << g_Run.failure.what;
   return Handle(cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
 }
 
@@ -127,7 +127,7 @@ TEST(IccProfile, PredictsTheTruePanelWithTheVcgtLoaded) {
       const CalibrationProfile* profile = FindProfile(calibration, name);
       ASSERT_NE(profile, nullptr);
       NativePanel calibrated;
-      ASSERT_TRUE(NativePanelFromMeasurements("m.csv", &profile->ramps, &calibrated))
+      ASSERT_TRUE(NativePanelFromMeasurements(g_Run, "m.csv", &profile->ramps, &calibrated))
           << g_Run.failure.what;
       const Handle h = Build(calibration, *profile, &calibrated);
       ASSERT_TRUE(h);

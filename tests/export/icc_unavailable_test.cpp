@@ -10,7 +10,7 @@ namespace {
 TEST(IccProfile, IsNotAvailableInThisBuild) {
   EXPECT_FALSE(IccExportAvailable());
   std::vector<uint8_t> bytes;
-  EXPECT_FALSE(BuildIccProfile(Calibration{}, CalibrationProfile{}, nullptr, &bytes));
+  EXPECT_FALSE(BuildIccProfile(g_Run, Calibration{}, CalibrationProfile{}, nullptr, &bytes));
   EXPECT_EQ(g_Run.failure.what, "ICC export is not available in this build");
   EXPECT_TRUE(bytes.empty());
 }

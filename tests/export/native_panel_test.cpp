@@ -57,7 +57,7 @@ TEST(NativePanel, TakesTheMeasuredGamutAndResponses) {
   panel.black = 0.3;
   lutorix_test::FillMeasurementTables(panel);
   NativePanel native;
-  ASSERT_TRUE(NativePanelFromMeasurements("m.csv", nullptr, &native)) << g_Run.failure.what;
+  ASSERT_TRUE(NativePanelFromMeasurements(g_Run, "m.csv", nullptr, &native)) << g_Run.failure.what;
   // The primaries' own light, the black taken off, and their sum.
   EXPECT_NEAR(native.gamut.Rx, 0.64, 2e-3);
   EXPECT_NEAR(native.gamut.By, 0.06, 2e-3);
@@ -83,7 +83,7 @@ TEST(NativePanel, ADimReadingsNoiseStaysOutOfTheToneCurve) {
   g_Run.measBlue[3 * 1 + 2] += 0.012;
   g_Run.lumaBlue[1].y += 0.012;
   NativePanel native;
-  ASSERT_TRUE(NativePanelFromMeasurements("m.csv", nullptr, &native)) << g_Run.failure.what;
+  ASSERT_TRUE(NativePanelFromMeasurements(g_Run, "m.csv", nullptr, &native)) << g_Run.failure.what;
   const double truth = std::pow(17 / 255.0, panel.exponent[2]);
   EXPECT_LT(std::fabs(native.tone[2][17] - truth), 0.2 * 0.012 / panel.peak[2]);
 }
@@ -104,7 +104,7 @@ TEST(NativePanel, RefusesMeasurementsItCannotUse) {
     lutorix_test::FillMeasurementTables(lutorix_test::SyntheticPanel{});
     c.spoil();
     NativePanel native;
-    EXPECT_FALSE(NativePanelFromMeasurements("m.csv", nullptr, &native)) << c.what;
+    EXPECT_FALSE(NativePanelFromMeasurements(g_Run, "m.csv", nullptr, &native)) << c.what;
     EXPECT_EQ(g_Run.failure.what, c.what);
     EXPECT_EQ(g_Run.failure.subject, "m.csv");
   }

@@ -23,9 +23,9 @@ inline void WriteEveryKindOfFile(const TempFolder& folder) {
   lutorix::g_Run.calibration->CopyImage(image.data());
   const lutorix::Calibration calibration = lutorix::CalibrationFromImage(image.data());
   const lutorix::CalibrationProfile& warm = *lutorix::FindProfile(calibration, "sRGB Warm");
-  lutorix::WriteCalFile(folder / "warm.cal", calibration, warm, "Thu Jan 01 00:00:00 2026");
+  lutorix::WriteCalFile(lutorix::g_Run, folder / "warm.cal", calibration, warm, "Thu Jan 01 00:00:00 2026");
   std::vector<uint8_t> icc;
-  if (lutorix::IccExportAvailable() && lutorix::BuildIccProfile(calibration, warm, nullptr, &icc))
+  if (lutorix::IccExportAvailable() && lutorix::BuildIccProfile(lutorix::g_Run, calibration, warm, nullptr, &icc))
     WriteFile(folder / "warm.icc", std::string(icc.begin(), icc.end()));
   lutorix::ResetTables(false);
   SyntheticPanel panel;

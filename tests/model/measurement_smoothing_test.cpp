@@ -14,15 +14,15 @@ using lutorix_test::RefinePanel;
 
 PanelModel SmoothedModel(const PanelMeasurements& m) {
   PanelMeasurements smoothed;
-  EXPECT_TRUE(SmoothMeasurements(m, &smoothed)) << g_Run.failure.what;
+  EXPECT_TRUE(SmoothMeasurements(g_Run, m, &smoothed)) << g_Run.failure.what;
   PanelModel model;
-  EXPECT_TRUE(PanelModel::Build(smoothed, &model)) << g_Run.failure.what;
+  EXPECT_TRUE(PanelModel::Build(g_Run, smoothed, &model)) << g_Run.failure.what;
   return model;
 }
 
 PanelModel RawModel(const PanelMeasurements& m) {
   PanelModel model;
-  EXPECT_TRUE(PanelModel::Build(m, &model));
+  EXPECT_TRUE(PanelModel::Build(g_Run, m, &model));
   return model;
 }
 
@@ -42,7 +42,7 @@ TEST(MeasurementSmoothing, GivesEveryDriveLevelWithTheGreyAsTheSum) {
   ResetTables(false);
   RefinePanel panel;
   PanelMeasurements smoothed;
-  ASSERT_TRUE(SmoothMeasurements(panel.Measure(), &smoothed));
+  ASSERT_TRUE(SmoothMeasurements(g_Run, panel.Measure(), &smoothed));
   ASSERT_EQ(smoothed.levels.size(), 256u);
   for (int level = 0; level <= 255; ++level) EXPECT_EQ(smoothed.levels[level], level);
   for (const auto& ramp : smoothed.ramps) ASSERT_EQ(ramp.size(), 255u);
@@ -133,7 +133,7 @@ TEST(MeasurementSmoothing, TheFittedModelKeepsTheReadings) {
   RefinePanel panel;
   const PanelMeasurements m = panel.Measure();
   PanelModel model;
-  ASSERT_TRUE(BuildFittedModel(m, &model)) << g_Run.failure.what;
+  ASSERT_TRUE(BuildFittedModel(g_Run, m, &model)) << g_Run.failure.what;
   EXPECT_EQ(model.measurements().levels.size(), 256u);
   ASSERT_EQ(model.readings().levels, m.levels);
   EXPECT_EQ(model.readings().ramps[kRampGrey].back().Y, m.ramps[kRampGrey].back().Y);
@@ -146,7 +146,7 @@ TEST(MeasurementSmoothing, UnusableMeasurementsFail) {
   m.ramps[kRampBlue][3].Y = NAN;
   PanelMeasurements smoothed;
   g_Run.failure = {};
-  EXPECT_FALSE(SmoothMeasurements(m, &smoothed));
+  EXPECT_FALSE(SmoothMeasurements(g_Run, m, &smoothed));
   EXPECT_FALSE(g_Run.failure.what.empty());
 }
 

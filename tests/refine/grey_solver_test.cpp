@@ -77,7 +77,7 @@ TEST(GreySolver, BrightestGreyHasOneChannelAtFullAndTheWhitesChromaticity) {
   const PanelModel model = panel.Model();
   for (const ColorTriple& white : {kWhiteD50, kWhiteD65, kWhite9300K}) {
     BrightestGrey top;
-    ASSERT_TRUE(FindBrightestGrey(model, white, "test", &top));
+    ASSERT_TRUE(FindBrightestGrey(g_Run, model, white, "test", &top));
     int atFull = 0;
     for (double d : top.drive) atFull += d == 255.0;
     EXPECT_EQ(atFull, 1);
@@ -96,10 +96,10 @@ TEST(GreySolver, WhiteOutsideThePanelsColoursFails) {
   panel.peak[2] = 0;  // no blue light at all
   PanelMeasurements m = panel.Measure();
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(m, &model));
+  ASSERT_TRUE(PanelModel::Build(g_Run, m, &model));
   BrightestGrey top;
   g_Run.failure = {};
-  EXPECT_FALSE(FindBrightestGrey(model, kWhiteD65, "sRGB (Default)", &top));
+  EXPECT_FALSE(FindBrightestGrey(g_Run, model, kWhiteD65, "sRGB (Default)", &top));
   EXPECT_EQ(g_Run.failure.what, "target white lies outside the panel's colours");
   EXPECT_EQ(g_Run.failure.subject, "sRGB (Default)");
 }

@@ -70,7 +70,7 @@ struct TruePanel {
       }
       m.ramps[lutorix::kRampGrey].push_back(toXyy(Light({level, level, level})));
     }
-    return lutorix::PanelModel::Build(m, model);
+    return lutorix::PanelModel::Build(lutorix::g_Run, m, model);
   }
 
   ColorTriple Light(const ColorTriple& drive) const {
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::copy(lutorix::g_Run.ctDatInput, lutorix::g_Run.ctDatInput + lutorix::kCtDatImageSize, image.begin());
-  if (!lutorix::ProfilesFromImage(image, argv[2], &profiles)) {
+  if (!lutorix::ProfilesFromImage(lutorix::g_Run, image, argv[2], &profiles)) {
     std::fprintf(stderr, "refine_evaluate: %s: %s\n", lutorix::g_Run.failure.what.c_str(), argv[2]);
     return 2;
   }

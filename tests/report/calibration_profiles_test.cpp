@@ -16,7 +16,7 @@ using lutorix_test::IdentityImage;
 TEST(CalibrationProfiles, TakesEveryNamedRecordWithItsTarget) {
   ResetTables(false);
   std::vector<CalibratedProfile> profiles;
-  ASSERT_TRUE(ProfilesFromImage(IdentityImage(), "CT.dat", &profiles)) << g_Run.failure.what;
+  ASSERT_TRUE(ProfilesFromImage(g_Run, IdentityImage(), "CT.dat", &profiles)) << g_Run.failure.what;
   ASSERT_EQ(profiles.size(), 8u);
   struct Expected {
     const char* name;
@@ -47,7 +47,7 @@ TEST(CalibrationProfiles, TakesEveryNamedRecordWithItsTarget) {
 
   // A five-profile image leaves the last three records unnamed.
   CCalibrationFile basic;
-  ASSERT_TRUE(ProfilesFromImage(basic.image, "CT.dat", &profiles));
+  ASSERT_TRUE(ProfilesFromImage(g_Run, basic.image, "CT.dat", &profiles));
   EXPECT_EQ(profiles.size(), 5u);
   EXPECT_EQ(profiles.back().name, "Full");
 }
@@ -73,7 +73,7 @@ TEST(CalibrationProfiles, RefusesImagesThatAreNoUsableCalibration) {
     ResetTables(false);
     const CtDatImage image = c.image();
     std::vector<CalibratedProfile> profiles(1);
-    EXPECT_FALSE(ProfilesFromImage(image, "cal", &profiles)) << c.name;
+    EXPECT_FALSE(ProfilesFromImage(g_Run, image, "cal", &profiles)) << c.name;
     EXPECT_EQ(g_Run.failure.what, c.what) << c.name;
     EXPECT_EQ(g_Run.failure.subject, c.subject) << c.name;
     EXPECT_EQ(profiles.size(), 1u) << c.name << ": output changed";
@@ -90,7 +90,7 @@ TEST(CalibrationProfiles, TakesSevenBitCalibrationsOnTheFullScale) {
   for (unsigned t = 0; t < 21; ++t) ASSERT_TRUE(calibration.SetRamp(t, ramp));
   ResetTables(false);
   std::vector<CalibratedProfile> profiles;
-  ASSERT_TRUE(ProfilesFromImage(calibration.image, "cal", &profiles)) << g_Run.failure.what;
+  ASSERT_TRUE(ProfilesFromImage(g_Run, calibration.image, "cal", &profiles)) << g_Run.failure.what;
   ASSERT_EQ(profiles.size(), 8u);
   for (const CalibratedProfile& p : profiles) {
     for (const Ramp& r : p.ramps) {

@@ -42,7 +42,7 @@ class ReportInputsTest : public ::testing::Test {
   bool Read(const std::string& measurements, const std::string& calibration, ReportInputs* in) {
     PrepareRun();
     g_Run.failure = {};
-    return ReadReportInputs(folder_ / measurements, folder_ / calibration, in);
+    return ReadReportInputs(g_Run, folder_ / measurements, folder_ / calibration, in);
   }
 
   lutorix_test::SyntheticPanel panel_;

@@ -50,8 +50,8 @@ inline lutorix::PanelModel ModelOf(const SyntheticPanel& panel) {
   FillMeasurementTables(panel);
   lutorix::PanelMeasurements measurements;
   lutorix::PanelModel model;
-  if (!lutorix::MeasurementsFromTables(&measurements) ||
-      !lutorix::PanelModel::Build(measurements, &model)) {
+  if (!lutorix::MeasurementsFromTables(lutorix::g_Run, &measurements) ||
+      !lutorix::PanelModel::Build(lutorix::g_Run, measurements, &model)) {
     ADD_FAILURE() << "no model: " << lutorix::g_Run.failure.what;
   }
   return model;
