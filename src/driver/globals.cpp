@@ -5,7 +5,6 @@
 namespace lutorix {
 
 RunState g_Run;
-std::vector<std::string> g_Arguments;
 
 void ResetTables(bool sevenBit) {
   std::shared_ptr<CCalibrationFile> calibration = std::move(g_Run.calibration);

@@ -10,7 +10,6 @@
 namespace lutorix {
 
 extern RunState g_Run;
-extern std::vector<std::string> g_Arguments;
 
 // Fresh tables in g_Run, in 7-bit mode when asked.
 void ResetTables(bool sevenBit);

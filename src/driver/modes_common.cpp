@@ -4,12 +4,11 @@
 #include "calibration/calibration_file.h"
 #include "calibration/text_format.h"
 #include "driver/exit_codes.h"
-#include "driver/globals.h"
 #include "driver/modes.h"
 
 namespace lutorix {
 
-void PrepareRun() { g_Run.calibration = std::make_shared<KavexCalibrationFile>(g_Run.scale); }
+void PrepareRun(ProgramRun& run) { run.calibration = std::make_shared<KavexCalibrationFile>(run.scale); }
 
 namespace {
 
@@ -24,29 +23,29 @@ std::string OnOneLine(std::string text) {
 
 }  // namespace
 
-int ReportFailure(int code) {
-  const std::string what = g_Run.failure.what.empty() ? "operation failed" : g_Run.failure.what;
+int ReportFailure(ProgramRun& run, int code) {
+  const std::string what = run.failure.what.empty() ? "operation failed" : run.failure.what;
   std::fprintf(stderr, "lutorix: error: %s: %s\n", OnOneLine(what).c_str(),
-               OnOneLine(g_Run.failure.subject).c_str());
+               OnOneLine(run.failure.subject).c_str());
   std::fflush(stderr);
   return code;
 }
 
-int ReportCalibrationFailure(int code) {
-  g_Run.failure = g_Run.calibration->failure;
-  return ReportFailure(code);
+int ReportCalibrationFailure(ProgramRun& run, int code) {
+  run.failure = run.calibration->failure;
+  return ReportFailure(run, code);
 }
 
-int FailWith(int code, const std::string& what, const std::string& subject) {
-  g_Run.Fail(what, subject);
-  return ReportFailure(code);
+int FailWith(ProgramRun& run, int code, const std::string& what, const std::string& subject) {
+  run.Fail(what, subject);
+  return ReportFailure(run, code);
 }
 
-int TakePanelId(const std::string& id) {
+int TakePanelId(ProgramRun& run, const std::string& id) {
   if (HoldsControlCharacter(id)) {
-    return FailWith(kExitInput, "the panel identifier holds a control character", id);
+    return FailWith(run, kExitInput, "the panel identifier holds a control character", id);
   }
-  g_Run.panelId = id;
+  run.panelId = id;
   return kExitSuccess;
 }
 

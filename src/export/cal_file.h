@@ -3,9 +3,9 @@
 // rows "RGB_I RGB_R RGB_G RGB_B", every value scaled to 0..1.
 #pragma once
 
-#include "core/run_state.h"
 #include <string>
 
+#include "core/run_state.h"
 #include "export/calibration_source.h"
 
 namespace lutorix {

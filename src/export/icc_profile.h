@@ -3,10 +3,10 @@
 // Builds without LittleCMS have no ICC export; IccExportAvailable says which.
 #pragma once
 
-#include "core/run_state.h"
 #include <cstdint>
 #include <vector>
 
+#include "core/run_state.h"
 #include "export/calibration_source.h"
 #include "export/native_panel.h"
 

@@ -3,8 +3,9 @@
 // gives a filled image.
 #pragma once
 
-#include "core/run_state.h"
 #include <string>
+
+#include "core/run_state.h"
 
 namespace lutorix {
 

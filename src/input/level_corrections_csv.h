@@ -5,9 +5,10 @@
 // red, ...); only the order and the count of the values matter.
 #pragma once
 
-#include "core/run_state.h"
 #include <cstdint>
 #include <string>
+
+#include "core/run_state.h"
 
 namespace lutorix {
 

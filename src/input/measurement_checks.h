@@ -19,10 +19,11 @@
 //     red's, green's and blue's.
 #pragma once
 
-#include "core/run_state.h"
 #include <array>
 #include <string>
 #include <vector>
+
+#include "core/run_state.h"
 
 namespace lutorix {
 

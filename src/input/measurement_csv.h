@@ -9,8 +9,9 @@
 // any size). CR LF and LF read alike.
 #pragma once
 
-#include "core/run_state.h"
 #include <string>
+
+#include "core/run_state.h"
 
 namespace lutorix {
 

@@ -2,8 +2,9 @@
 // as a JSON document with checks of everything that could be wrong in it.
 #pragma once
 
-#include "core/run_state.h"
 #include <string>
+
+#include "core/run_state.h"
 
 namespace lutorix {
 

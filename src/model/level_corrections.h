@@ -4,8 +4,9 @@
 // key 0..5).
 #pragma once
 
-#include "core/run_state.h"
 #include <cstdint>
+
+#include "core/run_state.h"
 
 namespace lutorix {
 

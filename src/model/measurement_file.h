@@ -3,9 +3,9 @@
 // measurements for the panel model.
 #pragma once
 
-#include "core/run_state.h"
 #include <string>
 
+#include "core/run_state.h"
 #include "model/panel_model.h"
 
 namespace lutorix {

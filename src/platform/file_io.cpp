@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -89,7 +90,8 @@ bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
 // Creates a new file next to `path` that no other file has claimed; returns
 // its descriptor and name, or -1.
 int CreateSibling(const std::string& path, std::string* tempPath) {
-  static unsigned counter = 0;
+  // Shared by every thread of the process: two writers never draw the same name.
+  static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     *tempPath =
         path + ".lutorix-" + std::to_string(ProcessId()) + "-" + std::to_string(counter++) + ".tmp";
@@ -209,8 +211,10 @@ bool ReadWholeFile(const std::string& path, std::string* out) {
 
 namespace {
 
-// The files of the WriteTogether in force; null when there is none.
-std::vector<StagedFile>* g_staged = nullptr;
+// The files of the WriteTogether in force on this thread; null when there is
+// none. Each thread stages its own files, so runs on several threads do not
+// see each other's.
+thread_local std::vector<StagedFile>* g_staged = nullptr;
 
 // Writes the new content through `write(fd)` into a new file beside `path`;
 // its name in `tempPath`. False (and no file left) when it cannot be written.

@@ -2,9 +2,9 @@
 // a target XYZ, and the brightest grey of a target chromaticity.
 #pragma once
 
-#include "core/run_state.h"
 #include <string>
 
+#include "core/run_state.h"
 #include "model/panel_model.h"
 
 namespace lutorix {

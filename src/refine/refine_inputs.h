@@ -2,9 +2,9 @@
 // readers into the global tables and turned into the panel model.
 #pragma once
 
-#include "core/run_state.h"
 #include <string>
 
+#include "core/run_state.h"
 #include "model/panel_model.h"
 
 namespace lutorix {

@@ -9,11 +9,11 @@
 // "Full" is not computed; the calibration object keeps it the identity.
 #pragma once
 
-#include "core/run_state.h"
 #include <array>
 #include <string>
 #include <vector>
 
+#include "core/run_state.h"
 #include "model/panel_model.h"
 #include "refine/ramp_shaping.h"
 

@@ -3,11 +3,11 @@
 // gives the XYZ, and that is compared with the profile's target.
 #pragma once
 
-#include "core/run_state.h"
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/run_state.h"
 #include "model/level_corrections.h"
 #include "model/panel_model.h"
 #include "report/calibration_profiles.h"

@@ -3,10 +3,10 @@
 // One self-contained page: inline SVG plots and CSS, nothing fetched.
 #pragma once
 
-#include "core/run_state.h"
 #include <string>
 #include <vector>
 
+#include "core/run_state.h"
 #include "report/grey_prediction.h"
 #include "report/report_inputs.h"
 

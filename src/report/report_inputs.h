@@ -3,10 +3,10 @@
 // profiles to show beside them.
 #pragma once
 
-#include "core/run_state.h"
 #include <string>
 #include <vector>
 
+#include "core/run_state.h"
 #include "model/level_corrections.h"
 #include "model/panel_model.h"
 #include "report/calibration_profiles.h"

@@ -3,11 +3,11 @@
 // DAT reader, ".bin" for the BIN reader) or a folder that holds one.
 #pragma once
 
-#include "core/run_state.h"
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/run_state.h"
 #include "sourcedata/source_layout.h"
 
 namespace lutorix {

@@ -4,8 +4,9 @@
 // lies beside the measurements.
 #pragma once
 
-#include "core/run_state.h"
 #include <string>
+
+#include "core/run_state.h"
 
 namespace lutorix {
 

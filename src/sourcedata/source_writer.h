@@ -5,11 +5,11 @@
 // run.failure naming the path.
 #pragma once
 
-#include "core/run_state.h"
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "core/run_state.h"
 #include "sourcedata/source_layout.h"
 
 namespace lutorix {
