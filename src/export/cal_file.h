@@ -11,7 +11,7 @@
 namespace lutorix {
 
 // The CAL text (LF line ends) of one profile. `created` is the text of the
-// CREATED keyword, the only part that depends on the time of the g_Run.
+// CREATED keyword, the only part that depends on the time of the run.
 std::string ComposeCalText(const Calibration& calibration, const CalibrationProfile& profile,
                            const std::string& created);
 

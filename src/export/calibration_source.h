@@ -33,7 +33,7 @@ struct Calibration {
 // other file is read as a calibration INI, which must carry one of the
 // calibration INI names (gm_1.ini ..); a file that is neither fails as a
 // CT.dat. False, with the failure recorded, when it cannot be read.
-// Uses g_Run.ctDatInput or g_Run.ctDatImage as working space.
+// Uses run.ctDatInput or run.ctDatImage as working space.
 bool LoadCalibration(RunState& run, const std::string& path, Calibration* out);
 
 // The calibration held in a CtDatImage of kCtDatImageSize bytes. The ramps of

@@ -16,7 +16,7 @@ struct ProfileTarget {
 };
 
 // The target of the profile `name`. The named profiles use their white point
-// from WhitePoints() (ResetTables fills it); "Full" and any other name keep
+// from WhitePoints(); "Full" and any other name keep
 // the panel's native white `nativeX`, `nativeY` (D65 when that is no valid
 // chromaticity).
 ProfileTarget TargetOfProfile(const std::string& name, double nativeX, double nativeY);

@@ -17,7 +17,7 @@ namespace lutorix {
 
 // Reads the measurement file into run.measWhite/Red/Green/Blue (row 0 of each
 // is the black line), and when all 61 rows are there builds the luminance
-// curves g_Luma* and the 16 run.chromaticities records and hands them to
+// curves run.luma* and the 16 run.chromaticities records and hands them to
 // run.calibration->SetNativeGamut. Then names the panel with SetDisplay
 // (run.panelId, or "TOS5094" when it is empty) and loads lxCorrections.csv
 // from the same folder when it exists.

@@ -38,8 +38,8 @@ struct PanelMeasurements {
   std::array<std::vector<Xyy>, 4> ramps;
 };
 
-// The measurements in the global tables (g_Run.measWhite/Red/Green/Blue, row 0
-// black, at g_Run.scale.grid) as a reader left them. False, with the failure
+// The measurements in the run's tables (run.measWhite/Red/Green/Blue, row 0
+// black, at run.scale.grid) as a reader left them. False, with the failure
 // recorded, when a table is not complete.
 bool MeasurementsFromTables(RunState& run, PanelMeasurements* out);
 

@@ -3,7 +3,7 @@
 // the profile's white at the luminance of the profile's tone curve.
 //
 // For white-point key k (0..6, see colour/gamma_calculator.h) the target at
-// input i of 0..N (N = g_Run.scale.inputMax) is the white WhitePoints()[k] at
+// input i of 0..N (N = run.scale.inputMax) is the white WhitePoints()[k] at
 // luminance Yb + (Yt - Yb) * (i / N)^e: Yb the panel's black, Yt the
 // brightest grey of that white the panel shows, e = 2.2, or 2.4 for Rec.709.
 // "Full" is not computed; the calibration object keeps it the identity.
@@ -29,8 +29,8 @@ bool SolveProfileRamps(RunState& run, const PanelModel& model, const ColorTriple
                        const std::string& profile, std::array<RampValues, 3>* ramps);
 
 // Computes the ramps of keys 0..6 from `model`, applies the level
-// corrections of g_Run.levelCorrections (key 6 takes key 1's) and hands each
-// ramp to g_Run.calibration->SetRamp under its curve type. False, with the
+// corrections of run.levelCorrections (key 6 takes key 1's) and hands each
+// ramp to run.calibration->SetRamp under its curve type. False, with the
 // failure recorded, when a profile cannot be computed; nothing is delivered
 // then.
 bool CalculateRefinedRamps(RunState& run, const PanelModel& model);

@@ -35,7 +35,7 @@ struct ReportInputs {
 // Reads the measurements (a measurement CSV, or a DAT or BIN source file:
 // a path containing ".bin" is read as BIN, one containing ".dat" as DAT,
 // anything else as CSV) through the program's readers, which fill the
-// global tables and hand their findings to g_Run.calibration; then the
+// run's tables and hand their findings to run.calibration; then the
 // calibration (a path containing ".ini" as gm_1.ini, anything else as
 // CT.dat). False, with the failure recorded, when either file is missing,
 // unreadable, incomplete or not of its kind (a CT.dat given as
