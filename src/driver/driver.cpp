@@ -28,14 +28,13 @@ int UnknownLongOption(ProgramRun& run, const std::string& word) {
   return PrintUsage();
 }
 
-}  // namespace
+// The 7-bit switch looks at the option word alone, whatever the word count.
+bool SevenBit(const std::vector<std::string>& words) {
+  return words.size() >= 2 && (words[1] == "-a" || words[1] == "-A");
+}
 
-int RunLutorix(const std::vector<std::string>& words) {
+int Run(const std::vector<std::string>& words, ProgramRun& run) {
   const int n = static_cast<int>(words.size());
-  // The 7-bit switch looks at the option word alone, whatever the word count.
-  const bool sevenBit = n >= 2 && (words[1] == "-a" || words[1] == "-A");
-  ProgramRun run(n >= 2 ? words : std::vector<std::string>{}, sevenBit);
-
   if (n >= 2) {
     if (const LongOptionFunction option = FindLongOption(words[1])) {
       return option(run, std::vector<std::string>(words.begin() + 2, words.end()));
@@ -48,6 +47,20 @@ int RunLutorix(const std::vector<std::string>& words) {
   // that a mistyped option never looks like success.
   if (mode == nullptr) return PrintUsage();
   return mode(run);
+}
+
+}  // namespace
+
+int RunLutorix(const std::vector<std::string>& words) {
+  ProgramRun run(words.size() >= 2 ? words : std::vector<std::string>{}, SevenBit(words));
+  return Run(words, run);
+}
+
+int RunLutorix(const std::vector<std::string>& words, RunState* finished) {
+  ProgramRun run(words.size() >= 2 ? words : std::vector<std::string>{}, SevenBit(words));
+  const int code = Run(words, run);
+  *finished = std::move(static_cast<RunState&>(run));
+  return code;
 }
 
 }  // namespace lutorix
