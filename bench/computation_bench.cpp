@@ -6,6 +6,7 @@
 
 #include "bench_support.h"
 #include "colour/gamma_calculator.h"
+#include "driver/globals.h"
 
 namespace {
 

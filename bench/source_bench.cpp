@@ -49,7 +49,7 @@ void RunReader(benchmark::State& state, const std::string& path, Read read) {
     state.PauseTiming();
     FreshTables();
     state.ResumeTiming();
-    if (!read(path)) state.SkipWithError("cannot read the measurements");
+    if (!read(lutorix::g_Run, path)) state.SkipWithError("cannot read the measurements");
   }
 }
 
@@ -60,13 +60,13 @@ BENCHMARK(BM_ReadMeasurementCsv)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadDatSource(benchmark::State& state) {
   RunReader(state, Sources().dat,
-            [](const std::string& path) { return lutorix::ReadDatSource(lutorix::g_Run, path); });
+            [](lutorix::RunState& run, const std::string& path) { return lutorix::ReadDatSource(run, path); });
 }
 BENCHMARK(BM_ReadDatSource)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadBinSource(benchmark::State& state) {
   RunReader(state, Sources().bin,
-            [](const std::string& path) { return lutorix::ReadBinSource(lutorix::g_Run, path); });
+            [](lutorix::RunState& run, const std::string& path) { return lutorix::ReadBinSource(run, path); });
 }
 BENCHMARK(BM_ReadBinSource)->Unit(benchmark::kMicrosecond);
 
@@ -78,7 +78,7 @@ void RunWriter(benchmark::State& state, const char* name, WriteMeasurements writ
   lutorix::g_Run.panelId = "LTX0001";
   const std::string path = lutorix_bench::ScratchPath(name);
   for (auto _ : state) {
-    if (!writeMeasurements(path) || !writeCorrections(path)) {
+    if (!writeMeasurements(lutorix::g_Run, path) || !writeCorrections(lutorix::g_Run, path)) {
       state.SkipWithError("cannot write the source files");
     }
   }
