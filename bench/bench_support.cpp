@@ -10,7 +10,7 @@
 
 #include "calibration/calibration_file.h"
 #include "colour/gamma_calculator.h"
-#include "driver/globals.h"
+#include "support/global_run.h"
 #include "input/measurement_csv.h"
 
 namespace lutorix_bench {
@@ -41,8 +41,8 @@ const fs::path& Scratch() {
 }
 
 [[noreturn]] void Abort(const char* what) {
-  std::fprintf(stderr, "lutorix_bench: %s: %s %s\n", what, lutorix::g_Failure.what.c_str(),
-               lutorix::g_Failure.subject.c_str());
+  std::fprintf(stderr, "lutorix_bench: %s: %s %s\n", what, lutorix::g_Run.failure.what.c_str(),
+               lutorix::g_Run.failure.subject.c_str());
   std::abort();
 }
 
@@ -78,13 +78,13 @@ std::string PanelAlone() {
 
 void LoadPanel(const std::string& panel, bool sevenBit) {
   lutorix::ResetTables(sevenBit);
-  lutorix::g_CalibrationFile = std::make_unique<lutorix::KavexCalibrationFile>();
-  if (!lutorix::ReadMeasurementCsv(panel)) Abort("cannot read the example panel");
+  lutorix::g_Run.calibration = std::make_shared<lutorix::KavexCalibrationFile>(lutorix::g_Run.scale);
+  if (!lutorix::ReadMeasurementCsv(lutorix::g_Run, panel)) Abort("cannot read the example panel");
 }
 
 void ComputeExamplePanel() {
   LoadPanel(PanelWithCorrections(), false);
-  lutorix::CGammaCalculator calculator;
+  lutorix::CGammaCalculator calculator(lutorix::g_Run);
   if (!calculator.CalculateCorrectedRamps()) Abort("the example panel does not compute");
 }
 

@@ -20,7 +20,7 @@ std::string PanelAlone();
 void LoadPanel(const std::string& panel, bool sevenBit);
 
 // The example panel computed with the corrected ramps, as -c computes it;
-// g_CalibrationFile then holds the result. Aborts when it fails.
+// g_Run.calibration then holds the result. Aborts when it fails.
 void ComputeExamplePanel();
 
 }  // namespace lutorix_bench

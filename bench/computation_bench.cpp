@@ -6,6 +6,7 @@
 
 #include "bench_support.h"
 #include "colour/gamma_calculator.h"
+#include "support/global_run.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ void RunComputation(benchmark::State& state, const std::string& panel, bool seve
   for (auto _ : state) {
     state.PauseTiming();
     lutorix_bench::LoadPanel(panel, sevenBit);
-    CGammaCalculator calculator;
+    CGammaCalculator calculator(lutorix::g_Run);
     state.ResumeTiming();
     if (!(calculator.*Calculate)()) state.SkipWithError("the computation failed");
   }

@@ -7,7 +7,7 @@
 
 #include "bench_support.h"
 #include "calibration/calibration_file.h"
-#include "driver/globals.h"
+#include "support/global_run.h"
 #include "ini/ini_to_image.h"
 #include "platform/file_io.h"
 #include "platform/profile_string_cache.h"
@@ -20,7 +20,7 @@ const std::string& ExampleIni() {
   static const std::string path = [] {
     lutorix_bench::ComputeExamplePanel();
     const std::string ini = lutorix_bench::ScratchPath("gm_1.ini");
-    lutorix::g_CalibrationFile->WriteIniFromImage(lutorix::g_CalibrationFile->image.data(), ini);
+    lutorix::g_Run.calibration->WriteIniFromImage(lutorix::g_Run.calibration->image.data(), ini);
     return ini;
   }();
   return path;
@@ -32,7 +32,7 @@ void BM_ReadIniIntoCtImage(benchmark::State& state) {
   const std::string& ini = ExampleIni();
   for (auto _ : state) {
     lutorix::profile::ForgetProfile();
-    if (!lutorix::ReadIniIntoCtImage(ini)) state.SkipWithError("cannot read gm_1.ini");
+    if (!lutorix::ReadIniIntoCtImage(lutorix::g_Run, ini)) state.SkipWithError("cannot read gm_1.ini");
   }
 }
 BENCHMARK(BM_ReadIniIntoCtImage)->Unit(benchmark::kMillisecond);

@@ -8,7 +8,7 @@
 
 #include "bench_support.h"
 #include "calibration/calibration_file.h"
-#include "driver/globals.h"
+#include "support/global_run.h"
 #include "input/measurement_csv.h"
 #include "sourcedata/bin_dump.h"
 #include "sourcedata/source_reader.h"
@@ -23,9 +23,9 @@ struct SourceFiles {
   std::string bin = lutorix_bench::ScratchPath("bin/native.bin");
   SourceFiles() {
     lutorix_bench::LoadPanel(lutorix_bench::PanelWithCorrections(), false);
-    lutorix::g_PanelId = "LTX0001";
-    if (!lutorix::WriteDatFromMeasurements(dat) || !lutorix::WriteLcdCBeside(dat) ||
-        !lutorix::WriteBinFromMeasurements(bin) || !lutorix::WriteAdjBeside(bin)) {
+    lutorix::g_Run.panelId = "LTX0001";
+    if (!lutorix::WriteDatFromMeasurements(lutorix::g_Run, dat) || !lutorix::WriteLcdCBeside(lutorix::g_Run, dat) ||
+        !lutorix::WriteBinFromMeasurements(lutorix::g_Run, bin) || !lutorix::WriteAdjBeside(lutorix::g_Run, bin)) {
       dat.clear();
     }
   }
@@ -39,7 +39,7 @@ const SourceFiles& Sources() {
 // A reader fills the tables it is given fresh, as at the start of a run.
 void FreshTables() {
   lutorix::ResetTables(false);
-  lutorix::g_CalibrationFile = std::make_unique<lutorix::KavexCalibrationFile>();
+  lutorix::g_Run.calibration = std::make_shared<lutorix::KavexCalibrationFile>(lutorix::g_Run.scale);
 }
 
 template <typename Read>
@@ -49,7 +49,7 @@ void RunReader(benchmark::State& state, const std::string& path, Read read) {
     state.PauseTiming();
     FreshTables();
     state.ResumeTiming();
-    if (!read(path)) state.SkipWithError("cannot read the measurements");
+    if (!read(lutorix::g_Run, path)) state.SkipWithError("cannot read the measurements");
   }
 }
 
@@ -60,13 +60,13 @@ BENCHMARK(BM_ReadMeasurementCsv)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadDatSource(benchmark::State& state) {
   RunReader(state, Sources().dat,
-            [](const std::string& path) { return lutorix::ReadDatSource(path); });
+            [](lutorix::RunState& run, const std::string& path) { return lutorix::ReadDatSource(run, path); });
 }
 BENCHMARK(BM_ReadDatSource)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadBinSource(benchmark::State& state) {
   RunReader(state, Sources().bin,
-            [](const std::string& path) { return lutorix::ReadBinSource(path); });
+            [](lutorix::RunState& run, const std::string& path) { return lutorix::ReadBinSource(run, path); });
 }
 BENCHMARK(BM_ReadBinSource)->Unit(benchmark::kMicrosecond);
 
@@ -75,10 +75,10 @@ template <typename WriteMeasurements, typename WriteCorrections>
 void RunWriter(benchmark::State& state, const char* name, WriteMeasurements writeMeasurements,
                WriteCorrections writeCorrections) {
   lutorix_bench::LoadPanel(lutorix_bench::PanelWithCorrections(), false);
-  lutorix::g_PanelId = "LTX0001";
+  lutorix::g_Run.panelId = "LTX0001";
   const std::string path = lutorix_bench::ScratchPath(name);
   for (auto _ : state) {
-    if (!writeMeasurements(path) || !writeCorrections(path)) {
+    if (!writeMeasurements(lutorix::g_Run, path) || !writeCorrections(lutorix::g_Run, path)) {
       state.SkipWithError("cannot write the source files");
     }
   }
@@ -102,7 +102,7 @@ void BM_DumpBinSourceAsCsv(benchmark::State& state) {
   if (bin.empty()) state.SkipWithError("cannot write the source files");
   for (auto _ : state) {
     std::string text;
-    if (!lutorix::DumpBinSourceAsCsv(bin, text) || !lutorix::WriteTextFile(out, text)) {
+    if (!lutorix::DumpBinSourceAsCsv(lutorix::g_Run, bin, text) || !lutorix::WriteTextFile(lutorix::g_Run, out, text)) {
       state.SkipWithError("cannot dump the BIN file");
     }
   }

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "calibration/calibration_file.h"
-#include "driver/globals.h"
+#include "support/global_run.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ void BM_ResetTables(benchmark::State& state) {
   const bool sevenBit = state.range(0) != 0;
   for (auto _ : state) {
     lutorix::ResetTables(sevenBit);
-    benchmark::DoNotOptimize(lutorix::g_ControlCurves.data());
+    benchmark::DoNotOptimize(lutorix::g_Run.controlCurves.data());
   }
 }
 BENCHMARK(BM_ResetTables)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -21,7 +21,7 @@ BENCHMARK(BM_ResetTables)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_NewCalibrationObject(benchmark::State& state) {
   lutorix::ResetTables(false);
   for (auto _ : state) {
-    lutorix::KavexCalibrationFile file;
+    lutorix::KavexCalibrationFile file(lutorix::g_Run.scale);
     benchmark::DoNotOptimize(file.image.data());
   }
 }

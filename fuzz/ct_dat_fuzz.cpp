@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/globals.h"
+#include "core/values.h"
 #include "fuzz_support.h"
 
 using namespace lutorix_fuzz;

@@ -10,8 +10,8 @@
 #include <system_error>
 
 #include "calibration/calibration_file.h"
+#include "core/run_state.h"
 #include "driver/driver.h"
-#include "driver/globals.h"
 
 namespace fs = std::filesystem;
 
@@ -21,6 +21,7 @@ namespace {
 
 std::string g_scratch;  // absolute
 fs::path g_home;        // the working folder the fuzzer was started in
+lutorix::RunState g_lastRun;  // the tables and failure of the last command run
 
 void RemoveScratchFolder() {
   if (g_scratch.empty()) return;
@@ -96,10 +97,10 @@ int RunCommand(const std::vector<std::string>& args) {
   // The modes that write into the working folder write into the scratch
   // folder; the fuzzer's own relative paths hold again afterwards.
   fs::current_path(g_scratch);
-  const int code = lutorix::RunLutorix(words);
+  const int code = lutorix::RunLutorix(words, &g_lastRun);
   fs::current_path(g_home);
   if (code < 0 || code > 4) Abort("exit code " + std::to_string(code) + " is not 0 to 4");
-  if (code >= 2 && lutorix::g_Failure.what.empty()) {
+  if (code >= 2 && g_lastRun.failure.what.empty()) {
     Abort("exit code " + std::to_string(code) + " with no reason recorded");
   }
   CheckNoTemporaryLeft();
@@ -116,9 +117,9 @@ void CheckOutput(int exitCode, const std::string& name) {
 }
 
 void CheckNoConstantRamp(int exitCode) {
-  if (exitCode != 0 || !lutorix::g_CalibrationFile) return;
+  if (exitCode != 0 || !g_lastRun.calibration) return;
   for (int type = 0; type < lutorix::kCurveTypeCount; ++type) {
-    const std::vector<int32_t>& values = lutorix::g_CalibrationFile->rampValues[type];
+    const std::vector<int32_t>& values = g_lastRun.calibration->rampValues[type];
     if (values.empty()) continue;
     bool constant = true;
     for (int32_t v : values) constant = constant && v == values.front();

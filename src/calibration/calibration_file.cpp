@@ -12,8 +12,6 @@
 
 namespace lutorix {
 
-std::unique_ptr<CCalibrationFile> g_CalibrationFile;
-
 namespace {
 
 // A ramp value truncated toward zero to int32. The computations deliver
@@ -62,11 +60,14 @@ void FillDefaultRecordTail(uint8_t* tail) {
 
 }  // namespace
 
-CCalibrationFile::CCalibrationFile() { ResetProfiles(kBasicProfileCount); }
+CCalibrationFile::CCalibrationFile(LevelScale levels) : scale(levels) {
+  ResetProfiles(kBasicProfileCount);
+}
 
 void CCalibrationFile::Reset() { ResetProfiles(kBasicProfileCount); }
 
-KavexCalibrationFile::KavexCalibrationFile() : CCalibrationFile(ResetByDerivedClass{}) {
+KavexCalibrationFile::KavexCalibrationFile(LevelScale levels)
+    : CCalibrationFile(ResetByDerivedClass{}, levels) {
   KavexCalibrationFile::Reset();
 }
 
@@ -109,7 +110,7 @@ void CCalibrationFile::ResetProfiles(std::size_t profileCount) {
 
   // The "Full" profile's identity ramp: the level quotient is truncated to a
   // whole step first (257 for 16-bit output, 2 in 7-bit mode).
-  const int32_t step = TruncateToInt32(g_OutputLevelMax / g_InputLevelMax);
+  const int32_t step = TruncateToInt32(scale.outputMax / scale.inputMax);
   fullRampPoints.clear();
   fullRampPoints.reserve(kRampLength);
   for (int32_t i = 0; i < static_cast<int32_t>(kRampLength); ++i) {
@@ -199,23 +200,24 @@ bool CCalibrationFile::CopyImage(uint8_t* destination) {
   return true;
 }
 
-bool WriteCtDatBeside(const std::string& path) {
+bool WriteCtDatBeside(RunState& run, const std::string& path) {
   const std::string target = CompanionPath(path, "CT.dat");
-  if (!g_CalibrationFile) return Fail("no calibration to write", target);
-  g_CalibrationFile->CopyImage(g_CtDatImage);
-  return WriteCtDatImage(target);
+  if (!run.calibration) return run.Fail("no calibration to write", target);
+  run.calibration->CopyImage(run.ctDatImage);
+  return WriteCtDatImage(run, target);
 }
 
-bool WriteCtDatAndIniBeside(const std::string& path) {
+bool WriteCtDatAndIniBeside(RunState& run, const std::string& path) {
   WriteTogether pair;
-  if (!WriteCtDatBeside(path)) return false;
-  if (!g_CalibrationFile->WriteIniFromImage(g_CtDatImage, CompanionPath(path, "gm_1.ini"))) {
+  if (!WriteCtDatBeside(run, path)) return false;
+  if (!run.calibration->WriteIniFromImage(run.ctDatImage, CompanionPath(path, "gm_1.ini"))) {
+    run.failure = run.calibration->failure;
     return false;
   }
   std::string failed;
   if (!pair.Commit(&failed)) {
     const bool ctDat = failed == CompanionPath(path, "CT.dat");
-    return Fail(ctDat ? "cannot write CT.dat" : "cannot write gm_1.ini", failed);
+    return run.Fail(ctDat ? "cannot write CT.dat" : "cannot write gm_1.ini", failed);
   }
   return true;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calibration/ct_dat_image.h"
-#include "driver/globals.h"
+#include "core/run_state.h"
 
 namespace lutorix {
 
@@ -19,8 +19,8 @@ namespace lutorix {
 // CT.dat. The operations are virtual in this fixed order (slots 0..15).
 class CCalibrationFile {
  public:
-  // Runs the five-profile Reset.
-  CCalibrationFile();
+  // Runs the five-profile Reset, the "Full" ramp on `scale`.
+  explicit CCalibrationFile(LevelScale scale = LevelScale{});
   virtual ~CCalibrationFile() = default;
 
   // Zeroes the image and rebuilds the profile list, section headers, type
@@ -88,6 +88,10 @@ class CCalibrationFile {
   std::string nativeGamutText, displayText, gamutsText, profileTypesText, gammaRampsText,
       matrixText, profileDataText, rampText, iniText, pnpId, headerComment;
   CtDatImage image{};
+  // The level scale the "Full" ramp follows.
+  LevelScale scale;
+  // What the last write that failed could not do.
+  Failure failure;
   // Record bytes matrix .. Type as Reset copies them into every profile.
   uint8_t defaultRecordTail[kRecordTailEnd - kRecordTailBegin]{};
 
@@ -95,7 +99,13 @@ class CCalibrationFile {
   // For a derived class that runs its own Reset at once: the base's Reset
   // would only be replaced (the object's state is the same either way).
   struct ResetByDerivedClass {};
-  explicit CCalibrationFile(ResetByDerivedClass) {}
+  CCalibrationFile(ResetByDerivedClass, LevelScale levels) : scale(levels) {}
+
+  // Records a failure of this object and returns false.
+  bool Fail(const std::string& what, const std::string& subject) {
+    failure = Failure{what, subject};
+    return false;
+  }
 
   // Reset for the first `profileCount` profiles of the profile list.
   void ResetProfiles(std::size_t profileCount);
@@ -106,28 +116,26 @@ class KavexCalibrationFile : public CCalibrationFile {
  public:
   // The eight-profile Reset (the base's five-profile one, which it would
   // replace whole, is skipped).
-  KavexCalibrationFile();
+  explicit KavexCalibrationFile(LevelScale scale = LevelScale{});
   // The eight-profile Reset; also sets the image header's variant to 2.
   void Reset() override;
   // WriteIniFromImage for eight profiles.
   bool WriteIniFromImage(const uint8_t* image, std::string path) override;
 };
 
-// The one calibration object of a run, made by the run preparation.
-extern std::unique_ptr<CCalibrationFile> g_CalibrationFile;
-
 // The file WriteIni writes for `path`: gm_1.ini in the working folder for an
 // empty path, `path` itself when it contains ".ini", gm_1.ini inside the
 // folder `path` otherwise.
 std::string IniTargetOf(const std::string& path);
 
-// Copies the calibration object's image to g_CtDatImage and writes it as
-// CT.dat in the folder of `path`. False when the file could not be written.
-bool WriteCtDatBeside(const std::string& path);
+// Copies the run's calibration object's image to the run's ctDatImage and
+// writes it as CT.dat in the folder of `path`. False when the file could not
+// be written.
+bool WriteCtDatBeside(RunState& run, const std::string& path);
 
 // WriteCtDatBeside, then gm_1.ini printed from that image beside it, as a
 // pair: both are written complete beside their targets before either
 // replaces its target, so that when one cannot be written neither changes.
-bool WriteCtDatAndIniBeside(const std::string& path);
+bool WriteCtDatAndIniBeside(RunState& run, const std::string& path);
 
 }  // namespace lutorix

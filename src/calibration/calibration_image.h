@@ -12,7 +12,7 @@
 
 #include "calibration/ct_dat_image.h"
 #include "calibration/ramp_levels.h"
-#include "driver/globals.h"
+#include "core/run_state.h"
 
 namespace lutorix {
 

@@ -15,45 +15,45 @@ static_assert(kHeaderSize == kHeaderNativeGamut + 8 * 4, "header ends after the 
 static_assert(kProfileRecordSize == kRecordBlue + kRampBytes, "record ends after the Blue ramp");
 static_assert(RecordOffset(kProfileRecordCount) == kCtDatImageSize, "eight records fill the image");
 
-bool WriteCtDatImage(const std::string& path) {
-  if (!ReplaceFile(path, g_CtDatImage, kCtDatImageSize))
-    return Fail(WithFileError("cannot write CT.dat"), path);
+bool WriteCtDatImage(RunState& run, const std::string& path) {
+  if (!ReplaceFile(path, run.ctDatImage, kCtDatImageSize))
+    return run.Fail(WithFileError("cannot write CT.dat"), path);
   return true;
 }
 
-bool ReadCtDatInput(const std::string& path) {
-  if (ExceedsPathLimit(path)) return Fail("path too long", path);
-  if (!PathExists(path)) return Fail("cannot find CT.dat file", path);
-  if (!IsRegularFile(path)) return Fail("CT.dat input is not a regular file", path);
+bool ReadCtDatInput(RunState& run, const std::string& path) {
+  if (ExceedsPathLimit(path)) return run.Fail("path too long", path);
+  if (!PathExists(path)) return run.Fail("cannot find CT.dat file", path);
+  if (!IsRegularFile(path)) return run.Fail("CT.dat input is not a regular file", path);
   // One byte more than an image, so that a longer file is told apart.
   std::vector<uint8_t> bytes;
   if (!ReadFilePrefix(path, kCtDatImageSize + 1, &bytes))
-    return Fail(WithFileError("cannot read CT.dat file"), path);
+    return run.Fail(WithFileError("cannot read CT.dat file"), path);
   if (bytes.size() != kCtDatImageSize) {
-    return Fail("CT.dat file is not " + std::to_string(kCtDatImageSize) + " bytes long", path);
+    return run.Fail("CT.dat file is not " + std::to_string(kCtDatImageSize) + " bytes long", path);
   }
-  std::memcpy(g_CtDatInput, bytes.data(), kCtDatImageSize);
+  std::memcpy(run.ctDatInput, bytes.data(), kCtDatImageSize);
   return true;
 }
 
-bool CheckImageForIni(const uint8_t* image, const std::string& path) {
+bool CheckImageForIni(RunState& run, const uint8_t* image, const std::string& path) {
   const char* id = reinterpret_cast<const char*>(image + kHeaderPnpId);
   const void* end = std::memchr(id, 0, kPnpIdSize);
   const std::size_t length =
       end ? static_cast<std::size_t>(static_cast<const char*>(end) - id) : kPnpIdSize;
   if (HoldsControlCharacter(std::string(id, length))) {
-    return Fail("malformed CT.dat: the panel identifier holds a control character", path);
+    return run.Fail("malformed CT.dat: the panel identifier holds a control character", path);
   }
   for (std::size_t k = 0; k < 8; ++k) {
     if (!std::isfinite(LoadLEFloat32(image + kHeaderNativeGamut + 4 * k))) {
-      return Fail("malformed CT.dat: a native gamut value is not a finite number", path);
+      return run.Fail("malformed CT.dat: a native gamut value is not a finite number", path);
     }
   }
   for (std::size_t p = 0; p < kProfileRecordCount; ++p) {
     for (int row = 0; row < 3; ++row) {
       for (int column = 0; column < 3; ++column) {
         if (!std::isfinite(LoadLEFloat64(image + RecordOffset(p) + MatrixOffset(row, column)))) {
-          return Fail("malformed CT.dat: a matrix value of profile " + std::to_string(p + 1) +
+          return run.Fail("malformed CT.dat: a matrix value of profile " + std::to_string(p + 1) +
                           " is not a finite number",
                       path);
         }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/globals.h"
+#include "core/run_state.h"
 
 namespace lutorix {
 
@@ -79,20 +79,20 @@ constexpr std::size_t CoefficientOffset(int k, int c) {
   return kRecordA + 4 * static_cast<std::size_t>(3 * k + c);
 }
 
-// Writes g_CtDatImage (18342 bytes) to `path` through the write-beside-and-
-// rename helper. False when the file cannot be created or completely written.
-bool WriteCtDatImage(const std::string& path);
+// Writes the run's ctDatImage (18342 bytes) to `path` through the write-beside-
+// and-rename helper. False when the file cannot be created or completely written.
+bool WriteCtDatImage(RunState& run, const std::string& path);
 
-// Reads a CT.dat file whole into g_CtDatInput. False (g_CtDatInput unchanged,
-// g_Failure set) when the path is too long for the platform, names no file,
+// Reads a CT.dat file whole into the run's ctDatInput. False (ctDatInput
+// unchanged, the run's failure set) when the path is too long for the platform, names no file,
 // names something other than a regular file, cannot be read, or the file is
 // not exactly 18342 bytes long.
-bool ReadCtDatInput(const std::string& path);
+bool ReadCtDatInput(RunState& run, const std::string& path);
 
-// False (with g_Failure naming `path`) when `image` holds what no calibration
+// False (with the run's failure naming `path`) when `image` holds what no calibration
 // holds and gm_1.ini cannot carry: a panel identifier with a control
 // character (it would break its line), or a native gamut or matrix value that
 // is not a finite number (it would print as "nan" or "inf").
-bool CheckImageForIni(const uint8_t* image, const std::string& path);
+bool CheckImageForIni(RunState& run, const uint8_t* image, const std::string& path);
 
 }  // namespace lutorix

@@ -80,7 +80,7 @@ void AppendGammaRampSection(std::string& text, const char* name, const uint8_t* 
 constexpr std::size_t kTextPerProfile = 14 * 1024;
 
 bool WriteIniFromImageProfiles(const uint8_t* image, const std::string& path,
-                               std::size_t profileCount) {
+                               std::size_t profileCount, Failure* failure) {
   std::string text;
   text.reserve(kTextPerProfile * (profileCount + 1));
   text += NativeGamutSection(image);
@@ -101,18 +101,21 @@ bool WriteIniFromImageProfiles(const uint8_t* image, const std::string& path,
     text += "\n\n";
   }
   const std::string target = path.empty() ? std::string(kDefaultIniName) : path;
-  if (!ReplaceTextFile(target, text)) return Fail(WithFileError("cannot write gm_1.ini"), target);
+  if (!ReplaceTextFile(target, text)) {
+    *failure = Failure{WithFileError("cannot write gm_1.ini"), target};
+    return false;
+  }
   return true;
 }
 
 }  // namespace
 
 bool CCalibrationFile::WriteIniFromImage(const uint8_t* source, std::string path) {
-  return WriteIniFromImageProfiles(source, path, kBasicProfileCount);
+  return WriteIniFromImageProfiles(source, path, kBasicProfileCount, &failure);
 }
 
 bool KavexCalibrationFile::WriteIniFromImage(const uint8_t* source, std::string path) {
-  return WriteIniFromImageProfiles(source, path, kKavexProfileCount);
+  return WriteIniFromImageProfiles(source, path, kKavexProfileCount, &failure);
 }
 
 }  // namespace lutorix

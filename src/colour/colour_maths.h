@@ -7,7 +7,7 @@
 // when a balance factor changes in its last bits.
 #pragma once
 
-#include "driver/globals.h"
+#include "core/run_state.h"
 
 namespace lutorix {
 

@@ -19,20 +19,20 @@ constexpr float kFixedEncodingExponent = 0.4545454680919647f;
 constexpr double kTargetGamma = 2.4000000953674316;
 
 // Non-zero [0][0][15] keeps every balance triple linear.
-bool LinearBalance() { return g_LevelCorrections[0][0][15] != 0; }
+bool LinearBalance(const RunState& run) { return run.levelCorrections[0][0][15] != 0; }
 
 // The exponent that takes primary c at grid entry `index` from its measured
 // local gamma g to 2.4: 1/((2.4 - g) + 2.4), in single precision. The two
 // lowest entries, and any level where the primary gives no light above black
 // yet (no local gamma), use 1/2.2.
-float AdaptiveExponent(const Curve& normalized, int index) {
+float AdaptiveExponent(const LevelScale& scale, const Curve& normalized, int index) {
   if (index < 2 || index >= kLevelCount) return kFixedEncodingExponent;
-  const double level = g_LevelGrid[index];
+  const double level = scale.grid[index];
   const std::size_t sample = static_cast<std::size_t>(std::trunc(level));
   if (sample >= normalized.size()) return kFixedEncodingExponent;
   const float rise = float(normalized[sample].y) - float(normalized[0].y);
   if (!(rise > 0)) return kFixedEncodingExponent;
-  const float localGamma = float(std::log(double(rise))) / float(std::log(level / g_InputLevelMax));
+  const float localGamma = float(std::log(double(rise))) / float(std::log(level / scale.inputMax));
   if (!std::isfinite(localGamma)) return kFixedEncodingExponent;
   const float exponent = float(1.0 / ((kTargetGamma - localGamma) + kTargetGamma));
   return std::isfinite(exponent) ? exponent : kFixedEncodingExponent;
@@ -43,7 +43,7 @@ float AdaptiveExponent(const Curve& normalized, int index) {
 void CGammaCalculator::EncodeAdaptiveGamma(ColorTriple& triple, int index) const {
   for (int c = 0; c < 3; ++c) {
     const float v = static_cast<float>(triple[c]);
-    const double e = AdaptiveExponent(normalizedResponses[c], index);
+    const double e = AdaptiveExponent(run.scale, normalizedResponses[c], index);
     triple[c] =
         v >= 0 ? double(float(std::pow(double(v), e))) : -double(float(std::pow(-double(v), e)));
   }
@@ -54,34 +54,34 @@ bool CGammaCalculator::CalculateCorrectedRamps() {
   if (!BuildLevelMatrices()) return false;
 
   // Balance triples of all seven whites: normalised first, then encoded.
-  const bool linear = LinearBalance();
-  for (std::size_t k = 0; k < g_LevelXyzToRgb.size(); ++k) {
+  const bool linear = LinearBalance(run);
+  for (std::size_t k = 0; k < run.levelXyzToRgb.size(); ++k) {
     const int index = static_cast<int>(k);
-    for (const auto& [key, white] : g_WhitePoints) {
-      ColorTriple t = NormalizeToMax(BalanceTriple(g_LevelXyzToRgb[k], white));
+    for (const auto& [key, white] : WhitePoints()) {
+      ColorTriple t = NormalizeToMax(BalanceTriple(run.levelXyzToRgb[k], white));
       if (!linear && key == kRec709Key) {
         EncodeAdaptiveGamma(t, index);
       } else if (!linear) {
         for (double& component : t) component = EncodeSrgb(component);
       }
-      g_LevelBalanceByKey[index][key] = t;
+      run.levelBalanceByKey[index][key] = t;
     }
   }
 
   // Knot j = k + 1 of each control curve is scaled by its balance factor;
   // Rec.709 scales the 2.2-law grid curve instead of its own knot.
-  for (const auto& [k, byKey] : g_LevelBalanceByKey) {
+  for (const auto& [k, byKey] : run.levelBalanceByKey) {
     const std::size_t j = static_cast<std::size_t>(k) + 1;
     if (j >= kLevelCount) break;
     for (const auto& [key, t] : byKey) {
       if (key < 0 || key > kRec709Key) continue;
       for (int c = 0; c < 3; ++c) {
-        Curve& curve = g_ControlCurves[CurveTypeFor(c, key)];
+        Curve& curve = run.controlCurves[CurveTypeFor(c, key)];
         if (j >= curve.size()) continue;
         if (key != kRec709Key) {
           curve[j].y = t[c] * curve[j].y;
-        } else if (j < g_Gamma22GridCurve.size()) {
-          curve[j].y = t[c] * g_Gamma22GridCurve[j].y;
+        } else if (j < run.reference().gamma22Grid.size()) {
+          curve[j].y = t[c] * run.reference().gamma22Grid[j].y;
         }
       }
     }
@@ -90,7 +90,7 @@ bool CGammaCalculator::CalculateCorrectedRamps() {
 }
 
 bool CGammaCalculator::BuildAllProfiles() {
-  for (const auto& entry : g_WhitePoints) {
+  for (const auto& entry : WhitePoints()) {
     const int key = entry.first;
     if (key < 0 || key > kRec709Key) continue;
     std::array<int, 3> types{};
@@ -101,7 +101,7 @@ bool CGammaCalculator::BuildAllProfiles() {
     }
     // Rec.709 follows the D65 corrections and a steeper target law.
     const ProfileInfo& profile = *ProfileOfWhiteKey(key);
-    const CorrectionBlock& block = g_LevelCorrections[profile.correctionKey];
+    const CorrectionBlock& block = run.levelCorrections[profile.correctionKey];
     BuildProfileCurves(inputs, block, profile.toneExponent, outputs);
     for (int c = 0; c < 3; ++c) {
       if (!DeliverRamp(types[c], outputs[c])) return false;
@@ -114,15 +114,15 @@ void CGammaCalculator::BuildProfileCurves(std::array<Curve, 3>& inputs,
                                           const CorrectionBlock& block, double exponent,
                                           std::array<Curve, 3>& outputs) const {
   for (int c = 0; c < 3; ++c) {
-    RejectOutliers(inputs[c]);
+    RejectOutliers(run.scale, inputs[c]);
     Curve luminance;
     PredictLuminance(inputs[c], luminance, c);
     Curve target;
     BuildTargetCurve(luminance, target, c, exponent);
-    RejectOutliers(target);
+    RejectOutliers(run.scale, target);
     ApplyLevelCorrections(target, block, c);
     outputs[c].clear();
-    if (target.size() >= 2) SampleSpline(target, outputs[c]);
+    if (target.size() >= 2) SampleSpline(run.scale, target, outputs[c]);
   }
 }
 

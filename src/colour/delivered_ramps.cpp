@@ -7,15 +7,15 @@
 
 namespace lutorix {
 
-bool CheckDeliveredRamps() {
-  if (!g_CalibrationFile) return true;
+bool CheckDeliveredRamps(RunState& run) {
+  if (!run.calibration) return true;
   for (int type = 0; type < kCurveTypeCount; ++type) {
-    const std::vector<int32_t>& values = g_CalibrationFile->rampValues[type];
+    const std::vector<int32_t>& values = run.calibration->rampValues[type];
     if (values.empty()) continue;
     const bool constant =
         std::all_of(values.begin(), values.end(), [&](int32_t v) { return v == values.front(); });
     if (constant) {
-      return Fail("computation gave a constant ramp (" + std::to_string(values.front()) +
+      return run.Fail("computation gave a constant ramp (" + std::to_string(values.front()) +
                       " at every input)",
                   RampName(type));
     }

@@ -3,11 +3,13 @@
 // is no calibration, whatever measurements or arithmetic led to it.
 #pragma once
 
+#include "core/run_state.h"
+
 namespace lutorix {
 
 // False, with the failure recorded, when a computed ramp held by
-// g_CalibrationFile (curve types 0..20; "Full" is not computed) has one value
+// the run's calibration object (curve types 0..20; "Full" is not computed) has one value
 // at every input. Ramps the calibration object does not hold are not judged.
-bool CheckDeliveredRamps();
+bool CheckDeliveredRamps(RunState& run);
 
 }  // namespace lutorix

@@ -44,13 +44,13 @@ double NearestRampValue(double v) {
   return std::trunc(v + 0.5) > whole ? whole + 1 : whole;
 }
 
-bool RejectOutliers(Curve& curve) {
+bool RejectOutliers(const LevelScale& scale, Curve& curve) {
   if (curve.empty()) return true;
   for (CurvePoint& p : curve) {
     if (p.x < 0) p.x = 0;
-    if (p.x > g_InputLevelMax) p.x = g_InputLevelMax;
+    if (p.x > scale.inputMax) p.x = scale.inputMax;
     if (p.y < 0) p.y = 0;
-    if (p.y > g_OutputLevelMax) p.y = g_OutputLevelMax;
+    if (p.y > scale.outputMax) p.y = scale.outputMax;
   }
   // The reference line runs from (0, 0) to the last point; point i is taken
   // to sit at grid level i.
@@ -62,7 +62,7 @@ bool RejectOutliers(Curve& curve) {
     if (i == last) {
       reference = y;
     } else {
-      reference = (i < kLevelCount ? g_LevelGrid[i] : curve[i].x) * slope;
+      reference = (i < kLevelCount ? scale.grid[i] : curve[i].x) * slope;
     }
     if (y < 0 || std::isnan(y)) y = reference;
     if (reference > 0 && std::fabs(1 - y / reference) > 0.5) y = reference;
@@ -70,12 +70,12 @@ bool RejectOutliers(Curve& curve) {
   return true;
 }
 
-void SampleSpline(const Curve& knots, Curve& out) {
+void SampleSpline(const LevelScale& scale, const Curve& knots, Curve& out) {
   CCubicSpline spline = MakeNaturalSpline(knots);
-  for (double x = 0; x <= g_InputLevelMax; x += 1.0) {
+  for (double x = 0; x <= scale.inputMax; x += 1.0) {
     double v = spline.Evaluate(x);
     if (v < 0) v = 0;
-    if (v > g_OutputLevelMax) v = g_OutputLevelMax;
+    if (v > scale.outputMax) v = scale.outputMax;
     out.push_back({x, v});
   }
 }
@@ -89,14 +89,14 @@ void ApplyLevelCorrections(Curve& curve, const CorrectionBlock& block, int chann
 
 bool CGammaCalculator::GetControlCurve(int type, Curve& out) const {
   out.clear();
-  if (!IsCurveType(type) || std::size_t(type) >= g_ControlCurves.size()) return false;
-  out = g_ControlCurves[type];
+  if (!IsCurveType(type) || std::size_t(type) >= run.controlCurves.size()) return false;
+  out = run.controlCurves[type];
   return true;
 }
 
 bool CGammaCalculator::SetResultCurve(int type, const Curve& curve) {
   if (!IsCurveType(type)) return false;
-  if (g_CalibrationFile) g_CalibrationFile->SetRamp(static_cast<unsigned>(type), curve);
+  if (run.calibration) run.calibration->SetRamp(static_cast<unsigned>(type), curve);
   return true;
 }
 
@@ -111,12 +111,12 @@ void CGammaCalculator::ComputeConversionMatrices(const Chromaticities& record) {
 // grid level k + 1).
 bool CGammaCalculator::BuildLevelMatrices() {
   try {
-    for (std::size_t i = 1; i < g_Chromaticities.size(); ++i) {
-      ComputeConversionMatrices(g_Chromaticities[i]);
-      g_LevelXyzToRgb.push_back(xyzToRgb);
+    for (std::size_t i = 1; i < run.chromaticities.size(); ++i) {
+      ComputeConversionMatrices(run.chromaticities[i]);
+      run.levelXyzToRgb.push_back(xyzToRgb);
     }
   } catch (const std::exception& e) {
-    return Fail("cannot build the colour conversion matrices", e.what());
+    return run.Fail("cannot build the colour conversion matrices", e.what());
   }
   return true;
 }
@@ -125,7 +125,7 @@ bool CGammaCalculator::BuildLevelMatrices() {
 // into an arbitrary integer in the calibration files.
 bool CGammaCalculator::DeliverRamp(int type, const Curve& ramp) {
   if (!AllFinite(ramp))
-    return Fail("gamma computation produced a non-finite ramp value", RampName(type));
+    return run.Fail("gamma computation produced a non-finite ramp value", RampName(type));
   SetResultCurve(type, ramp);
   return true;
 }
@@ -134,11 +134,11 @@ bool CGammaCalculator::CalculateBasicRamps() {
   if (!BuildLevelMatrices()) return false;
 
   // Balance triples of keys 0, 1, 2: encoded first, then normalised.
-  const ColorTriple* whites[3] = {&g_WhiteD50, &g_WhiteD65, &g_White9300K};
-  for (std::size_t k = 0; k < g_LevelXyzToRgb.size(); ++k) {
-    std::array<ColorTriple, 3>& triples = g_LevelBalance[static_cast<int>(k)];
+  const ColorTriple* whites[3] = {&kWhiteD50, &kWhiteD65, &kWhite9300K};
+  for (std::size_t k = 0; k < run.levelXyzToRgb.size(); ++k) {
+    std::array<ColorTriple, 3>& triples = run.levelBalance[static_cast<int>(k)];
     for (int key = 0; key < 3; ++key) {
-      ColorTriple t = BalanceTriple(g_LevelXyzToRgb[k], *whites[key]);
+      ColorTriple t = BalanceTriple(run.levelXyzToRgb[k], *whites[key]);
       for (double& component : t) component = EncodeSrgb(component);
       triples[key] = NormalizeToMax(t);
     }
@@ -147,31 +147,31 @@ bool CGammaCalculator::CalculateBasicRamps() {
   // Knot j = k + 1 becomes (T/1000)*y + y*f. Key 6 starts from the 2.2-law
   // grid curve and uses the D65 triple and corrections; keys 3..5 stay
   // straight.
-  for (const auto& [k, triples] : g_LevelBalance) {
+  for (const auto& [k, triples] : run.levelBalance) {
     const std::size_t j = static_cast<std::size_t>(k) + 1;
     if (j >= kLevelCount) break;
     for (int c = 0; c < 3; ++c) {
       for (int key = 0; key < 3; ++key) {
-        Curve& curve = g_ControlCurves[CurveTypeFor(c, key)];
+        Curve& curve = run.controlCurves[CurveTypeFor(c, key)];
         if (j >= curve.size()) continue;
         const double y = curve[j].y;
-        curve[j].y = (g_LevelCorrections[key][c][k] / 1000.0) * y + y * triples[key][c];
+        curve[j].y = (run.levelCorrections[key][c][k] / 1000.0) * y + y * triples[key][c];
       }
-      Curve& rec709 = g_ControlCurves[CurveTypeFor(c, kRec709Key)];
-      if (j >= rec709.size() || j >= g_Gamma22GridCurve.size()) continue;
-      const double g = g_Gamma22GridCurve[j].y;
-      rec709[j].y = (g_LevelCorrections[1][c][k] / 1000.0) * g + g * triples[1][c];
+      Curve& rec709 = run.controlCurves[CurveTypeFor(c, kRec709Key)];
+      if (j >= rec709.size() || j >= run.reference().gamma22Grid.size()) continue;
+      const double g = run.reference().gamma22Grid[j].y;
+      rec709[j].y = (run.levelCorrections[1][c][k] / 1000.0) * g + g * triples[1][c];
     }
   }
 
   Curve knots;
   for (int type = 0; type < kCurveTypeCount; ++type) {
     GetControlCurve(type, knots);
-    RejectOutliers(knots);
+    RejectOutliers(run.scale, knots);
     if (knots.size() < 2) continue;
-    g_SampledCurve.clear();
-    SampleSpline(knots, g_SampledCurve);
-    if (!DeliverRamp(type, g_SampledCurve)) return false;
+    run.sampledCurve.clear();
+    SampleSpline(run.scale, knots, run.sampledCurve);
+    if (!DeliverRamp(type, run.sampledCurve)) return false;
   }
   return true;
 }

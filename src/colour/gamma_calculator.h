@@ -4,8 +4,8 @@
 //
 // Curve type t names a ramp: t = key + 6 * channel for white-point keys 0..5
 // (channel 0 red, 1 green, 2 blue) and t = 18 + channel for key 6. Each ramp
-// starts as a 16-knot control curve in g_ControlCurves[t] (knot j at drive
-// level g_LevelGrid[j]); the computations adjust knots 1..15 in place and
+// starts as a 16-knot control curve in the run's controlCurves[t] (knot j at
+// drive level scale.grid[j]); the computations adjust knots 1..15 in place and
 // sample a natural cubic spline through them at every drive level.
 #pragma once
 
@@ -14,7 +14,7 @@
 #include <map>
 #include <string>
 
-#include "driver/globals.h"
+#include "core/run_state.h"
 
 namespace lutorix {
 
@@ -34,11 +34,11 @@ double NearestRampValue(double v);
 // Clamps the points into the level and output ranges, then replaces every y
 // that lies more than 50 % off the straight line from black to the last
 // point (or is not a number) by the line's value. Always true.
-bool RejectOutliers(Curve& curve);
+bool RejectOutliers(const LevelScale& scale, Curve& curve);
 
 // Appends the natural spline through `knots` (two or more) sampled at drive
-// levels 0 .. g_InputLevelMax, clamped to 0 .. g_OutputLevelMax.
-void SampleSpline(const Curve& knots, Curve& out);
+// levels 0 .. scale.inputMax, clamped to 0 .. scale.outputMax.
+void SampleSpline(const LevelScale& scale, const Curve& knots, Curve& out);
 
 // Relative knot corrections: knot i + 1 of `curve` becomes y + (T/1000)*y,
 // T = block[channel][i], for i = 0..14 while the curve has that knot.
@@ -46,11 +46,15 @@ void ApplyLevelCorrections(Curve& curve, const CorrectionBlock& block, int chann
 
 class CGammaCalculator {
  public:
-  // Clears `out` and copies g_ControlCurves[type] into it; false (out empty)
+  // A computation on the measurements, control curves and level tables of
+  // `run`, delivering its ramps to the run's calibration object.
+  explicit CGammaCalculator(RunState& state) : run(state) {}
+
+  // Clears `out` and copies run.controlCurves[type] into it; false (out empty)
   // when type is not a curve type.
   bool GetControlCurve(int type, Curve& out) const;
 
-  // Hands the ramp of `type` to g_CalibrationFile. True for every curve
+  // Hands the ramp of `type` to the run's calibration object. True for every curve
   // type, whatever the calibration object answers; false otherwise.
   bool SetResultCurve(int type, const Curve& curve);
 
@@ -59,11 +63,11 @@ class CGammaCalculator {
 
   // The computation without level-correction table: balance for keys 0, 1
   // and 2 (key 6 follows key 1), straight ramps for keys 3, 4 and 5. False
-  // (with g_Failure set) when the matrices cannot be built or a ramp would
+  // (with the run's failure set) when the matrices cannot be built or a ramp would
   // carry a value that is not a number.
   bool CalculateBasicRamps();
 
-  // Response model of the three primaries, from g_LumaRed/Green/Blue.
+  // Response model of the three primaries, from the run's lumaRed/Green/Blue.
   void AnalyzeResponse();
   // For each (drive level, ramp value) point of `curve`, the luminance that
   // ramp value produces on `channel`; the first output point is (0, black).
@@ -94,12 +98,13 @@ class CGammaCalculator {
   std::array<Curve, 3> responseCurves;       // (drive level, luminance >= 0)
   std::array<Curve, 3> normalizedResponses;  // sample k for drive level k, both axes 0..1
   std::array<Curve, 3> normalizedKnots;      // measured knots on the 0..1 scales
-  Curve levelRamp;                           // copy of g_LinearFullCurve
+  Curve levelRamp;                           // copy of the linear full curve
   std::array<std::map<double, double>, 3> responseMaps;  // ramp value -> luminance
   Matrix3 rgbToXyz{};
   Matrix3 xyzToRgb{};
 
  private:
+  RunState& run;
   bool BuildLevelMatrices();
   bool DeliverRamp(int type, const Curve& ramp);
 };

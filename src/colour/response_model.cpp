@@ -56,14 +56,14 @@ bool FindBracket(const std::map<double, double>& map, double ramp, ResponsePair&
 }  // namespace
 
 void CGammaCalculator::AnalyzeResponse() {
-  levelRamp = g_LinearFullCurve;
-  const Curve* const measured[3] = {&g_LumaRed, &g_LumaGreen, &g_LumaBlue};
+  levelRamp = run.reference().linearFull;
+  const Curve* const measured[3] = {&run.lumaRed, &run.lumaGreen, &run.lumaBlue};
 
   for (int c = 0; c < 3; ++c) {
     responseCurves[c].clear();
     if (measured[c]->size() < 2) continue;
     CCubicSpline spline = MakeNaturalSpline(*measured[c]);
-    for (double x = 0; x <= g_InputLevelMax; x += 1.0) {
+    for (double x = 0; x <= run.scale.inputMax; x += 1.0) {
       const double y = spline.Evaluate(x);
       responseCurves[c].push_back({x, y < 0 ? 0 : y});
     }
@@ -74,12 +74,12 @@ void CGammaCalculator::AnalyzeResponse() {
     if (knots.empty()) continue;
     const double top = knots.back().y;
     for (const CurvePoint& p : knots) {
-      normalizedKnots[c].push_back({p.x / g_InputLevelMax, p.y / top});
+      normalizedKnots[c].push_back({p.x / run.scale.inputMax, p.y / top});
     }
     if (knots.size() < 2) continue;
     // u is accumulated, so sample k stands for drive level k.
     CCubicSpline spline = MakeNaturalSpline(normalizedKnots[c]);
-    const double step = 1.0 / g_InputLevelMax;
+    const double step = 1.0 / run.scale.inputMax;
     normalizedResponses[c].clear();
     for (double u = 0.0; u <= 1.0; u += step) {
       double y = spline.Evaluate(u);
@@ -147,10 +147,10 @@ void CGammaCalculator::BuildTargetCurve(const Curve& luminance, Curve& out, int 
   // Targets run on the grid levels from black to the top luminance.
   const double black = luminance.front().y;
   const double range = luminance.back().y - black;
-  out.push_back({g_LevelGrid[0], g_LevelGrid[0]});
+  out.push_back({run.scale.grid[0], run.scale.grid[0]});
   for (std::size_t i = 1; i < luminance.size() && i < kLevelCount; ++i) {
-    const double level = g_LevelGrid[i];
-    const double target = std::pow(level / g_InputLevelMax, exponent) * range + black;
+    const double level = run.scale.grid[i];
+    const double target = std::pow(level / run.scale.inputMax, exponent) * range + black;
     out.push_back({level, NearestRampValue(Invert(entries, target))});
   }
 }

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "driver/exit_codes.h"
-#include "driver/globals.h"
+#include "driver/program_run.h"
 #include "driver/long_options.h"
 #include "driver/mode_table.h"
 #include "driver/modes.h"
@@ -23,33 +23,57 @@ int PrintUsage() {
 
 // A word spelled like a long option that is none (a typo such as --hepl):
 // told on standard error before the usage text.
-int UnknownLongOption(const std::string& word) {
-  FailWith(kExitUsage, "unknown option", word);
+int UnknownLongOption(ProgramRun& run, const std::string& word) {
+  FailWith(run, kExitUsage, "unknown option", word);
   return PrintUsage();
 }
 
-}  // namespace
+// The 7-bit switch looks at the option word alone, whatever the word count.
+bool SevenBit(const std::vector<std::string>& words) {
+  return words.size() >= 2 && (words[1] == "-a" || words[1] == "-A");
+}
 
-int RunLutorix(const std::vector<std::string>& words) {
+int Run(const std::vector<std::string>& words, ProgramRun& run) {
   const int n = static_cast<int>(words.size());
-  g_Arguments.clear();
-  if (n >= 2) g_Arguments = words;
-  // The 7-bit switch looks at the option word alone, whatever the word count.
-  const bool sevenBit = n >= 2 && (words[1] == "-a" || words[1] == "-A");
-  ResetTables(sevenBit);
-
   if (n >= 2) {
     if (const LongOptionFunction option = FindLongOption(words[1])) {
-      return option(std::vector<std::string>(words.begin() + 2, words.end()));
+      return option(run, std::vector<std::string>(words.begin() + 2, words.end()));
     }
-    if (words[1].rfind("--", 0) == 0 && words[1].size() > 2) return UnknownLongOption(words[1]);
+    if (words[1].rfind("--", 0) == 0 && words[1].size() > 2) return UnknownLongOption(run, words[1]);
   }
   if (n < 3 || n > 5) return PrintUsage();
   const ModeFunction mode = FindMode(n, words[1]);
   // An unknown option prints the usage text at every accepted word count, so
   // that a mistyped option never looks like success.
   if (mode == nullptr) return PrintUsage();
-  return mode();
+  return mode(run);
+}
+
+}  // namespace
+
+int RunLutorix(const std::vector<std::string>& words) {
+  ProgramRun run(words.size() >= 2 ? words : std::vector<std::string>{}, SevenBit(words));
+  return Run(words, run);
+}
+
+namespace {
+
+int RunInto(const std::vector<std::string>& words, RunState* finished, bool quiet) {
+  ProgramRun run(words.size() >= 2 ? words : std::vector<std::string>{}, SevenBit(words));
+  run.quiet = quiet;
+  const int code = Run(words, run);
+  *finished = std::move(static_cast<RunState&>(run));
+  return code;
+}
+
+}  // namespace
+
+int RunLutorix(const std::vector<std::string>& words, RunState* finished) {
+  return RunInto(words, finished, false);
+}
+
+int RunLutorixQuietly(const std::vector<std::string>& words, RunState* finished) {
+  return RunInto(words, finished, true);
 }
 
 }  // namespace lutorix

@@ -21,9 +21,9 @@ int PrintText(const std::string& text) {
   return kExitSuccess;
 }
 
-int RunHelp(const std::vector<std::string>&) { return PrintText(HelpText()); }
+int RunHelp(ProgramRun&, const std::vector<std::string>&) { return PrintText(HelpText()); }
 
-int RunVersion(const std::vector<std::string>&) { return PrintText(std::string(kVersion) + "\n"); }
+int RunVersion(ProgramRun&, const std::vector<std::string>&) { return PrintText(std::string(kVersion) + "\n"); }
 
 const LongOption kLongOptions[] = {
     {"--help", RunHelp},

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "driver/program_run.h"
+
 namespace lutorix {
 
 // A long option's handler: `args` are the words after the option; returns
 // the exit code.
-using LongOptionFunction = int (*)(const std::vector<std::string>& args);
+using LongOptionFunction = int (*)(ProgramRun& run, const std::vector<std::string>& args);
 
 struct LongOption {
   const char* name;  // e.g. "--info"

@@ -1,7 +1,6 @@
 #include "driver/messages.h"
 
 #include "driver/exit_codes.h"
-#include "driver/globals.h"
 #include "driver/modes.h"
 #include "ini/calibration_loader.h"
 #include "platform/file_io.h"
@@ -10,21 +9,21 @@
 
 namespace lutorix {
 
-int MeasurementFileMissing(const std::string& input, const std::string& id) {
+int MeasurementFileMissing(ProgramRun& run, const std::string& input, const std::string& id) {
   if (IsRegularFile(id)) {
-    return FailWith(kExitInput,
+    return FailWith(run, kExitInput,
                     "measurement file not found (" + id +
                         " is a file: identifier and measurement file swapped? use " +
-                        g_Arguments[1] + " ID CSV OUT)",
+                        run.arguments[1] + " ID CSV OUT)",
                     input);
   }
-  return FailWith(kExitInput, "measurement file not found", input);
+  return FailWith(run, kExitInput, "measurement file not found", input);
 }
 
-std::string WrongSourceKind(bool binLayout, const std::string& source) {
+std::string WrongSourceKind(ProgramRun& run, bool binLayout, const std::string& source) {
   const SourceLayout& layout = binLayout ? kBinLayout : kDatLayout;
   if (!IsRegularFile(source) || NamesSourceFile(layout, source)) return "";
-  const std::string option = g_Arguments.size() > 1 ? g_Arguments[1] : "";
+  const std::string option = run.arguments.size() > 1 ? run.arguments[1] : "";
   return source + " is a file but not a " + layout.fileMarkers[0] + " file: " + option + " reads " +
          layout.measurementName + " or " + layout.fallbackName +
          " in a folder, or a file whose name contains " + layout.fileMarkers[0];

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "driver/program_run.h"
+
 namespace lutorix {
 
 struct Calibration;
@@ -11,13 +13,13 @@ struct Calibration;
 // Prints "measurement file not found" for `input`, adding the likely swap
 // when `id`, the identifier word before it, names an existing file; returns
 // the exit code.
-int MeasurementFileMissing(const std::string& input, const std::string& id);
+int MeasurementFileMissing(ProgramRun& run, const std::string& input, const std::string& id);
 
-// What a binary mode (its option word in g_Arguments) reads, when `source`
+// What a binary mode (its option word in run.arguments) reads, when `source`
 // names an existing file that is not of its kind (no ".dat" or ".bin" in the
 // name for the DAT reader, no ".bin" for the BIN reader: the reader would
 // look inside it as a folder); "" otherwise.
-std::string WrongSourceKind(bool binLayout, const std::string& source);
+std::string WrongSourceKind(ProgramRun& run, bool binLayout, const std::string& source);
 
 // The message for a profile name `calibration` (read from `path`) does not
 // hold, listing the names it does.

@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "driver/program_run.h"
+
 namespace lutorix {
 
-// A mode reads its positional words from g_Arguments and returns the exit code.
-using ModeFunction = int (*)();
+// A mode reads its positional words from run.arguments and returns the exit code.
+using ModeFunction = int (*)(ProgramRun& run);
 
 struct ModeEntry {
   int wordCount;

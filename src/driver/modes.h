@@ -1,61 +1,54 @@
 // The modes, by group: measurements from CSV, measurements from binary
 // source files, and conversions without computation. Each reads its
-// positional words from g_Arguments and returns the exit code.
+// positional words from run.arguments and returns the exit code.
 #pragma once
 
 #include <string>
+
+#include "driver/program_run.h"
 
 namespace lutorix {
 
 // The preparation every mode runs first: the run's calibration object,
 // built after the 7-bit switch so its "Full" ramp follows the levels in force.
-void PrepareRun();
+void PrepareRun(ProgramRun& run);
 
 // Prints the recorded failure as one line on standard error and returns `code`.
-int ReportFailure(int code);
+int ReportFailure(ProgramRun& run, int code);
+
+// Prints the failure the run's calibration object recorded (a write of
+// gm_1.ini) and returns `code`.
+int ReportCalibrationFailure(ProgramRun& run, int code);
 
 // The recorded failure as ReportFailure prints it, without the program's
 // name: "<what failed>: <path or value>".
-std::string FailureText();
-
-// While one lives, ReportFailure on this thread records but prints nothing:
-// a lot tells each panel's failure in its summary instead.
-class SilentFailures {
- public:
-  SilentFailures();
-  ~SilentFailures();
-  SilentFailures(const SilentFailures&) = delete;
-  SilentFailures& operator=(const SilentFailures&) = delete;
-
- private:
-  bool wasSilent_;
-};
+std::string FailureText(const RunState& run);
 
 // Records and prints a failure in one step; returns `code`.
-int FailWith(int code, const std::string& what, const std::string& subject);
+int FailWith(ProgramRun& run, int code, const std::string& what, const std::string& subject);
 
-// Sets g_PanelId from the command line: 0, or the exit code of a failure
+// Sets run.panelId from the command line: 0, or the exit code of a failure
 // when `id` holds a control character (it would break its line of gm_1.ini).
-int TakePanelId(const std::string& id);
+int TakePanelId(ProgramRun& run, const std::string& id);
 
 // Measurements from a CSV file.
-int RunCsvToIni();          // -f input
-int RunCsvToIniAt();        // -f input out
-int RunCsvToCtDat();        // -x id input out
-int RunCsvToBoth();         // -c id input out (and -a, in 7-bit mode)
+int RunCsvToIni(ProgramRun& run);          // -f input
+int RunCsvToIniAt(ProgramRun& run);        // -f input out
+int RunCsvToCtDat(ProgramRun& run);        // -x id input out
+int RunCsvToBoth(ProgramRun& run);         // -c id input out (and -a, in 7-bit mode)
 
 // Measurements from binary source files.
-int RunDatToIni();          // -b source
-int RunDatToIniAt();        // -b source out
-int RunDatToCtDat();        // -d source out
-int RunBinToCtDat();        // -z source out
-int RunDatToCtDatCorrected();  // -v source out
+int RunDatToIni(ProgramRun& run);          // -b source
+int RunDatToIniAt(ProgramRun& run);        // -b source out
+int RunDatToCtDat(ProgramRun& run);        // -d source out
+int RunBinToCtDat(ProgramRun& run);        // -z source out
+int RunDatToCtDatCorrected(ProgramRun& run);  // -v source out
 
 // Conversions.
-int RunIniToCtDat();        // -r ini
-int RunBinToCsv();          // -q source out
-int RunCtDatToIni();        // -k ctdat out
-int RunCsvToDat();          // -w id input out
-int RunCsvToBin();          // -u id input out
+int RunIniToCtDat(ProgramRun& run);        // -r ini
+int RunBinToCsv(ProgramRun& run);          // -q source out
+int RunCtDatToIni(ProgramRun& run);        // -k ctdat out
+int RunCsvToDat(ProgramRun& run);          // -w id input out
+int RunCsvToBin(ProgramRun& run);          // -u id input out
 
 }  // namespace lutorix

@@ -5,7 +5,6 @@
 #include "colour/delivered_ramps.h"
 #include "colour/gamma_calculator.h"
 #include "driver/exit_codes.h"
-#include "driver/globals.h"
 #include "driver/messages.h"
 #include "driver/modes.h"
 #include "driver/output_guard.h"
@@ -27,75 +26,75 @@ const SourceLayout& LayoutOf(Reader reader) {
 
 // Reads the measurements and judges them (unless none opened: the template
 // then stands in for them).
-int ReadSource(Reader reader, const std::string& source) {
+int ReadSource(ProgramRun& run, Reader reader, const std::string& source) {
   std::string opened;
   const bool ok =
-      reader == Reader::kDat ? ReadDatSource(source, &opened) : ReadBinSource(source, &opened);
-  if (!ok || (!g_UseTemplate && !CheckMeasurements(opened, RowNames::kLevels))) {
-    return ReportFailure(kExitInput);
+      reader == Reader::kDat ? ReadDatSource(run, source, &opened) : ReadBinSource(run, source, &opened);
+  if (!ok || (!run.useTemplate && !CheckMeasurements(run, opened, RowNames::kLevels))) {
+    return ReportFailure(run, kExitInput);
   }
   return kExitSuccess;
 }
 
-int Compute(Computation computation) {
-  CGammaCalculator calculator;
-  const bool corrected = computation == Computation::kCorrected || g_CorrectionMode != 0;
+int Compute(ProgramRun& run, Computation computation) {
+  CGammaCalculator calculator(run);
+  const bool corrected = computation == Computation::kCorrected || run.correctionMode != 0;
   const bool ok = corrected ? calculator.CalculateCorrectedRamps() : calculator.CalculateBasicRamps();
-  return ok && CheckDeliveredRamps() ? kExitSuccess : ReportFailure(kExitComputation);
+  return ok && CheckDeliveredRamps(run) ? kExitSuccess : ReportFailure(run, kExitComputation);
 }
 
 // The template was delivered: still a failure to compute, told as such.
-int TemplateDelivered(Reader reader, const std::string& source, const std::string& written) {
-  const std::string wrongKind = WrongSourceKind(reader == Reader::kBin, source);
+int TemplateDelivered(ProgramRun& run, Reader reader, const std::string& source, const std::string& written) {
+  const std::string wrongKind = WrongSourceKind(run, reader == Reader::kBin, source);
   const std::string cause =
       wrongKind.empty() ? "no measurement file found in " + source : wrongKind;
-  return FailWith(kExitInput, cause + "; wrote the built-in reference calibration", written);
+  return FailWith(run, kExitInput, cause + "; wrote the built-in reference calibration", written);
 }
 
-int DatToIni(const std::string& source, const std::string& out) {
-  PrepareRun();
-  if (int code = RefuseOutputsOverInputs(SourceFilesRead(kDatLayout, source), {IniTargetOf(out)})) {
+int DatToIni(ProgramRun& run, const std::string& source, const std::string& out) {
+  PrepareRun(run);
+  if (int code = RefuseOutputsOverInputs(run, SourceFilesRead(kDatLayout, source), {IniTargetOf(out)})) {
     return code;
   }
-  if (int code = ReadSource(Reader::kDat, source)) return code;
-  if (g_UseTemplate) {
+  if (int code = ReadSource(run, Reader::kDat, source)) return code;
+  if (run.useTemplate) {
     const std::string target = IniTargetOf(out);
-    if (!g_CalibrationFile->WriteTemplateIni(target)) return ReportFailure(kExitOutput);
-    return TemplateDelivered(Reader::kDat, source, target);
+    if (!run.calibration->WriteTemplateIni(target)) return ReportCalibrationFailure(run, kExitOutput);
+    return TemplateDelivered(run, Reader::kDat, source, target);
   }
-  if (int code = Compute(Computation::kByMode)) return code;
+  if (int code = Compute(run, Computation::kByMode)) return code;
   std::string path = out;
-  return g_CalibrationFile->WriteIni(path, false) ? kExitSuccess : ReportFailure(kExitOutput);
+  return run.calibration->WriteIni(path, false) ? kExitSuccess : ReportCalibrationFailure(run, kExitOutput);
 }
 
-int SourceToCtDat(Reader reader, Computation computation) {
-  PrepareRun();
-  const std::string& source = g_Arguments[2];
-  const std::string& out = g_Arguments[3];
-  if (int code = RefuseOutputsOverInputs(SourceFilesRead(LayoutOf(reader), source),
+int SourceToCtDat(ProgramRun& run, Reader reader, Computation computation) {
+  PrepareRun(run);
+  const std::string& source = run.arguments[2];
+  const std::string& out = run.arguments[3];
+  if (int code = RefuseOutputsOverInputs(run, SourceFilesRead(LayoutOf(reader), source),
                                          CalibrationOutputs(out, false))) {
     return code;
   }
-  if (int code = ReadSource(reader, source)) return code;
-  if (g_UseTemplate) {
-    g_CalibrationFile->LoadTemplateImage();
-    if (!WriteCtDatBeside(out)) return ReportFailure(kExitOutput);
-    return TemplateDelivered(reader, source, CompanionPath(out, "CT.dat"));
+  if (int code = ReadSource(run, reader, source)) return code;
+  if (run.useTemplate) {
+    run.calibration->LoadTemplateImage();
+    if (!WriteCtDatBeside(run, out)) return ReportFailure(run, kExitOutput);
+    return TemplateDelivered(run, reader, source, CompanionPath(out, "CT.dat"));
   }
-  if (int code = Compute(computation)) return code;
-  return WriteCtDatBeside(out) ? kExitSuccess : ReportFailure(kExitOutput);
+  if (int code = Compute(run, computation)) return code;
+  return WriteCtDatBeside(run, out) ? kExitSuccess : ReportFailure(run, kExitOutput);
 }
 
 }  // namespace
 
-int RunDatToIni() { return DatToIni(g_Arguments[2], ""); }
+int RunDatToIni(ProgramRun& run) { return DatToIni(run, run.arguments[2], ""); }
 
-int RunDatToIniAt() { return DatToIni(g_Arguments[2], g_Arguments[3]); }
+int RunDatToIniAt(ProgramRun& run) { return DatToIni(run, run.arguments[2], run.arguments[3]); }
 
-int RunDatToCtDat() { return SourceToCtDat(Reader::kDat, Computation::kByMode); }
+int RunDatToCtDat(ProgramRun& run) { return SourceToCtDat(run, Reader::kDat, Computation::kByMode); }
 
-int RunBinToCtDat() { return SourceToCtDat(Reader::kBin, Computation::kCorrected); }
+int RunBinToCtDat(ProgramRun& run) { return SourceToCtDat(run, Reader::kBin, Computation::kCorrected); }
 
-int RunDatToCtDatCorrected() { return SourceToCtDat(Reader::kDat, Computation::kCorrected); }
+int RunDatToCtDatCorrected(ProgramRun& run) { return SourceToCtDat(run, Reader::kDat, Computation::kCorrected); }
 
 }  // namespace lutorix

@@ -4,12 +4,11 @@
 #include "calibration/calibration_file.h"
 #include "calibration/text_format.h"
 #include "driver/exit_codes.h"
-#include "driver/globals.h"
 #include "driver/modes.h"
 
 namespace lutorix {
 
-void PrepareRun() { g_CalibrationFile = std::make_unique<KavexCalibrationFile>(); }
+void PrepareRun(ProgramRun& run) { run.calibration = std::make_shared<KavexCalibrationFile>(run.scale); }
 
 namespace {
 
@@ -22,36 +21,35 @@ std::string OnOneLine(std::string text) {
   return text;
 }
 
-thread_local bool t_silent = false;
-
 }  // namespace
 
-std::string FailureText() {
-  const std::string what = g_Failure.what.empty() ? "operation failed" : g_Failure.what;
-  return OnOneLine(what) + ": " + OnOneLine(g_Failure.subject);
+std::string FailureText(const RunState& run) {
+  const std::string what = run.failure.what.empty() ? "operation failed" : run.failure.what;
+  return OnOneLine(what) + ": " + OnOneLine(run.failure.subject);
 }
 
-SilentFailures::SilentFailures() : wasSilent_(t_silent) { t_silent = true; }
-
-SilentFailures::~SilentFailures() { t_silent = wasSilent_; }
-
-int ReportFailure(int code) {
-  if (t_silent) return code;
-  std::fprintf(stderr, "lutorix: error: %s\n", FailureText().c_str());
+int ReportFailure(ProgramRun& run, int code) {
+  if (run.quiet) return code;
+  std::fprintf(stderr, "lutorix: error: %s\n", FailureText(run).c_str());
   std::fflush(stderr);
   return code;
 }
 
-int FailWith(int code, const std::string& what, const std::string& subject) {
-  Fail(what, subject);
-  return ReportFailure(code);
+int ReportCalibrationFailure(ProgramRun& run, int code) {
+  run.failure = run.calibration->failure;
+  return ReportFailure(run, code);
 }
 
-int TakePanelId(const std::string& id) {
+int FailWith(ProgramRun& run, int code, const std::string& what, const std::string& subject) {
+  run.Fail(what, subject);
+  return ReportFailure(run, code);
+}
+
+int TakePanelId(ProgramRun& run, const std::string& id) {
   if (HoldsControlCharacter(id)) {
-    return FailWith(kExitInput, "the panel identifier holds a control character", id);
+    return FailWith(run, kExitInput, "the panel identifier holds a control character", id);
   }
-  g_PanelId = id;
+  run.panelId = id;
   return kExitSuccess;
 }
 

@@ -2,7 +2,6 @@
 #include "calibration/calibration_file.h"
 #include "calibration/ct_dat_image.h"
 #include "driver/exit_codes.h"
-#include "driver/globals.h"
 #include "driver/messages.h"
 #include "driver/modes.h"
 #include "driver/output_guard.h"
@@ -18,72 +17,73 @@ namespace lutorix {
 
 namespace {
 
-int ReadMeasurementsFor(const std::string& input) {
-  if (!g_CalibrationFile->FileExists(input)) return MeasurementFileMissing(input, g_Arguments[2]);
-  return ReadMeasurementCsv(input) ? kExitSuccess : ReportFailure(kExitInput);
+int ReadMeasurementsFor(ProgramRun& run, const std::string& input) {
+  if (!run.calibration->FileExists(input)) return MeasurementFileMissing(run, input, run.arguments[2]);
+  return ReadMeasurementCsv(run, input) ? kExitSuccess : ReportFailure(run, kExitInput);
 }
 
 // -w and -u: a measurement file and its level-correction file, side by side,
 // written as a pair.
-int CsvToSource(const SourceLayout& layout, bool (*writeMeasurements)(std::string),
-                bool (*writeCorrections)(std::string)) {
-  PrepareRun();
-  if (int code = TakePanelId(g_Arguments[2])) return code;
-  const std::string& input = g_Arguments[3];
-  const std::string& out = g_Arguments[4];
-  if (int code = RefuseOutputsOverInputs(CsvFilesRead(input),
+int CsvToSource(ProgramRun& run, const SourceLayout& layout, bool (*writeMeasurements)(RunState&, std::string),
+                bool (*writeCorrections)(RunState&, std::string)) {
+  PrepareRun(run);
+  if (int code = TakePanelId(run, run.arguments[2])) return code;
+  const std::string& input = run.arguments[3];
+  const std::string& out = run.arguments[4];
+  if (int code = RefuseOutputsOverInputs(run, CsvFilesRead(input),
                                          {out, CompanionPath(out, layout.correctionName)})) {
     return code;
   }
-  if (int code = ReadMeasurementsFor(input)) return code;
+  if (int code = ReadMeasurementsFor(run, input)) return code;
   WriteTogether pair;
-  if (!writeMeasurements(out) || !writeCorrections(out)) return ReportFailure(kExitOutput);
+  if (!writeMeasurements(run, out) || !writeCorrections(run, out)) return ReportFailure(run, kExitOutput);
   std::string failed;
-  if (!pair.Commit(&failed)) return FailWith(kExitOutput, "cannot write file", failed);
+  if (!pair.Commit(&failed)) return FailWith(run, kExitOutput, "cannot write file", failed);
   return kExitSuccess;
 }
 
 }  // namespace
 
-int RunIniToCtDat() {
-  PrepareRun();
-  const std::string& ini = g_Arguments[2];
+int RunIniToCtDat(ProgramRun& run) {
+  PrepareRun(run);
+  const std::string& ini = run.arguments[2];
   const std::string ctDat = CompanionPath(ini, "CT.dat");
-  if (int code = RefuseOutputsOverInputs({ini}, {ctDat})) return code;
-  if (!ReadIniIntoCtImage(ini)) return ReportFailure(kExitInput);
-  return WriteCtDatImage(ctDat) ? kExitSuccess : ReportFailure(kExitOutput);
+  if (int code = RefuseOutputsOverInputs(run, {ini}, {ctDat})) return code;
+  if (!ReadIniIntoCtImage(run, ini)) return ReportFailure(run, kExitInput);
+  return WriteCtDatImage(run, ctDat) ? kExitSuccess : ReportFailure(run, kExitOutput);
 }
 
-int RunBinToCsv() {
-  PrepareRun();
-  const std::string bin = MeasurementPath(kBinLayout, g_Arguments[2]);
-  if (int code = RefuseOutputsOverInputs({bin, FallbackPath(kBinLayout, bin)}, {g_Arguments[3]})) {
+int RunBinToCsv(ProgramRun& run) {
+  PrepareRun(run);
+  const std::string bin = MeasurementPath(kBinLayout, run.arguments[2]);
+  if (int code = RefuseOutputsOverInputs(run, {bin, FallbackPath(kBinLayout, bin)}, {run.arguments[3]})) {
     return code;
   }
   std::string text;
-  if (!DumpBinSourceAsCsv(g_Arguments[2], text)) {
-    const std::string wrongKind = WrongSourceKind(true, g_Arguments[2]);
-    return wrongKind.empty() ? ReportFailure(kExitInput)
-                             : FailWith(kExitInput, wrongKind, g_Arguments[2]);
+  if (!DumpBinSourceAsCsv(run, run.arguments[2], text)) {
+    const std::string wrongKind = WrongSourceKind(run, true, run.arguments[2]);
+    return wrongKind.empty() ? ReportFailure(run, kExitInput)
+                             : FailWith(run, kExitInput, wrongKind, run.arguments[2]);
   }
-  return WriteTextFile(g_Arguments[3], text) ? kExitSuccess : ReportFailure(kExitOutput);
+  return WriteTextFile(run, run.arguments[3], text) ? kExitSuccess : ReportFailure(run, kExitOutput);
 }
 
-int RunCtDatToIni() {
-  PrepareRun();
-  const std::string& ctdat = g_Arguments[2];
-  const std::string& out = g_Arguments[3];
-  if (int code = RefuseOutputsOverInputs({ctdat}, {out.empty() ? "gm_1.ini" : out})) return code;
-  if (!g_CalibrationFile->FileExists(ctdat)) return FailWith(kExitInput, "CT.dat file not found", ctdat);
-  if (!ReadCtDatInput(ctdat) || !CheckImageForIni(g_CtDatInput, ctdat)) {
-    return ReportFailure(kExitInput);
+int RunCtDatToIni(ProgramRun& run) {
+  PrepareRun(run);
+  const std::string& ctdat = run.arguments[2];
+  const std::string& out = run.arguments[3];
+  if (int code = RefuseOutputsOverInputs(run, {ctdat}, {out.empty() ? "gm_1.ini" : out})) return code;
+  if (!run.calibration->FileExists(ctdat)) return FailWith(run, kExitInput, "CT.dat file not found", ctdat);
+  if (!ReadCtDatInput(run, ctdat) || !CheckImageForIni(run, run.ctDatInput, ctdat)) {
+    return ReportFailure(run, kExitInput);
   }
-  return g_CalibrationFile->WriteIniFromImage(g_CtDatInput, out) ? kExitSuccess
-                                                                 : ReportFailure(kExitOutput);
+  return run.calibration->WriteIniFromImage(run.ctDatInput, out)
+             ? kExitSuccess
+             : ReportCalibrationFailure(run, kExitOutput);
 }
 
-int RunCsvToDat() { return CsvToSource(kDatLayout, WriteDatFromMeasurements, WriteLcdCBeside); }
+int RunCsvToDat(ProgramRun& run) { return CsvToSource(run, kDatLayout, WriteDatFromMeasurements, WriteLcdCBeside); }
 
-int RunCsvToBin() { return CsvToSource(kBinLayout, WriteBinFromMeasurements, WriteAdjBeside); }
+int RunCsvToBin(ProgramRun& run) { return CsvToSource(run, kBinLayout, WriteBinFromMeasurements, WriteAdjBeside); }
 
 }  // namespace lutorix

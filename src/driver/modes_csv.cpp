@@ -3,7 +3,6 @@
 #include "colour/delivered_ramps.h"
 #include "colour/gamma_calculator.h"
 #include "driver/exit_codes.h"
-#include "driver/globals.h"
 #include "driver/messages.h"
 #include "driver/modes.h"
 #include "driver/output_guard.h"
@@ -17,59 +16,59 @@ namespace {
 
 // Reads and judges the measurement file named on the command line (after the
 // identifier `id`, "" when none); the exit code of a failure, or success.
-int ReadMeasurements(const std::string& input, const std::string& id) {
-  if (!g_CalibrationFile->FileExists(input)) return MeasurementFileMissing(input, id);
-  if (!ReadMeasurementCsv(input) || !CheckMeasurements(input, RowNames::kCsvRows)) {
-    return ReportFailure(kExitInput);
+int ReadMeasurements(ProgramRun& run, const std::string& input, const std::string& id) {
+  if (!run.calibration->FileExists(input)) return MeasurementFileMissing(run, input, id);
+  if (!ReadMeasurementCsv(run, input) || !CheckMeasurements(run, input, RowNames::kCsvRows)) {
+    return ReportFailure(run, kExitInput);
   }
   return kExitSuccess;
 }
 
 // The basic computation when no level-correction table was loaded, the
 // corrected one otherwise; or the corrected one whatever was loaded.
-int Compute(bool alwaysCorrected) {
-  CGammaCalculator calculator;
-  const bool ok = (alwaysCorrected || g_CorrectionMode != 0) ? calculator.CalculateCorrectedRamps()
+int Compute(ProgramRun& run, bool alwaysCorrected) {
+  CGammaCalculator calculator(run);
+  const bool ok = (alwaysCorrected || run.correctionMode != 0) ? calculator.CalculateCorrectedRamps()
                                                              : calculator.CalculateBasicRamps();
-  return ok && CheckDeliveredRamps() ? kExitSuccess : ReportFailure(kExitComputation);
+  return ok && CheckDeliveredRamps(run) ? kExitSuccess : ReportFailure(run, kExitComputation);
 }
 
-int WriteIniTo(std::string path) {
-  return g_CalibrationFile->WriteIni(path, false) ? kExitSuccess : ReportFailure(kExitOutput);
+int WriteIniTo(ProgramRun& run, std::string path) {
+  return run.calibration->WriteIni(path, false) ? kExitSuccess : ReportCalibrationFailure(run, kExitOutput);
 }
 
-int CsvToIni(const std::string& input, const std::string& out, bool alwaysCorrected) {
-  PrepareRun();
-  if (int code = RefuseOutputsOverInputs(CsvFilesRead(input), {IniTargetOf(out)})) return code;
-  if (int code = ReadMeasurements(input, "")) return code;
-  if (int code = Compute(alwaysCorrected)) return code;
-  return WriteIniTo(out);
+int CsvToIni(ProgramRun& run, const std::string& input, const std::string& out, bool alwaysCorrected) {
+  PrepareRun(run);
+  if (int code = RefuseOutputsOverInputs(run, CsvFilesRead(input), {IniTargetOf(out)})) return code;
+  if (int code = ReadMeasurements(run, input, "")) return code;
+  if (int code = Compute(run, alwaysCorrected)) return code;
+  return WriteIniTo(run, out);
 }
 
 // -x, -c, -a: identifier, measurements, corrected ramps, CT.dat beside `out`,
 // and with `withIni` gm_1.ini printed from the image beside it.
-int CsvToCtDat(bool withIni) {
-  PrepareRun();
-  if (int code = TakePanelId(g_Arguments[2])) return code;
-  const std::string& input = g_Arguments[3];
-  const std::string& out = g_Arguments[4];
-  if (int code = RefuseOutputsOverInputs(CsvFilesRead(input), CalibrationOutputs(out, withIni))) {
+int CsvToCtDat(ProgramRun& run, bool withIni) {
+  PrepareRun(run);
+  if (int code = TakePanelId(run, run.arguments[2])) return code;
+  const std::string& input = run.arguments[3];
+  const std::string& out = run.arguments[4];
+  if (int code = RefuseOutputsOverInputs(run, CsvFilesRead(input), CalibrationOutputs(out, withIni))) {
     return code;
   }
-  if (int code = ReadMeasurements(input, g_Arguments[2])) return code;
-  if (int code = Compute(true)) return code;
-  const bool written = withIni ? WriteCtDatAndIniBeside(out) : WriteCtDatBeside(out);
-  return written ? kExitSuccess : ReportFailure(kExitOutput);
+  if (int code = ReadMeasurements(run, input, run.arguments[2])) return code;
+  if (int code = Compute(run, true)) return code;
+  const bool written = withIni ? WriteCtDatAndIniBeside(run, out) : WriteCtDatBeside(run, out);
+  return written ? kExitSuccess : ReportFailure(run, kExitOutput);
 }
 
 }  // namespace
 
-int RunCsvToIni() { return CsvToIni(g_Arguments[2], "", false); }
+int RunCsvToIni(ProgramRun& run) { return CsvToIni(run, run.arguments[2], "", false); }
 
-int RunCsvToIniAt() { return CsvToIni(g_Arguments[2], g_Arguments[3], true); }
+int RunCsvToIniAt(ProgramRun& run) { return CsvToIni(run, run.arguments[2], run.arguments[3], true); }
 
-int RunCsvToCtDat() { return CsvToCtDat(false); }
+int RunCsvToCtDat(ProgramRun& run) { return CsvToCtDat(run, false); }
 
-int RunCsvToBoth() { return CsvToCtDat(true); }
+int RunCsvToBoth(ProgramRun& run) { return CsvToCtDat(run, true); }
 
 }  // namespace lutorix

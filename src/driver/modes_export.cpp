@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "driver/exit_codes.h"
-#include "driver/globals.h"
 #include "driver/messages.h"
 #include "driver/modes.h"
 #include "driver/output_guard.h"
@@ -21,88 +20,88 @@ namespace lutorix {
 
 namespace {
 
-int WrongWordCount(const char* synopsis, const std::vector<std::string>& args) {
-  return FailWith(kExitInput, std::string("usage: ") + synopsis,
+int WrongWordCount(ProgramRun& run, const char* synopsis, const std::vector<std::string>& args) {
+  return FailWith(run, kExitInput, std::string("usage: ") + synopsis,
                   std::to_string(args.size()) + " words given");
 }
 
 // Loads the calibration and picks the profile; 0, or the exit code.
-int LoadProfile(const std::string& path, const std::string& name, Calibration* calibration,
+int LoadProfile(ProgramRun& run, const std::string& path, const std::string& name, Calibration* calibration,
                 const CalibrationProfile** profile) {
-  if (!LoadCalibration(path, calibration)) return ReportFailure(kExitInput);
+  if (!LoadCalibration(run, path, calibration)) return ReportFailure(run, kExitInput);
   *profile = FindProfile(*calibration, name);
-  if (*profile == nullptr) return FailWith(kExitInput, UnknownProfile(*calibration, path), name);
+  if (*profile == nullptr) return FailWith(run, kExitInput, UnknownProfile(*calibration, path), name);
   return kExitSuccess;
 }
 
 }  // namespace
 
-int RunExportCal(const std::vector<std::string>& args) {
-  if (args.size() != 3) return WrongWordCount("--export-cal CALIBRATION PROFILE OUT.cal", args);
+int RunExportCal(ProgramRun& run, const std::vector<std::string>& args) {
+  if (args.size() != 3) return WrongWordCount(run, "--export-cal CALIBRATION PROFILE OUT.cal", args);
   const std::string& out = args[2];
   Calibration calibration;
   const std::string created = CgatsTimestamp();
   if (args[1] == "all") {
-    if (!LoadCalibration(args[0], &calibration)) return ReportFailure(kExitInput);
+    if (!LoadCalibration(run, args[0], &calibration)) return ReportFailure(run, kExitInput);
     if (calibration.profiles.empty())
-      return FailWith(kExitInput, "no profiles in the calibration", args[0]);
-    if (int code = RefuseOutputsOverInputs({args[0]}, AllCalFilePaths(out, calibration))) {
+      return FailWith(run, kExitInput, "no profiles in the calibration", args[0]);
+    if (int code = RefuseOutputsOverInputs(run, {args[0]}, AllCalFilePaths(out, calibration))) {
       return code;
     }
-    return WriteAllCalFiles(out, calibration, created) ? kExitSuccess : ReportFailure(kExitOutput);
+    return WriteAllCalFiles(run, out, calibration, created) ? kExitSuccess : ReportFailure(run, kExitOutput);
   }
-  if (int code = RefuseOutputsOverInputs({args[0]}, {out})) return code;
-  if (int code = RequireEnding(out, {".cal"}, "CAL")) return code;
+  if (int code = RefuseOutputsOverInputs(run, {args[0]}, {out})) return code;
+  if (int code = RequireEnding(run, out, {".cal"}, "CAL")) return code;
   const CalibrationProfile* profile = nullptr;
-  if (int code = LoadProfile(args[0], args[1], &calibration, &profile)) return code;
-  return WriteCalFile(out, calibration, *profile, created) ? kExitSuccess
-                                                           : ReportFailure(kExitOutput);
+  if (int code = LoadProfile(run, args[0], args[1], &calibration, &profile)) return code;
+  return WriteCalFile(run, out, calibration, *profile, created) ? kExitSuccess
+                                                           : ReportFailure(run, kExitOutput);
 }
 
-int RunExportIcc(const std::vector<std::string>& args) {
+int RunExportIcc(ProgramRun& run, const std::vector<std::string>& args) {
   if (args.size() != 3 && args.size() != 4) {
-    return WrongWordCount("--export-icc CALIBRATION PROFILE [MEASUREMENTS] OUT.icc", args);
+    return WrongWordCount(run, "--export-icc CALIBRATION PROFILE [MEASUREMENTS] OUT.icc", args);
   }
   const std::string& out = args.back();
   if (!IccExportAvailable())
-    return FailWith(kExitInput, "ICC export is not available in this build", out);
+    return FailWith(run, kExitInput, "ICC export is not available in this build", out);
   std::vector<std::string> read = {args[0]};
   if (args.size() == 4) {
     const std::vector<std::string> measurements = CsvFilesRead(args[2]);
     read.insert(read.end(), measurements.begin(), measurements.end());
   }
-  if (int code = RefuseOutputsOverInputs(read, {out})) return code;
-  if (int code = RequireEnding(out, {".icc", ".icm"}, "ICC profile")) return code;
+  if (int code = RefuseOutputsOverInputs(run, read, {out})) return code;
+  if (int code = RequireEnding(run, out, {".icc", ".icm"}, "ICC profile")) return code;
   Calibration calibration;
   const CalibrationProfile* profile = nullptr;
-  if (int code = LoadProfile(args[0], args[1], &calibration, &profile)) return code;
+  if (int code = LoadProfile(run, args[0], args[1], &calibration, &profile)) return code;
   NativePanel native;
   const bool measured = args.size() == 4;
   if (measured) {
     const std::string& measurements = args[2];
-    PrepareRun();  // the measurement reader hands the gamut to the calibration object
+    PrepareRun(run);  // the measurement reader hands the gamut to the calibration object
     if (!PathExists(measurements))
-      return FailWith(kExitInput, "measurement file not found", measurements);
-    if (!ReadMeasurementCsv(measurements) || !CheckMeasurements(measurements, RowNames::kCsvRows) ||
-        !NativePanelFromMeasurements(measurements, &profile->ramps, &native)) {
-      return ReportFailure(kExitInput);
+      return FailWith(run, kExitInput, "measurement file not found", measurements);
+    if (!ReadMeasurementCsv(run, measurements) || !CheckMeasurements(run, measurements, RowNames::kCsvRows) ||
+        !NativePanelFromMeasurements(run, measurements, &profile->ramps, &native)) {
+      return ReportFailure(run, kExitInput);
     }
   }
   std::vector<uint8_t> bytes;
-  if (!BuildIccProfile(calibration, *profile, measured ? &native : nullptr, &bytes)) {
-    return ReportFailure(kExitComputation);
+  if (!BuildIccProfile(run, calibration, *profile, measured ? &native : nullptr, &bytes)) {
+    return ReportFailure(run, kExitComputation);
   }
   if (!ReplaceFile(out, bytes.data(), bytes.size()))
-    return FailWith(kExitOutput, WithFileError("cannot write ICC profile"), out);
+    return FailWith(run, kExitOutput, WithFileError("cannot write ICC profile"), out);
   return kExitSuccess;
 }
 
-int RunInfo(const std::vector<std::string>& args) {
+int RunInfo(ProgramRun& run, const std::vector<std::string>& args) {
   const bool text = args.size() == 2 && args[1] == "--text";
-  if (args.size() != 1 && !text) return WrongWordCount("--info FILE [--text]", args);
+  if (args.size() != 1 && !text) return WrongWordCount(run, "--info FILE [--text]", args);
   std::string json;
-  if (!(text ? InspectFileText(args[0], &json) : InspectFile(args[0], &json)))
-    return ReportFailure(kExitInput);
+  if (!(text ? InspectFileText(run, args[0], &json) : InspectFile(run, args[0], &json)))
+    return ReportFailure(run, kExitInput);
   std::fwrite(json.data(), 1, json.size(), stdout);
   std::fflush(stdout);
   return kExitSuccess;

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "driver/program_run.h"
+
 namespace lutorix {
 
-int RunExportCal(const std::vector<std::string>& args);  // CALIBRATION PROFILE OUT.cal
-int RunExportIcc(
+int RunExportCal(ProgramRun& run, const std::vector<std::string>& args);  // CALIBRATION PROFILE OUT.cal
+int RunExportIcc(ProgramRun& run, 
     const std::vector<std::string>& args);          // CALIBRATION PROFILE [MEASUREMENTS] OUT.icc
-int RunInfo(const std::vector<std::string>& args);  // FILE
+int RunInfo(ProgramRun& run, const std::vector<std::string>& args);  // FILE
 
 }  // namespace lutorix

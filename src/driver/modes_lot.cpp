@@ -8,12 +8,10 @@
 
 #include <cstdio>
 #include <exception>
-#include <mutex>
 #include <string>
 
 #include "driver/driver.h"
 #include "driver/exit_codes.h"
-#include "driver/globals.h"
 #include "driver/modes.h"
 #include "lot/lot_panels.h"
 #include "lot/lot_runner.h"
@@ -41,7 +39,7 @@ struct LotOptions {
 };
 
 // 0, or the exit code of a failure already told.
-int ParseLotOptions(const std::vector<std::string>& args, LotOptions* options) {
+int ParseLotOptions(ProgramRun& run, const std::vector<std::string>& args, LotOptions* options) {
   std::vector<std::string> paths;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& word = args[i];
@@ -50,7 +48,7 @@ int ParseLotOptions(const std::vector<std::string>& args, LotOptions* options) {
     } else if (word == "--reports") {
       options->reports = true;
     } else if (word == "--tolerances" || word == "--jobs") {
-      if (i + 1 == args.size()) return FailWith(kExitInput, word + " needs a value", word);
+      if (i + 1 == args.size()) return FailWith(run, kExitInput, word + " needs a value", word);
       const std::string& value = args[++i];
       if (word == "--tolerances") {
         options->tolerances = value;
@@ -60,32 +58,26 @@ int ParseLotOptions(const std::vector<std::string>& args, LotOptions* options) {
                           value.find_first_not_of("0123456789") == std::string::npos;
       const int jobs = digits ? std::stoi(value) : 0;
       if (jobs < 1 || jobs > kMostJobs) {
-        return FailWith(kExitInput, "--jobs needs a number of threads from 1 to 256", value);
+        return FailWith(run, kExitInput, "--jobs needs a number of threads from 1 to 256", value);
       }
       options->jobs = jobs;
     } else if (word.rfind("--", 0) == 0) {
-      return FailWith(kExitInput, "unknown --lot option", word);
+      return FailWith(run, kExitInput, "unknown --lot option", word);
     } else {
       paths.push_back(word);
     }
   }
-  if (paths.size() != 2) return FailWith(kExitInput, "--lot needs a lot folder and an output folder", kLotCall);
+  if (paths.size() != 2) return FailWith(run, kExitInput, "--lot needs a lot folder and an output folder", kLotCall);
   options->input = paths[0];
   options->output = paths[1];
   return kExitSuccess;
 }
 
-// The calibration core keeps process-wide tables (the measurement tables,
-// the calibration object, the failure record): one panel at a time goes
-// through it, whatever the number of threads.
-std::mutex g_coreMutex;
-
 // Runs one command line of this program in this process, its failure
 // recorded instead of printed; "" or the failure as the command tells it.
 std::string RunQuietly(const std::vector<std::string>& words) {
-  const SilentFailures silent;
-  g_Failure = Failure();
-  return RunLutorix(words) == kExitSuccess ? "" : FailureText();
+  RunState finished;
+  return RunLutorixQuietly(words, &finished) == kExitSuccess ? "" : FailureText(finished);
 }
 
 // The single-panel commands that calibrate `panel` into `folder`.
@@ -115,22 +107,21 @@ PanelResult CalibratePanel(const LotPanel& panel, const LotOptions& options) {
   }
   // What a stopped run of the lot left half written goes; the files follow.
   RemoveLeftOverTemporaries(folder, {"CT.dat", "gm_1.ini", "report.html"});
-  const std::lock_guard<std::mutex> core(g_coreMutex);
   for (const std::vector<std::string>& words : PanelCommands(panel, folder, options.refine)) {
     result.failure = RunQuietly(words);
     if (!result.failure.empty()) return result;
   }
   // The report's readers fill the measurement tables afresh, as a run of
   // --report does.
-  const SilentFailures silent;
-  ResetTables(false);
-  PrepareRun();
+  ProgramRun run({}, false);
+  run.quiet = true;
+  PrepareRun(run);
   ReportInputs inputs;
   Report report;
-  if (!ReadReportInputs(panel.source, JoinPath(folder, "CT.dat"), &inputs) ||
-      !BuildReport(std::move(inputs), &report) ||
-      (options.reports && !WriteHtmlReport(report, JoinPath(folder, "report.html")))) {
-    result.failure = FailureText();
+  if (!ReadReportInputs(run, panel.source, JoinPath(folder, "CT.dat"), &inputs) ||
+      !BuildReport(run, std::move(inputs), &report) ||
+      (options.reports && !WriteHtmlReport(run, report, JoinPath(folder, "report.html")))) {
+    result.failure = FailureText(run);
     return result;
   }
   return ResultFromReport(report);
@@ -156,40 +147,40 @@ bool SameFolder(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-int RunLot(const std::vector<std::string>& args) {
+int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
   LotOptions options;
-  if (int code = ParseLotOptions(args, &options)) return code;
+  if (int code = ParseLotOptions(run, args, &options)) return code;
   if (!ReportAvailable()) {
-    return FailWith(kExitInput, "lot verdicts not available in this build (no HTML report)", "--lot");
+    return FailWith(run, kExitInput, "lot verdicts not available in this build (no HTML report)", "--lot");
   }
   LotSummary summary;
   if (!options.tolerances.empty()) {
     std::string error;
     if (!summary.tolerances.Read(options.tolerances, &error)) {
-      return FailWith(kExitInput, "tolerances file not read: " + error, options.tolerances);
+      return FailWith(run, kExitInput, "tolerances file not read: " + error, options.tolerances);
     }
   }
-  if (!IsFolder(options.input)) return FailWith(kExitInput, "lot folder not found", options.input);
+  if (!IsFolder(options.input)) return FailWith(run, kExitInput, "lot folder not found", options.input);
   // The output of an earlier lot given as the lot: its panel folders hold
   // no measurements, and the real lot would receive the outputs.
   if (IsRegularFile(JoinPath(options.input, "lot.json"))) {
-    return FailWith(kExitInput,
+    return FailWith(run, kExitInput,
                     "the lot folder holds lot.json, a lot's summary: lot and output folders swapped?",
                     options.input);
   }
   if (SameFolder(options.input, options.output)) {
-    return FailWith(kExitInput, "output folder is the lot folder", options.output);
+    return FailWith(run, kExitInput, "output folder is the lot folder", options.output);
   }
   std::string reason;
   if (!FindLotPanels(options.input, options.output, &summary.panels, &reason)) {
-    return FailWith(kExitInput, "cannot read the lot folder (" + reason + ")", options.input);
+    return FailWith(run, kExitInput, "cannot read the lot folder (" + reason + ")", options.input);
   }
   if (summary.panels.empty()) {
-    return FailWith(kExitInput, "no panel in the lot folder (measurement CSV files, or subfolders "
+    return FailWith(run, kExitInput, "no panel in the lot folder (measurement CSV files, or subfolders "
                     "holding one panel's measurements)", options.input);
   }
   if (!MakeFolder(options.output, &reason)) {
-    return FailWith(kExitOutput, "cannot create the output folder (" + reason + ")", options.output);
+    return FailWith(run, kExitOutput, "cannot create the output folder (" + reason + ")", options.output);
   }
 
   const std::size_t count = summary.panels.size();
@@ -213,11 +204,11 @@ int RunLot(const std::vector<std::string>& args) {
   RemoveLeftOverTemporaries(options.output, {"lot.csv", "lot.json", "lot.html"});
   std::string failed;
   if (!WriteLotSummary(summary, options.output, &failed)) {
-    return FailWith(kExitOutput, WithFileError("cannot write the lot summary"), failed);
+    return FailWith(run, kExitOutput, WithFileError("cannot write the lot summary"), failed);
   }
   const LotCounts counts = CountVerdicts(summary);
   if (counts.fail + counts.error > 0) {
-    return FailWith(kExitLotPanels,
+    return FailWith(run, kExitLotPanels,
                     std::to_string(counts.fail + counts.error) + " of " + std::to_string(count) +
                         " panels failed their tolerances or were not calibrated",
                     JoinPath(options.output, "lot.csv"));

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "driver/program_run.h"
+
 namespace lutorix {
 
-int RunLot(const std::vector<std::string>& args);
+int RunLot(ProgramRun& run, const std::vector<std::string>& args);
 
 }  // namespace lutorix

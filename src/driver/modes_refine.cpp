@@ -6,7 +6,6 @@
 #include "calibration/calibration_file.h"
 #include "colour/delivered_ramps.h"
 #include "driver/exit_codes.h"
-#include "driver/globals.h"
 #include "driver/messages.h"
 #include "driver/modes.h"
 #include "driver/output_guard.h"
@@ -17,25 +16,25 @@
 
 namespace lutorix {
 
-int RunRefine(const std::vector<std::string>& args) {
+int RunRefine(ProgramRun& run, const std::vector<std::string>& args) {
   if (args.size() != 3) {
-    return FailWith(kExitInput, "--refine needs an identifier and two paths",
+    return FailWith(run, kExitInput, "--refine needs an identifier and two paths",
                     "ID MEASUREMENTS OUT");
   }
-  PrepareRun();
-  if (int code = TakePanelId(args[0])) return code;
+  PrepareRun(run);
+  if (int code = TakePanelId(run, args[0])) return code;
   const std::string& out = args[2];
   if (int code =
-          RefuseOutputsOverInputs(MeasurementFilesRead(args[1]), CalibrationOutputs(out, true))) {
+          RefuseOutputsOverInputs(run, MeasurementFilesRead(args[1]), CalibrationOutputs(out, true))) {
     return code;
   }
-  if (!IsRegularFile(args[1])) return MeasurementFileMissing(args[1], args[0]);
+  if (!IsRegularFile(args[1])) return MeasurementFileMissing(run, args[1], args[0]);
   PanelModel model;
-  if (!ReadRefineMeasurements(args[1], &model)) return ReportFailure(kExitInput);
-  if (!CalculateRefinedRamps(model) || !CheckDeliveredRamps()) {
-    return ReportFailure(kExitComputation);
+  if (!ReadRefineMeasurements(run, args[1], &model)) return ReportFailure(run, kExitInput);
+  if (!CalculateRefinedRamps(run, model) || !CheckDeliveredRamps(run)) {
+    return ReportFailure(run, kExitComputation);
   }
-  return WriteCtDatAndIniBeside(out) ? kExitSuccess : ReportFailure(kExitOutput);
+  return WriteCtDatAndIniBeside(run, out) ? kExitSuccess : ReportFailure(run, kExitOutput);
 }
 
 }  // namespace lutorix

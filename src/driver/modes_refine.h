@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "driver/program_run.h"
+
 namespace lutorix {
 
-int RunRefine(const std::vector<std::string>& args);
+int RunRefine(ProgramRun& run, const std::vector<std::string>& args);
 
 }  // namespace lutorix

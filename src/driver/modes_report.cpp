@@ -4,35 +4,34 @@
 #include "driver/modes_report.h"
 
 #include "driver/exit_codes.h"
-#include "driver/globals.h"
 #include "driver/modes.h"
 #include "driver/output_guard.h"
 #include "report/report.h"
 
 namespace lutorix {
 
-int RunReport(const std::vector<std::string>& args) {
+int RunReport(ProgramRun& run, const std::vector<std::string>& args) {
   if (args.size() != 3 && args.size() != 4) {
-    return FailWith(kExitInput, "--report needs three or four paths",
+    return FailWith(run, kExitInput, "--report needs three or four paths",
                     "MEASUREMENTS CALIBRATION [COMPARED] OUT.html");
   }
   if (!ReportAvailable()) {
-    return FailWith(kExitInput, "HTML report not available in this build", "--report");
+    return FailWith(run, kExitInput, "HTML report not available in this build", "--report");
   }
   const std::string& out = args.back();
   std::vector<std::string> read = MeasurementFilesRead(args[0]);
   read.insert(read.end(), args.begin() + 1, args.end() - 1);  // the calibrations
-  if (int code = RefuseOutputsOverInputs(read, {out})) return code;
-  if (int code = RequireEnding(out, {".html", ".htm"}, "report")) return code;
-  PrepareRun();
+  if (int code = RefuseOutputsOverInputs(run, read, {out})) return code;
+  if (int code = RequireEnding(run, out, {".html", ".htm"}, "report")) return code;
+  PrepareRun(run);
   ReportInputs inputs;
-  if (!ReadReportInputs(args[0], args[1], &inputs)) return ReportFailure(kExitInput);
-  if (args.size() == 4 && !ReadComparedCalibration(args[2], &inputs)) {
-    return ReportFailure(kExitInput);
+  if (!ReadReportInputs(run, args[0], args[1], &inputs)) return ReportFailure(run, kExitInput);
+  if (args.size() == 4 && !ReadComparedCalibration(run, args[2], &inputs)) {
+    return ReportFailure(run, kExitInput);
   }
   Report report;
-  if (!BuildReport(std::move(inputs), &report)) return ReportFailure(kExitComputation);
-  if (!WriteHtmlReport(report, out)) return ReportFailure(kExitOutput);
+  if (!BuildReport(run, std::move(inputs), &report)) return ReportFailure(run, kExitComputation);
+  if (!WriteHtmlReport(run, report, out)) return ReportFailure(run, kExitOutput);
   return kExitSuccess;
 }
 

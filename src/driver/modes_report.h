@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "driver/program_run.h"
+
 namespace lutorix {
 
 // args: MEASUREMENTS CALIBRATION [COMPARED] OUT.html. Returns the exit code.
-int RunReport(const std::vector<std::string>& args);
+int RunReport(ProgramRun& run, const std::vector<std::string>& args);
 
 }  // namespace lutorix

@@ -63,7 +63,7 @@ std::vector<std::string> CalibrationOutputs(const std::string& out, bool withIni
   return outputs;
 }
 
-int RefuseOutputsOverInputs(const std::vector<std::string>& inputs,
+int RefuseOutputsOverInputs(ProgramRun& run, const std::vector<std::string>& inputs,
                             const std::vector<std::string>& outputs) {
   std::vector<std::pair<FileIdentity, std::string>> read;
   for (const std::string& input : inputs) {
@@ -77,13 +77,13 @@ int RefuseOutputsOverInputs(const std::vector<std::string>& inputs,
     if (place.name.empty()) {
       for (const auto& [identity, input] : read) {
         if (identity == place.identity) {
-          return FailWith(kExitInput, "output is the same file as the input " + input, output);
+          return FailWith(run, kExitInput, "output is the same file as the input " + input, output);
         }
       }
     }
     for (const auto& [other, earlier] : written) {
       if (other == place) {
-        return FailWith(kExitInput, "output is the same file as the output " + earlier, output);
+        return FailWith(run, kExitInput, "output is the same file as the output " + earlier, output);
       }
     }
     written.emplace_back(place, output);
@@ -91,7 +91,7 @@ int RefuseOutputsOverInputs(const std::vector<std::string>& inputs,
   return kExitSuccess;
 }
 
-int RequireEnding(const std::string& path, const std::vector<std::string>& endings,
+int RequireEnding(ProgramRun& run, const std::string& path, const std::vector<std::string>& endings,
                   const std::string& kind) {
   const std::string lower = Lower(path);
   std::string expected;
@@ -102,7 +102,7 @@ int RequireEnding(const std::string& path, const std::vector<std::string>& endin
     }
     expected += (expected.empty() ? "" : " or ") + ending;
   }
-  return FailWith(kExitInput, kind + " file name must end in " + expected, path);
+  return FailWith(run, kExitInput, kind + " file name must end in " + expected, path);
 }
 
 }  // namespace lutorix

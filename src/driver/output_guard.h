@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/program_run.h"
+
 namespace lutorix {
 
 // The files read with a measurement CSV: the file and lxCorrections.csv
@@ -26,13 +28,13 @@ std::vector<std::string> CalibrationOutputs(const std::string& out, bool withIni
 // 0, or exit 2 after the one error line, when an output is the same file as
 // an input or two outputs are one file. Inputs that do not exist are passed
 // over; so is an output whose folder does not exist (its write fails).
-int RefuseOutputsOverInputs(const std::vector<std::string>& inputs,
+int RefuseOutputsOverInputs(ProgramRun& run, const std::vector<std::string>& inputs,
                             const std::vector<std::string>& outputs);
 
 // 0, or exit 2 after the one error line, when `path` does not end in one of
 // `endings` (".html"; compared in any case). `kind` names what is written
 // ("report").
-int RequireEnding(const std::string& path, const std::vector<std::string>& endings,
+int RequireEnding(ProgramRun& run, const std::string& path, const std::vector<std::string>& endings,
                   const std::string& kind);
 
 }  // namespace lutorix

@@ -7,6 +7,7 @@
 
 #include "export/profile_target.h"
 #include "platform/file_io.h"
+#include "platform/local_time.h"
 #include "platform/paths.h"
 
 namespace lutorix {
@@ -81,20 +82,20 @@ std::string ComposeCalText(const Calibration& calibration, const CalibrationProf
   return text + "END_DATA\n";
 }
 
-bool WriteCalFile(const std::string& path, const Calibration& calibration,
+bool WriteCalFile(RunState& run, const std::string& path, const Calibration& calibration,
                   const CalibrationProfile& profile, const std::string& created) {
   if (!ReplaceTextFile(path, ComposeCalText(calibration, profile, created))) {
-    return Fail(WithFileError("cannot write CAL file"), path);
+    return run.Fail(WithFileError("cannot write CAL file"), path);
   }
   return true;
 }
 
-bool WriteAllCalFiles(const std::string& folder, const Calibration& calibration,
+bool WriteAllCalFiles(RunState& run, const std::string& folder, const Calibration& calibration,
                       const std::string& created) {
-  if (!PathExists(folder) || IsRegularFile(folder)) return Fail("output folder not found", folder);
+  if (!PathExists(folder) || IsRegularFile(folder)) return run.Fail("output folder not found", folder);
   const std::vector<std::string> paths = AllCalFilePaths(folder, calibration);
   for (std::size_t p = 0; p < paths.size(); ++p) {
-    if (!WriteCalFile(paths[p], calibration, calibration.profiles[p], created)) return false;
+    if (!WriteCalFile(run, paths[p], calibration, calibration.profiles[p], created)) return false;
   }
   return true;
 }
@@ -133,9 +134,9 @@ std::string ProfileFileName(const std::string& name, const std::string& extensio
 
 std::string CgatsTimestamp() {
   const std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
+  std::tm local{};
   char buffer[64] = "";
-  if (local != nullptr) std::strftime(buffer, sizeof buffer, "%a %b %d %H:%M:%S %Y", local);
+  if (LocalTimeOf(now, &local)) std::strftime(buffer, sizeof buffer, "%a %b %d %H:%M:%S %Y", &local);
   return buffer;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calibration/calibration_image.h"
+#include "core/run_state.h"
 #include "export/native_panel.h"
 
 namespace lutorix {
@@ -23,7 +24,7 @@ bool IccExportAvailable();
 // give it; the description names the panel and the profile. False, with
 // the failure recorded, when the profile cannot be built or this build has
 // no ICC export.
-bool BuildIccProfile(const Calibration& calibration, const CalibrationProfile& profile,
+bool BuildIccProfile(RunState& run, const Calibration& calibration, const CalibrationProfile& profile,
                      const NativePanel* calibrated, std::vector<uint8_t>* bytes);
 
 }  // namespace lutorix

@@ -102,20 +102,20 @@ bool AddCalibrationTags(cmsHPROFILE h, const Calibration& calibration,
 
 bool IccExportAvailable() { return true; }
 
-bool BuildIccProfile(const Calibration& calibration, const CalibrationProfile& profile,
+bool BuildIccProfile(RunState& run, const Calibration& calibration, const CalibrationProfile& profile,
                      const NativePanel* native, std::vector<uint8_t>* bytes) {
   const ProfileHandle h = BuildBaseProfile(calibration, profile, native);
-  if (!h) return Fail("cannot build ICC profile", profile.name);
+  if (!h) return run.Fail("cannot build ICC profile", profile.name);
   cmsSetProfileVersion(h.get(), kIccVersion);
   cmsSetDeviceClass(h.get(), cmsSigDisplayClass);
   cmsUInt32Number size = 0;
   if (!AddCalibrationTags(h.get(), calibration, profile, native) ||
       !cmsSaveProfileToMem(h.get(), nullptr, &size) || size == 0) {
-    return Fail("cannot build ICC profile", profile.name);
+    return run.Fail("cannot build ICC profile", profile.name);
   }
   bytes->assign(size, 0);
   if (!cmsSaveProfileToMem(h.get(), bytes->data(), &size)) {
-    return Fail("cannot build ICC profile", profile.name);
+    return run.Fail("cannot build ICC profile", profile.name);
   }
   bytes->resize(size);
   std::copy(std::begin(kPlatform), std::end(kPlatform), bytes->begin() + kPlatformOffset);

@@ -5,9 +5,9 @@ namespace lutorix {
 
 bool IccExportAvailable() { return false; }
 
-bool BuildIccProfile(const Calibration&, const CalibrationProfile& profile, const NativePanel*,
+bool BuildIccProfile(RunState& run, const Calibration&, const CalibrationProfile& profile, const NativePanel*,
                      std::vector<uint8_t>*) {
-  return Fail("ICC export is not available in this build", profile.name);
+  return run.Fail("ICC export is not available in this build", profile.name);
 }
 
 }  // namespace lutorix

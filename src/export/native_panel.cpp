@@ -20,9 +20,9 @@ bool ValidChromaticity(float x, float y) {
   return XyToXyz(x, y, &xyz);
 }
 
-bool NoLight(int channel, const std::string& source) {
+bool NoLight(RunState& run, int channel, const std::string& source) {
   const char* const names[3] = {"red", "green", "blue"};
-  return Fail(std::string("no light from the ") + names[channel] + " primary at full drive",
+  return run.Fail(std::string("no light from the ") + names[channel] + " primary at full drive",
               source);
 }
 
@@ -48,28 +48,28 @@ std::vector<double> ToneCurveThrough(const Curve& knots) {
   return tone;
 }
 
-bool NativePanelFromMeasurements(const std::string& source, const std::array<Ramp, 3>* ramps,
+bool NativePanelFromMeasurements(RunState& run, const std::string& source, const std::array<Ramp, 3>* ramps,
                                  NativePanel* panel) {
-  const Curve* lumas[3] = {&g_LumaRed, &g_LumaGreen, &g_LumaBlue};
-  if (g_Chromaticities.size() != kLevelCount) return Fail("incomplete measurements", source);
-  const Chromaticities& top = g_Chromaticities.back();
+  const Curve* lumas[3] = {&run.lumaRed, &run.lumaGreen, &run.lumaBlue};
+  if (run.chromaticities.size() != kLevelCount) return run.Fail("incomplete measurements", source);
+  const Chromaticities& top = run.chromaticities.back();
   if (!ValidChromaticity(top.Rx, top.Ry) || !ValidChromaticity(top.Gx, top.Gy) ||
       !ValidChromaticity(top.Bx, top.By) || !ValidChromaticity(top.Wx, top.Wy)) {
-    return Fail("measured chromaticity out of range", source);
+    return run.Fail("measured chromaticity out of range", source);
   }
   for (int c = 0; c < 3; ++c) {
     const Curve& luma = *lumas[c];
     if (luma.size() != static_cast<std::size_t>(kLevelCount)) {
-      return Fail("incomplete measurements", source);
+      return run.Fail("incomplete measurements", source);
     }
     const double span = luma.back().y - luma.front().y;
-    if (!std::isfinite(span) || !(span > 0.0)) return NoLight(c, source);
+    if (!std::isfinite(span) || !(span > 0.0)) return NoLight(run, c, source);
   }
   // The panel model --refine inverts and the report predicts with, fitted to
   // the measurements with their noise in mind.
   PanelMeasurements measured;
   PanelModel model;
-  if (!MeasurementsFromTables(&measured) || !BuildFittedModel(measured, &model)) return false;
+  if (!MeasurementsFromTables(run, &measured) || !BuildFittedModel(run, measured, &model)) return false;
   const double full = model.FullLevel();
   const auto drive = [&](int c, int level) {
     return ramps == nullptr ? full * level / 255.0 : full * (*ramps)[c][level] / 65535.0;
@@ -87,7 +87,7 @@ bool NativePanelFromMeasurements(const std::string& source, const std::array<Ram
       white[i] += added[i];
     }
     const double sum = added[0] + added[1] + added[2];
-    if (!(added[1] > 0.0) || !(sum > 0.0)) return NoLight(c, source);
+    if (!(added[1] > 0.0) || !(sum > 0.0)) return NoLight(run, c, source);
     xy[c][0] = static_cast<float>(added[0] / sum);
     xy[c][1] = static_cast<float>(added[1] / sum);
   }
@@ -96,7 +96,7 @@ bool NativePanelFromMeasurements(const std::string& source, const std::array<Ram
                   static_cast<float>(white[0] / whiteSum), static_cast<float>(white[1] / whiteSum)};
   for (int c = 0; c < 3; ++c) {
     const double span = model.Luminance(c, drive(c, 255)) - black[1];
-    if (!(span > 0.0)) return NoLight(c, source);
+    if (!(span > 0.0)) return NoLight(run, c, source);
     Curve knots;
     for (int level = 0; level <= 255; ++level) {
       knots.push_back(

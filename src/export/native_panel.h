@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calibration/calibration_image.h"
-#include "driver/globals.h"
+#include "core/run_state.h"
 
 namespace lutorix {
 
@@ -28,7 +28,7 @@ struct NativePanel {
 // calibration loaded shows it. False, with the failure recorded against
 // `source`, when the tables are incomplete, a chromaticity is not valid or a
 // primary gives no more light at full input than at black.
-bool NativePanelFromMeasurements(const std::string& source, const std::array<Ramp, 3>* ramps,
+bool NativePanelFromMeasurements(RunState& run, const std::string& source, const std::array<Ramp, 3>* ramps,
                                  NativePanel* panel);
 
 // The tone curve through the knots (level 0..255 ascending, relative

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/globals.h"
+#include "core/run_state.h"
 
 namespace lutorix {
 

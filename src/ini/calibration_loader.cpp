@@ -20,22 +20,22 @@ bool LooksLikeCtDat(const std::string& path) {
 
 }  // namespace
 
-bool LoadCalibration(const std::string& path, Calibration* out) {
+bool LoadCalibration(RunState& run, const std::string& path, Calibration* out) {
   const bool ini = !LooksLikeCtDat(path) && OpenProfileIni(path) != nullptr;
   if (!ini) {
     // A missing file is told by the CT.dat reader; an existing one of neither
     // kind gets its own message rather than a complaint about its size.
     if (PathExists(path) && IsRegularFile(path) && FileSizeOf(path) != int64_t{kCtDatImageSize}) {
-      return Fail("neither a CT.dat file nor a calibration INI name", path);
+      return run.Fail("neither a CT.dat file nor a calibration INI name", path);
     }
-    if (!ReadCtDatInput(path)) return false;
-    *out = CalibrationFromImage(g_CtDatInput);
+    if (!ReadCtDatInput(run, path)) return false;
+    *out = CalibrationFromImage(run.ctDatInput);
     return true;
   }
   // The INI reader fills only what the file names; start from a clean image.
-  std::memset(g_CtDatImage, 0, kCtDatImageSize);
-  if (!ReadIniIntoCtImage(path)) return false;
-  *out = CalibrationFromImage(g_CtDatImage);
+  std::memset(run.ctDatImage, 0, kCtDatImageSize);
+  if (!ReadIniIntoCtImage(run, path)) return false;
+  *out = CalibrationFromImage(run.ctDatImage);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calibration/calibration_image.h"
+#include "core/run_state.h"
 
 namespace lutorix {
 
@@ -12,7 +13,7 @@ namespace lutorix {
 // other file is read as a calibration INI, which must carry one of the
 // calibration INI names (gm_1.ini ..); a file that is neither fails as a
 // CT.dat. False, with the failure recorded, when it cannot be read.
-// Uses g_CtDatInput or g_CtDatImage as working space.
-bool LoadCalibration(const std::string& path, Calibration* out);
+// Uses run.ctDatInput or run.ctDatImage as working space.
+bool LoadCalibration(RunState& run, const std::string& path, Calibration* out);
 
 }  // namespace lutorix

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "calibration/ct_dat_image.h"
-#include "driver/globals.h"
 #include "ini/ini_file.h"
 #include "ini/ini_text.h"
 #include "input/number_prefix.h"
@@ -186,24 +185,24 @@ void ReadProfile(CIniFile& ini, const std::string& name, uint8_t* record) {
 
 }  // namespace
 
-bool ReadIniIntoCtImage(std::string path) {
+bool ReadIniIntoCtImage(RunState& run, std::string path) {
   const std::unique_ptr<CIniFile> ini = OpenProfileIni(path);
-  if (!ini) return Fail("not a calibration INI file name", path);
+  if (!ini) return run.Fail("not a calibration INI file name", path);
   const int64_t size = FileSizeOf(path);
-  if (size < 0) return Fail(WithFileError("cannot read INI file"), path);
+  if (size < 0) return run.Fail(WithFileError("cannot read INI file"), path);
   if (size > kMaxIniFileSize) {
-    return Fail("INI file too large (" + std::to_string(size) + " bytes, at most " +
+    return run.Fail("INI file too large (" + std::to_string(size) + " bytes, at most " +
                     std::to_string(kMaxIniFileSize) + ")",
                 path);
   }
   // Some 6,200 keys, all from one version of the file.
   const profile::HeldProfile held(path);
-  ReadHeader(*ini, g_CtDatImage);
+  ReadHeader(*ini, run.ctDatImage);
   std::vector<std::string> names;
   ini->GetSection("ColorProfileTypes", names);
   // Records exist for eight profiles; further names are ignored.
   for (std::size_t p = 0; p < names.size() && p < kProfileRecordCount; ++p) {
-    ReadProfile(*ini, names[p], g_CtDatImage + RecordOffset(p));
+    ReadProfile(*ini, names[p], run.ctDatImage + RecordOffset(p));
   }
   return true;
 }

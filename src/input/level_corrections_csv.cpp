@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "driver/globals.h"
 #include "input/csv_mistakes.h"
 #include "input/csv_tokens.h"
 
@@ -37,7 +36,7 @@ int16_t ParseCorrectionValue(const std::string& token) {
   }
 }
 
-bool ReadLevelCorrectionsCsv(const std::string& path) {
+bool ReadLevelCorrectionsCsv(RunState& run, const std::string& path) {
   std::vector<CsvToken> tokens;
   if (!ReadCsvTokens(path, &tokens)) return false;
   // A spreadsheet saving UTF-8 may start the file with a byte-order mark: it
@@ -52,7 +51,7 @@ bool ReadLevelCorrectionsCsv(const std::string& path) {
   int k = 0;          // white-point key
   for (const CsvToken& token : tokens) {
     const int16_t value = ParseCorrectionValue(token.text);
-    if (k < kKeyCount && a < kRowLength) g_LevelCorrections[k][c][a] = value;
+    if (k < kKeyCount && a < kRowLength) run.levelCorrections[k][c][a] = value;
     if (++a == perRow) {
       a = 0;
       if (++c == kChannelCount) {
@@ -61,8 +60,8 @@ bool ReadLevelCorrectionsCsv(const std::string& path) {
       }
     }
   }
-  if (tokens.size() == kEightPerRow) g_CorrectionMode = 1;
-  if (tokens.size() == kSixteenPerRow) g_CorrectionMode = 2;
+  if (tokens.size() == kEightPerRow) run.correctionMode = 1;
+  if (tokens.size() == kSixteenPerRow) run.correctionMode = 2;
   return true;
 }
 

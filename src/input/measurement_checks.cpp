@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "driver/globals.h"
 
 namespace lutorix {
 
@@ -166,20 +165,20 @@ std::vector<std::string> MeasurementProblems(const PanelReadings& readings, RowN
   return problems;
 }
 
-PanelReadings ReadingsFromTables() {
+PanelReadings ReadingsFromTables(RunState& run) {
   PanelReadings readings;
-  readings.black = TableRow(g_MeasWhite, 0);
-  const std::vector<double>* tables[4] = {&g_MeasWhite, &g_MeasRed, &g_MeasGreen, &g_MeasBlue};
+  readings.black = TableRow(run.measWhite, 0);
+  const std::vector<double>* tables[4] = {&run.measWhite, &run.measRed, &run.measGreen, &run.measBlue};
   for (int r = 0; r < 4; ++r) {
     for (int k = 1; k <= kLevels; ++k) readings.ramps[r][k - 1] = TableRow(*tables[r], k);
   }
   return readings;
 }
 
-bool CheckMeasurements(const std::string& path, RowNames names) {
-  const std::vector<std::string> problems = MeasurementProblems(ReadingsFromTables(), names);
+bool CheckMeasurements(RunState& run, const std::string& path, RowNames names) {
+  const std::vector<std::string> problems = MeasurementProblems(ReadingsFromTables(run), names);
   if (problems.empty()) return true;
-  return Fail("implausible measurement, " + problems.front(), path);
+  return run.Fail("implausible measurement, " + problems.front(), path);
 }
 
 }  // namespace lutorix

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "core/run_state.h"
+
 namespace lutorix {
 
 using MeasuredXyy = std::array<double, 3>;  // x, y, Y
@@ -44,11 +46,11 @@ enum class RowNames { kLevels, kCsvRows };
 std::vector<std::string> MeasurementProblems(const PanelReadings& readings, RowNames names);
 
 // The readings in the global measurement tables; they must be complete.
-PanelReadings ReadingsFromTables();
+PanelReadings ReadingsFromTables(RunState& run);
 
 // Judges the readings in the global measurement tables, read from `path`.
 // False, with the first problem recorded as the failure, when they are not
 // plausible.
-bool CheckMeasurements(const std::string& path, RowNames names);
+bool CheckMeasurements(RunState& run, const std::string& path, RowNames names);
 
 }  // namespace lutorix

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "calibration/calibration_file.h"
-#include "driver/globals.h"
 #include "input/csv_mistakes.h"
 #include "input/csv_tokens.h"
 #include "input/level_corrections_csv.h"
@@ -76,11 +75,11 @@ bool ReadLine(const Line& line, Reading* reading, std::string* problem) {
 }
 
 // The readings of the first 61 lines, or false with the failure recorded.
-bool ReadRows(const std::string& path, std::vector<Reading>* rows) {
+bool ReadRows(RunState& run, const std::string& path, std::vector<Reading>* rows) {
   std::vector<CsvToken> tokens;
   bool tooLong = false;
   if (!ReadCsvLeadingLines(path, kRowCount, &tokens, &tooLong)) {
-    return Fail(tooLong ? "measurement rows do not end within the first " +
+    return run.Fail(tooLong ? "measurement rows do not end within the first " +
                               std::to_string(kMaxCsvLeadingBytes) + " bytes"
                         : WithFileError("cannot read measurement file"),
                 path);
@@ -92,7 +91,7 @@ bool ReadRows(const std::string& path, std::vector<Reading>* rows) {
     if (!ReadLine(line, &reading, &problem)) {
       const std::string mistake = ExplainCsvMistake(line.fields, rows->empty());
       if (!mistake.empty()) problem = mistake;
-      return Fail(
+      return run.Fail(
           "malformed measurement line " + std::to_string(line.number) + " (" + problem + ")", path);
     }
     rows->push_back(reading);
@@ -106,8 +105,8 @@ void Append(std::vector<double>* table, const Reading& reading) {
 
 // Row 0 (black) belongs to every table; then 15 rows each of grey, red,
 // green and blue.
-void StoreRow(std::size_t row, const Reading& reading) {
-  std::vector<double>* const tables[4] = {&g_MeasWhite, &g_MeasRed, &g_MeasGreen, &g_MeasBlue};
+void StoreRow(RunState& run, std::size_t row, const Reading& reading) {
+  std::vector<double>* const tables[4] = {&run.measWhite, &run.measRed, &run.measGreen, &run.measBlue};
   if (row == 0) {
     for (auto* table : tables) Append(table, reading);
     return;
@@ -118,23 +117,23 @@ void StoreRow(std::size_t row, const Reading& reading) {
 float ToFloat32(double value) { return static_cast<float>(value); }
 
 // The luminance curves and the chromaticity records, one per grid level.
-void BuildLevelTables() {
+void BuildLevelTables(RunState& run) {
   for (int k = 0; k < kLevelCount; ++k) {
     const std::size_t i = 3 * static_cast<std::size_t>(k);
-    const double level = g_LevelGrid[k];
-    g_LumaWhite.push_back({level, g_MeasWhite[i + 2]});
-    g_LumaRed.push_back({level, g_MeasRed[i + 2]});
-    g_LumaGreen.push_back({level, g_MeasGreen[i + 2]});
-    g_LumaBlue.push_back({level, g_MeasBlue[i + 2]});
-    g_Chromaticities.push_back({ToFloat32(g_MeasRed[i]), ToFloat32(g_MeasRed[i + 1]),
-                                ToFloat32(g_MeasGreen[i]), ToFloat32(g_MeasGreen[i + 1]),
-                                ToFloat32(g_MeasBlue[i]), ToFloat32(g_MeasBlue[i + 1]),
-                                ToFloat32(g_MeasWhite[i]), ToFloat32(g_MeasWhite[i + 1])});
+    const double level = run.scale.grid[k];
+    run.lumaWhite.push_back({level, run.measWhite[i + 2]});
+    run.lumaRed.push_back({level, run.measRed[i + 2]});
+    run.lumaGreen.push_back({level, run.measGreen[i + 2]});
+    run.lumaBlue.push_back({level, run.measBlue[i + 2]});
+    run.chromaticities.push_back({ToFloat32(run.measRed[i]), ToFloat32(run.measRed[i + 1]),
+                                ToFloat32(run.measGreen[i]), ToFloat32(run.measGreen[i + 1]),
+                                ToFloat32(run.measBlue[i]), ToFloat32(run.measBlue[i + 1]),
+                                ToFloat32(run.measWhite[i]), ToFloat32(run.measWhite[i + 1])});
   }
 }
 
-bool TablesComplete() {
-  for (const auto* table : {&g_MeasWhite, &g_MeasRed, &g_MeasGreen, &g_MeasBlue}) {
+bool TablesComplete(RunState& run) {
+  for (const auto* table : {&run.measWhite, &run.measRed, &run.measGreen, &run.measBlue}) {
     if (table->size() != kTableSize) return false;
   }
   return true;
@@ -146,31 +145,31 @@ std::string CorrectionsCsvPath(const std::string& path) {
   return CompanionPath(path, kCorrectionsName);
 }
 
-bool ReadMeasurementCsv(std::string path) {
+bool ReadMeasurementCsv(RunState& run, std::string path) {
   // Every line is checked before any table changes.
   std::vector<Reading> rows;
-  if (!ReadRows(path, &rows)) return false;
+  if (!ReadRows(run, path, &rows)) return false;
   // A corrections file too large to read must not be passed over as if it
   // were missing: the computation would silently change.
   const std::string corrections = CorrectionsCsvPath(path);
   if (FileSizeOf(corrections) > static_cast<int64_t>(kMaxCsvFileSize)) {
-    return Fail("level-correction file too large (over " + std::to_string(kMaxCsvFileSize) +
+    return run.Fail("level-correction file too large (over " + std::to_string(kMaxCsvFileSize) +
                     " bytes)",
                 corrections);
   }
   // Nor one a spreadsheet saved in another dialect: it would read as none.
   const std::string mistake = LevelCorrectionsCsvMistake(corrections);
   if (!mistake.empty()) {
-    return Fail("level-correction file not read (" + mistake + ")", corrections);
+    return run.Fail("level-correction file not read (" + mistake + ")", corrections);
   }
-  for (std::size_t row = 0; row < rows.size(); ++row) StoreRow(row, rows[row]);
-  if (TablesComplete()) BuildLevelTables();
-  const bool complete = g_Chromaticities.size() == static_cast<std::size_t>(kLevelCount);
-  if (complete) g_CalibrationFile->SetNativeGamut(g_Chromaticities);
-  g_CalibrationFile->SetDisplay(g_PanelId.empty() ? std::string(kDefaultPanelId) : g_PanelId);
-  ReadLevelCorrectionsCsv(corrections);
+  for (std::size_t row = 0; row < rows.size(); ++row) StoreRow(run, row, rows[row]);
+  if (TablesComplete(run)) BuildLevelTables(run);
+  const bool complete = run.chromaticities.size() == static_cast<std::size_t>(kLevelCount);
+  if (complete) run.calibration->SetNativeGamut(run.chromaticities);
+  run.calibration->SetDisplay(run.panelId.empty() ? std::string(kDefaultPanelId) : run.panelId);
+  ReadLevelCorrectionsCsv(run, corrections);
   if (!complete) {
-    return Fail("incomplete measurement file: " + std::to_string(rows.size()) + " of 61 rows",
+    return run.Fail("incomplete measurement file: " + std::to_string(rows.size()) + " of 61 rows",
                 path);
   }
   return true;

@@ -1,7 +1,7 @@
 // The measurement file: one colorimeter reading a line, "R,G,B,x,y,Y", 61
 // lines in a fixed order, no header:
 //   line 1       black (level 0 on every channel)
-//   lines 2-16   grey ramp at the grid levels 1..15 (g_LevelGrid)
+//   lines 2-16   grey ramp at the grid levels 1..15 (run.scale.grid)
 //   lines 17-31  red ramp, lines 32-46 green ramp, lines 47-61 blue ramp.
 // The drive levels R, G, B are implied by the position and not read; x, y
 // are CIE chromaticities and Y the luminance in cd/m2. Blank lines are
@@ -11,13 +11,15 @@
 
 #include <string>
 
+#include "core/run_state.h"
+
 namespace lutorix {
 
-// Reads the measurement file into g_MeasWhite/Red/Green/Blue (row 0 of each
+// Reads the measurement file into run.measWhite/Red/Green/Blue (row 0 of each
 // is the black line), and when all 61 rows are there builds the luminance
-// curves g_Luma* and the 16 g_Chromaticities records and hands them to
-// g_CalibrationFile->SetNativeGamut. Then names the panel with SetDisplay
-// (g_PanelId, or "TOS5094" when it is empty) and loads lxCorrections.csv
+// curves run.luma* and the 16 run.chromaticities records and hands them to
+// run.calibration->SetNativeGamut. Then names the panel with SetDisplay
+// (run.panelId, or "TOS5094" when it is empty) and loads lxCorrections.csv
 // from the same folder when it exists.
 //
 // Fails (returns false and records the failure with Fail) when the file
@@ -28,7 +30,7 @@ namespace lutorix {
 // or lies beyond single precision; a malformed file changes nothing. A
 // well-formed file with fewer than 61 lines fails as incomplete after the
 // rows it has were stored, the panel named and the corrections loaded.
-bool ReadMeasurementCsv(std::string path);
+bool ReadMeasurementCsv(RunState& run, std::string path);
 
 // The level-correction file read with the measurement file `path`:
 // lxCorrections.csv in its folder.

@@ -7,7 +7,6 @@
 
 #include "calibration/profile_table.h"
 #include "calibration/ramp_levels.h"
-#include "driver/globals.h"
 #include "export/profile_target.h"
 
 namespace lutorix {

@@ -1,6 +1,5 @@
 #include "inspect/inspect.h"
 
-#include "driver/globals.h"
 #include "inspect/info_report.h"
 #include "inspect/file_kind.h"
 #include "inspect/inspectors.h"
@@ -10,12 +9,12 @@ namespace lutorix {
 
 namespace {
 
-bool Inspect(const std::string& path, InfoReport* reportOut) {
-  if (!PathExists(path)) return Fail("cannot find file", path);
+bool Inspect(RunState& run, const std::string& path, InfoReport* reportOut) {
+  if (!PathExists(path)) return run.Fail("cannot find file", path);
   std::string bytes;
-  if (!ReadWholeFile(path, &bytes)) return Fail(WithFileError("cannot read file"), path);
+  if (!ReadWholeFile(path, &bytes)) return run.Fail(WithFileError("cannot read file"), path);
   const FileKind kind = DetectFileKind(path, bytes);
-  if (kind == FileKind::kUnknown) return Fail("not a file of a kind the program knows", path);
+  if (kind == FileKind::kUnknown) return run.Fail("not a file of a kind the program knows", path);
   InfoReport& report = *reportOut;
   report.doc()["file"] = path;
   report.doc()["kind"] = FileKindName(kind);
@@ -69,16 +68,16 @@ std::string TargetText(const Json& target) {
 
 }  // namespace
 
-bool InspectFile(const std::string& path, std::string* json) {
+bool InspectFile(RunState& run, const std::string& path, std::string* json) {
   InfoReport report;
-  if (!Inspect(path, &report)) return false;
+  if (!Inspect(run, path, &report)) return false;
   *json = report.Text();
   return true;
 }
 
-bool InspectFileText(const std::string& path, std::string* text) {
+bool InspectFileText(RunState& run, const std::string& path, std::string* text) {
   InfoReport report;
-  if (!Inspect(path, &report)) return false;
+  if (!Inspect(run, path, &report)) return false;
   const Json doc = Json::parse(report.Text());
   std::string out;
   for (auto item = doc.begin(); item != doc.end(); ++item) {

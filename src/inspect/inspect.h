@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/run_state.h"
+
 namespace lutorix {
 
 // The JSON text (LF line ends, ending in LF) describing the file at `path`:
@@ -11,11 +13,11 @@ namespace lutorix {
 // profiles with types and ramps, measurements, corrections), then "checks"
 // and "failed_checks". False, with the failure recorded, when the file
 // cannot be read or is of no kind the program knows.
-bool InspectFile(const std::string& path, std::string* json);
+bool InspectFile(RunState& run, const std::string& path, std::string* json);
 
 // The same description as short text for people: a line for each plain
 // value, one for each profile (type, target, ramp ends) and one for each
 // check, with its problems on the lines below it.
-bool InspectFileText(const std::string& path, std::string* text);
+bool InspectFileText(RunState& run, const std::string& path, std::string* text);
 
 }  // namespace lutorix

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <map>
 
-#include "driver/globals.h"
 #include "input/csv_tokens.h"
 #include "input/level_corrections_csv.h"
 #include "input/number_prefix.h"

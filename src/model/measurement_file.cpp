@@ -1,6 +1,5 @@
 #include "model/measurement_file.h"
 
-#include "driver/globals.h"
 #include "input/measurement_checks.h"
 #include "input/measurement_csv.h"
 #include "platform/file_io.h"
@@ -15,25 +14,25 @@ MeasurementFileKind MeasurementFileKindOf(const std::string& path) {
   return MeasurementFileKind::kCsv;
 }
 
-bool ReadMeasurementFile(const std::string& path, PanelMeasurements* measurements, bool* binary) {
-  if (!IsRegularFile(path)) return Fail("measurement file not found", path);
+bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasurements* measurements, bool* binary) {
+  if (!IsRegularFile(path)) return run.Fail("measurement file not found", path);
   const MeasurementFileKind kind = MeasurementFileKindOf(path);
   const bool bin = kind == MeasurementFileKind::kBin;
   *binary = kind != MeasurementFileKind::kCsv;
   // The binary readers take any file of their name: a calibration given in
   // the wrong place would be read as garbage measurements.
   if (*binary && FileSizeOf(path) == static_cast<int64_t>(kCtDatImageSize)) {
-    return Fail("measurement file expected, found a CT.dat calibration", path);
+    return run.Fail("measurement file expected, found a CT.dat calibration", path);
   }
-  const bool read = bin       ? ReadBinSource(path)
-                    : *binary ? ReadDatSource(path)
-                              : ReadMeasurementCsv(path);
+  const bool read = bin       ? ReadBinSource(run, path)
+                    : *binary ? ReadDatSource(run, path)
+                              : ReadMeasurementCsv(run, path);
   if (!read) return false;
   // The binary readers fall back to a built-in panel when the file does not
   // open; that is no measurement of this panel.
-  if (g_UseTemplate) return Fail("measurement file cannot be read", path);
-  if (!CheckMeasurements(path, *binary ? RowNames::kLevels : RowNames::kCsvRows)) return false;
-  return MeasurementsFromTables(measurements);
+  if (run.useTemplate) return run.Fail("measurement file cannot be read", path);
+  if (!CheckMeasurements(run, path, *binary ? RowNames::kLevels : RowNames::kCsvRows)) return false;
+  return MeasurementsFromTables(run, measurements);
 }
 
 }  // namespace lutorix

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/run_state.h"
 #include "model/panel_model.h"
 
 namespace lutorix {
@@ -15,10 +16,10 @@ enum class MeasurementFileKind { kCsv, kDat, kBin };
 MeasurementFileKind MeasurementFileKindOf(const std::string& path);
 
 // Reads `path` as the kind it names, with its correction file beside it. `binary` tells whether it was a DAT or BIN
-// source (the panel identifier it names is then in g_CalibrationFile). False,
+// source (the panel identifier it names is then in run.calibration). False,
 // with the failure recorded, when the file is missing, unreadable or
 // incomplete, or implausible (CheckMeasurements), or is a CT.dat calibration
 // given as a binary source.
-bool ReadMeasurementFile(const std::string& path, PanelMeasurements* measurements, bool* binary);
+bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasurements* measurements, bool* binary);
 
 }  // namespace lutorix

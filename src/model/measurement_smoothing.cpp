@@ -138,14 +138,14 @@ std::vector<double> DenseLevels(double full) {
 
 }  // namespace
 
-bool SmoothMeasurements(const PanelMeasurements& measured, PanelMeasurements* smoothed) {
+bool SmoothMeasurements(RunState& run, const PanelMeasurements& measured, PanelMeasurements* smoothed) {
   PanelModel checked;  // the readings as they are must make a model first
-  if (!PanelModel::Build(measured, &checked)) return false;
+  if (!PanelModel::Build(run, measured, &checked)) return false;
   PanelMeasurements estimated = measured;
   const ColorTriple black = EstimateBlack(measured);
   if (black[1] > 0) estimated.black = XyzToXyy(black);
   PanelModel model;
-  if (!PanelModel::Build(estimated, &model)) return false;
+  if (!PanelModel::Build(run, estimated, &model)) return false;
   PanelMeasurements out;
   out.levels = DenseLevels(model.FullLevel());
   out.black = estimated.black;
@@ -174,10 +174,10 @@ bool SmoothMeasurements(const PanelMeasurements& measured, PanelMeasurements* sm
   return true;
 }
 
-bool BuildFittedModel(const PanelMeasurements& measured, PanelModel* model) {
+bool BuildFittedModel(RunState& run, const PanelMeasurements& measured, PanelModel* model) {
   PanelMeasurements smoothed;
-  return SmoothMeasurements(measured, &smoothed) &&
-         PanelModel::Build(smoothed, model, &measured);
+  return SmoothMeasurements(run, measured, &smoothed) &&
+         PanelModel::Build(run, smoothed, model, &measured);
 }
 
 }  // namespace lutorix

@@ -16,6 +16,7 @@
 // it does not follow keeps them as measured.
 #pragma once
 
+#include "core/run_state.h"
 #include "model/panel_model.h"
 
 namespace lutorix {
@@ -25,10 +26,10 @@ namespace lutorix {
 // from its fit, each other channel's from the panel model of its readings,
 // the grey ramp as the black plus the three channels' light. False, with
 // the failure recorded, when the measurements do not make a panel model.
-bool SmoothMeasurements(const PanelMeasurements& measured, PanelMeasurements* smoothed);
+bool SmoothMeasurements(RunState& run, const PanelMeasurements& measured, PanelMeasurements* smoothed);
 
 // The panel model of the smoothed measurements, keeping `measured` as its
 // readings. False, with the failure recorded, as SmoothMeasurements.
-bool BuildFittedModel(const PanelMeasurements& measured, PanelModel* model);
+bool BuildFittedModel(RunState& run, const PanelMeasurements& measured, PanelModel* model);
 
 }  // namespace lutorix

@@ -25,37 +25,37 @@ const Xyy& ReadingAt(const PanelMeasurements& m, int channel, std::size_t k) {
 // Luminance (cd/m2) above which a reading's chromaticity must be usable.
 constexpr double kReadingWithLight = 0.2;
 
-bool CheckReading(const Xyy& r, const std::string& where) {
+bool CheckReading(RunState& run, const Xyy& r, const std::string& where) {
   if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.Y)) {
-    return Fail("measurement is not a finite number", where);
+    return run.Fail("measurement is not a finite number", where);
   }
   // Near black an instrument's noise may leave Y a little below zero and the
   // chromaticity anywhere, even off the diagram: such readings are what the
   // panel gave, and the fit weighs them by their noise. A reading with light
   // needs a chromaticity.
   if (r.Y > kReadingWithLight && r.y <= 0) {
-    return Fail("measurement has no usable chromaticity", where);
+    return run.Fail("measurement has no usable chromaticity", where);
   }
   return true;
 }
 
-bool CheckMeasurements(const PanelMeasurements& m) {
+bool CheckMeasurements(RunState& run, const PanelMeasurements& m) {
   const std::vector<double>& levels = m.levels;
-  if (levels.size() < 2) return Fail("too few measured levels", std::to_string(levels.size()));
+  if (levels.size() < 2) return run.Fail("too few measured levels", std::to_string(levels.size()));
   for (std::size_t k = 0; k < levels.size(); ++k) {
     if (!std::isfinite(levels[k]) || (k > 0 && !(levels[k] > levels[k - 1]))) {
-      return Fail("measured levels are not ascending", LevelText(levels[k]));
+      return run.Fail("measured levels are not ascending", LevelText(levels[k]));
     }
   }
-  if (!CheckReading(m.black, "black")) return false;
+  if (!CheckReading(run, m.black, "black")) return false;
   for (int t = 0; t < 4; ++t) {
     const std::vector<Xyy>& ramp = m.ramps[static_cast<std::size_t>(t)];
     if (ramp.size() + 1 != levels.size()) {
-      return Fail("measurement ramp has the wrong number of levels",
+      return run.Fail("measurement ramp has the wrong number of levels",
                   std::string(kRampNames[t]) + ": " + std::to_string(ramp.size()));
     }
     for (std::size_t k = 0; k < ramp.size(); ++k) {
-      if (!CheckReading(ramp[k],
+      if (!CheckReading(run, ramp[k],
                         std::string(kRampNames[t]) + " at level " + LevelText(levels[k + 1]))) {
         return false;
       }
@@ -98,16 +98,16 @@ std::vector<std::array<double, 2>> LightChromaticities(const PanelMeasurements& 
 
 }  // namespace
 
-bool MeasurementsFromTables(PanelMeasurements* out) {
-  const std::vector<double>* tables[4] = {&g_MeasRed, &g_MeasGreen, &g_MeasBlue, &g_MeasWhite};
+bool MeasurementsFromTables(RunState& run, PanelMeasurements* out) {
+  const std::vector<double>* tables[4] = {&run.measRed, &run.measGreen, &run.measBlue, &run.measWhite};
   for (int t = 0; t < 4; ++t) {
     if (tables[t]->size() != 3 * static_cast<std::size_t>(kLevelCount)) {
-      return Fail("measurement tables are incomplete", kRampNames[t]);
+      return run.Fail("measurement tables are incomplete", kRampNames[t]);
     }
   }
   PanelMeasurements m;
-  m.levels.assign(g_LevelGrid, g_LevelGrid + kLevelCount);
-  const std::vector<double>& grey = g_MeasWhite;
+  m.levels.assign(run.scale.grid, run.scale.grid + kLevelCount);
+  const std::vector<double>& grey = run.measWhite;
   m.black = {grey[0], grey[1], grey[2]};
   for (int t = 0; t < 4; ++t) {
     const std::vector<double>& table = *tables[t];
@@ -127,9 +127,9 @@ ColorTriple XyyToXyz(const Xyy& r) {
   return {r.x * scale, r.Y, (1.0 - r.x - r.y) * scale};
 }
 
-bool PanelModel::Build(const PanelMeasurements& measurements, PanelModel* model,
+bool PanelModel::Build(RunState& run, const PanelMeasurements& measurements, PanelModel* model,
                        const PanelMeasurements* readings) {
-  if (!CheckMeasurements(measurements)) return false;
+  if (!CheckMeasurements(run, measurements)) return false;
   PanelModel built;
   built.measurements_ = measurements;
   built.readings_ = readings ? *readings : measurements;

@@ -11,7 +11,7 @@
 #include <array>
 #include <vector>
 
-#include "driver/globals.h"
+#include "core/run_state.h"
 #include "model/monotone_curve.h"
 
 namespace lutorix {
@@ -38,10 +38,10 @@ struct PanelMeasurements {
   std::array<std::vector<Xyy>, 4> ramps;
 };
 
-// The measurements in the global tables (g_MeasWhite/Red/Green/Blue, row 0
-// black, at g_LevelGrid) as a reader left them. False, with the failure
+// The measurements in the run's tables (run.measWhite/Red/Green/Blue, row 0
+// black, at run.scale.grid) as a reader left them. False, with the failure
 // recorded, when a table is not complete.
-bool MeasurementsFromTables(PanelMeasurements* out);
+bool MeasurementsFromTables(RunState& run, PanelMeasurements* out);
 
 // XYZ (Y in cd/m2) of a reading. A reading without light (Y = 0) gives 0.
 ColorTriple XyyToXyz(const Xyy& reading);
@@ -56,7 +56,7 @@ class PanelModel {
   // little below zero or a chromaticity off the diagram included.
   // `readings`, when given, are the measurements the model's were made
   // from (model/measurement_smoothing.h); they take no part in the model.
-  static bool Build(const PanelMeasurements& measurements, PanelModel* model,
+  static bool Build(RunState& run, const PanelMeasurements& measurements, PanelModel* model,
                     const PanelMeasurements* readings = nullptr);
 
   // Drive values are in the levels of the measurements: 0 to FullLevel();

@@ -214,8 +214,10 @@ bool ReadWholeFile(const std::string& path, std::string* out) {
 
 namespace {
 
-// The files of the WriteTogether in force; null when there is none.
-std::vector<StagedFile>* g_staged = nullptr;
+// The files of the WriteTogether in force on this thread; null when there is
+// none. Each thread stages its own files, so runs on several threads do not
+// see each other's.
+thread_local std::vector<StagedFile>* g_staged = nullptr;
 
 // Writes the new content through `write(fd)` into a new file beside `path`;
 // its name in `tempPath`. False (and no file left) when it cannot be written.

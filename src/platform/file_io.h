@@ -46,7 +46,7 @@ struct StagedFile {
 // were written. When one cannot be written (its writer returns false) or
 // Commit cannot put one in place, no target changes: one already renamed
 // gets its earlier bytes back, or goes when there was none. Files not
-// committed are removed when the object ends. One at a time.
+// committed are removed when the object ends. One at a time on a thread.
 class WriteTogether {
  public:
   WriteTogether();

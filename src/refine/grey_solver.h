@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/run_state.h"
 #include "model/panel_model.h"
 
 namespace lutorix {
@@ -34,7 +35,7 @@ struct BrightestGrey {
 // make the chromaticity. False, with the failure recorded against
 // `profile`, when the panel cannot show that chromaticity brighter than its
 // black.
-bool FindBrightestGrey(const PanelModel& model, const ColorTriple& white,
+bool FindBrightestGrey(RunState& run, const PanelModel& model, const ColorTriple& white,
                        const std::string& profile, BrightestGrey* top);
 
 }  // namespace lutorix

@@ -30,17 +30,17 @@ void MakeNonDecreasing(RampValues* ramp) {
   }
 }
 
-void ApplyRelativeCorrections(const CorrectionBlock& block, int channel, RampValues* ramp) {
+void ApplyRelativeCorrections(RunState& run, const CorrectionBlock& block, int channel, RampValues* ramp) {
   for (std::size_t i = 0; i < ramp->size(); ++i) {
-    (*ramp)[i] *= 1 + CorrectionShare(block, channel, static_cast<double>(i));
+    (*ramp)[i] *= 1 + CorrectionShare(run, block, channel, static_cast<double>(i));
   }
 }
 
-bool ToRampCurve(const RampValues& ramp, Curve* curve) {
+bool ToRampCurve(RunState& run, const RampValues& ramp, Curve* curve) {
   curve->clear();
   for (std::size_t i = 0; i < ramp.size(); ++i) {
     if (!std::isfinite(ramp[i])) return false;
-    const double v = NearestRampValue(std::min(std::max(ramp[i], 0.0), g_OutputLevelMax));
+    const double v = NearestRampValue(std::min(std::max(ramp[i], 0.0), run.scale.outputMax));
     curve->push_back({static_cast<double>(i), v});
   }
   return true;

@@ -1,11 +1,11 @@
 // Shaping of a solved ramp before it is delivered: one value per input level
-// 0..g_InputLevelMax, on the output scale 0..g_OutputLevelMax.
+// 0..run.scale.inputMax, on the output scale 0..run.scale.outputMax.
 #pragma once
 
 #include <vector>
 
 #include "colour/gamma_calculator.h"
-#include "driver/globals.h"
+#include "core/run_state.h"
 
 namespace lutorix {
 
@@ -18,10 +18,10 @@ void MakeNonDecreasing(RampValues* ramp);
 // The level corrections of `channel` as relative changes of the ramp values
 // (model/level_corrections.h), as the corrected computation applies them to
 // its knots.
-void ApplyRelativeCorrections(const CorrectionBlock& block, int channel, RampValues* ramp);
+void ApplyRelativeCorrections(RunState& run, const CorrectionBlock& block, int channel, RampValues* ramp);
 
 // The ramp as whole output values (rounded half up, clamped to the output
 // range), one point per input level. False when a value is not a number.
-bool ToRampCurve(const RampValues& ramp, Curve* curve);
+bool ToRampCurve(RunState& run, const RampValues& ramp, Curve* curve);
 
 }  // namespace lutorix

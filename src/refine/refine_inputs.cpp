@@ -1,20 +1,19 @@
 #include "refine/refine_inputs.h"
 
 #include "calibration/calibration_file.h"
-#include "driver/globals.h"
 #include "model/measurement_file.h"
 #include "model/measurement_smoothing.h"
 
 namespace lutorix {
 
-bool ReadRefineMeasurements(const std::string& path, PanelModel* model) {
-  if (!g_CalibrationFile) return Fail("no calibration object for the readers", path);
+bool ReadRefineMeasurements(RunState& run, const std::string& path, PanelModel* model) {
+  if (!run.calibration) return run.Fail("no calibration object for the readers", path);
   PanelMeasurements measurements;
   bool binary = false;
-  if (!ReadMeasurementFile(path, &measurements, &binary)) return false;
+  if (!ReadMeasurementFile(run, path, &measurements, &binary)) return false;
   // The identifier of the command line wins over the one a binary file names.
-  if (binary) g_CalibrationFile->SetDisplay(g_PanelId);
-  return BuildFittedModel(measurements, model);
+  if (binary) run.calibration->SetDisplay(run.panelId);
+  return BuildFittedModel(run, measurements, model);
 }
 
 }  // namespace lutorix

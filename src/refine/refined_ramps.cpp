@@ -20,13 +20,13 @@ std::string ProfileName(int key) { return ProfileOfWhiteKey(key)->name; }
 
 double TargetExponent(int key) { return ProfileOfWhiteKey(key)->toneExponent; }
 
-bool SolveProfileRamps(const PanelModel& model, const ColorTriple& white, double exponent,
+bool SolveProfileRamps(RunState& run, const PanelModel& model, const ColorTriple& white, double exponent,
                        const std::string& profile, std::array<RampValues, 3>* ramps) {
   BrightestGrey top;
-  if (!FindBrightestGrey(model, white, profile, &top)) return false;
-  const int inputs = static_cast<int>(g_InputLevelMax) + 1;
+  if (!FindBrightestGrey(run, model, white, profile, &top)) return false;
+  const int inputs = static_cast<int>(run.scale.inputMax) + 1;
   const double black = model.BlackXyz()[1];
-  const double toOutput = g_OutputLevelMax / model.FullLevel();
+  const double toOutput = run.scale.outputMax / model.FullLevel();
   for (RampValues& ramp : *ramps) ramp.assign(static_cast<std::size_t>(inputs), 0.0);
   // From the white downwards, each level starting from the one above it.
   const ColorTriple reference = {white[0] * top.luminance, white[1] * top.luminance,
@@ -34,7 +34,7 @@ bool SolveProfileRamps(const PanelModel& model, const ColorTriple& white, double
   std::vector<double> luminance(static_cast<std::size_t>(inputs));
   for (int i = 0; i < inputs; ++i) {
     luminance[static_cast<std::size_t>(i)] =
-        black + (top.luminance - black) * std::pow(i / g_InputLevelMax, exponent);
+        black + (top.luminance - black) * std::pow(i / run.scale.inputMax, exponent);
   }
   const std::vector<double> tint = BlackTintShares(model, white, luminance);
   ColorTriple drive = top.drive;
@@ -51,29 +51,29 @@ bool SolveProfileRamps(const PanelModel& model, const ColorTriple& white, double
   return true;
 }
 
-bool CalculateRefinedRamps(const PanelModel& model) {
+bool CalculateRefinedRamps(RunState& run, const PanelModel& model) {
   std::array<std::array<Curve, 3>, kWhiteKeyCount> curves;
   for (int key = 0; key < kWhiteKeyCount; ++key) {
-    const auto white = g_WhitePoints.find(key);
-    if (white == g_WhitePoints.end()) return Fail("no white point for profile", ProfileName(key));
+    const auto white = WhitePoints().find(key);
+    if (white == WhitePoints().end()) return run.Fail("no white point for profile", ProfileName(key));
     std::array<RampValues, 3> ramps;
-    if (!SolveProfileRamps(model, white->second, TargetExponent(key), ProfileName(key), &ramps)) {
+    if (!SolveProfileRamps(run, model, white->second, TargetExponent(key), ProfileName(key), &ramps)) {
       return false;
     }
-    const CorrectionBlock& block = g_LevelCorrections[CorrectionKey(key)];
+    const CorrectionBlock& block = run.levelCorrections[CorrectionKey(key)];
     for (int c = 0; c < 3; ++c) {
-      ApplyRelativeCorrections(block, c, &ramps[c]);
+      ApplyRelativeCorrections(run, block, c, &ramps[c]);
       MakeNonDecreasing(&ramps[c]);
-      if (!ToRampCurve(ramps[c], &curves[key][c])) {
-        return Fail("refined computation produced a non-finite ramp value",
+      if (!ToRampCurve(run, ramps[c], &curves[key][c])) {
+        return run.Fail("refined computation produced a non-finite ramp value",
                     RampName(CurveTypeFor(c, key)));
       }
     }
   }
-  if (!g_CalibrationFile) return Fail("no calibration object for the ramps", "--refine");
+  if (!run.calibration) return run.Fail("no calibration object for the ramps", "--refine");
   for (int key = 0; key < kWhiteKeyCount; ++key) {
     for (int c = 0; c < 3; ++c) {
-      g_CalibrationFile->SetRamp(static_cast<unsigned>(CurveTypeFor(c, key)), curves[key][c]);
+      run.calibration->SetRamp(static_cast<unsigned>(CurveTypeFor(c, key)), curves[key][c]);
     }
   }
   return true;

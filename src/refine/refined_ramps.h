@@ -3,7 +3,7 @@
 // the profile's white at the luminance of the profile's tone curve.
 //
 // For white-point key k (0..6, see colour/gamma_calculator.h) the target at
-// input i of 0..N (N = g_InputLevelMax) is the white g_WhitePoints[k] at
+// input i of 0..N (N = run.scale.inputMax) is the white WhitePoints()[k] at
 // luminance Yb + (Yt - Yb) * (i / N)^e: Yb the panel's black, Yt the
 // brightest grey of that white the panel shows, e = 2.2, or 2.4 for Rec.709.
 // "Full" is not computed; the calibration object keeps it the identity.
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_state.h"
 #include "model/panel_model.h"
 #include "refine/ramp_shaping.h"
 
@@ -24,14 +25,14 @@ double TargetExponent(int key);
 // The three ramps (red, green, blue) of one profile on the output scale,
 // non-decreasing, before level corrections. False, with the failure
 // recorded against `profile`, when the panel cannot show the white.
-bool SolveProfileRamps(const PanelModel& model, const ColorTriple& white, double exponent,
+bool SolveProfileRamps(RunState& run, const PanelModel& model, const ColorTriple& white, double exponent,
                        const std::string& profile, std::array<RampValues, 3>* ramps);
 
 // Computes the ramps of keys 0..6 from `model`, applies the level
-// corrections of g_LevelCorrections (key 6 takes key 1's) and hands each
-// ramp to g_CalibrationFile->SetRamp under its curve type. False, with the
+// corrections of run.levelCorrections (key 6 takes key 1's) and hands each
+// ramp to run.calibration->SetRamp under its curve type. False, with the
 // failure recorded, when a profile cannot be computed; nothing is delivered
 // then.
-bool CalculateRefinedRamps(const PanelModel& model);
+bool CalculateRefinedRamps(RunState& run, const PanelModel& model);
 
 }  // namespace lutorix

@@ -11,7 +11,7 @@
 
 #include "calibration/calibration_image.h"
 #include "calibration/ct_dat_image.h"
-#include "driver/globals.h"
+#include "core/run_state.h"
 
 namespace lutorix {
 
@@ -32,11 +32,11 @@ struct CalibratedProfile {
 // The profiles of a calibration, in record order, each with its target.
 // False, with the failure recorded against `source`, when the calibration
 // holds a profile this program does not make, or none at all.
-bool ProfilesOf(const Calibration& calibration, const std::string& source,
+bool ProfilesOf(RunState& run, const Calibration& calibration, const std::string& source,
                 std::vector<CalibratedProfile>* profiles);
 // The same for the calibration in a CT.dat image (CalibrationFromImage): the
 // ramps of a 7-bit calibration come out as full-scale 8-bit ones.
-bool ProfilesFromImage(const CtDatImage& image, const std::string& source,
+bool ProfilesFromImage(RunState& run, const CtDatImage& image, const std::string& source,
                        std::vector<CalibratedProfile>* profiles);
 
 // The drive value of `channel` at `input` (0..255, fractional inputs taken

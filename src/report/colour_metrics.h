@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "driver/globals.h"
+#include "core/run_state.h"
 
 namespace lutorix {
 

@@ -77,7 +77,7 @@ int WhiteKeyOf(const CalibratedProfile& profile) {
 
 }  // namespace
 
-void PredictWithoutCorrections(const PanelModel& model, const LevelCorrectionBlock (&corrections)[6],
+void PredictWithoutCorrections(RunState& run, const PanelModel& model, const LevelCorrectionBlock (&corrections)[6],
                                ProfilePrediction* prediction) {
   const int key = WhiteKeyOf(prediction->profile);
   if (key < 0) return;
@@ -87,9 +87,9 @@ void PredictWithoutCorrections(const PanelModel& model, const LevelCorrectionBlo
   for (int c = 0; c < 3; ++c) {
     Ramp& ramp = plain.ramps[static_cast<std::size_t>(c)];
     // The input scale of the corrections is that of the ramp's inputs.
-    const double toLevel = g_InputLevelMax / top;
+    const double toLevel = run.scale.inputMax / top;
     for (std::size_t i = 0; i < ramp.size(); ++i) {
-      const double share = CorrectionShare(block, c, static_cast<double>(i) * toLevel);
+      const double share = CorrectionShare(run, block, c, static_cast<double>(i) * toLevel);
       // A value at full scale that a correction raised was clipped there:
       // without the correction it was at full scale already.
       if (ramp[i] == kRampFullScale && share > 0) continue;
@@ -97,7 +97,7 @@ void PredictWithoutCorrections(const PanelModel& model, const LevelCorrectionBlo
       ramp[i] = static_cast<uint16_t>(std::clamp(value, 0.0, kRampFullScale));
     }
     prediction->correctionAtWhite[static_cast<std::size_t>(c)] =
-        CorrectionShare(block, c, g_InputLevelMax);
+        CorrectionShare(run, block, c, run.scale.inputMax);
   }
   const ProfilePrediction without = PredictProfile(model, plain);
   prediction->uncorrectedWhiteDeltaE = without.whiteDeltaE;

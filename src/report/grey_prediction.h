@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_state.h"
 #include "model/level_corrections.h"
 #include "model/panel_model.h"
 #include "report/calibration_profiles.h"
@@ -74,7 +75,7 @@ ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfil
 // with the corrections of its white-point key (model/level_corrections.h)
 // taken out, predicted as PredictProfile does. "Full", which takes no
 // corrections, is left alone.
-void PredictWithoutCorrections(const PanelModel& model, const LevelCorrectionBlock (&corrections)[6],
+void PredictWithoutCorrections(RunState& run, const PanelModel& model, const LevelCorrectionBlock (&corrections)[6],
                                ProfilePrediction* prediction);
 
 }  // namespace lutorix

@@ -37,25 +37,25 @@ PanelSummary SummarisePanel(const PanelModel& model) {
 
 bool ReportAvailable() { return ColourMetricsAvailable(); }
 
-bool BuildReport(ReportInputs inputs, Report* report) {
-  if (!ReportAvailable()) return Fail("HTML report not available in this build", "--report");
+bool BuildReport(RunState& run, ReportInputs inputs, Report* report) {
+  if (!ReportAvailable()) return run.Fail("HTML report not available in this build", "--report");
   const PanelModel& model = inputs.panel;
   const double full = model.FullLevel();
   if (!(model.PredictXyz({full, full, full})[1] > model.BlackXyz()[1])) {
-    return Fail("panel gives no light above its black at full drive", inputs.measurementPath);
+    return run.Fail("panel gives no light above its black at full drive", inputs.measurementPath);
   }
   Report built;
   built.panel = SummarisePanel(model);
   for (const CalibratedProfile& profile : inputs.profiles) {
     built.profiles.push_back(PredictProfile(model, profile));
     if (inputs.levelCorrections) {
-      PredictWithoutCorrections(model, inputs.corrections, &built.profiles.back());
+      PredictWithoutCorrections(run, model, inputs.corrections, &built.profiles.back());
     }
   }
   for (const CalibratedProfile& profile : inputs.comparedProfiles) {
     built.compared.push_back(PredictProfile(model, profile));
     if (inputs.levelCorrections) {
-      PredictWithoutCorrections(model, inputs.corrections, &built.compared.back());
+      PredictWithoutCorrections(run, model, inputs.corrections, &built.compared.back());
     }
   }
   built.inputs = std::move(inputs);
@@ -63,9 +63,9 @@ bool BuildReport(ReportInputs inputs, Report* report) {
   return true;
 }
 
-bool WriteHtmlReport(const Report& report, const std::string& path) {
+bool WriteHtmlReport(RunState& run, const Report& report, const std::string& path) {
   if (!ReplaceTextFile(path, ComposeHtmlReport(report))) {
-    return Fail(WithFileError("cannot write the report"), path);
+    return run.Fail(WithFileError("cannot write the report"), path);
   }
   return true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_state.h"
 #include "report/grey_prediction.h"
 #include "report/report_inputs.h"
 
@@ -39,13 +40,13 @@ bool ReportAvailable();
 // Predicts every profile (of both calibrations when two are given). False, with the failure recorded, when the panel
 // gives no light above its black at full drive, so that nothing can be
 // compared.
-bool BuildReport(ReportInputs inputs, Report* report);
+bool BuildReport(RunState& run, ReportInputs inputs, Report* report);
 
 // The page as text with LF line ends.
 std::string ComposeHtmlReport(const Report& report);
 
 // Writes the page to `path` (CR LF, replaced whole or not at all). False,
 // with the failure recorded, when it cannot be written.
-bool WriteHtmlReport(const Report& report, const std::string& path);
+bool WriteHtmlReport(RunState& run, const Report& report, const std::string& path);
 
 }  // namespace lutorix

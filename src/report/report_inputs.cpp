@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "calibration/calibration_file.h"
-#include "driver/globals.h"
 #include "ini/calibration_loader.h"
 #include "model/measurement_file.h"
 #include "model/measurement_smoothing.h"
@@ -14,46 +13,46 @@ namespace lutorix {
 
 namespace {
 
-bool ReadMeasurements(const std::string& path, ReportInputs* inputs) {
+bool ReadMeasurements(RunState& run, const std::string& path, ReportInputs* inputs) {
   PanelMeasurements measurements;
   bool binary = false;
-  if (!ReadMeasurementFile(path, &measurements, &binary)) return false;
-  if (binary) inputs->measuredPanelId = g_CalibrationFile->pnpId;
-  inputs->levelCorrections = g_CorrectionMode != 0;
-  std::copy(&g_LevelCorrections[0][0][0], &g_LevelCorrections[0][0][0] + 6 * 3 * 16,
+  if (!ReadMeasurementFile(run, path, &measurements, &binary)) return false;
+  if (binary) inputs->measuredPanelId = run.calibration->pnpId;
+  inputs->levelCorrections = run.correctionMode != 0;
+  std::copy(&run.levelCorrections[0][0][0], &run.levelCorrections[0][0][0] + 6 * 3 * 16,
             &inputs->corrections[0][0][0]);
-  return BuildFittedModel(measurements, &inputs->panel);
+  return BuildFittedModel(run, measurements, &inputs->panel);
 }
 
-bool ReadCalibration(const std::string& path, std::string* panelId,
+bool ReadCalibration(RunState& run, const std::string& path, std::string* panelId,
                      std::vector<CalibratedProfile>* profiles) {
-  if (!IsRegularFile(path)) return Fail("calibration file not found", path);
+  if (!IsRegularFile(path)) return run.Fail("calibration file not found", path);
   Calibration calibration;
-  if (!LoadCalibration(path, &calibration)) return false;
+  if (!LoadCalibration(run, path, &calibration)) return false;
   *panelId = calibration.identifier;
-  return ProfilesOf(calibration, path, profiles);
+  return ProfilesOf(run, calibration, path, profiles);
 }
 
 }  // namespace
 
-bool ReadReportInputs(const std::string& measurements, const std::string& calibration,
+bool ReadReportInputs(RunState& run, const std::string& measurements, const std::string& calibration,
                       ReportInputs* inputs) {
-  if (!g_CalibrationFile) return Fail("no calibration object for the readers", measurements);
+  if (!run.calibration) return run.Fail("no calibration object for the readers", measurements);
   ReportInputs read;
   read.measurementPath = measurements;
   read.calibrationPath = calibration;
-  if (!ReadMeasurements(measurements, &read) ||
-      !ReadCalibration(calibration, &read.calibrationPanelId, &read.profiles)) {
+  if (!ReadMeasurements(run, measurements, &read) ||
+      !ReadCalibration(run, calibration, &read.calibrationPanelId, &read.profiles)) {
     return false;
   }
   *inputs = std::move(read);
   return true;
 }
 
-bool ReadComparedCalibration(const std::string& calibration, ReportInputs* inputs) {
+bool ReadComparedCalibration(RunState& run, const std::string& calibration, ReportInputs* inputs) {
   std::string panelId;
   std::vector<CalibratedProfile> profiles;
-  if (!ReadCalibration(calibration, &panelId, &profiles)) return false;
+  if (!ReadCalibration(run, calibration, &panelId, &profiles)) return false;
   inputs->comparedPath = calibration;
   inputs->comparedPanelId = panelId;
   inputs->comparedProfiles = std::move(profiles);

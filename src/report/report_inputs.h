@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_state.h"
 #include "model/level_corrections.h"
 #include "model/panel_model.h"
 #include "report/calibration_profiles.h"
@@ -34,17 +35,17 @@ struct ReportInputs {
 // Reads the measurements (a measurement CSV, or a DAT or BIN source file:
 // a path containing ".bin" is read as BIN, one containing ".dat" as DAT,
 // anything else as CSV) through the program's readers, which fill the
-// global tables and hand their findings to g_CalibrationFile; then the
+// run's tables and hand their findings to run.calibration; then the
 // calibration, a CT.dat or gm_1.ini told by content (LoadCalibration).
 // False, with the failure recorded, when either file is missing,
 // unreadable, incomplete or not of its kind (a CT.dat given as
 // measurements, a 7-bit calibration, unknown profiles).
-bool ReadReportInputs(const std::string& measurements, const std::string& calibration,
+bool ReadReportInputs(RunState& run, const std::string& measurements, const std::string& calibration,
                       ReportInputs* inputs);
 
 // Reads a second calibration, to be shown beside the first, into the
 // compared fields of `inputs`, as ReadReportInputs reads the first. False,
 // with the failure recorded and `inputs` unchanged, as there.
-bool ReadComparedCalibration(const std::string& calibration, ReportInputs* inputs);
+bool ReadComparedCalibration(RunState& run, const std::string& calibration, ReportInputs* inputs);
 
 }  // namespace lutorix

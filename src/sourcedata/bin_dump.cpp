@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "driver/globals.h"
 #include "platform/byte_order.h"
 #include "platform/file_io.h"
 #include "sourcedata/source_files.h"
@@ -23,9 +22,9 @@ std::string FormatLine(int r, int g, int b, const uint8_t* triple) {
   return line;
 }
 
-std::string ComposeCsv(const uint8_t* block) {
-  auto level = [](int k) { return static_cast<int>(g_LevelGrid[k]); };  // toward zero
-  const int rows = BlockRowsFor(g_RampRowCount);
+std::string ComposeCsv(RunState& run, const uint8_t* block) {
+  auto level = [&run](int k) { return static_cast<int>(run.scale.grid[k]); };  // toward zero
+  const int rows = BlockRowsFor(run.rampRowCount);
   std::string text = FormatLine(level(0), level(0), level(0), block + kBlockBlackOffset);
   for (int k = 1; k <= rows; ++k) {
     text += FormatLine(level(k), level(k), level(k), block + RampRowOffset(SourceRamp::kWhite, k));
@@ -44,27 +43,27 @@ std::string ComposeCsv(const uint8_t* block) {
 
 }  // namespace
 
-bool DumpBinSourceAsCsv(const std::string& path, std::string& text) {
+bool DumpBinSourceAsCsv(RunState& run, const std::string& path, std::string& text) {
   OpenedSource source;
   std::string tried;
   if (!OpenMeasurementFile(kBinLayout, path, &source, &tried)) {
-    g_UseTemplate = 1;
-    return Fail("no BIN measurement file found", tried);
+    run.useTemplate = 1;
+    return run.Fail("no BIN measurement file found", tried);
   }
-  if (!CheckWholeFile(kBinLayout, source)) return false;
+  if (!CheckWholeFile(run, kBinLayout, source)) return false;
   const uint8_t* block = source.bytes.data() + kBinLayout.block;
   // "%7.4f" would print a NaN as "nan", which no reader takes for a number.
   const std::string nonFinite = FirstNonFiniteValue(block);
   if (!nonFinite.empty()) {
-    return Fail("malformed measurement file: " + nonFinite + " is not a finite number",
+    return run.Fail("malformed measurement file: " + nonFinite + " is not a finite number",
                 source.path);
   }
-  text = ComposeCsv(block);
+  text = ComposeCsv(run, block);
   return true;
 }
 
-bool WriteTextFile(const std::string& path, const std::string& text) {
-  return ReplaceTextFile(path, text) ? true : Fail(WithFileError("cannot write text file"), path);
+bool WriteTextFile(RunState& run, const std::string& path, const std::string& text) {
+  return ReplaceTextFile(path, text) ? true : run.Fail(WithFileError("cannot write text file"), path);
 }
 
 }  // namespace lutorix

@@ -5,20 +5,22 @@
 
 #include <string>
 
+#include "core/run_state.h"
+
 namespace lutorix {
 
 // Finds the BIN file as ReadBinSource does (`path` itself when it contains
 // ".bin", else native.bin in the folder `path`, failing that backup.bin
 // beside it) and composes its measurements as LF text in `text`. Only the
 // block is used; the file's row count, identifier, magic and checksum are
-// not. False, with `text` unchanged, g_UseTemplate set and g_Failure naming
+// not. False, with `text` unchanged, run.useTemplate set and run.failure naming
 // the paths tried, when no file opens; false, with `text` unchanged and the
 // failure recorded, when the file is shorter than 769 bytes or a value of the
 // block is not a finite number.
-bool DumpBinSourceAsCsv(const std::string& path, std::string& text);
+bool DumpBinSourceAsCsv(RunState& run, const std::string& path, std::string& text);
 
 // Writes LF text to `path` with CR LF line ends. False (the path in
-// g_Failure, an earlier file untouched) when it cannot be written.
-bool WriteTextFile(const std::string& path, const std::string& text);
+// run.failure, an earlier file untouched) when it cannot be written.
+bool WriteTextFile(RunState& run, const std::string& path, const std::string& text);
 
 }  // namespace lutorix

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "driver/globals.h"
 #include "platform/byte_order.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -65,9 +64,9 @@ std::string FirstNonFiniteValue(const uint8_t* block) {
   return check(kBlockBlackOffset, "black");
 }
 
-bool CheckWholeFile(const SourceLayout& layout, const OpenedSource& opened) {
+bool CheckWholeFile(RunState& run, const SourceLayout& layout, const OpenedSource& opened) {
   if (opened.size >= layout.fileSize) return true;
-  return Fail("truncated " + std::string(layout.kind) + " measurement file: " +
+  return run.Fail("truncated " + std::string(layout.kind) + " measurement file: " +
                   std::to_string(opened.size) + " of " + std::to_string(layout.fileSize) +
                   " bytes",
               opened.path);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_state.h"
 #include "sourcedata/source_layout.h"
 
 namespace lutorix {
@@ -48,7 +49,7 @@ struct OpenedSource {
 
 // False (with the failure recorded) when the file that opened is shorter
 // than its layout: a truncated file would read as zero measurements.
-bool CheckWholeFile(const SourceLayout& layout, const OpenedSource& opened);
+bool CheckWholeFile(RunState& run, const SourceLayout& layout, const OpenedSource& opened);
 
 // Reads the first choice, or failing that the fall-back. False when neither
 // opens (a folder does not open); `tried`, when given, then names both paths.

@@ -5,8 +5,7 @@
 
 #include "calibration/calibration_file.h"
 #include "calibration/text_format.h"
-#include "driver/globals.h"
-#include "driver/registry_record.h"
+#include "sourcedata/registry_record.h"
 #include "platform/byte_order.h"
 #include "platform/file_io.h"
 #include "sourcedata/source_files.h"
@@ -31,33 +30,33 @@ void Append(std::vector<double>& table, const Triple& t) {
 }
 
 // Black (row 0, shared by all four tables) and then `rows` rows of each ramp.
-void AppendRows(const uint8_t* block, int rows) {
+void AppendRows(RunState& run, const uint8_t* block, int rows) {
   const Triple black = LoadTriple(block, kBlockBlackOffset);
-  for (auto* table : {&g_MeasWhite, &g_MeasRed, &g_MeasGreen, &g_MeasBlue}) Append(*table, black);
-  g_Chromaticities.push_back(
+  for (auto* table : {&run.measWhite, &run.measRed, &run.measGreen, &run.measBlue}) Append(*table, black);
+  run.chromaticities.push_back(
       {black.x, black.y, black.x, black.y, black.x, black.y, black.x, black.y});
   for (int k = 1; k <= rows; ++k) {
     const Triple w = LoadTriple(block, RampRowOffset(SourceRamp::kWhite, k));
     const Triple r = LoadTriple(block, RampRowOffset(SourceRamp::kRed, k));
     const Triple g = LoadTriple(block, RampRowOffset(SourceRamp::kGreen, k));
     const Triple b = LoadTriple(block, RampRowOffset(SourceRamp::kBlue, k));
-    Append(g_MeasWhite, w);
-    Append(g_MeasRed, r);
-    Append(g_MeasGreen, g);
-    Append(g_MeasBlue, b);
-    g_Chromaticities.push_back({r.x, r.y, g.x, g.y, b.x, b.y, w.x, w.y});
+    Append(run.measWhite, w);
+    Append(run.measRed, r);
+    Append(run.measGreen, g);
+    Append(run.measBlue, b);
+    run.chromaticities.push_back({r.x, r.y, g.x, g.y, b.x, b.y, w.x, w.y});
   }
 }
 
 // The luminance curves (grid level, Y), once all four tables are complete.
-void BuildLuminanceCurves() {
-  const std::vector<double>* tables[4] = {&g_MeasWhite, &g_MeasRed, &g_MeasGreen, &g_MeasBlue};
-  Curve* curves[4] = {&g_LumaWhite, &g_LumaRed, &g_LumaGreen, &g_LumaBlue};
+void BuildLuminanceCurves(RunState& run) {
+  const std::vector<double>* tables[4] = {&run.measWhite, &run.measRed, &run.measGreen, &run.measBlue};
+  Curve* curves[4] = {&run.lumaWhite, &run.lumaRed, &run.lumaGreen, &run.lumaBlue};
   for (const auto* table : tables) {
     if (table->size() != 3 * static_cast<std::size_t>(kLevelCount)) return;
   }
   for (int k = 0; k < kLevelCount; ++k) {
-    for (int t = 0; t < 4; ++t) curves[t]->push_back({g_LevelGrid[k], (*tables[t])[3 * k + 2]});
+    for (int t = 0; t < 4; ++t) curves[t]->push_back({run.scale.grid[k], (*tables[t])[3 * k + 2]});
   }
 }
 
@@ -76,30 +75,30 @@ std::string HeaderComment(const std::string& source) {
 // recorded, when the file is truncated, when the tables come out incomplete,
 // or when the file holds what no measurement file holds: a value that is not a finite number, or a panel
 // identifier with a control character (it goes on a line of gm_1.ini).
-bool FillTables(const SourceLayout& layout, const OpenedSource& source) {
-  if (!CheckWholeFile(layout, source)) return false;
+bool FillTables(RunState& run, const SourceLayout& layout, const OpenedSource& source) {
+  if (!CheckWholeFile(run, layout, source)) return false;
   const uint8_t* file = source.bytes.data();
-  g_CalibrationFile->SetHeaderComment(HeaderComment(source.path));
-  g_RampRowCount = LoadLEInt32(file + layout.rowCount);
-  AppendRows(file + layout.block, BlockRowsFor(g_RampRowCount));
-  BuildLuminanceCurves();
-  if (g_Chromaticities.size() != static_cast<std::size_t>(kLevelCount)) {
-    return Fail("incomplete measurement file: row count " + std::to_string(g_RampRowCount) +
+  run.calibration->SetHeaderComment(HeaderComment(source.path));
+  run.rampRowCount = LoadLEInt32(file + layout.rowCount);
+  AppendRows(run, file + layout.block, BlockRowsFor(run.rampRowCount));
+  BuildLuminanceCurves(run);
+  if (run.chromaticities.size() != static_cast<std::size_t>(kLevelCount)) {
+    return run.Fail("incomplete measurement file: row count " + std::to_string(run.rampRowCount) +
                     " (15 needed)",
                 source.path);
   }
   const std::string nonFinite = FirstNonFiniteValue(file + layout.block);
   if (!nonFinite.empty()) {
-    return Fail("malformed measurement file: " + nonFinite + " is not a finite number",
+    return run.Fail("malformed measurement file: " + nonFinite + " is not a finite number",
                 source.path);
   }
   const std::string id = PanelIdAt(file + layout.panelId);
   if (HoldsControlCharacter(id)) {
-    return Fail("malformed measurement file: the panel identifier holds a control character",
+    return run.Fail("malformed measurement file: the panel identifier holds a control character",
                 source.path);
   }
-  g_CalibrationFile->SetNativeGamut(g_Chromaticities);
-  g_CalibrationFile->SetDisplay(id);
+  run.calibration->SetNativeGamut(run.chromaticities);
+  run.calibration->SetDisplay(id);
   RecordPanelId(id);
   return true;
 }
@@ -123,63 +122,63 @@ constexpr CorrectionForm kCorrectionForms[] = {
     {kHalfCorrection15FileSize, kCorrectionRows / 2, kCorrectionRowValues - 1, true, 0, true},
 };
 
-void ClearCorrections() { std::memset(g_LevelCorrections, 0, sizeof g_LevelCorrections); }
+void ClearCorrections(RunState& run) { std::memset(run.levelCorrections, 0, sizeof run.levelCorrections); }
 
-void ApplyCorrectionForm(const CorrectionForm& form, const std::vector<uint8_t>& bytes) {
-  if (form.clearFirst) ClearCorrections();
+void ApplyCorrectionForm(RunState& run, const CorrectionForm& form, const std::vector<uint8_t>& bytes) {
+  if (form.clearFirst) ClearCorrections(run);
   const uint8_t* p = bytes.data();
   for (int row = 0; row < form.rows; ++row) {
-    int16_t* values = g_LevelCorrections[row / 3][row % 3];
+    int16_t* values = run.levelCorrections[row / 3][row % 3];
     for (int v = 0; v < form.valuesPerRow; ++v, p += 2) values[v] = LoadLEInt16(p);
   }
-  g_CorrectionMode = form.mode;
+  run.correctionMode = form.mode;
 }
 
 // Loads the level-correction file beside the source. A file that does not
 // open clears the table; one of an unrecognised size changes nothing.
-void LoadLevelCorrections(const SourceLayout& layout, const std::string& path) {
+void LoadLevelCorrections(RunState& run, const SourceLayout& layout, const std::string& path) {
   const std::string file = CorrectionPath(layout, path);
   const int64_t size = FileSizeOf(file);  // taken without reading the file
   std::vector<uint8_t> bytes;
   if (!ReadFilePrefix(file, kCorrectionFileSize, &bytes)) {
-    ClearCorrections();
+    ClearCorrections(run);
     return;
   }
   bytes.resize(kCorrectionFileSize, 0);  // the file may have shrunk meanwhile
   for (const CorrectionForm& form : kCorrectionForms) {
     if (form.size != size || (form.half && !layout.acceptsHalfCorrections)) continue;
-    ApplyCorrectionForm(form, bytes);
+    ApplyCorrectionForm(run, form, bytes);
     return;
   }
 }
 
-bool ReadSource(const SourceLayout& layout, const std::string& path, std::string* opened) {
-  if (!g_CalibrationFile) return Fail("no calibration object to fill", path);
+bool ReadSource(RunState& run, const SourceLayout& layout, const std::string& path, std::string* opened) {
+  if (!run.calibration) return run.Fail("no calibration object to fill", path);
   OpenedSource source;
   if (!OpenMeasurementFile(layout, path, &source, nullptr)) {
     if (layout.recordsSource) RecordSourceData("Template");
-    g_UseTemplate = 1;
+    run.useTemplate = 1;
     return true;
   }
   if (opened) *opened = source.path;
   if (layout.recordsSource) RecordSourceData(source.path);
-  const bool filled = FillTables(layout, source);
-  LoadLevelCorrections(layout, path);
+  const bool filled = FillTables(run, layout, source);
+  LoadLevelCorrections(run, layout, path);
   return filled;
 }
 
 }  // namespace
 
-bool ReadDatSource(const std::string& path) { return ReadSource(kDatLayout, path, nullptr); }
+bool ReadDatSource(RunState& run, const std::string& path) { return ReadSource(run, kDatLayout, path, nullptr); }
 
-bool ReadBinSource(const std::string& path) { return ReadSource(kBinLayout, path, nullptr); }
+bool ReadBinSource(RunState& run, const std::string& path) { return ReadSource(run, kBinLayout, path, nullptr); }
 
-bool ReadDatSource(const std::string& path, std::string* opened) {
-  return ReadSource(kDatLayout, path, opened);
+bool ReadDatSource(RunState& run, const std::string& path, std::string* opened) {
+  return ReadSource(run, kDatLayout, path, opened);
 }
 
-bool ReadBinSource(const std::string& path, std::string* opened) {
-  return ReadSource(kBinLayout, path, opened);
+bool ReadBinSource(RunState& run, const std::string& path, std::string* opened) {
+  return ReadSource(run, kBinLayout, path, opened);
 }
 
 }  // namespace lutorix

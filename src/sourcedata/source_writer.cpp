@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "driver/globals.h"
 #include "platform/byte_order.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -23,32 +22,32 @@ void StoreTriple(uint8_t* block, std::size_t offset, const std::vector<double>& 
   }
 }
 
-void StoreBlock(uint8_t* block) {
-  StoreTriple(block, kBlockBlackOffset, g_MeasWhite, 0);
-  const int whiteRows = static_cast<int>(g_MeasWhite.size() / 3) - 1;
+void StoreBlock(RunState& run, uint8_t* block) {
+  StoreTriple(block, kBlockBlackOffset, run.measWhite, 0);
+  const int whiteRows = static_cast<int>(run.measWhite.size() / 3) - 1;
   const int rows = std::min(whiteRows, kBlockRowsPerRamp);
   for (int k = 1; k <= rows; ++k) {
-    StoreTriple(block, RampRowOffset(SourceRamp::kWhite, k), g_MeasWhite, k);
-    StoreTriple(block, RampRowOffset(SourceRamp::kRed, k), g_MeasRed, k);
-    StoreTriple(block, RampRowOffset(SourceRamp::kGreen, k), g_MeasGreen, k);
-    StoreTriple(block, RampRowOffset(SourceRamp::kBlue, k), g_MeasBlue, k);
+    StoreTriple(block, RampRowOffset(SourceRamp::kWhite, k), run.measWhite, k);
+    StoreTriple(block, RampRowOffset(SourceRamp::kRed, k), run.measRed, k);
+    StoreTriple(block, RampRowOffset(SourceRamp::kGreen, k), run.measGreen, k);
+    StoreTriple(block, RampRowOffset(SourceRamp::kBlue, k), run.measBlue, k);
   }
 }
 
 // Fills a zero-filled image of the layout's size.
-void BuildSourceImage(const SourceLayout& layout, uint8_t* image) {
+void BuildSourceImage(RunState& run, const SourceLayout& layout, uint8_t* image) {
   uint8_t* block = image + layout.block;
-  StoreBlock(block);
+  StoreBlock(run, block);
   std::memcpy(image + layout.magic, kSourceMagic, kMagicSize);
-  const std::string id = g_PanelId.empty() ? layout.defaultPanelId : g_PanelId;
+  const std::string id = run.panelId.empty() ? layout.defaultPanelId : run.panelId;
   // An identifier of 8 or more characters fills the field with no terminator.
   std::memcpy(image + layout.panelId, id.data(), std::min(id.size(), kSourcePanelIdSize));
   StoreLEInt32(image + layout.rowCount, kWrittenRowCount);
   StoreLE32(image + layout.checksum, NegatedByteSum(block, static_cast<int>(kSourceBlockSize)));
 }
 
-bool WriteImage(const std::string& path, const uint8_t* image, std::size_t size, const char* what) {
-  return ReplaceFile(path, image, size) ? true : Fail(WithFileError(what), path);
+bool WriteImage(RunState& run, const std::string& path, const uint8_t* image, std::size_t size, const char* what) {
+  return ReplaceFile(path, image, size) ? true : run.Fail(WithFileError(what), path);
 }
 
 }  // namespace
@@ -59,18 +58,18 @@ uint8_t NegatedByteSum(const uint8_t* data, int len) {
   return static_cast<uint8_t>((256 - sum % 256) % 256);
 }
 
-bool WriteDatImage(const std::string& path, const DatImage& image) {
-  return WriteImage(path, image.data(), image.size(), "cannot write DAT measurement file");
+bool WriteDatImage(RunState& run, const std::string& path, const DatImage& image) {
+  return WriteImage(run, path, image.data(), image.size(), "cannot write DAT measurement file");
 }
 
-bool WriteBinImage(const std::string& path, const BinImage& image) {
-  return WriteImage(path, image.data(), image.size(), "cannot write BIN measurement file");
+bool WriteBinImage(RunState& run, const std::string& path, const BinImage& image) {
+  return WriteImage(run, path, image.data(), image.size(), "cannot write BIN measurement file");
 }
 
-bool WriteLevelCorrections(const std::string& path) {
+bool WriteLevelCorrections(RunState& run, const std::string& path) {
   uint8_t bytes[kCorrectionFileSize];
   uint8_t* p = bytes;
-  for (const auto& key : g_LevelCorrections) {
+  for (const auto& key : run.levelCorrections) {
     for (const auto& row : key) {
       for (const int16_t value : row) {
         StoreLEInt16(p, value);
@@ -78,27 +77,27 @@ bool WriteLevelCorrections(const std::string& path) {
       }
     }
   }
-  return WriteImage(path, bytes, sizeof bytes, "cannot write level-correction file");
+  return WriteImage(run, path, bytes, sizeof bytes, "cannot write level-correction file");
 }
 
-bool WriteDatFromMeasurements(std::string path) {
+bool WriteDatFromMeasurements(RunState& run, std::string path) {
   DatImage image{};
-  BuildSourceImage(kDatLayout, image.data());
-  return WriteDatImage(path, image);
+  BuildSourceImage(run, kDatLayout, image.data());
+  return WriteDatImage(run, path, image);
 }
 
-bool WriteBinFromMeasurements(std::string path) {
+bool WriteBinFromMeasurements(RunState& run, std::string path) {
   BinImage image{};
-  BuildSourceImage(kBinLayout, image.data());
-  return WriteBinImage(path, image);
+  BuildSourceImage(run, kBinLayout, image.data());
+  return WriteBinImage(run, path, image);
 }
 
-bool WriteLcdCBeside(std::string path) {
-  return WriteLevelCorrections(CompanionPath(path, kDatLayout.correctionName));
+bool WriteLcdCBeside(RunState& run, std::string path) {
+  return WriteLevelCorrections(run, CompanionPath(path, kDatLayout.correctionName));
 }
 
-bool WriteAdjBeside(std::string path) {
-  return WriteLevelCorrections(CompanionPath(path, kBinLayout.correctionName));
+bool WriteAdjBeside(RunState& run, std::string path) {
+  return WriteLevelCorrections(run, CompanionPath(path, kBinLayout.correctionName));
 }
 
 }  // namespace lutorix

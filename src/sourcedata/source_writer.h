@@ -2,13 +2,14 @@
 // from the measurement tables, and the level-correction file beside it.
 // Every file goes through ReplaceFile, so a file that cannot be written
 // leaves any earlier one untouched; the writers then return false with
-// g_Failure naming the path.
+// run.failure naming the path.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "core/run_state.h"
 #include "sourcedata/source_layout.h"
 
 namespace lutorix {
@@ -21,21 +22,21 @@ using BinImage = std::array<uint8_t, kBinFileSize>;
 uint8_t NegatedByteSum(const uint8_t* data, int len);
 
 // Raw image writers: the whole fixed-size image to `path`.
-bool WriteDatImage(const std::string& path, const DatImage& image);
-bool WriteBinImage(const std::string& path, const BinImage& image);
-// g_LevelCorrections, all 576 bytes, whatever form it was loaded from.
-bool WriteLevelCorrections(const std::string& path);
+bool WriteDatImage(RunState& run, const std::string& path, const DatImage& image);
+bool WriteBinImage(RunState& run, const std::string& path, const BinImage& image);
+// run.levelCorrections, all 576 bytes, whatever form it was loaded from.
+bool WriteLevelCorrections(RunState& run, const std::string& path);
 
 // The measurement tables (row 0 black, then up to 15 rows per ramp; missing
 // rows stay zero) as a DAT or BIN file at `path` itself, with the panel
-// identifier g_PanelId (its first 8 characters), or the layout's default
+// identifier run.panelId (its first 8 characters), or the layout's default
 // "TOS5094" / "CMN1735" when it is empty. The row count field is always 15.
-bool WriteDatFromMeasurements(std::string path);
-bool WriteBinFromMeasurements(std::string path);
+bool WriteDatFromMeasurements(RunState& run, std::string path);
+bool WriteBinFromMeasurements(RunState& run, std::string path);
 
-// g_LevelCorrections as LCD_C.dat or adj.bin in the folder of `path` (the
+// run.levelCorrections as LCD_C.dat or adj.bin in the folder of `path` (the
 // working folder when `path` has no folder part).
-bool WriteLcdCBeside(std::string path);
-bool WriteAdjBeside(std::string path);
+bool WriteLcdCBeside(RunState& run, std::string path);
+bool WriteAdjBeside(RunState& run, std::string path);
 
 }  // namespace lutorix

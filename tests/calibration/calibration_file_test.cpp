@@ -1,4 +1,5 @@
 #include "calibration/calibration_file.h"
+#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,7 @@ TEST(CalibrationFile, FreshEightProfileImage) {
 
 TEST(CalibrationFile, SevenBitFullRampStepsByTwo) {
   ResetTables(true);
-  KavexCalibrationFile file;
+  KavexCalibrationFile file(g_Run.scale);
   for (std::size_t n = 0; n < 256; ++n) {
     ASSERT_EQ(RampEntry(file.image.data(), 4, 1, n), 2 * n);
   }
@@ -142,7 +143,7 @@ TEST(CalibrationFile, SevenBitFullRampStepsByTwo) {
 
 TEST(CalibrationFile, FiveProfileObjectLeavesLaterRecordsZero) {
   ResetTables(false);
-  CCalibrationFile file;
+  CCalibrationFile file(g_Run.scale);
   EXPECT_EQ(file.profileNames.size(), 5u);
   EXPECT_EQ(file.typeLines.size(), 5u);
   EXPECT_EQ(file.sectionHeaders.size(), 20u);
@@ -153,7 +154,7 @@ TEST(CalibrationFile, FiveProfileObjectLeavesLaterRecordsZero) {
 
 TEST(CalibrationFile, NativeGamutTakesTheLastRecord) {
   ResetTables(false);
-  KavexCalibrationFile file;
+  KavexCalibrationFile file(g_Run.scale);
   std::vector<Chromaticities> records(
       16, Chromaticities{0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f});
   records.back() = {0.6476f, 0.3326f, 0.3161f, 0.6151f, 0.1516f, 0.0488f, 0.3039f, 0.3189f};
@@ -310,20 +311,20 @@ TEST(CalibrationFile, FileExistsAndHeaderComment) {
 
 TEST(CalibrationFile, WriteCtDatBesideThePath) {
   ResetTables(false);
-  g_CalibrationFile = std::make_unique<KavexCalibrationFile>();
-  g_CalibrationFile->SetDisplay("VAR508O");
+  g_Run.calibration = std::make_shared<KavexCalibrationFile>(g_Run.scale);
+  g_Run.calibration->SetDisplay("VAR508O");
   TempFolder dir;
-  ASSERT_TRUE(WriteCtDatBeside(dir / "result"));
-  EXPECT_EQ(std::memcmp(g_CtDatImage, g_CalibrationFile->image.data(), kCtDatImageSize), 0);
+  ASSERT_TRUE(WriteCtDatBeside(g_Run, dir / "result"));
+  EXPECT_EQ(std::memcmp(g_Run.ctDatImage, g_Run.calibration->image.data(), kCtDatImageSize), 0);
   const std::string bytes = ReadFile(dir / "CT.dat");
   ASSERT_EQ(bytes.size(), kCtDatImageSize);
-  EXPECT_EQ(std::memcmp(bytes.data(), g_CalibrationFile->image.data(), kCtDatImageSize), 0);
+  EXPECT_EQ(std::memcmp(bytes.data(), g_Run.calibration->image.data(), kCtDatImageSize), 0);
 
   // A folder that is not there: false, and the failure names the file.
-  EXPECT_FALSE(WriteCtDatBeside(JoinPath(dir / "missing", "result")));
-  EXPECT_EQ(g_Failure.what.rfind("cannot write CT.dat (", 0), 0u) << g_Failure.what;
-  EXPECT_EQ(g_Failure.subject, JoinPath(dir / "missing", "CT.dat"));
-  g_CalibrationFile.reset();
+  EXPECT_FALSE(WriteCtDatBeside(g_Run, JoinPath(dir / "missing", "result")));
+  EXPECT_EQ(g_Run.failure.what.rfind("cannot write CT.dat (", 0), 0u) << g_Run.failure.what;
+  EXPECT_EQ(g_Run.failure.subject, JoinPath(dir / "missing", "CT.dat"));
+  g_Run.calibration.reset();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "calibration/calibration_file.h"
+#include "support/global_run.h"
 #include "calibration_test_support.h"
 #include "platform/paths.h"
 #include "support/run_program.h"
@@ -181,8 +182,8 @@ TEST(WriteIni, FailureLeavesExistingFilesAlone) {
   TempFolder dir;
   std::string missing = JoinPath(dir / "missing", "gm_1.ini");
   EXPECT_FALSE(file.WriteIni(missing, false));
-  EXPECT_EQ(g_Failure.what.rfind("cannot write gm_1.ini (", 0), 0u) << g_Failure.what;
-  EXPECT_EQ(g_Failure.subject, missing);
+  EXPECT_EQ(file.failure.what.rfind("cannot write gm_1.ini (", 0), 0u) << file.failure.what;
+  EXPECT_EQ(file.failure.subject, missing);
 
   std::filesystem::create_directories(dir / "gm.ini");
   std::string folderAtTarget = dir / "gm.ini";

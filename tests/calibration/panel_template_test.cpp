@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "calibration/calibration_file.h"
+#include "support/global_run.h"
 #include "calibration/template_ramps.h"
 #include "calibration_test_support.h"
 #include "platform/byte_order.h"
@@ -194,8 +195,8 @@ TEST(PanelTemplate, FailedWriteLeavesFilesAlone) {
   TempFolder dir;
   const std::string missing = JoinPath(dir / "missing", "gm_1.ini");
   EXPECT_FALSE(file.WriteTemplateIni(missing));
-  EXPECT_EQ(g_Failure.what.rfind("cannot write gm_1.ini (", 0), 0u) << g_Failure.what;
-  EXPECT_EQ(g_Failure.subject, missing);
+  EXPECT_EQ(file.failure.what.rfind("cannot write gm_1.ini (", 0), 0u) << file.failure.what;
+  EXPECT_EQ(file.failure.subject, missing);
   WriteFile(dir / "plain", "keep");
   EXPECT_FALSE(file.WriteTemplateIni(JoinPath(dir / "plain", "gm_1.ini")));
   EXPECT_EQ(ReadFile(dir / "plain"), "keep");

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "colour/colour_maths.h"
+#include "support/global_run.h"
 #include "colour/gamma_calculator.h"
 #include "colour/ramp_recorder.h"
 #include "support/synthetic_panel.h"
@@ -35,13 +36,13 @@ SyntheticPanel DarkLowEndPanel() {
 
 void ExpectCompleteFiniteRamps(const lutorix_test::RampRecorder& recorder) {
   ASSERT_EQ(recorder.ramps.size(), 21u);
-  const std::size_t levels = g_InputLevelMax == 127.0 ? 128 : 256;
+  const std::size_t levels = g_Run.scale.inputMax == 127.0 ? 128 : 256;
   for (const auto& ramp : recorder.ramps) {
     ASSERT_EQ(ramp.points.size(), levels) << RampName(int(ramp.type));
     for (const CurvePoint& p : ramp.points) {
       ASSERT_TRUE(std::isfinite(p.y)) << RampName(int(ramp.type)) << " at " << p.x;
       ASSERT_GE(p.y, 0.0);
-      ASSERT_LE(p.y, g_OutputLevelMax);
+      ASSERT_LE(p.y, g_Run.scale.outputMax);
     }
   }
 }
@@ -49,10 +50,10 @@ void ExpectCompleteFiniteRamps(const lutorix_test::RampRecorder& recorder) {
 TEST(CorrectedRamps, PowerLawPanelGetsStraightRampsAndSteeperRec709) {
   ResetTables(false);
   FillMeasurementTables(SyntheticPanel());  // 2.2 law, zero black
-  g_Chromaticities.resize(1);               // no level to balance: factors of 1
-  g_CorrectionMode = 1;
+  g_Run.chromaticities.resize(1);               // no level to balance: factors of 1
+  g_Run.correctionMode = 1;
   ScopedRecorder recorder;
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   ASSERT_TRUE(calculator.CalculateCorrectedRamps());
   ExpectCompleteFiniteRamps(*recorder);
   // Types delivered per white point in key order, red, green, blue.
@@ -79,16 +80,16 @@ TEST(CorrectedRamps, LinearBalanceSwitchKeepsEveryTripleLinear) {
   for (bool linear : {true, false}) {
     ResetTables(false);
     FillMeasurementTables(WarmPanel());
-    g_LevelCorrections[0][0][15] = linear ? 1 : 0;
+    g_Run.levelCorrections[0][0][15] = linear ? 1 : 0;
     ScopedRecorder recorder;
-    CGammaCalculator calculator;
+    CGammaCalculator calculator(g_Run);
     ASSERT_TRUE(calculator.CalculateCorrectedRamps());
-    ASSERT_EQ(g_LevelBalanceByKey.size(), 15u);
-    for (const auto& [k, byKey] : g_LevelBalanceByKey) {
+    ASSERT_EQ(g_Run.levelBalanceByKey.size(), 15u);
+    for (const auto& [k, byKey] : g_Run.levelBalanceByKey) {
       ASSERT_EQ(byKey.size(), 7u);
       for (const auto& [key, t] : byKey) {
         const ColorTriple plain =
-            NormalizeToMax(BalanceTriple(g_LevelXyzToRgb[k], g_WhitePoints.at(key)));
+            NormalizeToMax(BalanceTriple(g_Run.levelXyzToRgb[k], WhitePoints().at(key)));
         for (int c = 0; c < 3; ++c) {
           double expected;
           if (linear) {
@@ -129,7 +130,7 @@ TEST(CorrectedRamps, AdaptiveGammaFollowsTheMeasuredLocalGamma) {
     SyntheticPanel panel;
     panel.exponent = {c.panelExponent, c.panelExponent, c.panelExponent};
     FillMeasurementTables(panel);
-    CGammaCalculator calculator;
+    CGammaCalculator calculator(g_Run);
     calculator.AnalyzeResponse();
     ColorTriple t{c.component, c.component, c.component};
     calculator.EncodeAdaptiveGamma(t, c.index);
@@ -142,7 +143,7 @@ TEST(CorrectedRamps, AdaptiveGammaFollowsTheMeasuredLocalGamma) {
 TEST(CorrectedRamps, AdaptiveGammaOfAChannelWithoutLightUsesTheFixedExponent) {
   ResetTables(false);
   FillMeasurementTables(DarkLowEndPanel());
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   calculator.AnalyzeResponse();
   // At level 51 (grid entry 3) green measures just below black: no rise, no
   // local gamma, so the fixed exponent instead of a logarithm of a negative.
@@ -156,25 +157,25 @@ TEST(CorrectedRamps, AdaptiveGammaOfAChannelWithoutLightUsesTheFixedExponent) {
 TEST(CorrectedRamps, TargetCurveUsesGridLevelsAndRoundsInvertedValues) {
   ResetTables(false);
   Curve knots;
-  for (int k = 0; k < kLevelCount; ++k) knots.push_back({g_LevelGrid[k], g_LevelGrid[k]});
-  g_LumaRed = g_LumaGreen = g_LumaBlue = knots;  // luminance = drive level
-  CGammaCalculator calculator;
+  for (int k = 0; k < kLevelCount; ++k) knots.push_back({g_Run.scale.grid[k], g_Run.scale.grid[k]});
+  g_Run.lumaRed = g_Run.lumaGreen = g_Run.lumaBlue = knots;  // luminance = drive level
+  CGammaCalculator calculator(g_Run);
   calculator.AnalyzeResponse();
   Curve luminance;
-  for (int k = 0; k < kLevelCount; ++k) luminance.push_back({999.0 + k, double(g_LevelGrid[k])});
+  for (int k = 0; k < kLevelCount; ++k) luminance.push_back({999.0 + k, double(g_Run.scale.grid[k])});
   Curve target;
   calculator.BuildTargetCurve(luminance, target, 0, 1.0);
   ASSERT_EQ(target.size(), 16u);
   for (int k = 0; k < kLevelCount; ++k) {
-    EXPECT_EQ(target[k].x, g_LevelGrid[k]);
-    EXPECT_EQ(target[k].y, 257.0 * g_LevelGrid[k]);
+    EXPECT_EQ(target[k].x, g_Run.scale.grid[k]);
+    EXPECT_EQ(target[k].y, 257.0 * g_Run.scale.grid[k]);
   }
   // Every target 0.5 higher inverts to 128.5 more, which rounds half up; the
   // top target lies above anything the panel gives and inverts to 0.
   for (CurvePoint& p : luminance) p.y += 0.5;
   calculator.BuildTargetCurve(luminance, target, 0, 1.0);
   EXPECT_EQ(target[0].y, 0.0);
-  for (int k = 1; k < 15; ++k) EXPECT_EQ(target[k].y, 257.0 * g_LevelGrid[k] + 129);
+  for (int k = 1; k < 15; ++k) EXPECT_EQ(target[k].y, 257.0 * g_Run.scale.grid[k] + 129);
   EXPECT_EQ(target[15].y, 0.0);
 }
 
@@ -184,9 +185,9 @@ TEST(CorrectedRamps, NegativeCorrectionLowersTheInvertedKnot) {
   for (int run = 0; run < 2; ++run) {
     ResetTables(false);
     FillMeasurementTables(WarmPanel());
-    g_LevelCorrections[1][0][7] = run == 0 ? 0 : -50;
+    g_Run.levelCorrections[1][0][7] = run == 0 ? 0 : -50;
     ScopedRecorder recorder;
-    CGammaCalculator calculator;
+    CGammaCalculator calculator(g_Run);
     ASSERT_TRUE(calculator.CalculateCorrectedRamps());
     ramp[run][0] = (*recorder->Find(CurveTypeFor(0, 1)))[136].y;
     ramp[run][1] = (*recorder->Find(CurveTypeFor(0, 6)))[136].y;
@@ -202,11 +203,11 @@ TEST(CorrectedRamps, DarkLowEndPanelGivesCompleteFiniteRamps) {
   for (bool sevenBit : {false, true}) {
     ResetTables(sevenBit);
     FillMeasurementTables(DarkLowEndPanel());
-    g_CorrectionMode = 2;
-    g_LevelCorrections[2][1][3] = -120;
+    g_Run.correctionMode = 2;
+    g_Run.levelCorrections[2][1][3] = -120;
     ScopedRecorder recorder;
-    CGammaCalculator calculator;
-    ASSERT_TRUE(calculator.CalculateCorrectedRamps()) << g_Failure.what;
+    CGammaCalculator calculator(g_Run);
+    ASSERT_TRUE(calculator.CalculateCorrectedRamps()) << g_Run.failure.what;
     ExpectCompleteFiniteRamps(*recorder);
   }
 }
@@ -215,7 +216,7 @@ TEST(CorrectedRamps, SevenBitRampsHave128EntriesOfAtMost255) {
   ResetTables(true);
   FillMeasurementTables(WarmPanel());
   ScopedRecorder recorder;
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   ASSERT_TRUE(calculator.CalculateCorrectedRamps());
   ExpectCompleteFiniteRamps(*recorder);
 }

@@ -1,4 +1,5 @@
 #include "colour/gamma_calculator.h"
+#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST(CurvePlumbing, CurveTypesAndRampNames) {
 TEST(CurvePlumbing, GetControlCurveAndSetResultCurveCheckTheType) {
   ResetTables(false);
   ScopedRecorder recorder;
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   Curve out{{1, 2}};
   EXPECT_FALSE(calculator.GetControlCurve(21, out));
   EXPECT_TRUE(out.empty());
@@ -93,7 +94,7 @@ TEST(CurvePlumbing, RejectOutliersReplacesKnotsFarFromTheLine) {
   };
   for (const Case& c : cases) {
     Curve curve = c.in;
-    EXPECT_TRUE(RejectOutliers(curve));
+    EXPECT_TRUE(RejectOutliers(g_Run.scale, curve));
     ASSERT_EQ(curve.size(), c.out.size()) << c.what;
     for (std::size_t i = 0; i < curve.size(); ++i) {
       EXPECT_EQ(curve[i].x, c.out[i].x) << c.what << ", point " << i;
@@ -101,7 +102,7 @@ TEST(CurvePlumbing, RejectOutliersReplacesKnotsFarFromTheLine) {
     }
   }
   Curve empty;
-  EXPECT_TRUE(RejectOutliers(empty));
+  EXPECT_TRUE(RejectOutliers(g_Run.scale, empty));
 }
 
 TEST(CurvePlumbing, NearestRampValueRoundsHalfUpWithoutIntegerCasts) {
@@ -122,16 +123,16 @@ TEST(CurvePlumbing, SampleSplineCoversEveryDriveLevelWithinRange) {
     ResetTables(sevenBit);
     // An overshooting curve: the spline leaves the output range on both sides.
     const Curve knots{{0, 0},
-                      {g_LevelGrid[1], g_OutputLevelMax},
-                      {g_LevelGrid[2], 0},
-                      {g_InputLevelMax, g_OutputLevelMax}};
+                      {g_Run.scale.grid[1], g_Run.scale.outputMax},
+                      {g_Run.scale.grid[2], 0},
+                      {g_Run.scale.inputMax, g_Run.scale.outputMax}};
     Curve out{{-1, -1}};
-    SampleSpline(knots, out);
+    SampleSpline(g_Run.scale, knots, out);
     ASSERT_EQ(out.size(), sevenBit ? 129u : 257u);  // appended after the existing point
     for (std::size_t i = 1; i < out.size(); ++i) {
       EXPECT_EQ(out[i].x, double(i - 1));
       EXPECT_GE(out[i].y, 0.0);
-      EXPECT_LE(out[i].y, g_OutputLevelMax);
+      EXPECT_LE(out[i].y, g_Run.scale.outputMax);
     }
   }
 }
@@ -143,7 +144,7 @@ TEST(CurvePlumbing, LevelCorrectionsAreRelativeAndStayInsideTheCurve) {
   block[1][6] = -50;
   block[1][14] = 1000;
   block[0][6] = 500;  // another channel's row: not read
-  Curve curve = g_LinearGridCurve;
+  Curve curve = g_Run.reference().linearGrid;
   ApplyLevelCorrections(curve, block, 1);
   EXPECT_EQ(curve[0].y, 0.0);
   EXPECT_DOUBLE_EQ(curve[1].y, 4369 * 1.01);
@@ -162,16 +163,16 @@ TEST(CurvePlumbing, LevelCorrectionsAreRelativeAndStayInsideTheCurve) {
 TEST(BasicRamps, UnbalancedStraightCurvesGiveTheLine) {
   ResetTables(false);
   FillMeasurementTables(SyntheticPanel());
-  g_Chromaticities.resize(1);  // black only: no level to balance
+  g_Run.chromaticities.resize(1);  // black only: no level to balance
   ScopedRecorder recorder;
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   ASSERT_TRUE(calculator.CalculateBasicRamps());
   ASSERT_EQ(recorder->ramps.size(), 21u);
   for (unsigned t = 0; t < 21; ++t) EXPECT_EQ(recorder->ramps[t].type, t);
   for (unsigned t = 0; t < 18; ++t)
     EXPECT_TRUE(IsStraight(recorder->ramps[t].points)) << "type " << t;
   Curve expected;
-  SampleSpline(g_Gamma22GridCurve, expected);
+  SampleSpline(g_Run.scale, g_Run.reference().gamma22Grid, expected);
   for (unsigned t = 18; t < 21; ++t) {
     const Curve& ramp = recorder->ramps[t].points;
     ASSERT_EQ(ramp.size(), expected.size());
@@ -183,11 +184,11 @@ TEST(BasicRamps, BalancesKeysZeroToTwoAndLeavesThreeToFiveStraight) {
   ResetTables(false);
   FillMeasurementTables(WarmPanel());
   ScopedRecorder recorder;
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   ASSERT_TRUE(calculator.CalculateBasicRamps());
   ASSERT_EQ(recorder->ramps.size(), 21u);
-  ASSERT_EQ(g_LevelXyzToRgb.size(), 15u);
-  ASSERT_EQ(g_LevelBalance.size(), 15u);
+  ASSERT_EQ(g_Run.levelXyzToRgb.size(), 15u);
+  ASSERT_EQ(g_Run.levelBalance.size(), 15u);
   for (unsigned t : {3u, 4u, 5u, 9u, 10u, 11u, 15u, 16u, 17u}) {
     EXPECT_TRUE(IsStraight(recorder->ramps[t].points)) << "type " << t;
   }
@@ -199,10 +200,10 @@ TEST(BasicRamps, BalancesKeysZeroToTwoAndLeavesThreeToFiveStraight) {
     EXPECT_LT(straight, 3) << "key " << key;
   }
   // Each knot j carries the encoded, normalised factor of its level.
-  const auto& triples = g_LevelBalance.at(6);
-  EXPECT_EQ(g_ControlCurves[CurveTypeFor(2, 0)][7].y, 0.0 + 257.0 * 119 * triples[0][2]);
-  EXPECT_EQ(g_ControlCurves[CurveTypeFor(1, 6)][7].y,
-            0.0 + g_Gamma22GridCurve[7].y * triples[1][1]);
+  const auto& triples = g_Run.levelBalance.at(6);
+  EXPECT_EQ(g_Run.controlCurves[CurveTypeFor(2, 0)][7].y, 0.0 + 257.0 * 119 * triples[0][2]);
+  EXPECT_EQ(g_Run.controlCurves[CurveTypeFor(1, 6)][7].y,
+            0.0 + g_Run.reference().gamma22Grid[7].y * triples[1][1]);
 }
 
 TEST(BasicRamps, CorrectionsRaiseKnotsRelativeToTheirStart) {
@@ -212,26 +213,26 @@ TEST(BasicRamps, CorrectionsRaiseKnotsRelativeToTheirStart) {
     ResetTables(false);
     FillMeasurementTables(WarmPanel());
     if (out == corrected) {
-      g_LevelCorrections[0][1][4] = 10;
-      g_LevelCorrections[1][2][4] = 10;
+      g_Run.levelCorrections[0][1][4] = 10;
+      g_Run.levelCorrections[1][2][4] = 10;
     }
     ScopedRecorder recorder;
-    CGammaCalculator calculator;
+    CGammaCalculator calculator(g_Run);
     ASSERT_TRUE(calculator.CalculateBasicRamps());
-    out[0] = g_ControlCurves[CurveTypeFor(1, 0)][5].y;
-    out[1] = g_ControlCurves[CurveTypeFor(2, 6)][5].y;
+    out[0] = g_Run.controlCurves[CurveTypeFor(1, 0)][5].y;
+    out[1] = g_Run.controlCurves[CurveTypeFor(2, 6)][5].y;
   }
   // The correction adds 1 % of the knot's starting value, whatever the factor.
   constexpr double kTolerance = 1e-9;
   EXPECT_NEAR(corrected[0] - plain[0], 0.01 * 257 * 85, kTolerance);
-  EXPECT_NEAR(corrected[1] - plain[1], 0.01 * g_Gamma22GridCurve[5].y, kTolerance);
+  EXPECT_NEAR(corrected[1] - plain[1], 0.01 * g_Run.reference().gamma22Grid[5].y, kTolerance);
 }
 
 TEST(BasicRamps, SevenBitRampsHave128EntriesOfAtMost255) {
   ResetTables(true);
   FillMeasurementTables(WarmPanel());
   ScopedRecorder recorder;
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   ASSERT_TRUE(calculator.CalculateBasicRamps());
   ASSERT_EQ(recorder->ramps.size(), 21u);
   for (const auto& ramp : recorder->ramps) {
@@ -249,12 +250,12 @@ TEST(BasicRamps, FailsInsteadOfDeliveringValuesThatAreNotNumbers) {
   // A broken top-level record makes the last knot of every balanced curve
   // NaN, and with it the whole reference line.
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  g_Chromaticities[15] = {nan, nan, nan, nan, nan, nan, nan, nan};
+  g_Run.chromaticities[15] = {nan, nan, nan, nan, nan, nan, nan, nan};
   ScopedRecorder recorder;
-  CGammaCalculator calculator;
+  CGammaCalculator calculator(g_Run);
   EXPECT_FALSE(calculator.CalculateBasicRamps());
-  EXPECT_EQ(g_Failure.what, "gamma computation produced a non-finite ramp value");
-  EXPECT_EQ(g_Failure.subject, "sRGB Warm/Red");
+  EXPECT_EQ(g_Run.failure.what, "gamma computation produced a non-finite ramp value");
+  EXPECT_EQ(g_Run.failure.subject, "sRGB Warm/Red");
   EXPECT_TRUE(recorder->ramps.empty());
 }
 

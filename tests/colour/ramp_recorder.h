@@ -1,5 +1,5 @@
 // A calibration object that only records the ramps handed to it, installed
-// as g_CalibrationFile for the lifetime of the recorder handle.
+// as g_Run.calibration for the lifetime of the recorder handle.
 #pragma once
 
 #include <memory>
@@ -39,9 +39,9 @@ class ScopedRecorder {
   ScopedRecorder() {
     auto recorder = std::make_unique<RampRecorder>();
     recorder_ = recorder.get();
-    lutorix::g_CalibrationFile = std::move(recorder);
+    lutorix::g_Run.calibration = std::move(recorder);
   }
-  ~ScopedRecorder() { lutorix::g_CalibrationFile.reset(); }
+  ~ScopedRecorder() { lutorix::g_Run.calibration.reset(); }
   ScopedRecorder(const ScopedRecorder&) = delete;
   ScopedRecorder& operator=(const ScopedRecorder&) = delete;
   RampRecorder* operator->() const { return recorder_; }

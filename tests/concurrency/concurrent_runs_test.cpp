@@ -327,11 +327,9 @@ TEST_F(ConcurrentRuns, RunsAloneWriteTheirFiles) {
 // nothing behind that changes the next.
 TEST_F(ConcurrentRuns, OneThreadMatchesRunsAlone) { RunRounds(1, 1); }
 
-#ifdef LUTORIX_CONCURRENT_RUNS
 // Four threads at once (more than the cores of a small machine, so that runs
 // are also interrupted halfway), three rounds in different orders.
 TEST_F(ConcurrentRuns, FourThreadsMatchRunsAlone) { RunRounds(4, 3); }
-#endif
 
 }  // namespace
 }  // namespace lutorix_test

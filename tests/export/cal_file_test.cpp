@@ -1,4 +1,5 @@
 #include "export/cal_file.h"
+#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ using lutorix_test::TempFolder;
 Calibration FixtureCalibration() {
   lutorix_test::FillFixtureCalibration();
   std::vector<uint8_t> image(kCtDatImageSize);
-  g_CalibrationFile->CopyImage(image.data());
+  g_Run.calibration->CopyImage(image.data());
   return CalibrationFromImage(image.data());
 }
 
@@ -132,7 +133,7 @@ TEST(CalFile, WritesOneFilePerProfileIntoAnExistingFolder) {
   TempFolder folder;
   Calibration calibration = FixtureCalibration();
   calibration.profiles[1].name = calibration.profiles[0].name;  // two of one name
-  ASSERT_TRUE(WriteAllCalFiles(folder.path(), calibration, "now"));
+  ASSERT_TRUE(WriteAllCalFiles(g_Run, folder.path(), calibration, "now"));
   EXPECT_EQ(lutorix_test::ReadFile(folder / "sRGB (Default).cal"),
             ToCrLf(ComposeCalText(calibration, calibration.profiles[0], "now")));
   EXPECT_EQ(lutorix_test::ReadFile(folder / "sRGB (Default) 2.cal"),
@@ -142,9 +143,9 @@ TEST(CalFile, WritesOneFilePerProfileIntoAnExistingFolder) {
     EXPECT_TRUE(lutorix_test::FileExists(folder / (std::string(name) + ".cal"))) << name;
   }
 
-  EXPECT_FALSE(WriteAllCalFiles(folder / "missing", calibration, "now"));
-  EXPECT_EQ(g_Failure.what, "output folder not found");
-  EXPECT_FALSE(WriteAllCalFiles(folder / "Full.cal", calibration, "now"));  // a file, no folder
+  EXPECT_FALSE(WriteAllCalFiles(g_Run, folder / "missing", calibration, "now"));
+  EXPECT_EQ(g_Run.failure.what, "output folder not found");
+  EXPECT_FALSE(WriteAllCalFiles(g_Run, folder / "Full.cal", calibration, "now"));  // a file, no folder
 }
 
 }  // namespace

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "calibration/calibration_file.h"
+#include "support/global_run.h"
 #include "calibration/profile_table.h"
-#include "driver/globals.h"
+#include "core/run_state.h"
 #include "model/panel_model.h"
 #include "support/run_program.h"
 
@@ -30,15 +31,15 @@ inline int32_t FixtureRampValue(unsigned t, int i) {
 inline void FillFixtureCalibration() {
   using namespace lutorix;
   ResetTables(false);
-  g_CalibrationFile = std::make_unique<KavexCalibrationFile>();
+  g_Run.calibration = std::make_shared<KavexCalibrationFile>(g_Run.scale);
   std::vector<Chromaticities> records(
       16, Chromaticities{0.64f, 0.33f, 0.30f, 0.60f, 0.15f, 0.06f, 0.3100f, 0.3250f});
-  g_CalibrationFile->SetNativeGamut(records);
-  g_CalibrationFile->SetDisplay(kFixturePanelId);
+  g_Run.calibration->SetNativeGamut(records);
+  g_Run.calibration->SetDisplay(kFixturePanelId);
   for (unsigned t = 0; t < 21; ++t) {
     Curve points;
     for (int i = 0; i < 256; ++i) points.push_back({double(i), double(FixtureRampValue(t, i))});
-    g_CalibrationFile->SetRamp(t, points);
+    g_Run.calibration->SetRamp(t, points);
   }
 }
 
@@ -46,10 +47,10 @@ inline void FillFixtureCalibration() {
 inline void WriteFixtureCalibration(const TempFolder& folder) {
   FillFixtureCalibration();
   std::vector<uint8_t> image(lutorix::kCtDatImageSize);
-  lutorix::g_CalibrationFile->CopyImage(image.data());
+  lutorix::g_Run.calibration->CopyImage(image.data());
   WriteFile(folder / "CT.dat", std::string(image.begin(), image.end()));
   std::string ini = folder / "gm_1.ini";
-  lutorix::g_CalibrationFile->WriteIni(ini, false);
+  lutorix::g_Run.calibration->WriteIni(ini, false);
 }
 
 // The ramp the fixture gives profile `name`'s channel (0 Red, 1 Green, 2 Blue).
@@ -63,12 +64,12 @@ inline std::vector<int32_t> FixtureRamp(const std::string& name, int channel) {
   return ramp;
 }
 
-// The measurement tables a reader fills (g_Meas*, g_Luma*, g_Chromaticities)
+// The measurement tables a reader fills (g_Meas*, g_Luma*, g_Run.chromaticities)
 // holding the readings `m` on the 8-bit level grid.
 inline void FillTablesFromReadings(const lutorix::PanelMeasurements& m) {
   using namespace lutorix;
-  std::vector<double>* tables[4] = {&g_MeasRed, &g_MeasGreen, &g_MeasBlue, &g_MeasWhite};
-  Curve* lumas[4] = {&g_LumaRed, &g_LumaGreen, &g_LumaBlue, &g_LumaWhite};
+  std::vector<double>* tables[4] = {&g_Run.measRed, &g_Run.measGreen, &g_Run.measBlue, &g_Run.measWhite};
+  Curve* lumas[4] = {&g_Run.lumaRed, &g_Run.lumaGreen, &g_Run.lumaBlue, &g_Run.lumaWhite};
   for (int t = 0; t < 4; ++t) {
     *tables[t] = {m.black.x, m.black.y, m.black.Y};
     *lumas[t] = {{0, m.black.Y}};
@@ -79,7 +80,7 @@ inline void FillTablesFromReadings(const lutorix::PanelMeasurements& m) {
     }
   }
   const auto xy = [&](int t, int i) { return static_cast<float>((*tables[t])[3 * 15 + i]); };
-  g_Chromaticities.assign(kLevelCount, {xy(0, 0), xy(0, 1), xy(1, 0), xy(1, 1), xy(2, 0),
+  g_Run.chromaticities.assign(kLevelCount, {xy(0, 0), xy(0, 1), xy(1, 0), xy(1, 1), xy(2, 0),
                                         xy(2, 1), xy(3, 0), xy(3, 1)});
 }
 

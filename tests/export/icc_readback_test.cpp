@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "export/export_fixture.h"
+#include "support/global_run.h"
 #include "export/icc_profile.h"
 #include "export/profile_target.h"
 #include "refine/refine_panel.h"
@@ -26,14 +27,14 @@ using Handle = std::unique_ptr<void, Closer>;
 Calibration FixtureCalibration() {
   lutorix_test::FillFixtureCalibration();
   std::vector<uint8_t> image(kCtDatImageSize);
-  g_CalibrationFile->CopyImage(image.data());
+  g_Run.calibration->CopyImage(image.data());
   return CalibrationFromImage(image.data());
 }
 
 Handle Build(const Calibration& calibration, const CalibrationProfile& profile,
              const NativePanel* native) {
   std::vector<uint8_t> bytes;
-  EXPECT_TRUE(BuildIccProfile(calibration, profile, native, &bytes)) << g_Failure.what;
+  EXPECT_TRUE(BuildIccProfile(g_Run, calibration, profile, native, &bytes)) << g_Run.failure.what;
   return Handle(cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
 }
 
@@ -77,7 +78,7 @@ TEST(IccProfile, IsAVersion2DisplayProfileWhoseVcgtHoldsTheRamps) {
 // from 0 to 65535, rising, not the 8-bit outputs of its first 128 entries.
 TEST(IccProfile, VcgtOfASevenBitCalibrationReachesFullScale) {
   ResetTables(true);
-  KavexCalibrationFile file;
+  KavexCalibrationFile file(g_Run.scale);
   Curve ramp;
   for (int i = 0; i < 128; ++i) ramp.push_back({double(i), 255.0 * std::pow(i / 127.0, 0.9)});
   for (unsigned t = 0; t < 21; ++t) ASSERT_TRUE(file.SetRamp(t, ramp));
@@ -126,8 +127,8 @@ TEST(IccProfile, PredictsTheTruePanelWithTheVcgtLoaded) {
       const CalibrationProfile* profile = FindProfile(calibration, name);
       ASSERT_NE(profile, nullptr);
       NativePanel calibrated;
-      ASSERT_TRUE(NativePanelFromMeasurements("m.csv", &profile->ramps, &calibrated))
-          << g_Failure.what;
+      ASSERT_TRUE(NativePanelFromMeasurements(g_Run, "m.csv", &profile->ramps, &calibrated))
+          << g_Run.failure.what;
       const Handle h = Build(calibration, *profile, &calibrated);
       ASSERT_TRUE(h);
       cmsHTRANSFORM toLab = cmsCreateTransform(h.get(), TYPE_RGB_DBL, lab.get(), TYPE_Lab_DBL,

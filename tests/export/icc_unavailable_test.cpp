@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "export/icc_profile.h"
+#include "support/global_run.h"
 
 namespace lutorix {
 namespace {
@@ -9,8 +10,8 @@ namespace {
 TEST(IccProfile, IsNotAvailableInThisBuild) {
   EXPECT_FALSE(IccExportAvailable());
   std::vector<uint8_t> bytes;
-  EXPECT_FALSE(BuildIccProfile(Calibration{}, CalibrationProfile{}, nullptr, &bytes));
-  EXPECT_EQ(g_Failure.what, "ICC export is not available in this build");
+  EXPECT_FALSE(BuildIccProfile(g_Run, Calibration{}, CalibrationProfile{}, nullptr, &bytes));
+  EXPECT_EQ(g_Run.failure.what, "ICC export is not available in this build");
   EXPECT_TRUE(bytes.empty());
 }
 

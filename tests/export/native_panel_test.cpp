@@ -1,4 +1,5 @@
 #include "export/native_panel.h"
+#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST(NativePanel, TakesTheMeasuredGamutAndResponses) {
   panel.black = 0.3;
   lutorix_test::FillMeasurementTables(panel);
   NativePanel native;
-  ASSERT_TRUE(NativePanelFromMeasurements("m.csv", nullptr, &native)) << g_Failure.what;
+  ASSERT_TRUE(NativePanelFromMeasurements(g_Run, "m.csv", nullptr, &native)) << g_Run.failure.what;
   // The primaries' own light, the black taken off, and their sum.
   EXPECT_NEAR(native.gamut.Rx, 0.64, 2e-3);
   EXPECT_NEAR(native.gamut.By, 0.06, 2e-3);
@@ -79,10 +80,10 @@ TEST(NativePanel, ADimReadingsNoiseStaysOutOfTheToneCurve) {
   lutorix_test::RefinePanel panel;
   const PanelMeasurements m = panel.Measure();
   lutorix_test::FillTablesFromReadings(m);
-  g_MeasBlue[3 * 1 + 2] += 0.012;
-  g_LumaBlue[1].y += 0.012;
+  g_Run.measBlue[3 * 1 + 2] += 0.012;
+  g_Run.lumaBlue[1].y += 0.012;
   NativePanel native;
-  ASSERT_TRUE(NativePanelFromMeasurements("m.csv", nullptr, &native)) << g_Failure.what;
+  ASSERT_TRUE(NativePanelFromMeasurements(g_Run, "m.csv", nullptr, &native)) << g_Run.failure.what;
   const double truth = std::pow(17 / 255.0, panel.exponent[2]);
   EXPECT_LT(std::fabs(native.tone[2][17] - truth), 0.2 * 0.012 / panel.peak[2]);
 }
@@ -92,20 +93,20 @@ TEST(NativePanel, RefusesMeasurementsItCannotUse) {
     const char* what;
     void (*spoil)();
   } cases[] = {
-      {"incomplete measurements", [] { g_Chromaticities.pop_back(); }},
-      {"incomplete measurements", [] { g_LumaGreen.clear(); }},
-      {"measured chromaticity out of range", [] { g_Chromaticities.back().Gy = 0.0f; }},
+      {"incomplete measurements", [] { g_Run.chromaticities.pop_back(); }},
+      {"incomplete measurements", [] { g_Run.lumaGreen.clear(); }},
+      {"measured chromaticity out of range", [] { g_Run.chromaticities.back().Gy = 0.0f; }},
       {"no light from the blue primary at full drive",
-       [] { g_LumaBlue.back().y = g_LumaBlue.front().y; }},
+       [] { g_Run.lumaBlue.back().y = g_Run.lumaBlue.front().y; }},
   };
   for (const auto& c : cases) {
     ResetTables(false);
     lutorix_test::FillMeasurementTables(lutorix_test::SyntheticPanel{});
     c.spoil();
     NativePanel native;
-    EXPECT_FALSE(NativePanelFromMeasurements("m.csv", nullptr, &native)) << c.what;
-    EXPECT_EQ(g_Failure.what, c.what);
-    EXPECT_EQ(g_Failure.subject, "m.csv");
+    EXPECT_FALSE(NativePanelFromMeasurements(g_Run, "m.csv", nullptr, &native)) << c.what;
+    EXPECT_EQ(g_Run.failure.what, c.what);
+    EXPECT_EQ(g_Run.failure.subject, "m.csv");
   }
 }
 

@@ -1,4 +1,5 @@
 #include "ini/calibration_loader.h"
+#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ TEST(LoadCalibration, ReadsCtDatAndCalibrationIniAlike) {
     SCOPED_TRACE(file);
     ResetTables(false);
     Calibration calibration;
-    ASSERT_TRUE(LoadCalibration(folder / file, &calibration)) << g_Failure.what;
+    ASSERT_TRUE(LoadCalibration(g_Run, folder / file, &calibration)) << g_Run.failure.what;
     EXPECT_EQ(calibration.identifier, lutorix_test::kFixturePanelId);
     EXPECT_NEAR(calibration.nativeGamut.Wx, 0.31, 1e-4);
     ASSERT_EQ(calibration.profiles.size(), 8u);
@@ -50,10 +51,10 @@ TEST(LoadCalibration, TellsWhyAFileCannotServe) {
   for (const auto& c : cases) {
     ResetTables(false);
     Calibration calibration;
-    EXPECT_FALSE(LoadCalibration(c.path, &calibration)) << c.path;
+    EXPECT_FALSE(LoadCalibration(g_Run, c.path, &calibration)) << c.path;
     // A file that cannot be read also carries the system's reason after it.
-    EXPECT_EQ(g_Failure.what.rfind(c.what, 0), 0u) << g_Failure.what;
-    EXPECT_EQ(g_Failure.subject, c.path);
+    EXPECT_EQ(g_Run.failure.what.rfind(c.what, 0), 0u) << g_Run.failure.what;
+    EXPECT_EQ(g_Run.failure.subject, c.path);
   }
 }
 
@@ -64,7 +65,7 @@ TEST(LoadCalibration, TakesTheProfilesAnIniLists) {
                           "[GammaRamp_Mine]\r\nRed[0]=5\r\nRed[1]=70000\r\n");
   ResetTables(false);
   Calibration calibration;
-  ASSERT_TRUE(LoadCalibration(folder / "gm_1.ini", &calibration));
+  ASSERT_TRUE(LoadCalibration(g_Run, folder / "gm_1.ini", &calibration));
   ASSERT_EQ(calibration.profiles.size(), 1u);
   const CalibrationProfile& mine = calibration.profiles[0];
   EXPECT_EQ(mine.name, "Mine");

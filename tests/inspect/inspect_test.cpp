@@ -1,4 +1,5 @@
 #include "inspect/inspect.h"
+#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,9 @@ using lutorix_test::ReadFile;
 using lutorix_test::TempFolder;
 using lutorix_test::WriteFile;
 
-Json Inspect(const std::string& path) {
+Json Inspect(RunState& run, const std::string& path) {
   std::string text;
-  EXPECT_TRUE(InspectFile(path, &text)) << g_Failure.what << ": " << g_Failure.subject;
+  EXPECT_TRUE(InspectFile(run, path, &text)) << run.failure.what << ": " << run.failure.subject;
   EXPECT_EQ(text.back(), '\n');
   return Json::parse(text);  // throws, failing the test, on anything but one JSON document
 }
@@ -57,7 +58,7 @@ TEST(Inspect, DescribesEveryKindOfGoodFileWithoutProblems) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     if (!PathExists(folder / c.file)) continue;  // no ICC export in this build
-    const Json doc = Inspect(folder / c.file);
+    const Json doc = Inspect(g_Run, folder / c.file);
     EXPECT_EQ(doc["file"], folder / c.file);
     EXPECT_EQ(doc["kind"], c.kind);
     EXPECT_EQ(doc["size"], ReadFile(folder / c.file).size());
@@ -75,7 +76,7 @@ TEST(Inspect, ReportsCalibrationsAsTheProgramReadsThem) {
   lutorix_test::WriteFixtureCalibration(folder);
   for (const char* file : {"CT.dat", "gm_1.ini"}) {
     SCOPED_TRACE(file);
-    const Json doc = Inspect(folder / file);
+    const Json doc = Inspect(g_Run, folder / file);
     EXPECT_NEAR(doc["gamut"]["white"]["x"].get<double>(), 0.31, 1e-6);
     ASSERT_EQ(doc["profiles"].size(), 8u);
     const Json& rec709 = doc["profiles"][3];
@@ -85,8 +86,8 @@ TEST(Inspect, ReportsCalibrationsAsTheProgramReadsThem) {
     EXPECT_EQ(rec709["ramps"]["green"].get<std::vector<int32_t>>(), want);
   }
   // The type of the binary record; the INI writer gives Rec.709 " 2".
-  EXPECT_EQ(Inspect(folder / "CT.dat")["profiles"][3]["type"], 2);
-  EXPECT_EQ(Inspect(folder / "gm_1.ini")["profiles"][3]["type"], 2);
+  EXPECT_EQ(Inspect(g_Run, folder / "CT.dat")["profiles"][3]["type"], 2);
+  EXPECT_EQ(Inspect(g_Run, folder / "gm_1.ini")["profiles"][3]["type"], 2);
 }
 
 // The exports are told as what they are, not as measurement CSVs: their
@@ -97,7 +98,7 @@ TEST(Inspect, ReadsTheProgramsOwnExports) {
   for (const char* file : {"warm.cal", "warm.icc"}) {
     if (!PathExists(folder / file)) continue;  // no ICC export in this build
     SCOPED_TRACE(file);
-    const Json doc = Inspect(folder / file);
+    const Json doc = Inspect(g_Run, folder / file);
     ASSERT_EQ(doc["profiles"].size(), 1u);
     const Json& p = doc["profiles"][0];
     EXPECT_EQ(p["name"], "sRGB Warm");
@@ -118,7 +119,7 @@ TEST(Inspect, ReadsTheProgramsOwnExports) {
     }
     EXPECT_EQ(FailedChecks(doc), std::vector<std::string>{});
   }
-  EXPECT_EQ(Inspect(folder / "warm.cal")["file_target"]["tone"], "2.2");
+  EXPECT_EQ(Inspect(g_Run, folder / "warm.cal")["file_target"]["tone"], "2.2");
 }
 
 // Codes come with their names, profiles with their targets, and a ramp is
@@ -127,14 +128,14 @@ TEST(Inspect, NamesCodesAndKeepsRampsOnOneLine) {
   TempFolder folder;
   lutorix_test::WriteEveryKindOfFile(folder);
   std::string text;
-  ASSERT_TRUE(InspectFile(folder / "gm_1.ini", &text));
+  ASSERT_TRUE(InspectFile(g_Run, folder / "gm_1.ini", &text));
   std::size_t lines = 0, rampLines = 0;
   for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; ++at) ++lines;
   for (std::size_t at = 0; (at = text.find("\"green\": [0,", at)) != std::string::npos; ++at)
     ++rampLines;
   EXPECT_LT(lines, 300u);  // thousands with a number a line
   EXPECT_EQ(rampLines, 8u);
-  const Json ct = Inspect(folder / "CT.dat");
+  const Json ct = Inspect(g_Run, folder / "CT.dat");
   EXPECT_EQ(ct["variant_name"], "eight profiles");
   const struct {
     std::size_t record;
@@ -156,7 +157,7 @@ TEST(Inspect, NamesCodesAndKeepsRampsOnOneLine) {
       EXPECT_NEAR(p["target"]["white"]["x"].get<double>(), c.whiteX, 1e-4);
     }
   }
-  EXPECT_EQ(Inspect(folder / "lxCorrections.csv")["correction_mode_name"],
+  EXPECT_EQ(Inspect(g_Run, folder / "lxCorrections.csv")["correction_mode_name"],
             "16 values a row: the whole table replaced");
 }
 
@@ -164,7 +165,7 @@ TEST(Inspect, TextFormSumsUpProfilesAndChecks) {
   TempFolder folder;
   lutorix_test::WriteEveryKindOfFile(folder);
   std::string text;
-  ASSERT_TRUE(InspectFileText(folder / "CT.dat", &text));
+  ASSERT_TRUE(InspectFileText(g_Run, folder / "CT.dat", &text));
   EXPECT_NE(text.find("kind: CT.dat\n"), std::string::npos) << text;
   EXPECT_NE(text.find("profile Rec.709 (type 2, Rec.709): white x 0.3127 y 0.329, tone 2.4"),
             std::string::npos)
@@ -174,7 +175,7 @@ TEST(Inspect, TextFormSumsUpProfilesAndChecks) {
   std::string broken = ReadFile(folder / "CT.dat");
   broken[0] = '\0';  // no identifier
   WriteFile(folder / "CT.dat", broken);
-  ASSERT_TRUE(InspectFileText(folder / "CT.dat", &text));
+  ASSERT_TRUE(InspectFileText(g_Run, folder / "CT.dat", &text));
   EXPECT_NE(text.find("check identifier: FAILED\n  no panel identifier\n"), std::string::npos)
       << text;
 }
@@ -323,7 +324,7 @@ TEST(Inspect, ChecksFlagWhatIsWrong) {
   for (const Spoiled& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ", " + c.what);
     WriteFile(bad / c.file, c.spoil(ReadFile(folder / c.file)));
-    const Json doc = Inspect(bad / c.file);
+    const Json doc = Inspect(g_Run, bad / c.file);
     const std::vector<std::string> failed = FailedChecks(doc);
     bool flagged = false;
     for (const std::string& f : failed)
@@ -339,12 +340,12 @@ TEST(Inspect, RefusesWhatItCannotRead) {
   TempFolder folder;
   WriteFile(folder / "noise", std::string("\x07\x00\x01", 3));
   std::string text = "untouched";
-  EXPECT_FALSE(InspectFile(folder / "missing.csv", &text));
-  EXPECT_EQ(g_Failure.what, "cannot find file");
-  EXPECT_FALSE(InspectFile(folder.path(), &text));
-  EXPECT_EQ(g_Failure.what.rfind("cannot read file (", 0), 0u) << g_Failure.what;
-  EXPECT_FALSE(InspectFile(folder / "noise", &text));
-  EXPECT_EQ(g_Failure.what, "not a file of a kind the program knows");
+  EXPECT_FALSE(InspectFile(g_Run, folder / "missing.csv", &text));
+  EXPECT_EQ(g_Run.failure.what, "cannot find file");
+  EXPECT_FALSE(InspectFile(g_Run, folder.path(), &text));
+  EXPECT_EQ(g_Run.failure.what.rfind("cannot read file (", 0), 0u) << g_Run.failure.what;
+  EXPECT_FALSE(InspectFile(g_Run, folder / "noise", &text));
+  EXPECT_EQ(g_Run.failure.what, "not a file of a kind the program knows");
   EXPECT_EQ(text, "untouched");
 }
 

@@ -1,4 +1,5 @@
 #include "model/measurement_smoothing.h"
+#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,15 @@ using lutorix_test::RefinePanel;
 
 PanelModel SmoothedModel(const PanelMeasurements& m) {
   PanelMeasurements smoothed;
-  EXPECT_TRUE(SmoothMeasurements(m, &smoothed)) << g_Failure.what;
+  EXPECT_TRUE(SmoothMeasurements(g_Run, m, &smoothed)) << g_Run.failure.what;
   PanelModel model;
-  EXPECT_TRUE(PanelModel::Build(smoothed, &model)) << g_Failure.what;
+  EXPECT_TRUE(PanelModel::Build(g_Run, smoothed, &model)) << g_Run.failure.what;
   return model;
 }
 
 PanelModel RawModel(const PanelMeasurements& m) {
   PanelModel model;
-  EXPECT_TRUE(PanelModel::Build(m, &model));
+  EXPECT_TRUE(PanelModel::Build(g_Run, m, &model));
   return model;
 }
 
@@ -41,7 +42,7 @@ TEST(MeasurementSmoothing, GivesEveryDriveLevelWithTheGreyAsTheSum) {
   ResetTables(false);
   RefinePanel panel;
   PanelMeasurements smoothed;
-  ASSERT_TRUE(SmoothMeasurements(panel.Measure(), &smoothed));
+  ASSERT_TRUE(SmoothMeasurements(g_Run, panel.Measure(), &smoothed));
   ASSERT_EQ(smoothed.levels.size(), 256u);
   for (int level = 0; level <= 255; ++level) EXPECT_EQ(smoothed.levels[level], level);
   for (const auto& ramp : smoothed.ramps) ASSERT_EQ(ramp.size(), 255u);
@@ -79,8 +80,8 @@ TEST(MeasurementSmoothing, AveragesOutReadingNoise) {
   double smoothSum = 0, rawSum = 0;
   for (int c = 0; c < 3; ++c) {
     for (int k = 3; k < kLevelCount; ++k) {
-      const double s = LightMiss(smooth, exact, c, g_LevelGrid[k]);
-      const double r = LightMiss(raw, exact, c, g_LevelGrid[k]);
+      const double s = LightMiss(smooth, exact, c, g_Run.scale.grid[k]);
+      const double r = LightMiss(raw, exact, c, g_Run.scale.grid[k]);
       smoothSum += s * s;
       rawSum += r * r;
     }
@@ -132,7 +133,7 @@ TEST(MeasurementSmoothing, TheFittedModelKeepsTheReadings) {
   RefinePanel panel;
   const PanelMeasurements m = panel.Measure();
   PanelModel model;
-  ASSERT_TRUE(BuildFittedModel(m, &model)) << g_Failure.what;
+  ASSERT_TRUE(BuildFittedModel(g_Run, m, &model)) << g_Run.failure.what;
   EXPECT_EQ(model.measurements().levels.size(), 256u);
   ASSERT_EQ(model.readings().levels, m.levels);
   EXPECT_EQ(model.readings().ramps[kRampGrey].back().Y, m.ramps[kRampGrey].back().Y);
@@ -144,9 +145,9 @@ TEST(MeasurementSmoothing, UnusableMeasurementsFail) {
   PanelMeasurements m = panel.Measure();
   m.ramps[kRampBlue][3].Y = NAN;
   PanelMeasurements smoothed;
-  g_Failure = {};
-  EXPECT_FALSE(SmoothMeasurements(m, &smoothed));
-  EXPECT_FALSE(g_Failure.what.empty());
+  g_Run.failure = {};
+  EXPECT_FALSE(SmoothMeasurements(g_Run, m, &smoothed));
+  EXPECT_FALSE(g_Run.failure.what.empty());
 }
 
 }  // namespace

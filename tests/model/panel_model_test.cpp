@@ -1,4 +1,5 @@
 #include "model/panel_model.h"
+#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,9 @@ PanelModel ModelOf(const SyntheticPanel& panel) {
   ResetTables(false);
   FillMeasurementTables(panel);
   PanelMeasurements measurements;
-  EXPECT_TRUE(MeasurementsFromTables(&measurements));
+  EXPECT_TRUE(MeasurementsFromTables(g_Run, &measurements));
   PanelModel model;
-  EXPECT_TRUE(PanelModel::Build(measurements, &model)) << g_Failure.what;
+  EXPECT_TRUE(PanelModel::Build(g_Run, measurements, &model)) << g_Run.failure.what;
   return model;
 }
 
@@ -42,10 +43,10 @@ TEST(PanelModel, TakesTheTablesAsTheReadersLeaveThem) {
   EXPECT_EQ(m.ramps[kRampBlue][3].x, 0.15);
   EXPECT_DOUBLE_EQ(m.ramps[kRampGrey][9].Y, panel.GreyLuminance(170));
 
-  g_MeasBlue.pop_back();
+  g_Run.measBlue.pop_back();
   PanelMeasurements partial;
-  EXPECT_FALSE(MeasurementsFromTables(&partial));
-  EXPECT_EQ(g_Failure.subject, "blue ramp");
+  EXPECT_FALSE(MeasurementsFromTables(g_Run, &partial));
+  EXPECT_EQ(g_Run.failure.subject, "blue ramp");
 }
 
 TEST(PanelModel, ChannelsAddUpOverTheBlack) {
@@ -58,7 +59,7 @@ TEST(PanelModel, ChannelsAddUpOverTheBlack) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(dark[i], black[i], kSumTolerance);
   // At the measured levels the grey's luminance is the panel's own grey.
   for (int k = 1; k < kLevelCount; ++k) {
-    const double level = g_LevelGrid[k];
+    const double level = g_Run.scale.grid[k];
     EXPECT_NEAR(model.PredictXyz({level, level, level})[1], panel.GreyLuminance(level),
                 kSumTolerance)
         << level;
@@ -91,12 +92,12 @@ TEST(PanelModel, ChromaticityIsInterpolatedBetweenTheMeasuredLevels) {
   ResetTables(false);
   FillMeasurementTables(SyntheticPanel());
   PanelMeasurements m;
-  ASSERT_TRUE(MeasurementsFromTables(&m));
+  ASSERT_TRUE(MeasurementsFromTables(g_Run, &m));
   m.ramps[kRampRed][0] = {0.50, 0.30, 1.0};  // level 17
   m.ramps[kRampRed][1] = {0.60, 0.34, 2.0};  // level 34
   m.black = {0.0, 0.0, 0.0};                 // no light: no chromaticity of its own
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(m, &model));
+  ASSERT_TRUE(PanelModel::Build(g_Run, m, &model));
   const auto mid = model.Chromaticity(kRampRed, 25.5);
   EXPECT_NEAR(mid[0], 0.55, 1e-12);
   EXPECT_NEAR(mid[1], 0.32, 1e-12);
@@ -114,7 +115,7 @@ TEST(PanelModel, SeparatesTheChannelsLightFromTheBlackUnderIt) {
   panel.white = {0.26, 0.27};
   ResetTables(false);
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(lutorix_test::AdditiveMeasurements(panel), &model));
+  ASSERT_TRUE(PanelModel::Build(g_Run, lutorix_test::AdditiveMeasurements(panel), &model));
   const std::array<double, 2> primaries[3] = {panel.red, panel.green, panel.blue};
   for (int c = 0; c < 3; ++c) {
     for (const double drive : {0.0, 5.0, 8.5, 17.0, 30.0, 255.0}) {
@@ -136,11 +137,11 @@ TEST(PanelModel, TakesNoisyDimReadings) {
   ResetTables(false);
   FillMeasurementTables(SyntheticPanel());
   PanelMeasurements m;
-  ASSERT_TRUE(MeasurementsFromTables(&m));
+  ASSERT_TRUE(MeasurementsFromTables(g_Run, &m));
   m.black = {0.3374, -0.0043, 0.0006};
   m.ramps[kRampBlue][0] = {0.9, 0.4, -0.03};
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(m, &model)) << g_Failure.what;
+  ASSERT_TRUE(PanelModel::Build(g_Run, m, &model)) << g_Run.failure.what;
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(model.PredictXyz({255, 255, 255})[i]));
 }
 
@@ -148,7 +149,7 @@ TEST(PanelModel, RefusesMeasurementsItCannotUse) {
   ResetTables(false);
   FillMeasurementTables(SyntheticPanel());
   PanelMeasurements good;
-  ASSERT_TRUE(MeasurementsFromTables(&good));
+  ASSERT_TRUE(MeasurementsFromTables(g_Run, &good));
   struct Case {
     const char* name;
     std::function<void(PanelMeasurements&)> spoil;
@@ -167,12 +168,12 @@ TEST(PanelModel, RefusesMeasurementsItCannotUse) {
   for (const Case& c : cases) {
     PanelMeasurements spoilt = good;
     c.spoil(spoilt);
-    g_Failure = {};
+    g_Run.failure = {};
     PanelModel model;
-    ASSERT_TRUE(PanelModel::Build(good, &model));
-    EXPECT_FALSE(PanelModel::Build(spoilt, &model)) << c.name;
-    EXPECT_EQ(g_Failure.subject, c.subject) << c.name;
-    EXPECT_FALSE(g_Failure.what.empty()) << c.name;
+    ASSERT_TRUE(PanelModel::Build(g_Run, good, &model));
+    EXPECT_FALSE(PanelModel::Build(g_Run, spoilt, &model)) << c.name;
+    EXPECT_EQ(g_Run.failure.subject, c.subject) << c.name;
+    EXPECT_FALSE(g_Run.failure.what.empty()) << c.name;
     EXPECT_EQ(model.measurements().ramps[kRampGreen].size(), 15u) << c.name << ": model changed";
   }
 }

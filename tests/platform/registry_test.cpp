@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/registry_record.h"
+#include "sourcedata/registry_record.h"
 #include "support/machine_registry.h"
 
 namespace lutorix {

@@ -1,4 +1,5 @@
 #include "refine/grey_solver.h"
+#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,10 @@ TEST(GreySolver, ReachesATargetInsideThePanelsRange) {
   ResetTables(false);
   const RefinePanel panel;
   const PanelModel model = panel.Model();
-  const ColorTriple white = Times(g_WhiteD65, 250);
+  const ColorTriple white = Times(kWhiteD65, 250);
   // From a start far off, as from the level above.
   for (double luminance : {120.0, 20.0, 2.0}) {
-    const ColorTriple target = Times(g_WhiteD65, luminance);
+    const ColorTriple target = Times(kWhiteD65, luminance);
     for (const ColorTriple& start : {ColorTriple{128, 128, 128}, ColorTriple{250, 5, 0}}) {
       const ColorTriple drive = SolveDrive(model, target, white, start);
       EXPECT_LT(LabDistance(model.PredictXyz(drive), target, white), 1e-6) << luminance;
@@ -52,8 +53,8 @@ TEST(GreySolver, DarkTargetBeyondATintedBlackGetsTheNearestDrive) {
   ResetTables(false);
   const RefinePanel panel;
   const PanelModel model = panel.Model();
-  const ColorTriple target = Times(g_WhiteD50, panel.black * 1.02);
-  const ColorTriple white = Times(g_WhiteD50, 200);
+  const ColorTriple target = Times(kWhiteD50, panel.black * 1.02);
+  const ColorTriple white = Times(kWhiteD50, 200);
   const ColorTriple drive = SolveDrive(model, target, white, {10, 10, 10});
   EXPECT_EQ(drive[2], 0.0);
   // No drive of the other two comes noticeably nearer (in the solver's
@@ -74,9 +75,9 @@ TEST(GreySolver, BrightestGreyHasOneChannelAtFullAndTheWhitesChromaticity) {
   ResetTables(false);
   const RefinePanel panel;
   const PanelModel model = panel.Model();
-  for (const ColorTriple& white : {g_WhiteD50, g_WhiteD65, g_White9300K}) {
+  for (const ColorTriple& white : {kWhiteD50, kWhiteD65, kWhite9300K}) {
     BrightestGrey top;
-    ASSERT_TRUE(FindBrightestGrey(model, white, "test", &top));
+    ASSERT_TRUE(FindBrightestGrey(g_Run, model, white, "test", &top));
     int atFull = 0;
     for (double d : top.drive) atFull += d == 255.0;
     EXPECT_EQ(atFull, 1);
@@ -95,12 +96,12 @@ TEST(GreySolver, WhiteOutsideThePanelsColoursFails) {
   panel.peak[2] = 0;  // no blue light at all
   PanelMeasurements m = panel.Measure();
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(m, &model));
+  ASSERT_TRUE(PanelModel::Build(g_Run, m, &model));
   BrightestGrey top;
-  g_Failure = {};
-  EXPECT_FALSE(FindBrightestGrey(model, g_WhiteD65, "sRGB (Default)", &top));
-  EXPECT_EQ(g_Failure.what, "target white lies outside the panel's colours");
-  EXPECT_EQ(g_Failure.subject, "sRGB (Default)");
+  g_Run.failure = {};
+  EXPECT_FALSE(FindBrightestGrey(g_Run, model, kWhiteD65, "sRGB (Default)", &top));
+  EXPECT_EQ(g_Run.failure.what, "target white lies outside the panel's colours");
+  EXPECT_EQ(g_Run.failure.subject, "sRGB (Default)");
 }
 
 }  // namespace

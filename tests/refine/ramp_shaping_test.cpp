@@ -1,4 +1,5 @@
 #include "refine/ramp_shaping.h"
+#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,9 @@ TEST(RampShaping, CorrectionsAreRelativeChangesAtTheGridLevels) {
   block[2][14] = 10;  // blue at full drive: +1 %
   RampValues ramp(256, 1000.0);
   RampValues green = ramp, blue = ramp, red = ramp;
-  ApplyRelativeCorrections(block, 0, &red);
-  ApplyRelativeCorrections(block, 1, &green);
-  ApplyRelativeCorrections(block, 2, &blue);
+  ApplyRelativeCorrections(g_Run, block, 0, &red);
+  ApplyRelativeCorrections(g_Run, block, 1, &green);
+  ApplyRelativeCorrections(g_Run, block, 2, &blue);
   EXPECT_EQ(red, ramp);
   EXPECT_DOUBLE_EQ(green[0], 1000);  // level 0 is never changed
   EXPECT_DOUBLE_EQ(green[17], 950);
@@ -52,15 +53,15 @@ TEST(RampShaping, CorrectionsAreRelativeChangesAtTheGridLevels) {
 TEST(RampShaping, RampCurvesAreWholeValuesInTheOutputRange) {
   ResetTables(false);
   Curve curve;
-  ASSERT_TRUE(ToRampCurve({-3, 0.5, 1.49, 257.5, 70000}, &curve));
+  ASSERT_TRUE(ToRampCurve(g_Run, {-3, 0.5, 1.49, 257.5, 70000}, &curve));
   ASSERT_EQ(curve.size(), 5u);
   const double expected[] = {0, 1, 1, 258, 65535};
   for (std::size_t i = 0; i < curve.size(); ++i) {
     EXPECT_EQ(curve[i].x, double(i));
     EXPECT_EQ(curve[i].y, expected[i]) << i;
   }
-  EXPECT_FALSE(ToRampCurve({0, NAN, 2}, &curve));
-  EXPECT_FALSE(ToRampCurve({0, INFINITY}, &curve));
+  EXPECT_FALSE(ToRampCurve(g_Run, {0, NAN, 2}, &curve));
+  EXPECT_FALSE(ToRampCurve(g_Run, {0, INFINITY}, &curve));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "calibration/ct_dat_image.h"
-#include "driver/globals.h"
+#include "support/global_run.h"
 #include "model/dark_target.h"
 #include "model/panel_model.h"
 #include "report/calibration_profiles.h"
@@ -70,7 +70,7 @@ struct TruePanel {
       }
       m.ramps[lutorix::kRampGrey].push_back(toXyy(Light({level, level, level})));
     }
-    return lutorix::PanelModel::Build(m, model);
+    return lutorix::PanelModel::Build(lutorix::g_Run, m, model);
   }
 
   ColorTriple Light(const ColorTriple& drive) const {
@@ -166,18 +166,18 @@ int main(int argc, char** argv) {
   }
   lutorix::PanelModel model;
   if (!panel.Model(&model)) {
-    std::fprintf(stderr, "refine_evaluate: %s: %s\n", lutorix::g_Failure.what.c_str(), argv[1]);
+    std::fprintf(stderr, "refine_evaluate: %s: %s\n", lutorix::g_Run.failure.what.c_str(), argv[1]);
     return 2;
   }
   std::vector<lutorix::CalibratedProfile> profiles;
   lutorix::CtDatImage image{};
-  if (!lutorix::ReadCtDatInput(argv[2])) {
+  if (!lutorix::ReadCtDatInput(lutorix::g_Run, argv[2])) {
     std::fprintf(stderr, "refine_evaluate: cannot read the calibration: %s\n", argv[2]);
     return 2;
   }
-  std::copy(lutorix::g_CtDatInput, lutorix::g_CtDatInput + lutorix::kCtDatImageSize, image.begin());
-  if (!lutorix::ProfilesFromImage(image, argv[2], &profiles)) {
-    std::fprintf(stderr, "refine_evaluate: %s: %s\n", lutorix::g_Failure.what.c_str(), argv[2]);
+  std::copy(lutorix::g_Run.ctDatInput, lutorix::g_Run.ctDatInput + lutorix::kCtDatImageSize, image.begin());
+  if (!lutorix::ProfilesFromImage(lutorix::g_Run, image, argv[2], &profiles)) {
+    std::fprintf(stderr, "refine_evaluate: %s: %s\n", lutorix::g_Run.failure.what.c_str(), argv[2]);
     return 2;
   }
   for (const lutorix::CalibratedProfile& profile : profiles) {

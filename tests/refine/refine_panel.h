@@ -6,7 +6,8 @@
 #include <array>
 #include <cmath>
 
-#include "driver/globals.h"
+#include "core/run_state.h"
+#include "support/global_run.h"
 #include "model/panel_model.h"
 
 namespace lutorix_test {
@@ -70,7 +71,7 @@ struct RefinePanel {
 
   lutorix::PanelModel Model() const {
     lutorix::PanelModel model;
-    lutorix::PanelModel::Build(Measure(), &model);
+    lutorix::PanelModel::Build(lutorix::g_Run, Measure(), &model);
     return model;
   }
 };

@@ -1,4 +1,5 @@
 #include "refine/refined_ramps.h"
+#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,9 @@ using lutorix_test::ScopedRecorder;
 
 PanelModel ModelOf(const RefinePanel& panel) {
   PanelMeasurements smoothed;
-  EXPECT_TRUE(SmoothMeasurements(panel.Measure(), &smoothed));
+  EXPECT_TRUE(SmoothMeasurements(g_Run, panel.Measure(), &smoothed));
   PanelModel model;
-  EXPECT_TRUE(PanelModel::Build(smoothed, &model));
+  EXPECT_TRUE(PanelModel::Build(g_Run, smoothed, &model));
   return model;
 }
 
@@ -52,7 +53,7 @@ class RefinedRamps : public ::testing::Test {
 };
 
 TEST_F(RefinedRamps, TheTruePanelShowsEachProfilesGrey) {
-  ASSERT_TRUE(CalculateRefinedRamps(ModelOf(panel))) << g_Failure.what;
+  ASSERT_TRUE(CalculateRefinedRamps(g_Run, ModelOf(panel))) << g_Run.failure.what;
   ASSERT_EQ(recorder->ramps.size(), 21u);
   for (int key = 0; key <= 6; ++key) {
     const Curve* ramps[3];
@@ -67,7 +68,7 @@ TEST_F(RefinedRamps, TheTruePanelShowsEachProfilesGrey) {
     EXPECT_EQ(atFull, 1) << key;
     // On the panel itself (not the model): the white's chromaticity, and
     // the tone curve between its black and its white.
-    const ColorTriple& white = g_WhitePoints[key];
+    const ColorTriple& white = WhitePoints().at(key);
     const ColorTriple black = panel.Light(Drives(ramps, 0));
     const ColorTriple top = panel.Light(Drives(ramps, 255));
     const ColorTriple reference = {white[0] * top[1], white[1] * top[1], white[2] * top[1]};
@@ -83,7 +84,7 @@ TEST_F(RefinedRamps, TheTruePanelShowsEachProfilesGrey) {
 }
 
 TEST_F(RefinedRamps, Rec709FollowsTheSteeperToneCurve) {
-  ASSERT_TRUE(CalculateRefinedRamps(ModelOf(panel)));
+  ASSERT_TRUE(CalculateRefinedRamps(g_Run, ModelOf(panel)));
   const Curve *srgb[3], *rec709[3];
   Ramps(1, srgb);
   Ramps(6, rec709);
@@ -98,12 +99,12 @@ TEST_F(RefinedRamps, Rec709FollowsTheSteeperToneCurve) {
 
 TEST_F(RefinedRamps, LevelCorrectionsChangeTheRampsRelatively) {
   const PanelModel model = ModelOf(panel);
-  ASSERT_TRUE(CalculateRefinedRamps(model));
+  ASSERT_TRUE(CalculateRefinedRamps(g_Run, model));
   const auto green = [&](int key) { return *recorder->Find(unsigned(CurveTypeFor(1, key))); };
   const Curve plain[3] = {green(0), green(1), green(6)};  // sRGB Warm, sRGB (Default), Rec.709
-  g_LevelCorrections[1][1][7] = -30;  // green of the D65 white at grid level 8 (136): -3 %
+  g_Run.levelCorrections[1][1][7] = -30;  // green of the D65 white at grid level 8 (136): -3 %
   recorder->ramps.clear();
-  ASSERT_TRUE(CalculateRefinedRamps(model));
+  ASSERT_TRUE(CalculateRefinedRamps(g_Run, model));
   // Rec.709 takes the D65 corrections; the warm white has its own.
   const Curve corrected[3] = {green(0), green(1), green(6)};
   for (int p : {1, 2}) {
@@ -118,11 +119,11 @@ TEST_F(RefinedRamps, LevelCorrectionsChangeTheRampsRelatively) {
 TEST_F(RefinedRamps, APanelThatCannotShowTheWhiteDeliversNothing) {
   panel.peak[2] = 0;  // no blue light
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(panel.Measure(), &model));
-  g_Failure = {};
-  EXPECT_FALSE(CalculateRefinedRamps(model));
-  EXPECT_EQ(g_Failure.what, "target white lies outside the panel's colours");
-  EXPECT_EQ(g_Failure.subject, "sRGB Warm");
+  ASSERT_TRUE(PanelModel::Build(g_Run, panel.Measure(), &model));
+  g_Run.failure = {};
+  EXPECT_FALSE(CalculateRefinedRamps(g_Run, model));
+  EXPECT_EQ(g_Run.failure.what, "target white lies outside the panel's colours");
+  EXPECT_EQ(g_Run.failure.subject, "sRGB Warm");
   EXPECT_TRUE(recorder->ramps.empty());
 }
 

@@ -1,4 +1,5 @@
 #include "report/calibration_profiles.h"
+#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ using lutorix_test::IdentityImage;
 TEST(CalibrationProfiles, TakesEveryNamedRecordWithItsTarget) {
   ResetTables(false);
   std::vector<CalibratedProfile> profiles;
-  ASSERT_TRUE(ProfilesFromImage(IdentityImage(), "CT.dat", &profiles)) << g_Failure.what;
+  ASSERT_TRUE(ProfilesFromImage(g_Run, IdentityImage(), "CT.dat", &profiles)) << g_Run.failure.what;
   ASSERT_EQ(profiles.size(), 8u);
   struct Expected {
     const char* name;
@@ -23,14 +24,14 @@ TEST(CalibrationProfiles, TakesEveryNamedRecordWithItsTarget) {
     double exponent;
   };
   const Expected expected[] = {
-      {"sRGB (Default)", &g_WhiteD65, 2.2},
-      {"sRGB Cool", &g_White9300K, 2.2},
-      {"sRGB Warm", &g_WhiteD50, 2.2},
-      {"Rec.709", &g_WhiteD65Copy, 2.4},
+      {"sRGB (Default)", &kWhiteD65, 2.2},
+      {"sRGB Cool", &kWhite9300K, 2.2},
+      {"sRGB Warm", &kWhiteD50, 2.2},
+      {"Rec.709", &kWhiteD65Copy, 2.4},
       {"Full", nullptr, 2.2},
-      {"sRGB 5600k", &g_White5600K, 2.2},
-      {"sRGB 4700k", &g_White4700K, 2.2},
-      {"sRGB 4400k", &g_White4400K, 2.2},
+      {"sRGB 5600k", &kWhite5600K, 2.2},
+      {"sRGB 4700k", &kWhite4700K, 2.2},
+      {"sRGB 4400k", &kWhite4400K, 2.2},
   };
   for (std::size_t i = 0; i < 8; ++i) {
     const CalibratedProfile& p = profiles[i];
@@ -46,7 +47,7 @@ TEST(CalibrationProfiles, TakesEveryNamedRecordWithItsTarget) {
 
   // A five-profile image leaves the last three records unnamed.
   CCalibrationFile basic;
-  ASSERT_TRUE(ProfilesFromImage(basic.image, "CT.dat", &profiles));
+  ASSERT_TRUE(ProfilesFromImage(g_Run, basic.image, "CT.dat", &profiles));
   EXPECT_EQ(profiles.size(), 5u);
   EXPECT_EQ(profiles.back().name, "Full");
 }
@@ -72,9 +73,9 @@ TEST(CalibrationProfiles, RefusesImagesThatAreNoUsableCalibration) {
     ResetTables(false);
     const CtDatImage image = c.image();
     std::vector<CalibratedProfile> profiles(1);
-    EXPECT_FALSE(ProfilesFromImage(image, "cal", &profiles)) << c.name;
-    EXPECT_EQ(g_Failure.what, c.what) << c.name;
-    EXPECT_EQ(g_Failure.subject, c.subject) << c.name;
+    EXPECT_FALSE(ProfilesFromImage(g_Run, image, "cal", &profiles)) << c.name;
+    EXPECT_EQ(g_Run.failure.what, c.what) << c.name;
+    EXPECT_EQ(g_Run.failure.subject, c.subject) << c.name;
     EXPECT_EQ(profiles.size(), 1u) << c.name << ": output changed";
   }
 }
@@ -83,13 +84,13 @@ TEST(CalibrationProfiles, RefusesImagesThatAreNoUsableCalibration) {
 // over the 256 entries, its outputs 0..255 as 0..65535.
 TEST(CalibrationProfiles, TakesSevenBitCalibrationsOnTheFullScale) {
   ResetTables(true);  // 128 levels, outputs 0..255; "Full" becomes 0, 2, .., 510
-  KavexCalibrationFile calibration;
+  KavexCalibrationFile calibration(g_Run.scale);
   Curve ramp;
   for (int i = 0; i < 128; ++i) ramp.push_back({double(i), i * 255.0 / 127.0});
   for (unsigned t = 0; t < 21; ++t) ASSERT_TRUE(calibration.SetRamp(t, ramp));
   ResetTables(false);
   std::vector<CalibratedProfile> profiles;
-  ASSERT_TRUE(ProfilesFromImage(calibration.image, "cal", &profiles)) << g_Failure.what;
+  ASSERT_TRUE(ProfilesFromImage(g_Run, calibration.image, "cal", &profiles)) << g_Run.failure.what;
   ASSERT_EQ(profiles.size(), 8u);
   for (const CalibratedProfile& p : profiles) {
     for (const Ramp& r : p.ramps) {

@@ -1,4 +1,5 @@
 #include "report/grey_prediction.h"
+#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +32,13 @@ std::vector<CalibratedProfile> Profiles(const Ramp& ramp) {
     for (int c = 0; c < 3; ++c) lutorix_test::StoreRamp(image, record, c, ramp);
   }
   std::vector<CalibratedProfile> profiles;
-  EXPECT_TRUE(ProfilesFromImage(image, "test", &profiles)) << g_Failure.what;
+  EXPECT_TRUE(ProfilesFromImage(g_Run, image, "test", &profiles)) << g_Run.failure.what;
   return profiles;
 }
 
 Chromaticity D65() {
   Chromaticity xy{};
-  XyzToChromaticity(g_WhiteD65, &xy);
+  XyzToChromaticity(kWhiteD65, &xy);
   return xy;
 }
 
@@ -116,7 +117,7 @@ TEST_F(GreyPrediction, ComparesWithTheProfilesToneCurveAboveTheBlack) {
   panel.black = 0.5;  // the grey at level L is 0.5 + 250 (L/255)^2.2
   ResetTables(false);
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(lutorix_test::AdditiveMeasurements(panel), &model));
+  ASSERT_TRUE(PanelModel::Build(g_Run, lutorix_test::AdditiveMeasurements(panel), &model));
   const std::vector<CalibratedProfile> profiles = Profiles(lutorix_test::IdentityRamp());
   struct Case {
     std::size_t profile;
@@ -179,17 +180,17 @@ TEST_F(GreyPrediction, TellsWhatLevelCorrectionsMakeOfTheWhite) {
   Ramp& green = profiles[kDefaultProfile].ramps[1];
   for (std::size_t i = 0; i < green.size(); ++i) {
     green[i] = static_cast<uint16_t>(
-        std::lround(green[i] * (1 + CorrectionShare(corrections[1], 1, static_cast<double>(i)))));
+        std::lround(green[i] * (1 + CorrectionShare(g_Run, corrections[1], 1, static_cast<double>(i)))));
   }
   ProfilePrediction p = PredictProfile(model, profiles[kDefaultProfile]);
-  PredictWithoutCorrections(model, corrections, &p);
+  PredictWithoutCorrections(g_Run, model, corrections, &p);
   EXPECT_GT(p.whiteDeltaE, 1.0);
   EXPECT_LT(p.uncorrectedWhiteDeltaE, 0.05);
   EXPECT_LT(p.uncorrectedMeanDeltaE, p.meanDeltaE);
   EXPECT_EQ(p.correctionAtWhite[0], 0.0);
   EXPECT_NEAR(p.correctionAtWhite[1], -0.008, 1e-12);
   ProfilePrediction full = PredictProfile(model, profiles[kFull]);
-  PredictWithoutCorrections(model, corrections, &full);
+  PredictWithoutCorrections(g_Run, model, corrections, &full);
   EXPECT_TRUE(std::isnan(full.uncorrectedWhiteDeltaE));
 }
 

@@ -1,4 +1,5 @@
 #include "report/report_inputs.h"
+#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using lutorix_test::WriteFile;
 // One run's fresh state, as the driver's run preparation leaves it.
 void PrepareRun() {
   ResetTables(false);
-  g_CalibrationFile = std::make_unique<KavexCalibrationFile>();
+  g_Run.calibration = std::make_shared<KavexCalibrationFile>(g_Run.scale);
 }
 
 // A folder with the example panel's files in every form the report reads.
@@ -30,9 +31,9 @@ class ReportInputsTest : public ::testing::Test {
     WriteFile(folder_ / "panel.csv", lutorix_test::MeasurementCsv(panel_));
     PrepareRun();
     lutorix_test::FillMeasurementTables(panel_);
-    g_PanelId = "LTX0002";
-    ASSERT_TRUE(WriteDatFromMeasurements(folder_ / "LCD_B.dat"));
-    ASSERT_TRUE(WriteBinFromMeasurements(folder_ / "native.bin"));
+    g_Run.panelId = "LTX0002";
+    ASSERT_TRUE(WriteDatFromMeasurements(g_Run, folder_ / "LCD_B.dat"));
+    ASSERT_TRUE(WriteBinFromMeasurements(g_Run, folder_ / "native.bin"));
     const CtDatImage image = lutorix_test::IdentityImage();
     WriteFile(folder_ / "CT.dat", std::string(image.begin(), image.end()));
     KavexCalibrationFile calibration;
@@ -41,8 +42,8 @@ class ReportInputsTest : public ::testing::Test {
 
   bool Read(const std::string& measurements, const std::string& calibration, ReportInputs* in) {
     PrepareRun();
-    g_Failure = {};
-    return ReadReportInputs(folder_ / measurements, folder_ / calibration, in);
+    g_Run.failure = {};
+    return ReadReportInputs(g_Run, folder_ / measurements, folder_ / calibration, in);
   }
 
   lutorix_test::SyntheticPanel panel_;
@@ -57,8 +58,8 @@ TEST_F(ReportInputsTest, ComparedIniHoldsOnlyItsOwnProfiles) {
             "[Display]\r\nPNPID=LTX0003\r\n[ColorProfileTypes]\r\nType[0]=Full\r\n"
             "[GammaRamp_Full]\r\nRed[0]=0\r\nRed[255]=65535\r\n");
   ReportInputs in;
-  ASSERT_TRUE(Read("panel.csv", "gm_1.ini", &in)) << g_Failure.what;
-  ASSERT_TRUE(ReadComparedCalibration(folder_ / "one/gm_1.ini", &in)) << g_Failure.what;
+  ASSERT_TRUE(Read("panel.csv", "gm_1.ini", &in)) << g_Run.failure.what;
+  ASSERT_TRUE(ReadComparedCalibration(g_Run, folder_ / "one/gm_1.ini", &in)) << g_Run.failure.what;
   EXPECT_EQ(in.comparedPanelId, "LTX0003");
   ASSERT_EQ(in.comparedProfiles.size(), 1u);
   EXPECT_EQ(in.comparedProfiles[0].name, "Full");
@@ -80,7 +81,7 @@ TEST_F(ReportInputsTest, ReadsEveryKindOfMeasurementAndCalibration) {
   for (const Case& c : cases) {
     ReportInputs in;
     ASSERT_TRUE(Read(c.measurements, c.calibration, &in))
-        << c.measurements << ": " << g_Failure.what;
+        << c.measurements << ": " << g_Run.failure.what;
     EXPECT_EQ(in.measuredPanelId, c.measuredPanelId);
     EXPECT_EQ(in.calibrationPanelId, "LTX0001");
     ASSERT_EQ(in.profiles.size(), 8u) << c.calibration;
@@ -118,11 +119,11 @@ TEST_F(ReportInputsTest, RefusesMissingBrokenAndMismatchedFiles) {
     ReportInputs in;
     EXPECT_FALSE(Read(c.measurements, c.calibration, &in))
         << c.measurements << " " << c.calibration;
-    EXPECT_FALSE(g_Failure.what.empty());
+    EXPECT_FALSE(g_Run.failure.what.empty());
     if (c.what) {
-      EXPECT_EQ(g_Failure.what, c.what);
+      EXPECT_EQ(g_Run.failure.what, c.what);
     }
-    EXPECT_NE(g_Failure.subject.find(c.subject), std::string::npos) << g_Failure.subject;
+    EXPECT_NE(g_Run.failure.subject.find(c.subject), std::string::npos) << g_Run.failure.subject;
   }
 }
 

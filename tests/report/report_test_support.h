@@ -10,6 +10,7 @@
 #include <string>
 
 #include "calibration/calibration_file.h"
+#include "support/global_run.h"
 #include "calibration/ct_dat_image.h"
 #include "model/panel_model.h"
 #include "platform/byte_order.h"
@@ -49,9 +50,9 @@ inline lutorix::PanelModel ModelOf(const SyntheticPanel& panel) {
   FillMeasurementTables(panel);
   lutorix::PanelMeasurements measurements;
   lutorix::PanelModel model;
-  if (!lutorix::MeasurementsFromTables(&measurements) ||
-      !lutorix::PanelModel::Build(measurements, &model)) {
-    ADD_FAILURE() << "no model: " << lutorix::g_Failure.what;
+  if (!lutorix::MeasurementsFromTables(lutorix::g_Run, &measurements) ||
+      !lutorix::PanelModel::Build(lutorix::g_Run, measurements, &model)) {
+    ADD_FAILURE() << "no model: " << lutorix::g_Run.failure.what;
   }
   return model;
 }
@@ -93,12 +94,12 @@ inline SyntheticPanel PanelWithWhite(std::array<double, 2> white) {
 inline std::string MeasurementCsv(const SyntheticPanel& panel) {
   lutorix::ResetTables(false);
   FillMeasurementTables(panel);
-  const std::vector<double>* tables[4] = {&lutorix::g_MeasWhite, &lutorix::g_MeasRed,
-                                          &lutorix::g_MeasGreen, &lutorix::g_MeasBlue};
+  const std::vector<double>* tables[4] = {&lutorix::g_Run.measWhite, &lutorix::g_Run.measRed,
+                                          &lutorix::g_Run.measGreen, &lutorix::g_Run.measBlue};
   std::string csv;
   for (int t = 0; t < 4; ++t) {
     for (int k = t == 0 ? 0 : 1; k < lutorix::kLevelCount; ++k) {
-      const int level = static_cast<int>(lutorix::g_LevelGrid[k]);
+      const int level = static_cast<int>(lutorix::g_Run.scale.grid[k]);
       const std::vector<double>& v = *tables[t];
       char row[160];
       std::snprintf(row, sizeof row, "%d,%d,%d,%.6f,%.6f,%.6f\r\n", t < 2 ? level : 0,

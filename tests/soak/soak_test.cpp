@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/run_state.h"
 #include "driver/driver.h"
-#include "driver/globals.h"
 #include "soak/soak_support.h"
 #include "support/run_program.h"
 #include "support/synthetic_panel.h"
@@ -58,16 +58,15 @@ std::string Row(int r, int g, int b, const std::array<double, 2>& xy, double lum
 // The panel's measurement file: black, then the grey, red, green and blue
 // ramps at the 8-bit grid levels.
 std::string PanelCsv(const SyntheticPanel& p) {
-  lutorix::ResetTables(false);
   std::string csv = Row(0, 0, 0, p.white, p.black);
   for (int k = 1; k < lutorix::kLevelCount; ++k) {
-    const int level = static_cast<int>(lutorix::g_LevelGrid[k]);
+    const int level = static_cast<int>(lutorix::kLevelGrid8Bit[k]);
     csv += Row(level, level, level, p.white, p.GreyLuminance(level));
   }
   const std::array<double, 2>* primaries[3] = {&p.red, &p.green, &p.blue};
   for (int c = 0; c < 3; ++c) {
     for (int k = 1; k < lutorix::kLevelCount; ++k) {
-      const int level = static_cast<int>(lutorix::g_LevelGrid[k]);
+      const int level = static_cast<int>(lutorix::kLevelGrid8Bit[k]);
       csv += Row(c == 0 ? level : 0, c == 1 ? level : 0, c == 2 ? level : 0, *primaries[c],
                  p.ChannelLuminance(c, level));
     }
@@ -135,10 +134,10 @@ class Soak : public ::testing::Test {
   fs::path home_;
 };
 
-int RunOnce(const SoakRun& run) {
+int RunOnce(const SoakRun& run, lutorix::RunState* finished) {
   std::vector<std::string> words{"lutorix"};
   words.insert(words.end(), run.args.begin(), run.args.end());
-  return lutorix::RunLutorix(words);
+  return lutorix::RunLutorix(words, finished);
 }
 
 TEST_F(Soak, EveryModeOverGeneratedPanels) {
@@ -163,12 +162,13 @@ TEST_F(Soak, EveryModeOverGeneratedPanels) {
     const SoakRun& run = failure ? kFailures[cycle % (sizeof kFailures / sizeof kFailures[0])]
                              : kCycle[step];
     int code;
+    lutorix::RunState finished;
     {
       const QuietStderr quiet;
-      code = RunOnce(run);
+      code = RunOnce(run, &finished);
     }
     ASSERT_EQ(code, run.exitCode) << "run " << i << ": " << run.args[0] << " "
-                                  << lutorix::g_Failure.what << ": " << lutorix::g_Failure.subject;
+                                  << finished.failure.what << ": " << finished.failure.subject;
     if (i == kCycleLength - 1) {  // the first cycle done: everything is warmed up
       files = OpenFileCount();
       heap = HeapBytesInUse();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calibration/calibration_file.h"
-#include "driver/globals.h"
+#include "support/global_run.h"
 #include "platform/byte_order.h"
 #include "sourcedata/source_fixture.h"
 #include "support/run_program.h"
@@ -27,12 +27,12 @@ constexpr int kModeSentinel = 9;
 
 void FreshRun(bool sevenBit = false) {
   ResetTables(sevenBit);
-  g_Failure = {};
-  g_CalibrationFile = std::make_unique<KavexCalibrationFile>();
+  g_Run.failure = {};
+  g_Run.calibration = std::make_shared<KavexCalibrationFile>(g_Run.scale);
 }
 
 void FillCorrections(int16_t value) {
-  for (auto& key : g_LevelCorrections) {
+  for (auto& key : g_Run.levelCorrections) {
     for (auto& row : key) {
       for (auto& v : row) v = value;
     }
@@ -46,8 +46,8 @@ std::string HeaderFor(const std::string& source) {
 // The tables the fixture block gives: every value, the luminance curves on
 // the active grid and the chromaticity records.
 void ExpectFixtureTables() {
-  const std::vector<double>* tables[4] = {&g_MeasRed, &g_MeasGreen, &g_MeasBlue, &g_MeasWhite};
-  const Curve* curves[4] = {&g_LumaRed, &g_LumaGreen, &g_LumaBlue, &g_LumaWhite};
+  const std::vector<double>* tables[4] = {&g_Run.measRed, &g_Run.measGreen, &g_Run.measBlue, &g_Run.measWhite};
+  const Curve* curves[4] = {&g_Run.lumaRed, &g_Run.lumaGreen, &g_Run.lumaBlue, &g_Run.lumaWhite};
   for (int ramp = 0; ramp < 4; ++ramp) {
     SCOPED_TRACE("ramp " + std::to_string(ramp));
     ASSERT_EQ(tables[ramp]->size(), 48u);
@@ -58,16 +58,16 @@ void ExpectFixtureTables() {
       EXPECT_EQ(table[3 * row], static_cast<double>(t.x));
       EXPECT_EQ(table[3 * row + 1], static_cast<double>(t.y));
       EXPECT_EQ(table[3 * row + 2], static_cast<double>(t.Y));
-      EXPECT_EQ((*curves[ramp])[row].x, g_LevelGrid[row]);
+      EXPECT_EQ((*curves[ramp])[row].x, g_Run.scale.grid[row]);
       EXPECT_EQ((*curves[ramp])[row].y, static_cast<double>(t.Y));
     }
   }
-  ASSERT_EQ(g_Chromaticities.size(), 16u);
+  ASSERT_EQ(g_Run.chromaticities.size(), 16u);
   const auto black = FixtureValue(lutorix_test::kBlack, 0);
-  const Chromaticities& first = g_Chromaticities[0];
+  const Chromaticities& first = g_Run.chromaticities[0];
   for (float x : {first.Rx, first.Gx, first.Bx, first.Wx}) EXPECT_EQ(x, black.x);
   for (float y : {first.Ry, first.Gy, first.By, first.Wy}) EXPECT_EQ(y, black.y);
-  const Chromaticities& top = g_Chromaticities[15];
+  const Chromaticities& top = g_Run.chromaticities[15];
   EXPECT_EQ(top.Rx, FixtureValue(lutorix_test::kRed, 15).x);
   EXPECT_EQ(top.Gy, FixtureValue(lutorix_test::kGreen, 15).y);
   EXPECT_EQ(top.Bx, FixtureValue(lutorix_test::kBlue, 15).x);
@@ -78,7 +78,7 @@ TEST(SourceReader, ReadsCompleteFileFromFolderAndClearsCorrectionsWithoutFile) {
   struct Case {
     const char* file;
     std::string bytes;
-    bool (*read)(const std::string&);
+    bool (*read)(RunState&, const std::string&);
     const char* id;
   };
   const Case cases[] = {{"LCD_B.dat", DatFile(15), ReadDatSource, "TOS5094"},
@@ -89,19 +89,19 @@ TEST(SourceReader, ReadsCompleteFileFromFolderAndClearsCorrectionsWithoutFile) {
     TempFolder dir;
     WriteFile(dir / c.file, c.bytes);
     FillCorrections(kSentinel);
-    g_CorrectionMode = kModeSentinel;
+    g_Run.correctionMode = kModeSentinel;
 
-    ASSERT_TRUE(c.read(dir.path()));
+    ASSERT_TRUE(c.read(g_Run, dir.path()));
     ExpectFixtureTables();
-    EXPECT_EQ(g_UseTemplate, 0);
-    EXPECT_EQ(g_RampRowCount, 15);
-    EXPECT_EQ(g_CalibrationFile->pnpId, c.id);
-    EXPECT_EQ(g_CalibrationFile->headerComment, HeaderFor(dir / c.file));
-    EXPECT_FALSE(g_CalibrationFile->nativeGamutText.empty());
+    EXPECT_EQ(g_Run.useTemplate, 0);
+    EXPECT_EQ(g_Run.rampRowCount, 15);
+    EXPECT_EQ(g_Run.calibration->pnpId, c.id);
+    EXPECT_EQ(g_Run.calibration->headerComment, HeaderFor(dir / c.file));
+    EXPECT_FALSE(g_Run.calibration->nativeGamutText.empty());
     // No level-correction file: the table is cleared, the mode left alone.
-    EXPECT_EQ(g_LevelCorrections[0][0][0], 0);
-    EXPECT_EQ(g_LevelCorrections[5][2][15], 0);
-    EXPECT_EQ(g_CorrectionMode, kModeSentinel);
+    EXPECT_EQ(g_Run.levelCorrections[0][0][0], 0);
+    EXPECT_EQ(g_Run.levelCorrections[5][2][15], 0);
+    EXPECT_EQ(g_Run.correctionMode, kModeSentinel);
   }
 }
 
@@ -109,10 +109,10 @@ TEST(SourceReader, LuminanceCurvesFollowTheSevenBitGrid) {
   FreshRun(/*sevenBit=*/true);
   TempFolder dir;
   WriteFile(dir / "LCD_B.dat", DatFile(15));
-  ASSERT_TRUE(ReadDatSource(dir.path()));
-  ASSERT_EQ(g_LumaWhite.size(), 16u);
-  EXPECT_EQ(g_LumaWhite[14].x, 118.0);
-  EXPECT_EQ(g_LumaBlue[15].x, 127.0);
+  ASSERT_TRUE(ReadDatSource(g_Run, dir.path()));
+  ASSERT_EQ(g_Run.lumaWhite.size(), 16u);
+  EXPECT_EQ(g_Run.lumaWhite[14].x, 118.0);
+  EXPECT_EQ(g_Run.lumaBlue[15].x, 127.0);
 }
 
 // Which file a source path leads to; the header comment names it. A 576-byte
@@ -184,11 +184,11 @@ TEST(SourceReader, ChoosesMeasurementAndCorrectionFiles) {
     for (const auto& file : c.files) WriteFile(dir / file.first, file.second);
     const std::string given = *c.given ? dir / c.given : dir.path();
 
-    ASSERT_TRUE(c.bin ? ReadBinSource(given) : ReadDatSource(given));
-    EXPECT_EQ(g_UseTemplate, 0);
-    EXPECT_EQ(g_CalibrationFile->headerComment, HeaderFor(dir / c.source));
-    EXPECT_EQ(g_CorrectionMode, c.mode);
-    EXPECT_EQ(g_LevelCorrections[0][0][0], c.mode == 1 ? 1 : 0);
+    ASSERT_TRUE(c.bin ? ReadBinSource(g_Run, given) : ReadDatSource(g_Run, given));
+    EXPECT_EQ(g_Run.useTemplate, 0);
+    EXPECT_EQ(g_Run.calibration->headerComment, HeaderFor(dir / c.source));
+    EXPECT_EQ(g_Run.correctionMode, c.mode);
+    EXPECT_EQ(g_Run.levelCorrections[0][0][0], c.mode == 1 ? 1 : 0);
   }
 }
 
@@ -198,13 +198,13 @@ TEST(SourceReader, BinFileGivenToDatReaderIsReadAsDatLayout) {
   const std::string bin = BinFile(15);
   WriteFile(dir / "x.bin", bin);
   WriteFile(dir / "LCD_C.dat", CorrectionFile(576));
-  ReadDatSource(dir / "x.bin");
-  EXPECT_EQ(g_CalibrationFile->headerComment, HeaderFor(dir / "x.bin"));
+  ReadDatSource(g_Run, dir / "x.bin");
+  EXPECT_EQ(g_Run.calibration->headerComment, HeaderFor(dir / "x.bin"));
   // The row count comes from bytes 12..15, the black triple from bytes 741..752.
-  EXPECT_EQ(g_RampRowCount, LoadLEInt32(reinterpret_cast<const uint8_t*>(bin.data()) + 12));
-  ASSERT_GE(g_MeasWhite.size(), 3u);
-  EXPECT_EQ(g_MeasWhite[0], LoadLEFloat32(reinterpret_cast<const uint8_t*>(bin.data()) + 741));
-  EXPECT_EQ(g_CorrectionMode, 1);
+  EXPECT_EQ(g_Run.rampRowCount, LoadLEInt32(reinterpret_cast<const uint8_t*>(bin.data()) + 12));
+  ASSERT_GE(g_Run.measWhite.size(), 3u);
+  EXPECT_EQ(g_Run.measWhite[0], LoadLEFloat32(reinterpret_cast<const uint8_t*>(bin.data()) + 741));
+  EXPECT_EQ(g_Run.correctionMode, 1);
 }
 
 TEST(SourceReader, NoMeasurementFileFallsBackToTemplateAndLeavesEverything) {
@@ -229,13 +229,13 @@ TEST(SourceReader, NoMeasurementFileFallsBackToTemplateAndLeavesEverything) {
     FillCorrections(kSentinel);
     const std::string given = *c.given ? dir / c.given : dir.path();
 
-    EXPECT_TRUE(c.bin ? ReadBinSource(given) : ReadDatSource(given));
-    EXPECT_EQ(g_UseTemplate, 1);
-    EXPECT_TRUE(g_MeasWhite.empty());
-    EXPECT_TRUE(g_Chromaticities.empty());
-    EXPECT_TRUE(g_CalibrationFile->headerComment.empty());
-    EXPECT_EQ(g_LevelCorrections[0][0][0], kSentinel);
-    EXPECT_EQ(g_CorrectionMode, 0);
+    EXPECT_TRUE(c.bin ? ReadBinSource(g_Run, given) : ReadDatSource(g_Run, given));
+    EXPECT_EQ(g_Run.useTemplate, 1);
+    EXPECT_TRUE(g_Run.measWhite.empty());
+    EXPECT_TRUE(g_Run.chromaticities.empty());
+    EXPECT_TRUE(g_Run.calibration->headerComment.empty());
+    EXPECT_EQ(g_Run.levelCorrections[0][0][0], kSentinel);
+    EXPECT_EQ(g_Run.correctionMode, 0);
   }
 }
 
@@ -254,23 +254,23 @@ TEST(SourceReader, RowCountDecidesCompletenessAndNeverReadsPastTheBlock) {
     WriteFile(dir / "LCD_B.dat", DatFile(c.count));
     WriteFile(dir / "LCD_C.dat", CorrectionFile(576));
 
-    EXPECT_EQ(ReadDatSource(dir.path()), c.complete);
-    EXPECT_EQ(g_RampRowCount, c.count);
-    EXPECT_EQ(g_Chromaticities.size(), c.records);
-    EXPECT_EQ(g_MeasRed.size(), 3 * c.records);
+    EXPECT_EQ(ReadDatSource(g_Run, dir.path()), c.complete);
+    EXPECT_EQ(g_Run.rampRowCount, c.count);
+    EXPECT_EQ(g_Run.chromaticities.size(), c.records);
+    EXPECT_EQ(g_Run.measRed.size(), 3 * c.records);
     // The correction table is loaded whether or not the tables are complete.
-    EXPECT_EQ(g_CorrectionMode, 1);
-    EXPECT_EQ(g_LevelCorrections[5][2][15], 288);
+    EXPECT_EQ(g_Run.correctionMode, 1);
+    EXPECT_EQ(g_Run.levelCorrections[5][2][15], 288);
     if (c.complete) {
       ExpectFixtureTables();
-      EXPECT_EQ(g_CalibrationFile->pnpId, "TOS5094");
+      EXPECT_EQ(g_Run.calibration->pnpId, "TOS5094");
     } else {
-      EXPECT_TRUE(g_LumaWhite.empty());
-      EXPECT_TRUE(g_CalibrationFile->pnpId.empty());
-      EXPECT_TRUE(g_CalibrationFile->nativeGamutText.empty());
-      EXPECT_EQ(g_Failure.what, "incomplete measurement file: row count " +
+      EXPECT_TRUE(g_Run.lumaWhite.empty());
+      EXPECT_TRUE(g_Run.calibration->pnpId.empty());
+      EXPECT_TRUE(g_Run.calibration->nativeGamutText.empty());
+      EXPECT_EQ(g_Run.failure.what, "incomplete measurement file: row count " +
                                     std::to_string(c.count) + " (15 needed)");
-      EXPECT_EQ(g_Failure.subject, dir / "LCD_B.dat");
+      EXPECT_EQ(g_Run.failure.subject, dir / "LCD_B.dat");
     }
   }
 }
@@ -280,10 +280,10 @@ TEST(SourceReader, TruncatedFileIsRefused) {
   FreshRun();
   TempFolder dir;
   WriteFile(dir / "LCD_B.dat", DatFile(15).substr(0, 400));
-  EXPECT_FALSE(ReadDatSource(dir.path()));
-  EXPECT_EQ(g_Failure.what, "truncated DAT measurement file: 400 of 753 bytes");
-  EXPECT_TRUE(g_MeasRed.empty());
-  EXPECT_EQ(g_UseTemplate, 0);
+  EXPECT_FALSE(ReadDatSource(g_Run, dir.path()));
+  EXPECT_EQ(g_Run.failure.what, "truncated DAT measurement file: 400 of 753 bytes");
+  EXPECT_TRUE(g_Run.measRed.empty());
+  EXPECT_EQ(g_Run.useTemplate, 0);
 }
 
 TEST(SourceReader, PanelIdentifierStopsAtNulOrFieldEnd) {
@@ -297,11 +297,11 @@ TEST(SourceReader, PanelIdentifierStopsAtNulOrFieldEnd) {
     TempFolder dir;
     WriteFile(dir / "LCD_B.dat", DatFile(15, c.first));
     WriteFile(dir / "native.bin", BinFile(15, c.first));
-    ASSERT_TRUE(ReadDatSource(dir.path()));
-    EXPECT_EQ(g_CalibrationFile->pnpId, c.second);
+    ASSERT_TRUE(ReadDatSource(g_Run, dir.path()));
+    EXPECT_EQ(g_Run.calibration->pnpId, c.second);
     FreshRun();
-    ASSERT_TRUE(ReadBinSource(dir.path()));
-    EXPECT_EQ(g_CalibrationFile->pnpId, c.second);
+    ASSERT_TRUE(ReadBinSource(g_Run, dir.path()));
+    EXPECT_EQ(g_Run.calibration->pnpId, c.second);
   }
 }
 
@@ -336,16 +336,16 @@ TEST(SourceReader, LevelCorrectionFileSizes) {
     WriteFile(dir / (c.bin ? "native.bin" : "LCD_B.dat"), c.bin ? BinFile(15) : DatFile(15));
     WriteFile(dir / (c.bin ? "adj.bin" : "LCD_C.dat"), CorrectionFile(c.size));
     FillCorrections(kSentinel);
-    g_CorrectionMode = kModeSentinel;
+    g_Run.correctionMode = kModeSentinel;
 
-    ASSERT_TRUE(c.bin ? ReadBinSource(dir.path()) : ReadDatSource(dir.path()));
-    EXPECT_EQ(g_CorrectionMode, c.mode);
+    ASSERT_TRUE(c.bin ? ReadBinSource(g_Run, dir.path()) : ReadDatSource(g_Run, dir.path()));
+    EXPECT_EQ(g_Run.correctionMode, c.mode);
     for (int row = 0; row < 18; ++row) {
       for (int v = 0; v < 16; ++v) {
         const int expected = row < c.rows && v < c.perRow ? row * c.perRow + v + 1
                              : c.cleared                  ? 0
                                                           : kSentinel;
-        ASSERT_EQ(g_LevelCorrections[row / 3][row % 3][v], expected)
+        ASSERT_EQ(g_Run.levelCorrections[row / 3][row % 3][v], expected)
             << "row " << row << " value " << v;
       }
     }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calibration/calibration_file.h"
-#include "driver/globals.h"
+#include "support/global_run.h"
 #include "platform/byte_order.h"
 #include "sourcedata/source_reader.h"
 #include "support/run_program.h"
@@ -20,14 +20,14 @@ using lutorix_test::TempFolder;
 
 void FreshRun() {
   ResetTables(false);
-  g_Failure = {};
-  g_CalibrationFile = std::make_unique<KavexCalibrationFile>();
+  g_Run.failure = {};
+  g_Run.calibration = std::make_shared<KavexCalibrationFile>(g_Run.scale);
 }
 
 // Measurement tables of `rows` rows (row 0 black) whose values are not exact
 // in float32, so the narrowing shows.
 void FillMeasurements(int rows) {
-  std::vector<double>* tables[4] = {&g_MeasWhite, &g_MeasRed, &g_MeasGreen, &g_MeasBlue};
+  std::vector<double>* tables[4] = {&g_Run.measWhite, &g_Run.measRed, &g_Run.measGreen, &g_Run.measBlue};
   for (int t = 0; t < 4; ++t) {
     tables[t]->clear();
     for (int row = 0; row < rows; ++row) {
@@ -41,7 +41,7 @@ void FillMeasurements(int rows) {
 
 void FillCorrectionPattern() {
   int16_t value = -200;
-  for (auto& key : g_LevelCorrections) {
+  for (auto& key : g_Run.levelCorrections) {
     for (auto& row : key) {
       for (auto& v : row) v = value++;
     }
@@ -63,9 +63,9 @@ TEST(SourceWriter, NegatedByteSum) {
 
 struct LayoutCase {
   const char* name;
-  bool (*write)(std::string);
-  bool (*writeCorrections)(std::string);
-  bool (*read)(const std::string&);
+  bool (*write)(RunState&, std::string);
+  bool (*writeCorrections)(RunState&, std::string);
+  bool (*read)(RunState&, const std::string&);
   const char* correctionName;
   std::size_t size;
   std::size_t block, magic, panelId, rowCount, checksum;
@@ -84,17 +84,17 @@ TEST(SourceWriter, MeasurementsSurviveWriteAndReadBack) {
     FreshRun();
     FillMeasurements(16);
     FillCorrectionPattern();
-    g_PanelId = "ABC";
-    const std::vector<double> written[4] = {g_MeasWhite, g_MeasRed, g_MeasGreen, g_MeasBlue};
+    g_Run.panelId = "ABC";
+    const std::vector<double> written[4] = {g_Run.measWhite, g_Run.measRed, g_Run.measGreen, g_Run.measBlue};
     int16_t corrections[6][3][16];
-    std::memcpy(corrections, g_LevelCorrections, sizeof corrections);
+    std::memcpy(corrections, g_Run.levelCorrections, sizeof corrections);
     TempFolder dir;
-    ASSERT_TRUE(layout.write(dir / layout.name));
-    ASSERT_TRUE(layout.writeCorrections(dir / layout.name));
+    ASSERT_TRUE(layout.write(g_Run, dir / layout.name));
+    ASSERT_TRUE(layout.writeCorrections(g_Run, dir / layout.name));
 
     FreshRun();
-    ASSERT_TRUE(layout.read(dir / layout.name));
-    const std::vector<double>* read[4] = {&g_MeasWhite, &g_MeasRed, &g_MeasGreen, &g_MeasBlue};
+    ASSERT_TRUE(layout.read(g_Run, dir / layout.name));
+    const std::vector<double>* read[4] = {&g_Run.measWhite, &g_Run.measRed, &g_Run.measGreen, &g_Run.measBlue};
     for (int t = 0; t < 4; ++t) {
       ASSERT_EQ(read[t]->size(), 48u);
       for (std::size_t i = 0; i < 48; ++i) {
@@ -102,9 +102,9 @@ TEST(SourceWriter, MeasurementsSurviveWriteAndReadBack) {
             << "table " << t << " value " << i;
       }
     }
-    EXPECT_EQ(g_CalibrationFile->pnpId, "ABC");
-    EXPECT_EQ(std::memcmp(corrections, g_LevelCorrections, sizeof corrections), 0);
-    EXPECT_EQ(g_CorrectionMode, 1);
+    EXPECT_EQ(g_Run.calibration->pnpId, "ABC");
+    EXPECT_EQ(std::memcmp(corrections, g_Run.levelCorrections, sizeof corrections), 0);
+    EXPECT_EQ(g_Run.correctionMode, 1);
   }
 }
 
@@ -123,9 +123,9 @@ TEST(SourceWriter, FileFieldsAndChecksum) {
       SCOPED_TRACE(std::string(layout.name) + " id '" + id.panelId + "'");
       FreshRun();
       FillMeasurements(16);
-      g_PanelId = id.panelId;
+      g_Run.panelId = id.panelId;
       TempFolder dir;
-      ASSERT_TRUE(layout.write(dir / layout.name));
+      ASSERT_TRUE(layout.write(g_Run, dir / layout.name));
       const std::string file = ReadFile(dir / layout.name);
       ASSERT_EQ(file.size(), layout.size);
       const bool dat = layout.size == 753;
@@ -149,19 +149,19 @@ TEST(SourceWriter, FileFieldsAndChecksum) {
 TEST(SourceWriter, MissingRowsStayZeroAndCountStaysFifteen) {
   FreshRun();
   FillMeasurements(4);  // black and three rows
-  g_MeasRed.resize(6);  // black and one row: a shorter colour table reads nothing extra
+  g_Run.measRed.resize(6);  // black and one row: a shorter colour table reads nothing extra
   TempFolder dir;
-  ASSERT_TRUE(WriteDatFromMeasurements(dir / "p.dat"));
+  ASSERT_TRUE(WriteDatFromMeasurements(g_Run, dir / "p.dat"));
   const std::string file = ReadFile(dir / "p.dat");
   const uint8_t* block = Bytes(file) + 21;
-  EXPECT_EQ(LoadLEFloat32(block + 540 + 24), static_cast<float>(g_MeasWhite[9]));  // grey row 3
+  EXPECT_EQ(LoadLEFloat32(block + 540 + 24), static_cast<float>(g_Run.measWhite[9]));  // grey row 3
   EXPECT_EQ(LoadLEFloat32(block + 540 + 36), 0.0f);                                // grey row 4
-  EXPECT_EQ(LoadLEFloat32(block + 0), static_cast<float>(g_MeasRed[3]));           // red row 1
+  EXPECT_EQ(LoadLEFloat32(block + 0), static_cast<float>(g_Run.measRed[3]));           // red row 1
   EXPECT_EQ(LoadLEFloat32(block + 12), 0.0f);                                      // red row 2
   EXPECT_EQ(LoadLEInt32(Bytes(file) + 12), 15);
 
   FreshRun();  // no measurements at all: an all-zero block with checksum 0
-  ASSERT_TRUE(WriteBinFromMeasurements(dir / "p.bin"));
+  ASSERT_TRUE(WriteBinFromMeasurements(g_Run, dir / "p.bin"));
   const std::string empty = ReadFile(dir / "p.bin");
   EXPECT_EQ(empty.substr(0, 732), std::string(732, '\0'));
   EXPECT_EQ(LoadLE32(Bytes(empty) + 764), 0u);
@@ -169,10 +169,10 @@ TEST(SourceWriter, MissingRowsStayZeroAndCountStaysFifteen) {
 
 TEST(SourceWriter, CorrectionsGoBesideTheOutputInFileOrder) {
   FreshRun();
-  g_LevelCorrections[1][2][3] = -2;  // row 5, value 3: byte offset (5 * 16 + 3) * 2
+  g_Run.levelCorrections[1][2][3] = -2;  // row 5, value 3: byte offset (5 * 16 + 3) * 2
   TempFolder dir;
-  ASSERT_TRUE(WriteLcdCBeside(dir / "panel.dat"));
-  ASSERT_TRUE(WriteAdjBeside(dir / "panel.bin"));
+  ASSERT_TRUE(WriteLcdCBeside(g_Run, dir / "panel.dat"));
+  ASSERT_TRUE(WriteAdjBeside(g_Run, dir / "panel.bin"));
   for (const char* name : {"LCD_C.dat", "adj.bin"}) {
     SCOPED_TRACE(name);
     const std::string file = ReadFile(dir / name);
@@ -185,7 +185,7 @@ TEST(SourceWriter, CorrectionsGoBesideTheOutputInFileOrder) {
 TEST(SourceWriter, UnwritableFileIsReportedWithItsPath) {
   struct Case {
     const char* name;
-    bool (*write)(std::string);
+    bool (*write)(RunState&, std::string);
     const char* given;   // the output path, inside a missing folder
     const char* target;  // the file the writer aims at
   };
@@ -201,9 +201,9 @@ TEST(SourceWriter, UnwritableFileIsReportedWithItsPath) {
     SCOPED_TRACE(c.name);
     FreshRun();
     FillMeasurements(16);
-    EXPECT_FALSE(c.write(missing + "/" + c.given));
-    EXPECT_EQ(g_Failure.what.rfind("cannot write ", 0), 0u) << g_Failure.what;
-    EXPECT_NE(g_Failure.subject.find(c.target), std::string::npos) << g_Failure.subject;
+    EXPECT_FALSE(c.write(g_Run, missing + "/" + c.given));
+    EXPECT_EQ(g_Run.failure.what.rfind("cannot write ", 0), 0u) << g_Run.failure.what;
+    EXPECT_NE(g_Run.failure.subject.find(c.target), std::string::npos) << g_Run.failure.subject;
   }
 }
 

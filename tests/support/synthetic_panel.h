@@ -1,6 +1,6 @@
 // Measurement tables of a made-up panel, for tests of everything that reads
-// them: fills g_MeasWhite/Red/Green/Blue, g_LumaWhite/Red/Green/Blue and
-// g_Chromaticities as a reader does for a complete measurement (16 grid
+// them: fills g_Run.measWhite/Red/Green/Blue, g_Run.lumaWhite/Red/Green/Blue and
+// g_Run.chromaticities as a reader does for a complete measurement (16 grid
 // levels, row 0 black). Call lutorix::ResetTables first; the grid and the
 // level scale in force (8-bit or 7-bit) are used.
 #pragma once
@@ -9,7 +9,8 @@
 #include <cmath>
 #include <vector>
 
-#include "driver/globals.h"
+#include "core/run_state.h"
+#include "support/global_run.h"
 
 namespace lutorix_test {
 
@@ -38,7 +39,7 @@ struct SyntheticPanel {
       const int slot = static_cast<int>(level) % 8;
       return black + darkNoise * kPattern[(slot + 3 * channel) % 8];
     }
-    const double u = (level - dark) / (lutorix::g_InputLevelMax - dark);
+    const double u = (level - dark) / (lutorix::g_Run.scale.inputMax - dark);
     return black + peak[channel] * std::pow(u, exponent[channel]);
   }
 
@@ -53,14 +54,14 @@ struct SyntheticPanel {
 // Fills the measurement tables from `panel`.
 inline void FillMeasurementTables(const SyntheticPanel& panel) {
   using namespace lutorix;
-  std::vector<double>* tables[4] = {&g_MeasWhite, &g_MeasRed, &g_MeasGreen, &g_MeasBlue};
-  Curve* lumas[4] = {&g_LumaWhite, &g_LumaRed, &g_LumaGreen, &g_LumaBlue};
+  std::vector<double>* tables[4] = {&g_Run.measWhite, &g_Run.measRed, &g_Run.measGreen, &g_Run.measBlue};
+  Curve* lumas[4] = {&g_Run.lumaWhite, &g_Run.lumaRed, &g_Run.lumaGreen, &g_Run.lumaBlue};
   const std::array<double, 2>* colours[4] = {&panel.white, &panel.red, &panel.green, &panel.blue};
   for (int t = 0; t < 4; ++t) {
     tables[t]->clear();
     lumas[t]->clear();
     for (int k = 0; k < kLevelCount; ++k) {
-      const double level = g_LevelGrid[k];
+      const double level = g_Run.scale.grid[k];
       const std::array<double, 2>& xy = k == 0 ? panel.white : *colours[t];
       const double y = k == 0   ? panel.black
                        : t == 0 ? panel.GreyLuminance(level)
@@ -69,14 +70,14 @@ inline void FillMeasurementTables(const SyntheticPanel& panel) {
       lumas[t]->push_back({level, y});
     }
   }
-  g_Chromaticities.clear();
+  g_Run.chromaticities.clear();
   for (int k = 0; k < kLevelCount; ++k) {
     const auto xy = [k](const std::vector<double>& table, int i) {
       return static_cast<float>(table[3 * k + i]);
     };
-    g_Chromaticities.push_back({xy(g_MeasRed, 0), xy(g_MeasRed, 1), xy(g_MeasGreen, 0),
-                                xy(g_MeasGreen, 1), xy(g_MeasBlue, 0), xy(g_MeasBlue, 1),
-                                xy(g_MeasWhite, 0), xy(g_MeasWhite, 1)});
+    g_Run.chromaticities.push_back({xy(g_Run.measRed, 0), xy(g_Run.measRed, 1), xy(g_Run.measGreen, 0),
+                                xy(g_Run.measGreen, 1), xy(g_Run.measBlue, 0), xy(g_Run.measBlue, 1),
+                                xy(g_Run.measWhite, 0), xy(g_Run.measWhite, 1)});
   }
 }
 

@@ -1,4 +1,4 @@
-#include "driver/registry_record.h"
+#include "sourcedata/registry_record.h"
 
 #include "platform/registry.h"
 

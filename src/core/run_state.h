@@ -1,0 +1,69 @@
+// The working data of one calibration run: the level scale in force, the
+// measurement tables the readers fill, the level corrections, the control
+// curves and level tables the computations adjust, the two CT.dat images and
+// the failure of the step that failed. Each run owns one; nothing is shared
+// between runs but constant data.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/failure.h"
+#include "core/level_scale.h"
+#include "core/reference.h"
+#include "core/values.h"
+
+namespace lutorix {
+
+class CCalibrationFile;
+
+struct RunState {
+  // Fresh tables for the 8-bit or the 7-bit level scale.
+  explicit RunState(bool sevenBit = false);
+
+  LevelScale scale;
+  int rampRowCount = 15;
+
+  // The reference curves of `scale`.
+  const ReferenceCurves& reference() const { return ReferenceCurvesFor(scale); }
+
+  // The 21 control curves (index = curve type).
+  std::vector<Curve> controlCurves;
+
+  // Measurement tables: x, y, Y per row, row 0 black, 48 values when complete.
+  std::vector<double> measWhite, measRed, measGreen, measBlue;
+  Curve lumaWhite, lumaRed, lumaGreen, lumaBlue;
+  std::vector<Chromaticities> chromaticities;
+
+  // Per-level corrections in thousandths: [white-point key][channel][value].
+  int16_t levelCorrections[6][3][16]{};
+  int correctionMode = 0;  // 0: no table loaded; 1 or 2: a table was loaded
+
+  // Level tables of the computations: one entry per chromaticity record after
+  // the first (entry k belongs to grid level k + 1).
+  std::vector<Matrix3> levelXyzToRgb;
+  std::map<int, std::array<ColorTriple, 3>> levelBalance;
+  std::map<int, std::map<int, ColorTriple>> levelBalanceByKey;
+  Curve sampledCurve;
+
+  // Panel and source state, and the two CT.dat images: the one written and
+  // the one read.
+  std::string panelId;
+  int useTemplate = 0;
+  uint8_t ctDatImage[kCtDatImageSize]{};
+  uint8_t ctDatInput[kCtDatImageSize]{};
+
+  // The run's calibration object, which the readers and computations fill;
+  // null when there is none.
+  std::shared_ptr<CCalibrationFile> calibration;
+
+  Failure failure;
+  // Records a failure and returns false, so steps can `return run.Fail(...)`.
+  bool Fail(const std::string& what, const std::string& subject);
+};
+
+}  // namespace lutorix
