@@ -128,7 +128,7 @@ PanelResult CalibratePanel(const LotPanel& panel, const LotOptions& options) {
   ReportInputs inputs;
   Report report;
   if (!ReadReportInputs(panel.source, JoinPath(folder, "CT.dat"), &inputs) ||
-      !BuildReport(std::move(inputs), &report) ||
+      !BuildReport(std::move(inputs), &report, !options.reports) ||
       (options.reports && !WriteHtmlReport(report, JoinPath(folder, "report.html")))) {
     result.failure = FailureText();
     return result;
