@@ -186,18 +186,17 @@ bench_lot() {
   ((smoke)) && count=${panels:-300}
   distinct=$((count < 200 ? count : 200))
   mkdir -p "$lot/in"
-  python3 - "$lot/in" "$distinct" <<'PY' || fail "cannot generate the lot's panels"
-import sys
+  python3 - "$lot/in" "$distinct" "$count" <<'PY' || fail "cannot generate the lot's panels"
+import shutil, sys
 sys.path.insert(0, "tools")
 import make_panel_csv
-folder, count = sys.argv[1], int(sys.argv[2])
-for seed in range(1, count + 1):
+folder, distinct, count = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+for seed in range(1, distinct + 1):
     make_panel_csv.main(["--out", f"{folder}/p{seed}.csv", "--seed", str(seed),
                          "--noise-floor", "0.02,0.01,0.04"])
+for i in range(distinct + 1, count + 1):
+    shutil.copyfile(f"{folder}/p{(i - 1) % distinct + 1}.csv", f"{folder}/p{i}.csv")
 PY
-  for ((i = distinct + 1; i <= count; ++i)); do
-    cp "$lot/in/p$(((i - 1) % distinct + 1)).csv" "$lot/in/p$i.csv"
-  done
   # The single-panel commands get their output folders made beforehand.
   (cd "$lot/in" && ls) | sed 's/\.csv$//' >"$lot/names.txt"
   sed "s|^|$lot/single/|" "$lot/names.txt" | xargs mkdir -p
