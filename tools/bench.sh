@@ -20,6 +20,16 @@
 #   tools/bench.sh --realtime           runs timed under real-time priority (root):
 #                                       on a shared machine, other work then
 #                                       cannot take the processor mid-run
+#   tools/bench.sh lot [--panels N]     the lot alone (below); N 10000 by default
+#
+# The lot (id "lot"): N simulated panels (tools/make_panel_csv.py with
+# instrument noise, seeded; a few hundred distinct ones copied under further
+# names) calibrated once by `--lot IN OUT --jobs 2` (with verdicts and the
+# summary) and once by one `-c` process per panel, two at a time
+# (`xargs -P 2`), then by `--lot --jobs 1`. Each is run once, one after the
+# other; the ratio is the xargs time over the --jobs 2 time. Budget: at least
+# 3 x, and the lot's peak memory under 64 MiB. --smoke makes it 300 panels,
+# budget not checked.
 #
 # Builds a Release build in build-bench (with the benchmarks of the program's
 # parts, build-bench/bench/lutorix_bench) and works in build-bench/run. Needs
@@ -32,6 +42,7 @@ rounds=10
 runs=10
 warmup=2
 smoke=0
+panels=
 realtime=()
 wanted=()
 while (($#)); do
@@ -40,6 +51,7 @@ while (($#)); do
     --runs) runs=$2; shift 2 ;;
     --smoke) smoke=1; rounds=1; runs=2; warmup=0; shift ;;
     --realtime) realtime=(chrt -f 10); shift ;;
+    --panels) panels=$2; shift 2 ;;
     -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     -*) echo "bench.sh: unknown option '$1'" >&2; exit 2 ;;
     *) wanted+=("$1"); shift ;;
@@ -76,7 +88,7 @@ fail() {
   exit 2
 }
 
-ids=$(printf '%s\n' "${modes[@]}" | cut -d'|' -f1 | tr '\n' ' ')
+ids="$(printf '%s\n' "${modes[@]}" | cut -d'|' -f1 | tr '\n' ' ')lot "
 for id in "${wanted[@]}"; do
   [[ " $ids" == *" $id "* ]] || fail "no mode '$id' (the modes: $ids)"
 done
@@ -159,6 +171,59 @@ machine() {
     "$(. /etc/os-release && echo "$PRETTY_NAME"), kernel $(uname -r)"
 }
 
+# Prints "<seconds> <peak KiB>" of one run of the command line, which must
+# exit 0 (or 5 for a lot with a panel out of its tolerances).
+timed_run() {
+  local status=0
+  /usr/bin/time -f '%e %M' -o "$work/lot-time.txt" "$@" >/dev/null 2>"$work/lot-run.err" || status=$?
+  ((status == 0 || status == 5)) || { cat "$work/lot-run.err" >&2; fail "failed ($status): $*"; }
+  tail -n 1 "$work/lot-time.txt"
+}
+
+# The lot against one process per panel; false when over budget.
+bench_lot() {
+  local count=${panels:-10000} distinct lot=$work/lot i
+  ((smoke)) && count=${panels:-300}
+  distinct=$((count < 200 ? count : 200))
+  mkdir -p "$lot/in"
+  python3 - "$lot/in" "$distinct" "$count" <<'PY' || fail "cannot generate the lot's panels"
+import shutil, sys
+sys.path.insert(0, "tools")
+import make_panel_csv
+folder, distinct, count = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+for seed in range(1, distinct + 1):
+    make_panel_csv.main(["--out", f"{folder}/p{seed}.csv", "--seed", str(seed),
+                         "--noise-floor", "0.02,0.01,0.04"])
+for i in range(distinct + 1, count + 1):
+    shutil.copyfile(f"{folder}/p{(i - 1) % distinct + 1}.csv", f"{folder}/p{i}.csv")
+PY
+  # The single-panel commands get their output folders made beforehand.
+  (cd "$lot/in" && ls) | sed 's/\.csv$//' >"$lot/names.txt"
+  sed "s|^|$lot/single/|" "$lot/names.txt" | xargs mkdir -p
+
+  local lot2 single lot1
+  read -r -a lot2 <<<"$(timed_run "${realtime[@]}" "$lutorix" --lot "$lot/in" "$lot/out2" --jobs 2)"
+  read -r -a single <<<"$(timed_run "${realtime[@]}" xargs -P 2 -I{} -a "$lot/names.txt" \
+    "$lutorix" -c {} "$lot/in/{}.csv" "$lot/single/{}/result")"
+  read -r -a lot1 <<<"$(timed_run "${realtime[@]}" "$lutorix" --lot "$lot/in" "$lot/out1" --jobs 1)"
+  [[ $(ls "$lot/out2" | wc -l) -eq $((count + 3)) ]] || fail "--lot did not write every panel"
+
+  local verdict=ok ratio peak=${lot2[1]}
+  ((lot1[1] > peak)) && peak=${lot1[1]}
+  ratio=$(awk -v s="${single[0]}" -v l="${lot2[0]}" 'BEGIN {printf "%.2f", s / l}')
+  awk -v r="$ratio" 'BEGIN {exit !(r < 3)}' && verdict=over
+  ((peak >= 65536)) && verdict=over
+  ((smoke)) && verdict=-
+  echo "lot: $count panels ($distinct distinct)"
+  awk -v s="${single[0]}" -v a="${lot2[0]}" -v b="${lot1[0]}" -v n="$count" -v r="$ratio" \
+    -v p="$peak" -v v="$verdict" 'BEGIN {
+      printf "  one -c process per panel, xargs -P 2  %8.1f s  %6.2f ms/panel\n", s, s * 1000 / n
+      printf "  --lot --jobs 2                        %8.1f s  %6.2f ms/panel\n", a, a * 1000 / n
+      printf "  --lot --jobs 1                        %8.1f s  %6.2f ms/panel\n", b, b * 1000 / n
+      printf "  ratio %.2fx (budget 3x), lot peak memory %.1f MiB (budget 64 MiB)  %s\n", r, p / 1024, v }'
+  [[ $verdict != over ]]
+}
+
 install_packages
 command -v hyperfine >/dev/null && [[ -x /usr/bin/time ]] || fail "hyperfine or /usr/bin/time is missing"
 build
@@ -202,6 +267,9 @@ for entry in "${modes[@]}"; do
       printf "%-6s %-36s %6.1f ms %6.1f ms %6.2fx %6.1fx %5.1f MiB  %s\n", id, cmd, m * 1000,
         f * 1000, r, b, p / 1024, v }'
 done
+if ((${#wanted[@]} == 0)) || [[ " ${wanted[*]} " == *" lot "* ]]; then
+  bench_lot || over+=(lot)
+fi
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 if ((smoke)); then

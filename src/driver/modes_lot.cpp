@@ -119,7 +119,7 @@ PanelResult CalibratePanel(const LotPanel& panel, const LotOptions& options) {
   ReportInputs inputs;
   Report report;
   if (!ReadReportInputs(run, panel.source, JoinPath(folder, "CT.dat"), &inputs) ||
-      !BuildReport(run, std::move(inputs), &report) ||
+      !BuildReport(run, std::move(inputs), &report, !options.reports) ||
       (options.reports && !WriteHtmlReport(run, report, JoinPath(folder, "report.html")))) {
     result.failure = FailureText(run);
     return result;

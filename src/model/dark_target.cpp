@@ -28,20 +28,17 @@ std::vector<double> DarkDirections(const PanelModel& model) {
 
 // The smallest share of the black's tint that brings the target at
 // luminance `y` within the panel's colours (0 when the white is within
-// reach, 1 when no share does).
-double ShareNeeded(const std::vector<double>& directions, const ColorTriple& white,
+// reach, 1 when no share does). `directions` is the elimination of
+// DarkDirections, null when that matrix is singular.
+double ShareNeeded(const SmallElimination* directions, const ColorTriple& white,
                    const ColorTriple& black, double y) {
+  if (directions == nullptr) return 0;
   // Each channel's light at share g is (1 - g) a + g b: a for the white
   // target, b for the black plus white light.
-  std::vector<double> a, b;
   const double above = y - black[1];
-  if (!SolveSmallSystem(3, directions,
-                        {y * white[0] - black[0], y * white[1] - black[1], y * white[2] - black[2]},
-                        &a) ||
-      !SolveSmallSystem(3, directions, {above * white[0], above * white[1], above * white[2]},
-                        &b)) {
-    return 0;
-  }
+  double a[3] = {y * white[0] - black[0], y * white[1] - black[1], y * white[2] - black[2]};
+  double b[3] = {above * white[0], above * white[1], above * white[2]};
+  if (!directions->Solve(a) || !directions->Solve(b)) return 0;
   double share = 0;
   for (std::size_t c = 0; c < 3; ++c) {
     if (a[c] >= 0) continue;
@@ -57,11 +54,13 @@ std::vector<double> BlackTintShares(const PanelModel& model, const ColorTriple& 
   const std::size_t n = luminance.size();
   std::vector<double> needed(n, 0.0), shares(n, 0.0);
   if (n < 2) return shares;
-  const std::vector<double> directions = DarkDirections(model);
+  // One elimination of the directions serves every input.
+  SmallElimination directions;
+  const bool solvable = directions.Reduce(3, DarkDirections(model));
   const ColorTriple black = model.BlackXyz();
   std::size_t highest = 0;  // the highest input out of reach
   for (std::size_t i = 1; i < n; ++i) {
-    needed[i] = ShareNeeded(directions, white, black, luminance[i]);
+    needed[i] = ShareNeeded(solvable ? &directions : nullptr, white, black, luminance[i]);
     if (needed[i] > 0) highest = i;
   }
   shares[0] = 1;

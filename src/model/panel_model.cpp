@@ -25,16 +25,19 @@ const Xyy& ReadingAt(const PanelMeasurements& m, int channel, std::size_t k) {
 // Luminance (cd/m2) above which a reading's chromaticity must be usable.
 constexpr double kReadingWithLight = 0.2;
 
-bool CheckReading(RunState& run, const Xyy& r, const std::string& where) {
+// `where` names the reading; it is called only for a failure, so that the
+// check of the 1,000 readings of a smoothed panel composes no text.
+template <typename Where>
+bool CheckReading(RunState& run, const Xyy& r, const Where& where) {
   if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.Y)) {
-    return run.Fail("measurement is not a finite number", where);
+    return run.Fail("measurement is not a finite number", where());
   }
   // Near black an instrument's noise may leave Y a little below zero and the
   // chromaticity anywhere, even off the diagram: such readings are what the
   // panel gave, and the fit weighs them by their noise. A reading with light
   // needs a chromaticity.
   if (r.Y > kReadingWithLight && r.y <= 0) {
-    return run.Fail("measurement has no usable chromaticity", where);
+    return run.Fail("measurement has no usable chromaticity", where());
   }
   return true;
 }
@@ -47,7 +50,7 @@ bool CheckMeasurements(RunState& run, const PanelMeasurements& m) {
       return run.Fail("measured levels are not ascending", LevelText(levels[k]));
     }
   }
-  if (!CheckReading(run, m.black, "black")) return false;
+  if (!CheckReading(run, m.black, [] { return std::string("black"); })) return false;
   for (int t = 0; t < 4; ++t) {
     const std::vector<Xyy>& ramp = m.ramps[static_cast<std::size_t>(t)];
     if (ramp.size() + 1 != levels.size()) {
@@ -55,10 +58,10 @@ bool CheckMeasurements(RunState& run, const PanelMeasurements& m) {
                   std::string(kRampNames[t]) + ": " + std::to_string(ramp.size()));
     }
     for (std::size_t k = 0; k < ramp.size(); ++k) {
-      if (!CheckReading(run, ramp[k],
-                        std::string(kRampNames[t]) + " at level " + LevelText(levels[k + 1]))) {
-        return false;
-      }
+      const auto where = [&] {
+        return std::string(kRampNames[t]) + " at level " + LevelText(levels[k + 1]);
+      };
+      if (!CheckReading(run, ramp[k], where)) return false;
     }
   }
   return true;

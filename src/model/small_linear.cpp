@@ -5,33 +5,56 @@
 
 namespace lutorix {
 
-bool SolveSmallSystem(std::size_t n, std::vector<double> a, std::vector<double> b,
-                      std::vector<double>* x) {
-  if (a.size() != n * n || b.size() != n) return false;
+bool SmallElimination::Reduce(std::size_t n, std::vector<double> a) {
+  if (a.size() != n * n) return false;
+  std::vector<double> factors(n * n, 0.0);
+  std::vector<std::size_t> pivots(n);
   for (std::size_t col = 0; col < n; ++col) {
     std::size_t pivot = col;
     for (std::size_t row = col + 1; row < n; ++row) {
       if (std::fabs(a[n * row + col]) > std::fabs(a[n * pivot + col])) pivot = row;
     }
     if (!(std::fabs(a[n * pivot + col]) > 0)) return false;
+    pivots[col] = pivot;
     if (pivot != col) {
       for (std::size_t k = 0; k < n; ++k) std::swap(a[n * col + k], a[n * pivot + k]);
-      std::swap(b[col], b[pivot]);
     }
     for (std::size_t row = col + 1; row < n; ++row) {
       const double factor = a[n * row + col] / a[n * col + col];
       for (std::size_t k = col; k < n; ++k) a[n * row + k] -= factor * a[n * col + k];
-      b[row] -= factor * b[col];
+      factors[n * col + row] = factor;
     }
   }
-  std::vector<double> solved(n);
+  n_ = n;
+  a_ = std::move(a);
+  factors_ = std::move(factors);
+  pivots_ = std::move(pivots);
+  return true;
+}
+
+bool SmallElimination::Solve(double* b) const {
+  const std::size_t n = n_;
+  for (std::size_t col = 0; col < n; ++col) {
+    if (pivots_[col] != col) std::swap(b[col], b[pivots_[col]]);
+    for (std::size_t row = col + 1; row < n; ++row) b[row] -= factors_[n * col + row] * b[col];
+  }
+  // b[row] is read once more before it is replaced by its answer.
   for (std::size_t row = n; row-- > 0;) {
     double sum = b[row];
-    for (std::size_t k = row + 1; k < n; ++k) sum -= a[n * row + k] * solved[k];
-    solved[row] = sum / a[n * row + row];
-    if (!std::isfinite(solved[row])) return false;
+    for (std::size_t k = row + 1; k < n; ++k) sum -= a_[n * row + k] * b[k];
+    b[row] = sum / a_[n * row + row];
+    if (!std::isfinite(b[row])) return false;
   }
-  *x = std::move(solved);
+  return true;
+}
+
+bool SolveSmallSystem(std::size_t n, std::vector<double> a, std::vector<double> b,
+                      std::vector<double>* x) {
+  SmallElimination elimination;
+  if (b.size() != n || !elimination.Reduce(n, std::move(a)) || !elimination.Solve(b.data())) {
+    return false;
+  }
+  *x = std::move(b);
   return true;
 }
 

@@ -6,6 +6,25 @@
 
 namespace lutorix {
 
+// The elimination of one n x n matrix (row-major) with partial pivoting,
+// kept to solve it for many right-hand sides: each Solve does on its b the
+// operations SolveSmallSystem does, in the same order, and so gives the same
+// answer to the last bit.
+class SmallElimination {
+ public:
+  // False when the matrix is singular (or not n x n).
+  bool Reduce(std::size_t n, std::vector<double> a);
+  // Solves for the right-hand side `b` (n values), replaced by the answer.
+  // False, `b` then undefined, when the answer is not finite.
+  bool Solve(double* b) const;
+
+ private:
+  std::size_t n_ = 0;
+  std::vector<double> a_;             // the matrix after elimination
+  std::vector<double> factors_;       // factors_[n * col + row]: row less factor x col
+  std::vector<std::size_t> pivots_;   // the row swapped with each column's row
+};
+
 // Solves a * x = b for n unknowns (`a` row-major, n x n) by elimination
 // with partial pivoting. False, `x` unchanged, when the system is singular
 // or the answer is not finite.

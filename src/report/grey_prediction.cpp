@@ -19,14 +19,15 @@ ColorTriple Scaled(const ColorTriple& v, double factor) {
 }
 
 // The grey at `input` apart from what needs the target (deltaE, gamma).
-GreyLevel PredictLevel(const PanelModel& model, const CalibratedProfile& profile, double input) {
+GreyLevel PredictLevel(const PanelModel& model, const CalibratedProfile& profile, double input,
+                       bool colour = true) {
   GreyLevel level;
   level.input = input;
   level.drive = DrivesAt(profile, input, model.FullLevel());
   level.xyz = model.PredictXyz(level.drive);
   level.xy = {kNaN, kNaN};
   level.cct = level.duv = kNaN;
-  if (XyzToChromaticity(level.xyz, &level.xy)) {
+  if (XyzToChromaticity(level.xyz, &level.xy) && colour) {
     if (!CorrelatedColourTemperature(level.xy, &level.cct)) level.cct = kNaN;
     if (!DeltaUvFromDaylight(level.xy, &level.duv)) level.duv = kNaN;
   }
@@ -104,14 +105,18 @@ void PredictWithoutCorrections(RunState& run, const PanelModel& model, const Lev
   prediction->uncorrectedMeanDeltaE = without.meanDeltaE;
 }
 
-ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfile& profile) {
+ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfile& profile,
+                                 bool perLevelColour) {
   ProfilePrediction p;
   p.profile = profile;
   p.warnings = RampWarnings(profile);
   p.targetXy = TargetChromaticity(model, profile);
   if (!CorrelatedColourTemperature(p.targetXy, &p.targetCct)) p.targetCct = kNaN;
 
-  for (int i = 0; i < kInputLevels; ++i) p.levels.push_back(PredictLevel(model, profile, i));
+  p.levels.reserve(kInputLevels);
+  for (int i = 0; i < kInputLevels; ++i) {
+    p.levels.push_back(PredictLevel(model, profile, i, perLevelColour));
+  }
   const double black = p.levels.front().xyz[1];
   const double white = p.levels.back().xyz[1];
   const bool lit = std::isfinite(p.targetXy[1]) && p.targetXy[1] > 0 && white > 0;
@@ -133,7 +138,7 @@ ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfil
     level.gamma = EffectiveGamma(level.input, level.xyz[1], black, white);
   }
   Summarise(&p);
-  const GreyLevel half = PredictLevel(model, profile, kTopInput / 2);
+  const GreyLevel half = PredictLevel(model, profile, kTopInput / 2, false);
   p.gammaAt50 = EffectiveGamma(half.input, half.xyz[1], black, white);
   p.contrast = black > 0 ? white / black : (white > 0 ? INFINITY : kNaN);
   if (p.whiteDeltaE > kWhiteMissDeltaE) {

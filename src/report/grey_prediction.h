@@ -69,7 +69,10 @@ struct ProfilePrediction {
 // log((Y - Yb) / (Yw - Yb)) / log(i / 255), for 0 < i <= kGammaTopInput.
 // Warns about the ramps (ramp_warnings.h), a white that misses its target
 // by more than kWhiteMissDeltaE and a white not brighter than the black.
-ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfile& profile);
+// With `perLevelColour` false, the levels' cct and duv are left NaN: what
+// the page shows but no summary metric needs (a lot's verdicts).
+ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfile& profile,
+                                 bool perLevelColour = true);
 
 // Fills the level-correction fields of `prediction`: its profile's ramps
 // with the corrections of its white-point key (model/level_corrections.h)

@@ -37,7 +37,7 @@ PanelSummary SummarisePanel(const PanelModel& model) {
 
 bool ReportAvailable() { return ColourMetricsAvailable(); }
 
-bool BuildReport(RunState& run, ReportInputs inputs, Report* report) {
+bool BuildReport(RunState& run, ReportInputs inputs, Report* report, bool metricsOnly) {
   if (!ReportAvailable()) return run.Fail("HTML report not available in this build", "--report");
   const PanelModel& model = inputs.panel;
   const double full = model.FullLevel();
@@ -47,14 +47,14 @@ bool BuildReport(RunState& run, ReportInputs inputs, Report* report) {
   Report built;
   built.panel = SummarisePanel(model);
   for (const CalibratedProfile& profile : inputs.profiles) {
-    built.profiles.push_back(PredictProfile(model, profile));
-    if (inputs.levelCorrections) {
+    built.profiles.push_back(PredictProfile(model, profile, !metricsOnly));
+    if (inputs.levelCorrections && !metricsOnly) {
       PredictWithoutCorrections(run, model, inputs.corrections, &built.profiles.back());
     }
   }
   for (const CalibratedProfile& profile : inputs.comparedProfiles) {
-    built.compared.push_back(PredictProfile(model, profile));
-    if (inputs.levelCorrections) {
+    built.compared.push_back(PredictProfile(model, profile, !metricsOnly));
+    if (inputs.levelCorrections && !metricsOnly) {
       PredictWithoutCorrections(run, model, inputs.corrections, &built.compared.back());
     }
   }

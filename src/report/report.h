@@ -40,7 +40,9 @@ bool ReportAvailable();
 // Predicts every profile (of both calibrations when two are given). False, with the failure recorded, when the panel
 // gives no light above its black at full drive, so that nothing can be
 // compared.
-bool BuildReport(RunState& run, ReportInputs inputs, Report* report);
+// With `metricsOnly`, what only the page shows is left out: the levels'
+// colour temperatures (NaN) and the predictions without level corrections.
+bool BuildReport(RunState& run, ReportInputs inputs, Report* report, bool metricsOnly = false);
 
 // The page as text with LF line ends.
 std::string ComposeHtmlReport(const Report& report);

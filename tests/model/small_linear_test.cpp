@@ -21,6 +21,22 @@ TEST(SmallLinear, SolvesWithPivotingAndRefusesSingularSystems) {
   EXPECT_FALSE(SolveSmallSystem(2, {1, 2, 3}, {1, 2}, &x));  // wrong size
 }
 
+TEST(SmallLinear, AKeptEliminationSolvesEveryRightHandSideAsOneSolveDoes) {
+  // Row exchanges at two columns, and values that round differently when
+  // the operations come in another order: the answers must match bit for bit.
+  const std::vector<double> a = {1e-3, 0.7, 0.2, 0.9, 0.31, 0.05, 0.04, 0.11, 1.7};
+  SmallElimination kept;
+  ASSERT_TRUE(kept.Reduce(3, a));
+  for (int i = 1; i < 200; ++i) {
+    const double y = i / 7.0;
+    std::vector<double> b = {y * 0.95 - 0.0031, y - 0.0029, y * 1.09 - 0.0057}, once;
+    ASSERT_TRUE(SolveSmallSystem(3, a, b, &once));
+    ASSERT_TRUE(kept.Solve(b.data()));
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(b[k], once[k]) << "i " << i << " k " << k;
+  }
+  EXPECT_FALSE(kept.Reduce(2, {1, 2, 2, 4}));
+}
+
 TEST(SmallLinear, FitsPolynomialsByWeightedLeastSquares) {
   // Points on a cubic are fitted exactly, whatever their weights.
   std::vector<double> t, v, w;

@@ -66,6 +66,27 @@ TEST_F(GreyPrediction, IdealPanelMeetsTheDefaultProfileAtEveryLevel) {
   EXPECT_TRUE(p.warnings.empty());
 }
 
+TEST_F(GreyPrediction, LeavingOutTheLevelsColourChangesNoMetric) {
+  // A lot's verdicts take the metrics of a prediction without the levels'
+  // colour temperatures: they must be those of the page, to the last bit.
+  const PanelModel model = ModelOf(PanelWithWhite({0.30, 0.32}));
+  Ramp ramp = lutorix_test::IdentityRamp();
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<uint16_t>(ramp[i] * 0.93);
+  for (const CalibratedProfile& profile : Profiles(ramp)) {
+    const ProfilePrediction full = PredictProfile(model, profile);
+    const ProfilePrediction lean = PredictProfile(model, profile, false);
+    EXPECT_EQ(lean.whiteDeltaE, full.whiteDeltaE) << profile.name;
+    EXPECT_EQ(lean.whiteDeltaXy, full.whiteDeltaXy) << profile.name;
+    EXPECT_EQ(lean.maxDeltaE, full.maxDeltaE) << profile.name;
+    EXPECT_EQ(lean.meanDeltaE, full.meanDeltaE) << profile.name;
+    EXPECT_EQ(lean.gammaAt50, full.gammaAt50) << profile.name;
+    EXPECT_EQ(lean.contrast, full.contrast) << profile.name;
+    EXPECT_EQ(lean.warnings, full.warnings) << profile.name;
+    EXPECT_TRUE(std::isnan(lean.levels[128].cct)) << profile.name;
+    EXPECT_FALSE(std::isnan(full.levels[128].cct)) << profile.name;
+  }
+}
+
 TEST_F(GreyPrediction, ReportsTheOffsetOfAnOffNativeWhite) {
   const Chromaticity d65 = D65();
   const Chromaticity offsets[] = {{0.010, 0.0}, {0.0, -0.008}, {-0.006, 0.004}};
