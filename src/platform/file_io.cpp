@@ -14,6 +14,7 @@
 
 #include "platform/folders.h"
 #include "platform/paths.h"
+#include "platform/system_error.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -36,18 +37,7 @@ thread_local std::string g_lastFileError;
 void RememberErrno(int error) { g_lastFileError = std::strerror(error); }
 
 #ifdef _WIN32
-void RememberLastError() {
-  const DWORD error = GetLastError();
-  char text[512] = "";
-  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                      nullptr, error, 0, text, sizeof text, nullptr);
-  std::string reason(text, length);
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
-                             reason.back() == '.' || reason.back() == ' ')) {
-    reason.pop_back();
-  }
-  g_lastFileError = reason.empty() ? "system error " + std::to_string(error) : reason;
-}
+void RememberLastError() { g_lastFileError = LastSystemErrorText(); }
 #endif
 
 // Opens an existing regular file for reading, or records why not.

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/system_error.h"
+
 #ifdef _WIN32
 #include <direct.h>
 #include <io.h>
@@ -25,23 +27,6 @@ bool IsFolder(const std::string& path) {
 
 #ifdef _WIN32
 
-namespace {
-
-std::string LastErrorText() {
-  const DWORD error = GetLastError();
-  char text[512] = "";
-  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                      nullptr, error, 0, text, sizeof text, nullptr);
-  std::string reason(text, length);
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
-                             reason.back() == '.' || reason.back() == ' ')) {
-    reason.pop_back();
-  }
-  return reason.empty() ? "system error " + std::to_string(error) : reason;
-}
-
-}  // namespace
-
 bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, std::string* reason) {
   entries->clear();
   const std::string pattern =
@@ -50,7 +35,7 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, std:
   const HANDLE handle = FindFirstFileA(pattern.c_str(), &found);
   if (handle == INVALID_HANDLE_VALUE) {
     if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;  // an empty drive root
-    *reason = LastErrorText();
+    *reason = LastSystemErrorText();
     return false;
   }
   do {
@@ -61,7 +46,7 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, std:
   const DWORD error = GetLastError();
   FindClose(handle);
   if (error != ERROR_NO_MORE_FILES) {
-    *reason = LastErrorText();
+    *reason = LastSystemErrorText();
     return false;
   }
   return true;
@@ -69,7 +54,7 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, std:
 
 bool MakeFolder(const std::string& path, std::string* reason) {
   if (CreateDirectoryA(path.c_str(), nullptr) || IsFolder(path)) return true;
-  *reason = LastErrorText();
+  *reason = LastSystemErrorText();
   return false;
 }
 

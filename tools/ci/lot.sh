@@ -29,14 +29,7 @@ command -v python3 >/dev/null || fail "python3 is missing"
 work=$(mktemp -d "${TMPDIR:-/tmp}/lutorix-lot.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-browse() {
-  local profile
-  profile=$(mktemp -d "$work/profile.XXXXXX")
-  timeout 120 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
-    --disable-background-networking --disable-component-update --disable-sync \
-    --disable-default-apps --disable-extensions --mute-audio --hide-scrollbars \
-    --user-data-dir="$profile" --enable-logging=stderr --v=0 "$@" </dev/null
-}
+source tools/ci/lib/browse.bash
 
 mkdir "$work/in"
 for seed in $(seq 1 20); do

@@ -33,16 +33,7 @@ command -v python3 >/dev/null || fail "python3 is missing"
 work=$(mktemp -d "${TMPDIR:-/tmp}/lutorix-report.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# Chromium without any network activity of its own, in a new empty profile.
-# Its console messages go to standard error with --enable-logging.
-browse() {
-  local profile
-  profile=$(mktemp -d "$work/profile.XXXXXX")
-  timeout 120 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
-    --disable-background-networking --disable-component-update --disable-sync \
-    --disable-default-apps --disable-extensions --mute-audio --hide-scrollbars \
-    --user-data-dir="$profile" --enable-logging=stderr --v=0 "$@" </dev/null
-}
+source tools/ci/lib/browse.bash
 
 "$program" -c LTX0001 examples/panel.csv "$work/result" || fail "the example calibration was not made"
 "$program" --report examples/panel.csv "$work/CT.dat" "$work/report.html" || fail "--report failed"
