@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <map>
 #include <random>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,8 +53,13 @@ std::string WithoutCreationTime(const std::string& name, std::string bytes) {
   if (ext == ".icc" && bytes.size() >= 36) {
     std::fill(bytes.begin() + 24, bytes.begin() + 36, '\0');
   } else if (ext == ".cal") {
-    static const std::regex kCreated("\nCREATED \"[^\"\r\n]*\"");
-    bytes = std::regex_replace(bytes, kCreated, "\nCREATED \"\"");
+    // The value between the quotes of every CREATED line is emptied.
+    const std::string key = "\nCREATED \"";
+    for (std::size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1)) {
+      const std::size_t begin = at + key.size();
+      const std::size_t end = bytes.find_first_of("\"\r\n", begin);
+      if (end != std::string::npos && bytes[end] == '"') bytes.erase(begin, end - begin);
+    }
   }
   return bytes;
 }
