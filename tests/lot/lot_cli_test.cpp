@@ -52,7 +52,14 @@ TEST_F(Lot, PassingLotIsQuietAndWritesTheSingleCommandsFiles) {
 
 TEST_F(Lot, ReportsAreTheReportOfTheCalibrationWritten) {
   ASSERT_EQ(Run({"--reports", "in", "out"}).exitCode, 0);
-  ASSERT_EQ(RunLutorix({"--report", "in/b.csv", "out/b/CT.dat", "b.html"}, dir.path()).exitCode, 0);
+  // The page names its files as the lot spells them, joined with the
+  // system's separator.
+  const std::string sep(1, fs::path::preferred_separator);
+  ASSERT_EQ(RunLutorix({"--report", "in" + sep + "b.csv", "out" + sep + "b" + sep + "CT.dat",
+                        "b.html"},
+                       dir.path())
+                .exitCode,
+            0);
   EXPECT_EQ(ReadFile(dir / "out/b/report.html"), ReadFile(dir / "b.html"));
 }
 
@@ -78,8 +85,10 @@ TEST_F(Lot, BrokenPanelFailsTheLotNotTheOthers) {
   EXPECT_TRUE(IsOneErrorLine(r.err)) << r.err;
   EXPECT_TRUE(FileExists(dir / "out/b/CT.dat"));
   EXPECT_FALSE(FileExists(dir / "out/c/CT.dat"));
-  const RunResult single = RunLutorix({"-c", "c", "in/c.csv", "out/c/result"}, dir.path());
-  const std::string reason = single.err.substr(16, single.err.find('\n') - 16);
+  const std::string sep(1, fs::path::preferred_separator);
+  const RunResult single =
+      RunLutorix({"-c", "c", "in" + sep + "c.csv", "out" + sep + "c" + sep + "result"}, dir.path());
+  const std::string reason = single.err.substr(16, single.err.find_first_of("\r\n") - 16);
   EXPECT_NE(ReadFile(dir / "out/lot.csv").find("\r\nc,c.csv,,error,,,,,,," + reason + "\r\n"),
             std::string::npos) << reason;
 }
