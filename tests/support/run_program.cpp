@@ -52,7 +52,8 @@ HANDLE OpenInheritable(const std::string& path, bool forWriting) {
 // Runs the program directly (no command interpreter, so no character of an
 // argument is special) and returns its exit code, or -1.
 int Run(const std::string& program, const std::vector<std::string>& args,
-        const std::string& folder, const std::string& out, const std::string& err) {
+        const std::string& folder, const std::string& out, const std::string& err,
+        std::string& startError) {
   std::string line = QuoteArgument(program);
   for (const auto& a : args) line += " " + QuoteArgument(a);
   const HANDLE in = OpenInheritable("NUL", false);
@@ -70,16 +71,30 @@ int Run(const std::string& program, const std::vector<std::string>& args,
     PROCESS_INFORMATION child{};
     std::vector<char> mutableLine(line.begin(), line.end());
     mutableLine.push_back('\0');
-    if (CreateProcessA(program.c_str(), mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                       folder.c_str(), &startup, &child)) {
+    // Under Wine a process start now and then fails for a moment when the
+    // machine is busy; a few tries tell that from a program that cannot start.
+    bool started = false;
+    for (int attempt = 0; attempt < 4 && !started; ++attempt) {
+      if (attempt > 0) Sleep(250 * attempt);
+      started = CreateProcessA(program.c_str(), mutableLine.data(), nullptr, nullptr, TRUE, 0,
+                               nullptr, folder.c_str(), &startup, &child);
+    }
+    if (started) {
       DWORD code = 0;
       if (WaitForSingleObject(child.hProcess, INFINITE) == WAIT_OBJECT_0 &&
           GetExitCodeProcess(child.hProcess, &code)) {
         exitCode = static_cast<int>(code);
+      } else {
+        startError = "could not wait for the program (error " + std::to_string(GetLastError()) + ")";
       }
       CloseHandle(child.hThread);
       CloseHandle(child.hProcess);
+    } else {
+      startError = "could not start " + program + " (error " + std::to_string(GetLastError()) + ")";
     }
+  } else {
+    startError = "could not open the streams for the program (error " +
+                 std::to_string(GetLastError()) + ")";
   }
   for (const HANDLE h : {in, outFile, errFile}) {
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
@@ -91,11 +106,14 @@ int Run(const std::string& program, const std::vector<std::string>& args,
 // Runs the program through the shell, in `folder`, and returns its exit code,
 // or -1 when it did not exit normally.
 int Run(const std::string& program, const std::vector<std::string>& args,
-        const std::string& folder, const std::string& out, const std::string& err) {
+        const std::string& folder, const std::string& out, const std::string& err,
+        std::string& startError) {
   std::string line = "cd " + ShellQuote(folder) + " && exec " + ShellQuote(program);
   for (const auto& a : args) line += " " + ShellQuote(a);
   line += " </dev/null >" + ShellQuote(out) + " 2>" + ShellQuote(err);
   const int status = std::system(line.c_str());
+  if (status == -1) startError = "could not start the shell";
+  else if (!WIFEXITED(status)) startError = "the program did not exit normally";
   return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 #endif
@@ -118,9 +136,13 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   const std::string err = capture / "stderr";
   RunResult result;
   std::fflush(nullptr);
-  result.exitCode = Run(program, args, folder, out, err);
+  std::string startError;
+  result.exitCode = Run(program, args, folder, out, err, startError);
   result.out = ReadFile(out);
   result.err = ReadFile(err);
+  // A run that did not happen says so where a failing test prints the
+  // program's standard error.
+  if (!startError.empty()) result.err += "[test runner: " + startError + "]";
   return result;
 }
 
