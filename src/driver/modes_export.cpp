@@ -11,9 +11,8 @@
 #include "export/icc_profile.h"
 #include "export/native_panel.h"
 #include "ini/calibration_loader.h"
-#include "input/measurement_checks.h"
-#include "input/measurement_csv.h"
 #include "inspect/inspect.h"
+#include "model/measurement_file.h"
 #include "platform/file_io.h"
 
 namespace lutorix {
@@ -67,7 +66,7 @@ int RunExportIcc(ProgramRun& run, const std::vector<std::string>& args) {
     return FailWith(run, kExitInput, "ICC export is not available in this build", out);
   std::vector<std::string> read = {args[0]};
   if (args.size() == 4) {
-    const std::vector<std::string> measurements = CsvFilesRead(args[2]);
+    const std::vector<std::string> measurements = MeasurementFilesRead(args[2]);
     read.insert(read.end(), measurements.begin(), measurements.end());
   }
   if (int code = RefuseOutputsOverInputs(run, read, {out})) return code;
@@ -79,10 +78,10 @@ int RunExportIcc(ProgramRun& run, const std::vector<std::string>& args) {
   const bool measured = args.size() == 4;
   if (measured) {
     const std::string& measurements = args[2];
-    PrepareRun(run);  // the measurement reader hands the gamut to the calibration object
-    if (!PathExists(measurements))
-      return FailWith(run, kExitInput, "measurement file not found", measurements);
-    if (!ReadMeasurementCsv(run, measurements) || !CheckMeasurements(run, measurements, RowNames::kCsvRows) ||
+    PrepareRun(run);  // the measurement readers hand the gamut to the calibration object
+    PanelMeasurements panel;
+    bool binary = false;
+    if (!ReadMeasurementFile(run, measurements, &panel, &binary) ||
         !NativePanelFromMeasurements(run, measurements, &profile->ramps, &native)) {
       return ReportFailure(run, kExitInput);
     }

@@ -9,8 +9,10 @@
 namespace lutorix {
 
 MeasurementFileKind MeasurementFileKindOf(const std::string& path) {
-  if (Contains(path, ".bin")) return MeasurementFileKind::kBin;
-  if (Contains(path, ".dat")) return MeasurementFileKind::kDat;
+  // The file's own name tells, not its folders': "2026.data/p1.csv" is a CSV.
+  const std::string name = path.substr(FolderOf(path).size());
+  if (Contains(name, ".bin")) return MeasurementFileKind::kBin;
+  if (Contains(name, ".dat")) return MeasurementFileKind::kDat;
   return MeasurementFileKind::kCsv;
 }
 

@@ -1,5 +1,5 @@
 // A panel's measurement file of any kind the program reads, read through the
-// program's own readers into the global tables and taken out of them as
+// program's own readers into the run's tables and taken out of them as
 // measurements for the panel model.
 #pragma once
 
@@ -10,8 +10,9 @@
 
 namespace lutorix {
 
-// The kind of measurement file a path names: one containing ".bin" a BIN
-// source, one containing ".dat" a DAT source, anything else a measurement CSV.
+// The kind of measurement file a path names: a file whose name (not a folder
+// of its path) contains ".bin" a BIN source, ".dat" a DAT source, anything
+// else a measurement CSV.
 enum class MeasurementFileKind { kCsv, kDat, kBin };
 MeasurementFileKind MeasurementFileKindOf(const std::string& path);
 

@@ -192,6 +192,39 @@ TEST(ExportOptions, IccProfileFromMeasurements) {
   EXPECT_EQ(icc.substr(12, 4), "mntr");
 }
 
+// The measurements may come in any form the program reads; a folder whose
+// name holds ".dat" or ".bin" does not make a CSV in it a binary source.
+TEST(ExportOptions, IccProfileFromEveryKindOfMeasurementFile) {
+  if (!lutorix::IccExportAvailable()) GTEST_SKIP() << "no ICC export in this build";
+  TempFolder folder;
+  WriteFixtureCalibration(folder);
+  WriteFile(folder / "panel.csv", SamplePanelCsv());
+  for (const char* sub : {"dat", "bin", "lot.data", "run.bin"}) std::filesystem::create_directory(folder / sub);
+  WriteFile(folder / "lot.data/panel.csv", SamplePanelCsv());
+  WriteFile(folder / "run.bin/panel.csv", SamplePanelCsv());
+  ASSERT_EQ(RunLutorix({"-w", "ID", "panel.csv", "dat/LCD_B.dat"}, folder.path()).exitCode, 0);
+  ASSERT_EQ(RunLutorix({"-u", "ID", "panel.csv", "bin/native.bin"}, folder.path()).exitCode, 0);
+  // The ICC header's creation time (bytes 24 to 35) left out.
+  const auto profileOf = [&](const std::string& measurements) {
+    const RunResult run =
+        RunLutorix({"--export-icc", "CT.dat", "Rec.709", measurements, "p.icc"}, folder.path());
+    EXPECT_EQ(run.exitCode, 0) << measurements << ": " << run.err;
+    EXPECT_EQ(run.out + run.err, "") << measurements;
+    std::string icc = ReadFile(folder / "p.icc");
+    if (icc.size() > 36) icc.replace(24, 12, 12, '\0');
+    return icc;
+  };
+  const std::string fromCsv = profileOf("panel.csv");
+  ASSERT_GT(fromCsv.size(), 128u);
+  EXPECT_EQ(profileOf("lot.data/panel.csv"), fromCsv);
+  EXPECT_EQ(profileOf("run.bin/panel.csv"), fromCsv);
+  for (const char* binary : {"dat/LCD_B.dat", "bin/native.bin"}) {
+    const std::string icc = profileOf(binary);
+    ASSERT_GT(icc.size(), 128u) << binary;
+    EXPECT_EQ(icc.substr(36, 4), "acsp") << binary;
+  }
+}
+
 // The measurements an ICC profile describes the panel by are judged as every
 // computing mode judges them.
 TEST(ExportOptions, IccRefusesImplausibleMeasurements) {
