@@ -70,7 +70,11 @@ make_seeds() {
   "$lutorix" -u ABC1234 examples/panel.csv "$gen/panel.bin"  # panel.bin, adj.bin
   "$lutorix" -q "$gen/panel.bin" "$gen/dump.csv"
   (cd "$gen" && "$lutorix" -b empty template.ini >/dev/null 2>&1) || true  # the built-in template
-  (cd "$gen" && "$lutorix" -d empty template >/dev/null 2>&1 && mv CT.dat template.dat) || true
+  # -d delivers the template with exit 2, as CT.dat in the folder of its
+  # output: a folder of its own keeps the computed CT.dat above.
+  mkdir -p "$gen/template"
+  (cd "$gen" && "$lutorix" -d empty template/result >/dev/null 2>&1) || true
+  [[ ! -f $gen/template/CT.dat ]] || mv "$gen/template/CT.dat" "$gen/template.dat"
 
   local t
   for t in "${all_targets[@]}"; do mkdir -p "$seeds/$t"; done
