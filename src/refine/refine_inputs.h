@@ -1,5 +1,5 @@
 // The measurements of a refined calibration, read through the program's
-// readers into the global tables and turned into the panel model.
+// readers into a run's tables and turned into the panel model.
 #pragma once
 
 #include <string>
