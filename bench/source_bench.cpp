@@ -23,7 +23,7 @@ struct SourceFiles {
   std::string bin = lutorix_bench::ScratchPath("bin/native.bin");
   SourceFiles() {
     lutorix::RunState run = lutorix_bench::LoadPanel(lutorix_bench::PanelWithCorrections(), false);
-    run.panelId = "LTX0001";
+    run.measurements.panelId = "LTX0001";
     if (!lutorix::WriteDatFromMeasurements(run, dat) || !lutorix::WriteLcdCBeside(run, dat) ||
         !lutorix::WriteBinFromMeasurements(run, bin) || !lutorix::WriteAdjBeside(run, bin)) {
       dat.clear();
@@ -77,7 +77,7 @@ template <typename WriteMeasurements, typename WriteCorrections>
 void RunWriter(benchmark::State& state, const char* name, WriteMeasurements writeMeasurements,
                WriteCorrections writeCorrections) {
   lutorix::RunState run = lutorix_bench::LoadPanel(lutorix_bench::PanelWithCorrections(), false);
-  run.panelId = "LTX0001";
+  run.measurements.panelId = "LTX0001";
   const std::string path = lutorix_bench::ScratchPath(name);
   for (auto _ : state) {
     if (!writeMeasurements(run, path) || !writeCorrections(run, path)) {

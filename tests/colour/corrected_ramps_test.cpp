@@ -50,8 +50,8 @@ void ExpectCompleteFiniteRamps(const LevelScale& scale, const lutorix_test::Ramp
 TEST(CorrectedRamps, PowerLawPanelGetsStraightRampsAndSteeperRec709) {
   RunState run;
   FillMeasurementTables(run, SyntheticPanel());  // 2.2 law, zero black
-  run.chromaticities.resize(1);               // no level to balance: factors of 1
-  run.correctionMode = 1;
+  run.measurements.chromaticities.resize(1);     // no level to balance: factors of 1
+  run.measurements.correctionMode = 1;
   ScopedRecorder recorder(run);
   CGammaCalculator calculator(run);
   ASSERT_TRUE(calculator.CalculateCorrectedRamps());
@@ -80,7 +80,7 @@ TEST(CorrectedRamps, LinearBalanceSwitchKeepsEveryTripleLinear) {
   for (bool linear : {true, false}) {
     RunState run;
     FillMeasurementTables(run, WarmPanel());
-    run.levelCorrections[0][0][15] = linear ? 1 : 0;
+    run.measurements.levelCorrections[0][0][15] = linear ? 1 : 0;
     ScopedRecorder recorder(run);
     CGammaCalculator calculator(run);
     ASSERT_TRUE(calculator.CalculateCorrectedRamps());
@@ -158,7 +158,8 @@ TEST(CorrectedRamps, TargetCurveUsesGridLevelsAndRoundsInvertedValues) {
   RunState run;
   Curve knots;
   for (int k = 0; k < kLevelCount; ++k) knots.push_back({run.scale.grid[k], run.scale.grid[k]});
-  run.lumaRed = run.lumaGreen = run.lumaBlue = knots;  // luminance = drive level
+  run.measurements.lumaRed = run.measurements.lumaGreen = run.measurements.lumaBlue =
+      knots;  // luminance = drive level
   CGammaCalculator calculator(run);
   calculator.AnalyzeResponse();
   Curve luminance;
@@ -185,7 +186,7 @@ TEST(CorrectedRamps, NegativeCorrectionLowersTheInvertedKnot) {
   for (int pass = 0; pass < 2; ++pass) {
     RunState run;
     FillMeasurementTables(run, WarmPanel());
-    run.levelCorrections[1][0][7] = pass == 0 ? 0 : -50;
+    run.measurements.levelCorrections[1][0][7] = pass == 0 ? 0 : -50;
     ScopedRecorder recorder(run);
     CGammaCalculator calculator(run);
     ASSERT_TRUE(calculator.CalculateCorrectedRamps());
@@ -203,8 +204,8 @@ TEST(CorrectedRamps, DarkLowEndPanelGivesCompleteFiniteRamps) {
   for (bool sevenBit : {false, true}) {
     RunState run(sevenBit);
     FillMeasurementTables(run, DarkLowEndPanel());
-    run.correctionMode = 2;
-    run.levelCorrections[2][1][3] = -120;
+    run.measurements.correctionMode = 2;
+    run.measurements.levelCorrections[2][1][3] = -120;
     ScopedRecorder recorder(run);
     CGammaCalculator calculator(run);
     ASSERT_TRUE(calculator.CalculateCorrectedRamps()) << run.failure.what;

@@ -163,7 +163,7 @@ TEST(CurvePlumbing, LevelCorrectionsAreRelativeAndStayInsideTheCurve) {
 TEST(BasicRamps, UnbalancedStraightCurvesGiveTheLine) {
   RunState run;
   FillMeasurementTables(run, SyntheticPanel());
-  run.chromaticities.resize(1);  // black only: no level to balance
+  run.measurements.chromaticities.resize(1);  // black only: no level to balance
   ScopedRecorder recorder(run);
   CGammaCalculator calculator(run);
   ASSERT_TRUE(calculator.CalculateBasicRamps());
@@ -213,8 +213,8 @@ TEST(BasicRamps, CorrectionsRaiseKnotsRelativeToTheirStart) {
     RunState run;
     FillMeasurementTables(run, WarmPanel());
     if (out == corrected) {
-      run.levelCorrections[0][1][4] = 10;
-      run.levelCorrections[1][2][4] = 10;
+      run.measurements.levelCorrections[0][1][4] = 10;
+      run.measurements.levelCorrections[1][2][4] = 10;
     }
     ScopedRecorder recorder(run);
     CGammaCalculator calculator(run);
@@ -250,7 +250,7 @@ TEST(BasicRamps, FailsInsteadOfDeliveringValuesThatAreNotNumbers) {
   // A broken top-level record makes the last knot of every balanced curve
   // NaN, and with it the whole reference line.
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  run.chromaticities[15] = {nan, nan, nan, nan, nan, nan, nan, nan};
+  run.measurements.chromaticities[15] = {nan, nan, nan, nan, nan, nan, nan, nan};
   ScopedRecorder recorder(run);
   CGammaCalculator calculator(run);
   EXPECT_FALSE(calculator.CalculateBasicRamps());

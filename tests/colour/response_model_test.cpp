@@ -16,7 +16,7 @@ template <typename F>
 void SetResponse(RunState& run, F y) {
   Curve knots;
   for (int k = 0; k < kLevelCount; ++k) knots.push_back({run.scale.grid[k], y(run.scale.grid[k])});
-  run.lumaRed = run.lumaGreen = run.lumaBlue = knots;
+  run.measurements.lumaRed = run.measurements.lumaGreen = run.measurements.lumaBlue = knots;
 }
 
 TEST(ResponseModel, SamplesAndNormalisesTheMeasuredKnots) {
@@ -58,7 +58,7 @@ TEST(ResponseModel, ResponseNeverGoesBelowZeroAndMissingKnotsGiveNoModel) {
   RunState run;
   // Dark until level 51, then a steep rise: the spline undershoots below 0.
   SetResponse(run, [](double x) { return x <= 51 ? 0.0 : (x - 51) * 2; });
-  run.lumaBlue = {{0, 0}};
+  run.measurements.lumaBlue = {{0, 0}};
   CGammaCalculator calculator(run);
   calculator.AnalyzeResponse();
   for (const CurvePoint& p : calculator.responseCurves[0]) EXPECT_GE(p.y, 0.0);

@@ -79,8 +79,10 @@ inline std::vector<int32_t> FixtureRamp(const std::string& name, int channel) {
 // chromaticities) in `run`, holding the readings `m` on the 8-bit level grid.
 inline void FillTablesFromReadings(lutorix::RunState& run, const lutorix::PanelMeasurements& m) {
   using namespace lutorix;
-  std::vector<double>* tables[4] = {&run.measRed, &run.measGreen, &run.measBlue, &run.measWhite};
-  Curve* lumas[4] = {&run.lumaRed, &run.lumaGreen, &run.lumaBlue, &run.lumaWhite};
+  std::vector<double>* tables[4] = {&run.measurements.measRed, &run.measurements.measGreen,
+                                    &run.measurements.measBlue, &run.measurements.measWhite};
+  Curve* lumas[4] = {&run.measurements.lumaRed, &run.measurements.lumaGreen,
+                     &run.measurements.lumaBlue, &run.measurements.lumaWhite};
   for (int t = 0; t < 4; ++t) {
     *tables[t] = {m.black.x, m.black.y, m.black.Y};
     *lumas[t] = {{0, m.black.Y}};
@@ -91,8 +93,8 @@ inline void FillTablesFromReadings(lutorix::RunState& run, const lutorix::PanelM
     }
   }
   const auto xy = [&](int t, int i) { return static_cast<float>((*tables[t])[3 * 15 + i]); };
-  run.chromaticities.assign(kLevelCount, {xy(0, 0), xy(0, 1), xy(1, 0), xy(1, 1), xy(2, 0),
-                                        xy(2, 1), xy(3, 0), xy(3, 1)});
+  run.measurements.chromaticities.assign(kLevelCount, {xy(0, 0), xy(0, 1), xy(1, 0), xy(1, 1),
+                                                       xy(2, 0), xy(2, 1), xy(3, 0), xy(3, 1)});
 }
 
 }  // namespace lutorix_test

@@ -80,8 +80,8 @@ TEST(NativePanel, ADimReadingsNoiseStaysOutOfTheToneCurve) {
   lutorix_test::RefinePanel panel;
   const PanelMeasurements m = panel.Measure();
   lutorix_test::FillTablesFromReadings(run, m);
-  run.measBlue[3 * 1 + 2] += 0.012;
-  run.lumaBlue[1].y += 0.012;
+  run.measurements.measBlue[3 * 1 + 2] += 0.012;
+  run.measurements.lumaBlue[1].y += 0.012;
   NativePanel native;
   ASSERT_TRUE(NativePanelFromMeasurements(run, "m.csv", nullptr, &native)) << run.failure.what;
   const double truth = std::pow(17 / 255.0, panel.exponent[2]);
@@ -93,11 +93,15 @@ TEST(NativePanel, RefusesMeasurementsItCannotUse) {
     const char* what;
     void (*spoil)(RunState&);
   } cases[] = {
-      {"incomplete measurements", [](RunState& run) { run.chromaticities.pop_back(); }},
-      {"incomplete measurements", [](RunState& run) { run.lumaGreen.clear(); }},
-      {"measured chromaticity out of range", [](RunState& run) { run.chromaticities.back().Gy = 0.0f; }},
+      {"incomplete measurements",
+       [](RunState& run) { run.measurements.chromaticities.pop_back(); }},
+      {"incomplete measurements", [](RunState& run) { run.measurements.lumaGreen.clear(); }},
+      {"measured chromaticity out of range",
+       [](RunState& run) { run.measurements.chromaticities.back().Gy = 0.0f; }},
       {"no light from the blue primary at full drive",
-       [](RunState& run) { run.lumaBlue.back().y = run.lumaBlue.front().y; }},
+       [](RunState& run) {
+         run.measurements.lumaBlue.back().y = run.measurements.lumaBlue.front().y;
+       }},
   };
   for (const auto& c : cases) {
     RunState run;

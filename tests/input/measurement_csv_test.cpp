@@ -82,13 +82,14 @@ class MeasurementCsv : public ::testing::Test {
   }
   // Every table and the calibration object as an untouched run has them.
   void ExpectNothingRead() {
-    for (const auto* table : {&run.measWhite, &run.measRed, &run.measGreen, &run.measBlue}) {
+    for (const auto* table : {&run.measurements.measWhite, &run.measurements.measRed,
+                              &run.measurements.measGreen, &run.measurements.measBlue}) {
       EXPECT_TRUE(table->empty());
     }
-    EXPECT_TRUE(run.lumaWhite.empty());
-    EXPECT_TRUE(run.chromaticities.empty());
+    EXPECT_TRUE(run.measurements.lumaWhite.empty());
+    EXPECT_TRUE(run.measurements.chromaticities.empty());
     EXPECT_TRUE(calibration_->calls.empty());
-    EXPECT_EQ(run.correctionMode, 0);
+    EXPECT_EQ(run.measurements.correctionMode, 0);
   }
 
   RunState run;
@@ -107,14 +108,16 @@ void ExpectTableRow(const std::vector<double>& table, int level, int fileRow) {
 
 TEST_F(MeasurementCsv, FillsTheTablesInFileOrder) {
   ASSERT_TRUE(Read(Join(Lines())));
-  const std::vector<double>* tables[] = {&run.measWhite, &run.measRed, &run.measGreen, &run.measBlue};
+  const std::vector<double>* tables[] = {&run.measurements.measWhite, &run.measurements.measRed,
+                                         &run.measurements.measGreen, &run.measurements.measBlue};
   for (int t = 0; t < 4; ++t) {
     SCOPED_TRACE("table " + std::to_string(t));
     ASSERT_EQ(tables[t]->size(), 48u);
     ExpectTableRow(*tables[t], 0, 0);  // black belongs to every table
     for (int k = 1; k < 16; ++k) ExpectTableRow(*tables[t], k, 15 * t + k);
   }
-  const Curve* curves[] = {&run.lumaWhite, &run.lumaRed, &run.lumaGreen, &run.lumaBlue};
+  const Curve* curves[] = {&run.measurements.lumaWhite, &run.measurements.lumaRed,
+                           &run.measurements.lumaGreen, &run.measurements.lumaBlue};
   for (int t = 0; t < 4; ++t) {
     ASSERT_EQ(curves[t]->size(), 16u);
     for (int k = 0; k < 16; ++k) {
@@ -122,15 +125,15 @@ TEST_F(MeasurementCsv, FillsTheTablesInFileOrder) {
       EXPECT_DOUBLE_EQ((*curves[t])[k].y, RowLuminance(k == 0 ? 0 : 15 * t + k));
     }
   }
-  ASSERT_EQ(run.chromaticities.size(), 16u);
-  const Chromaticities& top = run.chromaticities[15];
+  ASSERT_EQ(run.measurements.chromaticities.size(), 16u);
+  const Chromaticities& top = run.measurements.chromaticities[15];
   EXPECT_EQ(top.Rx, float(RowX(30)));
   EXPECT_EQ(top.Ry, float(RowY(30)));
   EXPECT_EQ(top.Gx, float(RowX(45)));
   EXPECT_EQ(top.By, float(RowY(60)));
   EXPECT_EQ(top.Wx, float(RowX(15)));
   EXPECT_EQ(top.Wy, float(RowY(15)));
-  EXPECT_EQ(run.chromaticities[0].Rx, float(RowX(0)));
+  EXPECT_EQ(run.measurements.chromaticities[0].Rx, float(RowX(0)));
   EXPECT_EQ(calibration_->calls,
             (std::vector<std::string>{"SetNativeGamut", "SetDisplay TOS5094"}));
   EXPECT_NE(calibration_->nativeGamutText.find("Rx= 0.3300\n"), std::string::npos);
@@ -139,9 +142,9 @@ TEST_F(MeasurementCsv, FillsTheTablesInFileOrder) {
 TEST_F(MeasurementCsv, SevenBitLevels) {
   Reset(true);
   ASSERT_TRUE(Read(Join(Lines())));
-  ASSERT_EQ(run.lumaBlue.size(), 16u);
-  EXPECT_EQ(run.lumaBlue[14].x, 118.0);
-  EXPECT_EQ(run.lumaBlue[15].x, 127.0);
+  ASSERT_EQ(run.measurements.lumaBlue.size(), 16u);
+  EXPECT_EQ(run.measurements.lumaBlue[14].x, 118.0);
+  EXPECT_EQ(run.measurements.lumaBlue[15].x, 127.0);
 }
 
 TEST_F(MeasurementCsv, LayoutVariantsReadAlike) {
@@ -162,14 +165,14 @@ TEST_F(MeasurementCsv, LayoutVariantsReadAlike) {
   };
   Reset(false);
   ASSERT_TRUE(Read(Join(Lines())));
-  const std::vector<double> white = run.measWhite, blue = run.measBlue;
+  const std::vector<double> white = run.measurements.measWhite, blue = run.measurements.measBlue;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Reset(false);
     ASSERT_TRUE(Read(c.text)) << run.failure.what;
-    EXPECT_EQ(run.measWhite, white);
-    EXPECT_EQ(run.measBlue, blue);
-    EXPECT_EQ(run.chromaticities.size(), 16u);
+    EXPECT_EQ(run.measurements.measWhite, white);
+    EXPECT_EQ(run.measurements.measBlue, blue);
+    EXPECT_EQ(run.measurements.chromaticities.size(), 16u);
   }
 }
 
@@ -177,9 +180,9 @@ TEST_F(MeasurementCsv, ValuesReadByTheirNumberPrefix) {
   std::vector<std::string> lines = Lines();
   lines[1] = "17,17,17, 0.3010cd,+.4010,1.25e0 nits";
   ASSERT_TRUE(Read(Join(lines)));
-  EXPECT_EQ(run.measWhite[3], 0.301);
-  EXPECT_EQ(run.measWhite[4], 0.401);
-  EXPECT_EQ(run.measWhite[5], 1.25);
+  EXPECT_EQ(run.measurements.measWhite[3], 0.301);
+  EXPECT_EQ(run.measurements.measWhite[4], 0.401);
+  EXPECT_EQ(run.measurements.measWhite[5], 1.25);
 }
 
 TEST_F(MeasurementCsv, MalformedFilesAreRefused) {
@@ -235,15 +238,15 @@ TEST_F(MeasurementCsv, IncompleteFileFails) {
   EXPECT_EQ(run.failure.what, "incomplete measurement file: 50 of 61 rows");
   EXPECT_EQ(run.failure.subject, path_);
   // The rows that were there are stored; nothing is built from them.
-  EXPECT_EQ(run.measWhite.size(), 48u);
-  EXPECT_EQ(run.measRed.size(), 48u);
-  EXPECT_EQ(run.measGreen.size(), 48u);
-  EXPECT_EQ(run.measBlue.size(), 15u);
-  EXPECT_TRUE(run.lumaWhite.empty());
-  EXPECT_TRUE(run.chromaticities.empty());
+  EXPECT_EQ(run.measurements.measWhite.size(), 48u);
+  EXPECT_EQ(run.measurements.measRed.size(), 48u);
+  EXPECT_EQ(run.measurements.measGreen.size(), 48u);
+  EXPECT_EQ(run.measurements.measBlue.size(), 15u);
+  EXPECT_TRUE(run.measurements.lumaWhite.empty());
+  EXPECT_TRUE(run.measurements.chromaticities.empty());
   // The panel is still named and the corrections still loaded.
   EXPECT_EQ(calibration_->calls, (std::vector<std::string>{"SetDisplay TOS5094"}));
-  EXPECT_EQ(run.correctionMode, 1);
+  EXPECT_EQ(run.measurements.correctionMode, 1);
 
   Reset(false);
   EXPECT_FALSE(Read(""));
@@ -260,7 +263,7 @@ TEST_F(MeasurementCsv, UnreadableFileFails) {
 }
 
 TEST_F(MeasurementCsv, NamesThePanel) {
-  run.panelId = "VAR508O";
+  run.measurements.panelId = "VAR508O";
   ASSERT_TRUE(Read(Join(Lines())));
   EXPECT_EQ(calibration_->calls.back(), "SetDisplay VAR508O");
   EXPECT_EQ(calibration_->displayText, "[Display]\nPNPID=VAR508O\nUpdated=1\n");
@@ -274,21 +277,21 @@ TEST_F(MeasurementCsv, LoadsTheCorrectionsBeside) {
     corrections += "\r\n";
   }
   WriteCorrections(corrections);
-  run.levelCorrections[0][0][0] = 42;
+  run.measurements.levelCorrections[0][0][0] = 42;
   ASSERT_TRUE(Read(Join(Lines())));
-  EXPECT_EQ(run.correctionMode, 2);
-  EXPECT_EQ(run.levelCorrections[0][0][0], 0);
-  EXPECT_EQ(run.levelCorrections[0][0][1], 0);
-  EXPECT_EQ(run.levelCorrections[0][0][2], 0);
-  EXPECT_EQ(run.levelCorrections[0][0][3], -3);
-  EXPECT_EQ(run.levelCorrections[5][2][15], 17 - 15);
+  EXPECT_EQ(run.measurements.correctionMode, 2);
+  EXPECT_EQ(run.measurements.levelCorrections[0][0][0], 0);
+  EXPECT_EQ(run.measurements.levelCorrections[0][0][1], 0);
+  EXPECT_EQ(run.measurements.levelCorrections[0][0][2], 0);
+  EXPECT_EQ(run.measurements.levelCorrections[0][0][3], -3);
+  EXPECT_EQ(run.measurements.levelCorrections[5][2][15], 17 - 15);
 }
 
 TEST_F(MeasurementCsv, NoCorrectionsFile) {
-  run.levelCorrections[2][1][3] = 7;
+  run.measurements.levelCorrections[2][1][3] = 7;
   ASSERT_TRUE(Read(Join(Lines())));
-  EXPECT_EQ(run.correctionMode, 0);
-  EXPECT_EQ(run.levelCorrections[2][1][3], 7);
+  EXPECT_EQ(run.measurements.correctionMode, 0);
+  EXPECT_EQ(run.measurements.levelCorrections[2][1][3], 7);
 }
 
 TEST_F(MeasurementCsv, PathWithoutSeparatorLooksInTheWorkingFolder) {
@@ -299,19 +302,19 @@ TEST_F(MeasurementCsv, PathWithoutSeparatorLooksInTheWorkingFolder) {
   const bool read = ReadMeasurementCsv(run, "panel.csv");
   std::filesystem::current_path(previous);
   EXPECT_TRUE(read);
-  EXPECT_EQ(run.correctionMode, 1);
+  EXPECT_EQ(run.measurements.correctionMode, 1);
 }
 
 // The example panel in examples/ must stay a complete measurement.
 TEST_F(MeasurementCsv, ExamplePanelReads) {
   const std::string examples = LUTORIX_TEST_DATA "/../../examples/";
   ASSERT_TRUE(ReadMeasurementCsv(run, examples + "panel.csv")) << run.failure.what;
-  EXPECT_EQ(run.correctionMode, 2);
-  EXPECT_EQ(run.levelCorrections[0][0][15], 0);
-  const Chromaticities& native = run.chromaticities.back();
+  EXPECT_EQ(run.measurements.correctionMode, 2);
+  EXPECT_EQ(run.measurements.levelCorrections[0][0][15], 0);
+  const Chromaticities& native = run.measurements.chromaticities.back();
   EXPECT_NEAR(native.Wx, 0.306, 0.01);
   EXPECT_NEAR(native.Wy, 0.316, 0.01);
-  EXPECT_NEAR(run.lumaWhite.back().y, 250.0, 10.0);
+  EXPECT_NEAR(run.measurements.lumaWhite.back().y, 250.0, 10.0);
 }
 
 }  // namespace

@@ -30,11 +30,11 @@ inline void WriteEveryKindOfFile(const TempFolder& folder) {
   SyntheticPanel panel;
   panel.black = 0.2;
   FillMeasurementTables(run, panel);
-  run.panelId = "LTX0001";
+  run.measurements.panelId = "LTX0001";
   for (int k = 0; k < 6; ++k) {
     for (int c = 0; c < 3; ++c) {
       for (int v = 0; v < 16; ++v)
-        run.levelCorrections[k][c][v] = static_cast<int16_t>(v - 3 * c);
+        run.measurements.levelCorrections[k][c][v] = static_cast<int16_t>(v - 3 * c);
     }
   }
   lutorix::WriteDatFromMeasurements(run, folder / "LCD_B.dat");

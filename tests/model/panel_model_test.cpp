@@ -44,7 +44,7 @@ TEST(PanelModel, TakesTheTablesAsTheReadersLeaveThem) {
   EXPECT_EQ(m.ramps[kRampBlue][3].x, 0.15);
   EXPECT_DOUBLE_EQ(m.ramps[kRampGrey][9].Y, panel.GreyLuminance(170));
 
-  run.measBlue.pop_back();
+  run.measurements.measBlue.pop_back();
   PanelMeasurements partial;
   EXPECT_FALSE(MeasurementsFromTables(run, &partial));
   EXPECT_EQ(run.failure.subject, "blue ramp");

@@ -32,7 +32,7 @@ class ReportInputsTest : public ::testing::Test {
     WriteFile(folder_ / "panel.csv", lutorix_test::MeasurementCsv(panel_));
     run = PreparedRun();
     lutorix_test::FillMeasurementTables(run, panel_);
-    run.panelId = "LTX0002";
+    run.measurements.panelId = "LTX0002";
     ASSERT_TRUE(WriteDatFromMeasurements(run, folder_ / "LCD_B.dat"));
     ASSERT_TRUE(WriteBinFromMeasurements(run, folder_ / "native.bin"));
     const CtDatImage image = lutorix_test::IdentityImage();

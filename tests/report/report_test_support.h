@@ -94,8 +94,8 @@ inline SyntheticPanel PanelWithWhite(std::array<double, 2> white) {
 inline std::string MeasurementCsv(const SyntheticPanel& panel) {
   lutorix::RunState run;
   FillMeasurementTables(run, panel);
-  const std::vector<double>* tables[4] = {&run.measWhite, &run.measRed,
-                                          &run.measGreen, &run.measBlue};
+  const std::vector<double>* tables[4] = {&run.measurements.measWhite, &run.measurements.measRed,
+                                          &run.measurements.measGreen, &run.measurements.measBlue};
   std::string csv;
   for (int t = 0; t < 4; ++t) {
     for (int k = t == 0 ? 0 : 1; k < lutorix::kLevelCount; ++k) {

@@ -29,7 +29,8 @@ std::vector<std::string> Lines(const std::string& text) {
 // Tables whose every row names its ramp and level in x and y: x = ramp / 10
 // (0 black, 1 grey, 2 red, 3 green, 4 blue), y = row / 100, Y = 100 + row.
 void FillNamedMeasurements(RunState& run) {
-  std::vector<double>* tables[4] = {&run.measWhite, &run.measRed, &run.measGreen, &run.measBlue};
+  std::vector<double>* tables[4] = {&run.measurements.measWhite, &run.measurements.measRed,
+                                    &run.measurements.measGreen, &run.measurements.measBlue};
   for (int t = 0; t < 4; ++t) {
     for (int row = 0; row < 16; ++row) {
       tables[t]->push_back(row == 0 ? 0.0 : (t + 1) / 10.0);
@@ -58,7 +59,7 @@ TEST(BinDump, WritesSixtyOneLinesInCsvReaderOrder) {
   EXPECT_EQ(lines[31], "0,17,0, 0.3000, 0.0100,101.0000");
   EXPECT_EQ(lines[46], "0,0,17, 0.4000, 0.0100,101.0000");
   EXPECT_EQ(lines[60], "0,0,255, 0.4000, 0.1500,115.0000");
-  EXPECT_TRUE(run.measWhite.empty());  // the dump leaves the tables alone
+  EXPECT_TRUE(run.measurements.measWhite.empty());  // the dump leaves the tables alone
 }
 
 TEST(BinDump, IgnoresTheFileRowCountAndFollowsTheSevenBitGrid) {

@@ -27,7 +27,7 @@ constexpr int16_t kSentinel = 7;
 constexpr int kModeSentinel = 9;
 
 void FillCorrections(RunState& run, int16_t value) {
-  for (auto& key : run.levelCorrections) {
+  for (auto& key : run.measurements.levelCorrections) {
     for (auto& row : key) {
       for (auto& v : row) v = value;
     }
@@ -41,8 +41,10 @@ std::string HeaderFor(const std::string& source) {
 // The tables the fixture block gives: every value, the luminance curves on
 // the active grid and the chromaticity records.
 void ExpectFixtureTables(const RunState& run) {
-  const std::vector<double>* tables[4] = {&run.measRed, &run.measGreen, &run.measBlue, &run.measWhite};
-  const Curve* curves[4] = {&run.lumaRed, &run.lumaGreen, &run.lumaBlue, &run.lumaWhite};
+  const std::vector<double>* tables[4] = {&run.measurements.measRed, &run.measurements.measGreen,
+                                          &run.measurements.measBlue, &run.measurements.measWhite};
+  const Curve* curves[4] = {&run.measurements.lumaRed, &run.measurements.lumaGreen,
+                            &run.measurements.lumaBlue, &run.measurements.lumaWhite};
   for (int ramp = 0; ramp < 4; ++ramp) {
     SCOPED_TRACE("ramp " + std::to_string(ramp));
     ASSERT_EQ(tables[ramp]->size(), 48u);
@@ -57,12 +59,12 @@ void ExpectFixtureTables(const RunState& run) {
       EXPECT_EQ((*curves[ramp])[row].y, static_cast<double>(t.Y));
     }
   }
-  ASSERT_EQ(run.chromaticities.size(), 16u);
+  ASSERT_EQ(run.measurements.chromaticities.size(), 16u);
   const auto black = FixtureValue(lutorix_test::kBlack, 0);
-  const Chromaticities& first = run.chromaticities[0];
+  const Chromaticities& first = run.measurements.chromaticities[0];
   for (float x : {first.Rx, first.Gx, first.Bx, first.Wx}) EXPECT_EQ(x, black.x);
   for (float y : {first.Ry, first.Gy, first.By, first.Wy}) EXPECT_EQ(y, black.y);
-  const Chromaticities& top = run.chromaticities[15];
+  const Chromaticities& top = run.measurements.chromaticities[15];
   EXPECT_EQ(top.Rx, FixtureValue(lutorix_test::kRed, 15).x);
   EXPECT_EQ(top.Gy, FixtureValue(lutorix_test::kGreen, 15).y);
   EXPECT_EQ(top.Bx, FixtureValue(lutorix_test::kBlue, 15).x);
@@ -84,19 +86,19 @@ TEST(SourceReader, ReadsCompleteFileFromFolderAndClearsCorrectionsWithoutFile) {
     TempFolder dir;
     WriteFile(dir / c.file, c.bytes);
     FillCorrections(run, kSentinel);
-    run.correctionMode = kModeSentinel;
+    run.measurements.correctionMode = kModeSentinel;
 
     ASSERT_TRUE(c.read(run, dir.path()));
     ExpectFixtureTables(run);
     EXPECT_EQ(run.useTemplate, 0);
-    EXPECT_EQ(run.rampRowCount, 15);
+    EXPECT_EQ(run.measurements.rampRowCount, 15);
     EXPECT_EQ(run.calibration->pnpId, c.id);
     EXPECT_EQ(run.calibration->headerComment, HeaderFor(dir / c.file));
     EXPECT_FALSE(run.calibration->nativeGamutText.empty());
     // No level-correction file: the table is cleared, the mode left alone.
-    EXPECT_EQ(run.levelCorrections[0][0][0], 0);
-    EXPECT_EQ(run.levelCorrections[5][2][15], 0);
-    EXPECT_EQ(run.correctionMode, kModeSentinel);
+    EXPECT_EQ(run.measurements.levelCorrections[0][0][0], 0);
+    EXPECT_EQ(run.measurements.levelCorrections[5][2][15], 0);
+    EXPECT_EQ(run.measurements.correctionMode, kModeSentinel);
   }
 }
 
@@ -105,9 +107,9 @@ TEST(SourceReader, LuminanceCurvesFollowTheSevenBitGrid) {
   TempFolder dir;
   WriteFile(dir / "LCD_B.dat", DatFile(15));
   ASSERT_TRUE(ReadDatSource(run, dir.path()));
-  ASSERT_EQ(run.lumaWhite.size(), 16u);
-  EXPECT_EQ(run.lumaWhite[14].x, 118.0);
-  EXPECT_EQ(run.lumaBlue[15].x, 127.0);
+  ASSERT_EQ(run.measurements.lumaWhite.size(), 16u);
+  EXPECT_EQ(run.measurements.lumaWhite[14].x, 118.0);
+  EXPECT_EQ(run.measurements.lumaBlue[15].x, 127.0);
 }
 
 // Which file a source path leads to; the header comment names it. A 576-byte
@@ -182,8 +184,8 @@ TEST(SourceReader, ChoosesMeasurementAndCorrectionFiles) {
     ASSERT_TRUE(c.bin ? ReadBinSource(run, given) : ReadDatSource(run, given));
     EXPECT_EQ(run.useTemplate, 0);
     EXPECT_EQ(run.calibration->headerComment, HeaderFor(dir / c.source));
-    EXPECT_EQ(run.correctionMode, c.mode);
-    EXPECT_EQ(run.levelCorrections[0][0][0], c.mode == 1 ? 1 : 0);
+    EXPECT_EQ(run.measurements.correctionMode, c.mode);
+    EXPECT_EQ(run.measurements.levelCorrections[0][0][0], c.mode == 1 ? 1 : 0);
   }
 }
 
@@ -196,10 +198,12 @@ TEST(SourceReader, BinFileGivenToDatReaderIsReadAsDatLayout) {
   ReadDatSource(run, dir / "x.bin");
   EXPECT_EQ(run.calibration->headerComment, HeaderFor(dir / "x.bin"));
   // The row count comes from bytes 12..15, the black triple from bytes 741..752.
-  EXPECT_EQ(run.rampRowCount, LoadLEInt32(reinterpret_cast<const uint8_t*>(bin.data()) + 12));
-  ASSERT_GE(run.measWhite.size(), 3u);
-  EXPECT_EQ(run.measWhite[0], LoadLEFloat32(reinterpret_cast<const uint8_t*>(bin.data()) + 741));
-  EXPECT_EQ(run.correctionMode, 1);
+  EXPECT_EQ(run.measurements.rampRowCount,
+            LoadLEInt32(reinterpret_cast<const uint8_t*>(bin.data()) + 12));
+  ASSERT_GE(run.measurements.measWhite.size(), 3u);
+  EXPECT_EQ(run.measurements.measWhite[0],
+            LoadLEFloat32(reinterpret_cast<const uint8_t*>(bin.data()) + 741));
+  EXPECT_EQ(run.measurements.correctionMode, 1);
 }
 
 TEST(SourceReader, NoMeasurementFileFallsBackToTemplateAndLeavesEverything) {
@@ -226,11 +230,11 @@ TEST(SourceReader, NoMeasurementFileFallsBackToTemplateAndLeavesEverything) {
 
     EXPECT_TRUE(c.bin ? ReadBinSource(run, given) : ReadDatSource(run, given));
     EXPECT_EQ(run.useTemplate, 1);
-    EXPECT_TRUE(run.measWhite.empty());
-    EXPECT_TRUE(run.chromaticities.empty());
+    EXPECT_TRUE(run.measurements.measWhite.empty());
+    EXPECT_TRUE(run.measurements.chromaticities.empty());
     EXPECT_TRUE(run.calibration->headerComment.empty());
-    EXPECT_EQ(run.levelCorrections[0][0][0], kSentinel);
-    EXPECT_EQ(run.correctionMode, 0);
+    EXPECT_EQ(run.measurements.levelCorrections[0][0][0], kSentinel);
+    EXPECT_EQ(run.measurements.correctionMode, 0);
   }
 }
 
@@ -250,17 +254,17 @@ TEST(SourceReader, RowCountDecidesCompletenessAndNeverReadsPastTheBlock) {
     WriteFile(dir / "LCD_C.dat", CorrectionFile(576));
 
     EXPECT_EQ(ReadDatSource(run, dir.path()), c.complete);
-    EXPECT_EQ(run.rampRowCount, c.count);
-    EXPECT_EQ(run.chromaticities.size(), c.records);
-    EXPECT_EQ(run.measRed.size(), 3 * c.records);
+    EXPECT_EQ(run.measurements.rampRowCount, c.count);
+    EXPECT_EQ(run.measurements.chromaticities.size(), c.records);
+    EXPECT_EQ(run.measurements.measRed.size(), 3 * c.records);
     // The correction table is loaded whether or not the tables are complete.
-    EXPECT_EQ(run.correctionMode, 1);
-    EXPECT_EQ(run.levelCorrections[5][2][15], 288);
+    EXPECT_EQ(run.measurements.correctionMode, 1);
+    EXPECT_EQ(run.measurements.levelCorrections[5][2][15], 288);
     if (c.complete) {
       ExpectFixtureTables(run);
       EXPECT_EQ(run.calibration->pnpId, "TOS5094");
     } else {
-      EXPECT_TRUE(run.lumaWhite.empty());
+      EXPECT_TRUE(run.measurements.lumaWhite.empty());
       EXPECT_TRUE(run.calibration->pnpId.empty());
       EXPECT_TRUE(run.calibration->nativeGamutText.empty());
       EXPECT_EQ(run.failure.what, "incomplete measurement file: row count " +
@@ -277,7 +281,7 @@ TEST(SourceReader, TruncatedFileIsRefused) {
   WriteFile(dir / "LCD_B.dat", DatFile(15).substr(0, 400));
   EXPECT_FALSE(ReadDatSource(run, dir.path()));
   EXPECT_EQ(run.failure.what, "truncated DAT measurement file: 400 of 753 bytes");
-  EXPECT_TRUE(run.measRed.empty());
+  EXPECT_TRUE(run.measurements.measRed.empty());
   EXPECT_EQ(run.useTemplate, 0);
 }
 
@@ -331,16 +335,16 @@ TEST(SourceReader, LevelCorrectionFileSizes) {
     WriteFile(dir / (c.bin ? "native.bin" : "LCD_B.dat"), c.bin ? BinFile(15) : DatFile(15));
     WriteFile(dir / (c.bin ? "adj.bin" : "LCD_C.dat"), CorrectionFile(c.size));
     FillCorrections(run, kSentinel);
-    run.correctionMode = kModeSentinel;
+    run.measurements.correctionMode = kModeSentinel;
 
     ASSERT_TRUE(c.bin ? ReadBinSource(run, dir.path()) : ReadDatSource(run, dir.path()));
-    EXPECT_EQ(run.correctionMode, c.mode);
+    EXPECT_EQ(run.measurements.correctionMode, c.mode);
     for (int row = 0; row < 18; ++row) {
       for (int v = 0; v < 16; ++v) {
         const int expected = row < c.rows && v < c.perRow ? row * c.perRow + v + 1
                              : c.cleared                  ? 0
                                                           : kSentinel;
-        ASSERT_EQ(run.levelCorrections[row / 3][row % 3][v], expected)
+        ASSERT_EQ(run.measurements.levelCorrections[row / 3][row % 3][v], expected)
             << "row " << row << " value " << v;
       }
     }

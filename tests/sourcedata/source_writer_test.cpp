@@ -23,7 +23,8 @@ using lutorix_test::TempFolder;
 // Measurement tables of `rows` rows (row 0 black) whose values are not exact
 // in float32, so the narrowing shows.
 void FillMeasurements(RunState& run, int rows) {
-  std::vector<double>* tables[4] = {&run.measWhite, &run.measRed, &run.measGreen, &run.measBlue};
+  std::vector<double>* tables[4] = {&run.measurements.measWhite, &run.measurements.measRed,
+                                    &run.measurements.measGreen, &run.measurements.measBlue};
   for (int t = 0; t < 4; ++t) {
     tables[t]->clear();
     for (int row = 0; row < rows; ++row) {
@@ -37,7 +38,7 @@ void FillMeasurements(RunState& run, int rows) {
 
 void FillCorrectionPattern(RunState& run) {
   int16_t value = -200;
-  for (auto& key : run.levelCorrections) {
+  for (auto& key : run.measurements.levelCorrections) {
     for (auto& row : key) {
       for (auto& v : row) v = value++;
     }
@@ -80,17 +81,19 @@ TEST(SourceWriter, MeasurementsSurviveWriteAndReadBack) {
     RunState run = FreshRun();
     FillMeasurements(run, 16);
     FillCorrectionPattern(run);
-    run.panelId = "ABC";
-    const std::vector<double> written[4] = {run.measWhite, run.measRed, run.measGreen, run.measBlue};
+    run.measurements.panelId = "ABC";
+    const std::vector<double> written[4] = {run.measurements.measWhite, run.measurements.measRed,
+                                            run.measurements.measGreen, run.measurements.measBlue};
     int16_t corrections[6][3][16];
-    std::memcpy(corrections, run.levelCorrections, sizeof corrections);
+    std::memcpy(corrections, run.measurements.levelCorrections, sizeof corrections);
     TempFolder dir;
     ASSERT_TRUE(layout.write(run, dir / layout.name));
     ASSERT_TRUE(layout.writeCorrections(run, dir / layout.name));
 
     run = FreshRun();
     ASSERT_TRUE(layout.read(run, dir / layout.name));
-    const std::vector<double>* read[4] = {&run.measWhite, &run.measRed, &run.measGreen, &run.measBlue};
+    const std::vector<double>* read[4] = {&run.measurements.measWhite, &run.measurements.measRed,
+                                          &run.measurements.measGreen, &run.measurements.measBlue};
     for (int t = 0; t < 4; ++t) {
       ASSERT_EQ(read[t]->size(), 48u);
       for (std::size_t i = 0; i < 48; ++i) {
@@ -99,8 +102,8 @@ TEST(SourceWriter, MeasurementsSurviveWriteAndReadBack) {
       }
     }
     EXPECT_EQ(run.calibration->pnpId, "ABC");
-    EXPECT_EQ(std::memcmp(corrections, run.levelCorrections, sizeof corrections), 0);
-    EXPECT_EQ(run.correctionMode, 1);
+    EXPECT_EQ(std::memcmp(corrections, run.measurements.levelCorrections, sizeof corrections), 0);
+    EXPECT_EQ(run.measurements.correctionMode, 1);
   }
 }
 
@@ -119,7 +122,7 @@ TEST(SourceWriter, FileFieldsAndChecksum) {
       SCOPED_TRACE(std::string(layout.name) + " id '" + id.panelId + "'");
       RunState run = FreshRun();
       FillMeasurements(run, 16);
-      run.panelId = id.panelId;
+      run.measurements.panelId = id.panelId;
       TempFolder dir;
       ASSERT_TRUE(layout.write(run, dir / layout.name));
       const std::string file = ReadFile(dir / layout.name);
@@ -145,14 +148,17 @@ TEST(SourceWriter, FileFieldsAndChecksum) {
 TEST(SourceWriter, MissingRowsStayZeroAndCountStaysFifteen) {
   RunState run = FreshRun();
   FillMeasurements(run, 4);  // black and three rows
-  run.measRed.resize(6);  // black and one row: a shorter colour table reads nothing extra
+  run.measurements.measRed.resize(
+      6);  // black and one row: a shorter colour table reads nothing extra
   TempFolder dir;
   ASSERT_TRUE(WriteDatFromMeasurements(run, dir / "p.dat"));
   const std::string file = ReadFile(dir / "p.dat");
   const uint8_t* block = Bytes(file) + 21;
-  EXPECT_EQ(LoadLEFloat32(block + 540 + 24), static_cast<float>(run.measWhite[9]));  // grey row 3
+  EXPECT_EQ(LoadLEFloat32(block + 540 + 24),
+            static_cast<float>(run.measurements.measWhite[9]));                    // grey row 3
   EXPECT_EQ(LoadLEFloat32(block + 540 + 36), 0.0f);                                // grey row 4
-  EXPECT_EQ(LoadLEFloat32(block + 0), static_cast<float>(run.measRed[3]));           // red row 1
+  EXPECT_EQ(LoadLEFloat32(block + 0),
+            static_cast<float>(run.measurements.measRed[3]));                      // red row 1
   EXPECT_EQ(LoadLEFloat32(block + 12), 0.0f);                                      // red row 2
   EXPECT_EQ(LoadLEInt32(Bytes(file) + 12), 15);
 
@@ -165,7 +171,7 @@ TEST(SourceWriter, MissingRowsStayZeroAndCountStaysFifteen) {
 
 TEST(SourceWriter, CorrectionsGoBesideTheOutputInFileOrder) {
   RunState run = FreshRun();
-  run.levelCorrections[1][2][3] = -2;  // row 5, value 3: byte offset (5 * 16 + 3) * 2
+  run.measurements.levelCorrections[1][2][3] = -2;  // row 5, value 3: byte offset (5 * 16 + 3) * 2
   TempFolder dir;
   ASSERT_TRUE(WriteLcdCBeside(run, dir / "panel.dat"));
   ASSERT_TRUE(WriteAdjBeside(run, dir / "panel.bin"));

@@ -56,8 +56,10 @@ struct SyntheticPanel {
 inline void FillMeasurementTables(lutorix::RunState& run, SyntheticPanel panel) {
   using namespace lutorix;
   panel.inputMax = run.scale.inputMax;
-  std::vector<double>* tables[4] = {&run.measWhite, &run.measRed, &run.measGreen, &run.measBlue};
-  Curve* lumas[4] = {&run.lumaWhite, &run.lumaRed, &run.lumaGreen, &run.lumaBlue};
+  std::vector<double>* tables[4] = {&run.measurements.measWhite, &run.measurements.measRed,
+                                    &run.measurements.measGreen, &run.measurements.measBlue};
+  Curve* lumas[4] = {&run.measurements.lumaWhite, &run.measurements.lumaRed,
+                     &run.measurements.lumaGreen, &run.measurements.lumaBlue};
   const std::array<double, 2>* colours[4] = {&panel.white, &panel.red, &panel.green, &panel.blue};
   for (int t = 0; t < 4; ++t) {
     tables[t]->clear();
@@ -72,14 +74,16 @@ inline void FillMeasurementTables(lutorix::RunState& run, SyntheticPanel panel) 
       lumas[t]->push_back({level, y});
     }
   }
-  run.chromaticities.clear();
+  run.measurements.chromaticities.clear();
   for (int k = 0; k < kLevelCount; ++k) {
     const auto xy = [k](const std::vector<double>& table, int i) {
       return static_cast<float>(table[3 * k + i]);
     };
-    run.chromaticities.push_back({xy(run.measRed, 0), xy(run.measRed, 1), xy(run.measGreen, 0),
-                                xy(run.measGreen, 1), xy(run.measBlue, 0), xy(run.measBlue, 1),
-                                xy(run.measWhite, 0), xy(run.measWhite, 1)});
+    run.measurements.chromaticities.push_back(
+        {xy(run.measurements.measRed, 0), xy(run.measurements.measRed, 1),
+         xy(run.measurements.measGreen, 0), xy(run.measurements.measGreen, 1),
+         xy(run.measurements.measBlue, 0), xy(run.measurements.measBlue, 1),
+         xy(run.measurements.measWhite, 0), xy(run.measurements.measWhite, 1)});
   }
 }
 
