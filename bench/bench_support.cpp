@@ -10,7 +10,7 @@
 
 #include "calibration/calibration_file.h"
 #include "colour/gamma_calculator.h"
-#include "support/global_run.h"
+#include "core/run_state.h"
 #include "input/measurement_csv.h"
 
 namespace lutorix_bench {
@@ -40,9 +40,9 @@ const fs::path& Scratch() {
   return folder.path();
 }
 
-[[noreturn]] void Abort(const char* what) {
-  std::fprintf(stderr, "lutorix_bench: %s: %s %s\n", what, lutorix::g_Run.failure.what.c_str(),
-               lutorix::g_Run.failure.subject.c_str());
+[[noreturn]] void Abort(const lutorix::RunState& run, const char* what) {
+  std::fprintf(stderr, "lutorix_bench: %s: %s %s\n", what, run.failure.what.c_str(),
+               run.failure.subject.c_str());
   std::abort();
 }
 
@@ -76,16 +76,18 @@ std::string PanelAlone() {
   return path;
 }
 
-void LoadPanel(const std::string& panel, bool sevenBit) {
-  lutorix::ResetTables(sevenBit);
-  lutorix::g_Run.calibration = std::make_shared<lutorix::KavexCalibrationFile>(lutorix::g_Run.scale);
-  if (!lutorix::ReadMeasurementCsv(lutorix::g_Run, panel)) Abort("cannot read the example panel");
+lutorix::RunState LoadPanel(const std::string& panel, bool sevenBit) {
+  lutorix::RunState run(sevenBit);
+  run.calibration = std::make_shared<lutorix::KavexCalibrationFile>(run.scale);
+  if (!lutorix::ReadMeasurementCsv(run, panel)) Abort(run, "cannot read the example panel");
+  return run;
 }
 
-void ComputeExamplePanel() {
-  LoadPanel(PanelWithCorrections(), false);
-  lutorix::CGammaCalculator calculator(lutorix::g_Run);
-  if (!calculator.CalculateCorrectedRamps()) Abort("the example panel does not compute");
+lutorix::RunState ComputeExamplePanel() {
+  lutorix::RunState run = LoadPanel(PanelWithCorrections(), false);
+  lutorix::CGammaCalculator calculator(run);
+  if (!calculator.CalculateCorrectedRamps()) Abort(run, "the example panel does not compute");
+  return run;
 }
 
 }  // namespace lutorix_bench

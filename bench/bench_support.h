@@ -1,8 +1,10 @@
 // What the benchmarks share: a scratch folder, and the example panel loaded
-// into the global tables as a CSV mode's reader loads it.
+// into a run's tables as a CSV mode's reader loads it.
 #pragma once
 
 #include <string>
+
+#include "core/run_state.h"
 
 namespace lutorix_bench {
 
@@ -15,12 +17,12 @@ std::string ScratchPath(const std::string& name);
 std::string PanelWithCorrections();
 std::string PanelAlone();
 
-// Fresh tables (7-bit levels when asked), a new calibration object, and the
-// measurement file at `panel` read into them. Aborts when it cannot be read.
-void LoadPanel(const std::string& panel, bool sevenBit);
+// A fresh run (7-bit levels when asked) with a new calibration object, and the
+// measurement file at `panel` read into it. Aborts when it cannot be read.
+lutorix::RunState LoadPanel(const std::string& panel, bool sevenBit);
 
 // The example panel computed with the corrected ramps, as -c computes it;
-// g_Run.calibration then holds the result. Aborts when it fails.
-void ComputeExamplePanel();
+// the run's calibration then holds the result. Aborts when it fails.
+lutorix::RunState ComputeExamplePanel();
 
 }  // namespace lutorix_bench

@@ -8,17 +8,15 @@
 #include "bench_support.h"
 #include "calibration/calibration_file.h"
 #include "calibration/ct_dat_image.h"
-#include "support/global_run.h"
+#include "core/run_state.h"
 
 namespace {
-
-using lutorix::g_Run;
 
 // WriteIni composes into the object (and appends its default blocks each
 // time), so every iteration writes from a fresh copy of the computed object.
 void BM_WriteIni(benchmark::State& state) {
-  lutorix_bench::ComputeExamplePanel();
-  const auto& computed = static_cast<const lutorix::KavexCalibrationFile&>(*g_Run.calibration);
+  lutorix::RunState run = lutorix_bench::ComputeExamplePanel();
+  const auto& computed = static_cast<const lutorix::KavexCalibrationFile&>(*run.calibration);
   const std::string target = lutorix_bench::ScratchPath("write/gm_1.ini");
   for (auto _ : state) {
     state.PauseTiming();
@@ -31,10 +29,10 @@ void BM_WriteIni(benchmark::State& state) {
 BENCHMARK(BM_WriteIni)->Unit(benchmark::kMillisecond);
 
 void BM_WriteIniFromImage(benchmark::State& state) {
-  lutorix_bench::ComputeExamplePanel();
+  lutorix::RunState run = lutorix_bench::ComputeExamplePanel();
   const std::string path = lutorix_bench::ScratchPath("from_image_gm_1.ini");
   for (auto _ : state) {
-    if (!g_Run.calibration->WriteIniFromImage(g_Run.calibration->image.data(), path)) {
+    if (!run.calibration->WriteIniFromImage(run.calibration->image.data(), path)) {
       state.SkipWithError("cannot write gm_1.ini");
     }
   }
@@ -42,22 +40,22 @@ void BM_WriteIniFromImage(benchmark::State& state) {
 BENCHMARK(BM_WriteIniFromImage)->Unit(benchmark::kMillisecond);
 
 void BM_WriteCtDatImage(benchmark::State& state) {
-  lutorix_bench::ComputeExamplePanel();
-  g_Run.calibration->CopyImage(lutorix::g_Run.ctDatImage);
+  lutorix::RunState run = lutorix_bench::ComputeExamplePanel();
+  run.calibration->CopyImage(run.ctDatImage);
   const std::string path = lutorix_bench::ScratchPath("CT.dat");
   for (auto _ : state) {
-    if (!lutorix::WriteCtDatImage(lutorix::g_Run, path)) state.SkipWithError("cannot write CT.dat");
+    if (!lutorix::WriteCtDatImage(run, path)) state.SkipWithError("cannot write CT.dat");
   }
 }
 BENCHMARK(BM_WriteCtDatImage)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadCtDatInput(benchmark::State& state) {
-  lutorix_bench::ComputeExamplePanel();
-  g_Run.calibration->CopyImage(lutorix::g_Run.ctDatImage);
+  lutorix::RunState run = lutorix_bench::ComputeExamplePanel();
+  run.calibration->CopyImage(run.ctDatImage);
   const std::string path = lutorix_bench::ScratchPath("read_CT.dat");
-  if (!lutorix::WriteCtDatImage(lutorix::g_Run, path)) state.SkipWithError("cannot write CT.dat");
+  if (!lutorix::WriteCtDatImage(run, path)) state.SkipWithError("cannot write CT.dat");
   for (auto _ : state) {
-    if (!lutorix::ReadCtDatInput(lutorix::g_Run, path)) state.SkipWithError("cannot read CT.dat");
+    if (!lutorix::ReadCtDatInput(run, path)) state.SkipWithError("cannot read CT.dat");
   }
 }
 BENCHMARK(BM_ReadCtDatInput)->Unit(benchmark::kMicrosecond);

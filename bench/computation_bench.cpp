@@ -6,7 +6,7 @@
 
 #include "bench_support.h"
 #include "colour/gamma_calculator.h"
-#include "support/global_run.h"
+#include "core/run_state.h"
 
 namespace {
 
@@ -14,10 +14,11 @@ using lutorix::CGammaCalculator;
 
 template <bool (CGammaCalculator::*Calculate)()>
 void RunComputation(benchmark::State& state, const std::string& panel, bool sevenBit) {
+  lutorix::RunState run;
   for (auto _ : state) {
     state.PauseTiming();
-    lutorix_bench::LoadPanel(panel, sevenBit);
-    CGammaCalculator calculator(lutorix::g_Run);
+    run = lutorix_bench::LoadPanel(panel, sevenBit);
+    CGammaCalculator calculator(run);
     state.ResumeTiming();
     if (!(calculator.*Calculate)()) state.SkipWithError("the computation failed");
   }

@@ -7,7 +7,7 @@
 
 #include "bench_support.h"
 #include "calibration/calibration_file.h"
-#include "support/global_run.h"
+#include "core/run_state.h"
 #include "ini/ini_to_image.h"
 #include "platform/file_io.h"
 #include "platform/profile_string_cache.h"
@@ -18,9 +18,9 @@ namespace {
 // The example panel's gm_1.ini, as -c writes it.
 const std::string& ExampleIni() {
   static const std::string path = [] {
-    lutorix_bench::ComputeExamplePanel();
+    const lutorix::RunState run = lutorix_bench::ComputeExamplePanel();
     const std::string ini = lutorix_bench::ScratchPath("gm_1.ini");
-    lutorix::g_Run.calibration->WriteIniFromImage(lutorix::g_Run.calibration->image.data(), ini);
+    run.calibration->WriteIniFromImage(run.calibration->image.data(), ini);
     return ini;
   }();
   return path;
@@ -30,9 +30,10 @@ const std::string& ExampleIni() {
 // (the profile-string functions otherwise keep the parsed copy).
 void BM_ReadIniIntoCtImage(benchmark::State& state) {
   const std::string& ini = ExampleIni();
+  lutorix::RunState run;
   for (auto _ : state) {
     lutorix::profile::ForgetProfile();
-    if (!lutorix::ReadIniIntoCtImage(lutorix::g_Run, ini)) state.SkipWithError("cannot read gm_1.ini");
+    if (!lutorix::ReadIniIntoCtImage(run, ini)) state.SkipWithError("cannot read gm_1.ini");
   }
 }
 BENCHMARK(BM_ReadIniIntoCtImage)->Unit(benchmark::kMillisecond);

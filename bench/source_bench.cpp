@@ -8,7 +8,7 @@
 
 #include "bench_support.h"
 #include "calibration/calibration_file.h"
-#include "support/global_run.h"
+#include "core/run_state.h"
 #include "input/measurement_csv.h"
 #include "sourcedata/bin_dump.h"
 #include "sourcedata/source_reader.h"
@@ -22,10 +22,10 @@ struct SourceFiles {
   std::string dat = lutorix_bench::ScratchPath("dat/LCD_B.dat");
   std::string bin = lutorix_bench::ScratchPath("bin/native.bin");
   SourceFiles() {
-    lutorix_bench::LoadPanel(lutorix_bench::PanelWithCorrections(), false);
-    lutorix::g_Run.panelId = "LTX0001";
-    if (!lutorix::WriteDatFromMeasurements(lutorix::g_Run, dat) || !lutorix::WriteLcdCBeside(lutorix::g_Run, dat) ||
-        !lutorix::WriteBinFromMeasurements(lutorix::g_Run, bin) || !lutorix::WriteAdjBeside(lutorix::g_Run, bin)) {
+    lutorix::RunState run = lutorix_bench::LoadPanel(lutorix_bench::PanelWithCorrections(), false);
+    run.measurements.panelId = "LTX0001";
+    if (!lutorix::WriteDatFromMeasurements(run, dat) || !lutorix::WriteLcdCBeside(run, dat) ||
+        !lutorix::WriteBinFromMeasurements(run, bin) || !lutorix::WriteAdjBeside(run, bin)) {
       dat.clear();
     }
   }
@@ -36,20 +36,22 @@ const SourceFiles& Sources() {
   return files;
 }
 
-// A reader fills the tables it is given fresh, as at the start of a run.
-void FreshTables() {
-  lutorix::ResetTables(false);
-  lutorix::g_Run.calibration = std::make_shared<lutorix::KavexCalibrationFile>(lutorix::g_Run.scale);
+// A reader fills the tables of a fresh run, with a new calibration object.
+lutorix::RunState FreshRun() {
+  lutorix::RunState run;
+  run.calibration = std::make_shared<lutorix::KavexCalibrationFile>(run.scale);
+  return run;
 }
 
 template <typename Read>
 void RunReader(benchmark::State& state, const std::string& path, Read read) {
   if (path.empty()) state.SkipWithError("cannot write the source files");
+  lutorix::RunState run;
   for (auto _ : state) {
     state.PauseTiming();
-    FreshTables();
+    run = FreshRun();
     state.ResumeTiming();
-    if (!read(lutorix::g_Run, path)) state.SkipWithError("cannot read the measurements");
+    if (!read(run, path)) state.SkipWithError("cannot read the measurements");
   }
 }
 
@@ -74,11 +76,11 @@ BENCHMARK(BM_ReadBinSource)->Unit(benchmark::kMicrosecond);
 template <typename WriteMeasurements, typename WriteCorrections>
 void RunWriter(benchmark::State& state, const char* name, WriteMeasurements writeMeasurements,
                WriteCorrections writeCorrections) {
-  lutorix_bench::LoadPanel(lutorix_bench::PanelWithCorrections(), false);
-  lutorix::g_Run.panelId = "LTX0001";
+  lutorix::RunState run = lutorix_bench::LoadPanel(lutorix_bench::PanelWithCorrections(), false);
+  run.measurements.panelId = "LTX0001";
   const std::string path = lutorix_bench::ScratchPath(name);
   for (auto _ : state) {
-    if (!writeMeasurements(lutorix::g_Run, path) || !writeCorrections(lutorix::g_Run, path)) {
+    if (!writeMeasurements(run, path) || !writeCorrections(run, path)) {
       state.SkipWithError("cannot write the source files");
     }
   }
@@ -100,9 +102,10 @@ void BM_DumpBinSourceAsCsv(benchmark::State& state) {
   const std::string& bin = Sources().bin;
   const std::string out = lutorix_bench::ScratchPath("dump.csv");
   if (bin.empty()) state.SkipWithError("cannot write the source files");
+  lutorix::RunState run;
   for (auto _ : state) {
     std::string text;
-    if (!lutorix::DumpBinSourceAsCsv(lutorix::g_Run, bin, text) || !lutorix::WriteTextFile(lutorix::g_Run, out, text)) {
+    if (!lutorix::DumpBinSourceAsCsv(run, bin, text) || !lutorix::WriteTextFile(run, out, text)) {
       state.SkipWithError("cannot dump the BIN file");
     }
   }

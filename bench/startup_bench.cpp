@@ -4,24 +4,24 @@
 #include <benchmark/benchmark.h>
 
 #include "calibration/calibration_file.h"
-#include "support/global_run.h"
+#include "core/run_state.h"
 
 namespace {
 
 // Argument: 0 for 8-bit levels, 1 for the 7-bit levels of -a.
-void BM_ResetTables(benchmark::State& state) {
+void BM_NewRunState(benchmark::State& state) {
   const bool sevenBit = state.range(0) != 0;
   for (auto _ : state) {
-    lutorix::ResetTables(sevenBit);
-    benchmark::DoNotOptimize(lutorix::g_Run.controlCurves.data());
+    lutorix::RunState run(sevenBit);
+    benchmark::DoNotOptimize(run.controlCurves.data());
   }
 }
-BENCHMARK(BM_ResetTables)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewRunState)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_NewCalibrationObject(benchmark::State& state) {
-  lutorix::ResetTables(false);
+  lutorix::RunState run;
   for (auto _ : state) {
-    lutorix::KavexCalibrationFile file(lutorix::g_Run.scale);
+    lutorix::KavexCalibrationFile file(run.scale);
     benchmark::DoNotOptimize(file.image.data());
   }
 }

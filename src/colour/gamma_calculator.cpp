@@ -111,8 +111,8 @@ void CGammaCalculator::ComputeConversionMatrices(const Chromaticities& record) {
 // grid level k + 1).
 bool CGammaCalculator::BuildLevelMatrices() {
   try {
-    for (std::size_t i = 1; i < run.chromaticities.size(); ++i) {
-      ComputeConversionMatrices(run.chromaticities[i]);
+    for (std::size_t i = 1; i < run.measurements.chromaticities.size(); ++i) {
+      ComputeConversionMatrices(run.measurements.chromaticities[i]);
       run.levelXyzToRgb.push_back(xyzToRgb);
     }
   } catch (const std::exception& e) {
@@ -155,12 +155,13 @@ bool CGammaCalculator::CalculateBasicRamps() {
         Curve& curve = run.controlCurves[CurveTypeFor(c, key)];
         if (j >= curve.size()) continue;
         const double y = curve[j].y;
-        curve[j].y = (run.levelCorrections[key][c][k] / 1000.0) * y + y * triples[key][c];
+        curve[j].y =
+            (run.measurements.levelCorrections[key][c][k] / 1000.0) * y + y * triples[key][c];
       }
       Curve& rec709 = run.controlCurves[CurveTypeFor(c, kRec709Key)];
       if (j >= rec709.size() || j >= run.reference().gamma22Grid.size()) continue;
       const double g = run.reference().gamma22Grid[j].y;
-      rec709[j].y = (run.levelCorrections[1][c][k] / 1000.0) * g + g * triples[1][c];
+      rec709[j].y = (run.measurements.levelCorrections[1][c][k] / 1000.0) * g + g * triples[1][c];
     }
   }
 

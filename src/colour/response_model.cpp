@@ -57,7 +57,8 @@ bool FindBracket(const std::map<double, double>& map, double ramp, ResponsePair&
 
 void CGammaCalculator::AnalyzeResponse() {
   levelRamp = run.reference().linearFull;
-  const Curve* const measured[3] = {&run.lumaRed, &run.lumaGreen, &run.lumaBlue};
+  const Curve* const measured[3] = {&run.measurements.lumaRed, &run.measurements.lumaGreen,
+                                    &run.measurements.lumaBlue};
 
   for (int c = 0; c < 3; ++c) {
     responseCurves[c].clear();

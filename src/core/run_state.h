@@ -1,5 +1,5 @@
 // The working data of one calibration run: the level scale in force, the
-// measurement tables the readers fill, the level corrections, the control
+// measurements the readers fill (tables and level corrections), the control
 // curves and level tables the computations adjust, the two CT.dat images and
 // the failure of the step that failed. Each run owns one; nothing is shared
 // between runs but constant data.
@@ -14,6 +14,7 @@
 
 #include "core/failure.h"
 #include "core/level_scale.h"
+#include "core/measurements.h"
 #include "core/reference.h"
 #include "core/values.h"
 
@@ -26,7 +27,6 @@ struct RunState {
   explicit RunState(bool sevenBit = false);
 
   LevelScale scale;
-  int rampRowCount = 15;
 
   // The reference curves of `scale`.
   const ReferenceCurves& reference() const { return ReferenceCurvesFor(scale); }
@@ -34,14 +34,8 @@ struct RunState {
   // The 21 control curves (index = curve type).
   std::vector<Curve> controlCurves;
 
-  // Measurement tables: x, y, Y per row, row 0 black, 48 values when complete.
-  std::vector<double> measWhite, measRed, measGreen, measBlue;
-  Curve lumaWhite, lumaRed, lumaGreen, lumaBlue;
-  std::vector<Chromaticities> chromaticities;
-
-  // Per-level corrections in thousandths: [white-point key][channel][value].
-  int16_t levelCorrections[6][3][16]{};
-  int correctionMode = 0;  // 0: no table loaded; 1 or 2: a table was loaded
+  // What the readers read: tables, panel identifier, level corrections.
+  Measurements measurements;
 
   // Level tables of the computations: one entry per chromaticity record after
   // the first (entry k belongs to grid level k + 1).
@@ -50,9 +44,8 @@ struct RunState {
   std::map<int, std::map<int, ColorTriple>> levelBalanceByKey;
   Curve sampledCurve;
 
-  // Panel and source state, and the two CT.dat images: the one written and
-  // the one read.
-  std::string panelId;
+  // Source state, and the two CT.dat images: the one written and the one
+  // read.
   int useTemplate = 0;
   uint8_t ctDatImage[kCtDatImageSize]{};
   uint8_t ctDatInput[kCtDatImageSize]{};

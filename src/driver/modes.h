@@ -27,7 +27,7 @@ std::string FailureText(const RunState& run);
 // Records and prints a failure in one step; returns `code`.
 int FailWith(ProgramRun& run, int code, const std::string& what, const std::string& subject);
 
-// Sets run.panelId from the command line: 0, or the exit code of a failure
+// Sets run.measurements.panelId from the command line: 0, or the exit code of a failure
 // when `id` holds a control character (it would break its line of gm_1.ini).
 int TakePanelId(ProgramRun& run, const std::string& id);
 

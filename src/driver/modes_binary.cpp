@@ -38,7 +38,8 @@ int ReadSource(ProgramRun& run, Reader reader, const std::string& source) {
 
 int Compute(ProgramRun& run, Computation computation) {
   CGammaCalculator calculator(run);
-  const bool corrected = computation == Computation::kCorrected || run.correctionMode != 0;
+  const bool corrected =
+      computation == Computation::kCorrected || run.measurements.correctionMode != 0;
   const bool ok = corrected ? calculator.CalculateCorrectedRamps() : calculator.CalculateBasicRamps();
   return ok && CheckDeliveredRamps(run) ? kExitSuccess : ReportFailure(run, kExitComputation);
 }

@@ -49,7 +49,7 @@ int TakePanelId(ProgramRun& run, const std::string& id) {
   if (HoldsControlCharacter(id)) {
     return FailWith(run, kExitInput, "the panel identifier holds a control character", id);
   }
-  run.panelId = id;
+  run.measurements.panelId = id;
   return kExitSuccess;
 }
 

@@ -28,8 +28,9 @@ int ReadMeasurements(ProgramRun& run, const std::string& input, const std::strin
 // corrected one otherwise; or the corrected one whatever was loaded.
 int Compute(ProgramRun& run, bool alwaysCorrected) {
   CGammaCalculator calculator(run);
-  const bool ok = (alwaysCorrected || run.correctionMode != 0) ? calculator.CalculateCorrectedRamps()
-                                                             : calculator.CalculateBasicRamps();
+  const bool ok = (alwaysCorrected || run.measurements.correctionMode != 0)
+                      ? calculator.CalculateCorrectedRamps()
+                      : calculator.CalculateBasicRamps();
   return ok && CheckDeliveredRamps(run) ? kExitSuccess : ReportFailure(run, kExitComputation);
 }
 

@@ -50,9 +50,11 @@ std::vector<double> ToneCurveThrough(const Curve& knots) {
 
 bool NativePanelFromMeasurements(RunState& run, const std::string& source, const std::array<Ramp, 3>* ramps,
                                  NativePanel* panel) {
-  const Curve* lumas[3] = {&run.lumaRed, &run.lumaGreen, &run.lumaBlue};
-  if (run.chromaticities.size() != kLevelCount) return run.Fail("incomplete measurements", source);
-  const Chromaticities& top = run.chromaticities.back();
+  const Curve* lumas[3] = {&run.measurements.lumaRed, &run.measurements.lumaGreen,
+                           &run.measurements.lumaBlue};
+  if (run.measurements.chromaticities.size() != kLevelCount)
+    return run.Fail("incomplete measurements", source);
+  const Chromaticities& top = run.measurements.chromaticities.back();
   if (!ValidChromaticity(top.Rx, top.Ry) || !ValidChromaticity(top.Gx, top.Gy) ||
       !ValidChromaticity(top.Bx, top.By) || !ValidChromaticity(top.Wx, top.Wy)) {
     return run.Fail("measured chromaticity out of range", source);

@@ -36,7 +36,7 @@ int16_t ParseCorrectionValue(const std::string& token) {
   }
 }
 
-bool ReadLevelCorrectionsCsv(RunState& run, const std::string& path) {
+bool ReadLevelCorrectionsCsv(Measurements& measurements, const std::string& path) {
   std::vector<CsvToken> tokens;
   if (!ReadCsvTokens(path, &tokens)) return false;
   // A spreadsheet saving UTF-8 may start the file with a byte-order mark: it
@@ -51,7 +51,7 @@ bool ReadLevelCorrectionsCsv(RunState& run, const std::string& path) {
   int k = 0;          // white-point key
   for (const CsvToken& token : tokens) {
     const int16_t value = ParseCorrectionValue(token.text);
-    if (k < kKeyCount && a < kRowLength) run.levelCorrections[k][c][a] = value;
+    if (k < kKeyCount && a < kRowLength) measurements.levelCorrections[k][c][a] = value;
     if (++a == perRow) {
       a = 0;
       if (++c == kChannelCount) {
@@ -60,8 +60,8 @@ bool ReadLevelCorrectionsCsv(RunState& run, const std::string& path) {
       }
     }
   }
-  if (tokens.size() == kEightPerRow) run.correctionMode = 1;
-  if (tokens.size() == kSixteenPerRow) run.correctionMode = 2;
+  if (tokens.size() == kEightPerRow) measurements.correctionMode = 1;
+  if (tokens.size() == kSixteenPerRow) measurements.correctionMode = 2;
   return true;
 }
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/run_state.h"
+#include "core/measurements.h"
 
 namespace lutorix {
 
@@ -16,14 +16,14 @@ namespace lutorix {
 // in -32768..32767; anything else (" 5", "1.5", "40000") reads as 0.
 int16_t ParseCorrectionValue(const std::string& token);
 
-// Reads the file into run.levelCorrections: with T values and R = T / 18, value
-// n goes to [key][channel][n % R] of the line n / R. Entries the file does
-// not reach keep their content, and values that fall outside the table (a
-// line longer than 16 values, or past key 5) are dropped. T = 144 sets
-// run.correctionMode to 1, T = 288 to 2; other counts leave it unchanged.
-// False, with nothing changed, when the file cannot be read or is larger
-// than kMaxCsvFileSize.
-bool ReadLevelCorrectionsCsv(RunState& run, const std::string& path);
+// Reads the file into measurements.levelCorrections: with T values and
+// R = T / 18, value n goes to [key][channel][n % R] of the line n / R.
+// Entries the file does not reach keep their content, and values that fall
+// outside the table (a line longer than 16 values, or past key 5) are
+// dropped. T = 144 sets measurements.correctionMode to 1, T = 288 to 2;
+// other counts leave it unchanged. False, with nothing changed, when the
+// file cannot be read or is larger than kMaxCsvFileSize.
+bool ReadLevelCorrectionsCsv(Measurements& measurements, const std::string& path);
 
 // Why the file at `path` would be read as no corrections although it is
 // meant to hold them: its values count neither 144 nor 288 and its first

@@ -167,8 +167,9 @@ std::vector<std::string> MeasurementProblems(const PanelReadings& readings, RowN
 
 PanelReadings ReadingsFromTables(RunState& run) {
   PanelReadings readings;
-  readings.black = TableRow(run.measWhite, 0);
-  const std::vector<double>* tables[4] = {&run.measWhite, &run.measRed, &run.measGreen, &run.measBlue};
+  readings.black = TableRow(run.measurements.measWhite, 0);
+  const std::vector<double>* tables[4] = {&run.measurements.measWhite, &run.measurements.measRed,
+                                          &run.measurements.measGreen, &run.measurements.measBlue};
   for (int r = 0; r < 4; ++r) {
     for (int k = 1; k <= kLevels; ++k) readings.ramps[r][k - 1] = TableRow(*tables[r], k);
   }

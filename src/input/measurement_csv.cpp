@@ -105,8 +105,8 @@ void Append(std::vector<double>* table, const Reading& reading) {
 
 // Row 0 (black) belongs to every table; then 15 rows each of grey, red,
 // green and blue.
-void StoreRow(RunState& run, std::size_t row, const Reading& reading) {
-  std::vector<double>* const tables[4] = {&run.measWhite, &run.measRed, &run.measGreen, &run.measBlue};
+void StoreRow(Measurements& m, std::size_t row, const Reading& reading) {
+  std::vector<double>* const tables[4] = {&m.measWhite, &m.measRed, &m.measGreen, &m.measBlue};
   if (row == 0) {
     for (auto* table : tables) Append(table, reading);
     return;
@@ -117,23 +117,23 @@ void StoreRow(RunState& run, std::size_t row, const Reading& reading) {
 float ToFloat32(double value) { return static_cast<float>(value); }
 
 // The luminance curves and the chromaticity records, one per grid level.
-void BuildLevelTables(RunState& run) {
+void BuildLevelTables(const LevelScale& scale, Measurements& m) {
   for (int k = 0; k < kLevelCount; ++k) {
     const std::size_t i = 3 * static_cast<std::size_t>(k);
-    const double level = run.scale.grid[k];
-    run.lumaWhite.push_back({level, run.measWhite[i + 2]});
-    run.lumaRed.push_back({level, run.measRed[i + 2]});
-    run.lumaGreen.push_back({level, run.measGreen[i + 2]});
-    run.lumaBlue.push_back({level, run.measBlue[i + 2]});
-    run.chromaticities.push_back({ToFloat32(run.measRed[i]), ToFloat32(run.measRed[i + 1]),
-                                ToFloat32(run.measGreen[i]), ToFloat32(run.measGreen[i + 1]),
-                                ToFloat32(run.measBlue[i]), ToFloat32(run.measBlue[i + 1]),
-                                ToFloat32(run.measWhite[i]), ToFloat32(run.measWhite[i + 1])});
+    const double level = scale.grid[k];
+    m.lumaWhite.push_back({level, m.measWhite[i + 2]});
+    m.lumaRed.push_back({level, m.measRed[i + 2]});
+    m.lumaGreen.push_back({level, m.measGreen[i + 2]});
+    m.lumaBlue.push_back({level, m.measBlue[i + 2]});
+    m.chromaticities.push_back({ToFloat32(m.measRed[i]), ToFloat32(m.measRed[i + 1]),
+                                ToFloat32(m.measGreen[i]), ToFloat32(m.measGreen[i + 1]),
+                                ToFloat32(m.measBlue[i]), ToFloat32(m.measBlue[i + 1]),
+                                ToFloat32(m.measWhite[i]), ToFloat32(m.measWhite[i + 1])});
   }
 }
 
-bool TablesComplete(RunState& run) {
-  for (const auto* table : {&run.measWhite, &run.measRed, &run.measGreen, &run.measBlue}) {
+bool TablesComplete(const Measurements& m) {
+  for (const auto* table : {&m.measWhite, &m.measRed, &m.measGreen, &m.measBlue}) {
     if (table->size() != kTableSize) return false;
   }
   return true;
@@ -162,12 +162,13 @@ bool ReadMeasurementCsv(RunState& run, std::string path) {
   if (!mistake.empty()) {
     return run.Fail("level-correction file not read (" + mistake + ")", corrections);
   }
-  for (std::size_t row = 0; row < rows.size(); ++row) StoreRow(run, row, rows[row]);
-  if (TablesComplete(run)) BuildLevelTables(run);
-  const bool complete = run.chromaticities.size() == static_cast<std::size_t>(kLevelCount);
-  if (complete) run.calibration->SetNativeGamut(run.chromaticities);
-  run.calibration->SetDisplay(run.panelId.empty() ? std::string(kDefaultPanelId) : run.panelId);
-  ReadLevelCorrectionsCsv(run, corrections);
+  Measurements& m = run.measurements;
+  for (std::size_t row = 0; row < rows.size(); ++row) StoreRow(m, row, rows[row]);
+  if (TablesComplete(m)) BuildLevelTables(run.scale, m);
+  const bool complete = m.chromaticities.size() == static_cast<std::size_t>(kLevelCount);
+  if (complete) run.calibration->SetNativeGamut(m.chromaticities);
+  run.calibration->SetDisplay(m.panelId.empty() ? std::string(kDefaultPanelId) : m.panelId);
+  ReadLevelCorrectionsCsv(m, corrections);
   if (!complete) {
     return run.Fail("incomplete measurement file: " + std::to_string(rows.size()) + " of 61 rows",
                 path);

@@ -15,12 +15,12 @@
 
 namespace lutorix {
 
-// Reads the measurement file into run.measWhite/Red/Green/Blue (row 0 of each
-// is the black line), and when all 61 rows are there builds the luminance
-// curves run.luma* and the 16 run.chromaticities records and hands them to
-// run.calibration->SetNativeGamut. Then names the panel with SetDisplay
-// (run.panelId, or "TOS5094" when it is empty) and loads lxCorrections.csv
-// from the same folder when it exists.
+// Reads the measurement file into the run's measurements: the tables
+// measWhite/Red/Green/Blue (row 0 of each is the black line), and when all 61
+// rows are there the luminance curves luma* and the 16 chromaticities
+// records, which go to run.calibration->SetNativeGamut. Then names the panel
+// with SetDisplay (measurements.panelId, or "TOS5094" when it is empty) and
+// loads lxCorrections.csv from the same folder when it exists.
 //
 // Fails (returns false and records the failure with Fail) when the file
 // cannot be read, when its 61 lines do not end within kMaxCsvLeadingBytes,

@@ -1,5 +1,5 @@
 // A panel's measurement file of any kind the program reads, read through the
-// program's own readers into the run's tables and taken out of them as
+// program's own readers into a run's tables and taken out of them as
 // measurements for the panel model.
 #pragma once
 

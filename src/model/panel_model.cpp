@@ -102,7 +102,8 @@ std::vector<std::array<double, 2>> LightChromaticities(const PanelMeasurements& 
 }  // namespace
 
 bool MeasurementsFromTables(RunState& run, PanelMeasurements* out) {
-  const std::vector<double>* tables[4] = {&run.measRed, &run.measGreen, &run.measBlue, &run.measWhite};
+  const std::vector<double>* tables[4] = {&run.measurements.measRed, &run.measurements.measGreen,
+                                          &run.measurements.measBlue, &run.measurements.measWhite};
   for (int t = 0; t < 4; ++t) {
     if (tables[t]->size() != 3 * static_cast<std::size_t>(kLevelCount)) {
       return run.Fail("measurement tables are incomplete", kRampNames[t]);
@@ -110,7 +111,7 @@ bool MeasurementsFromTables(RunState& run, PanelMeasurements* out) {
   }
   PanelMeasurements m;
   m.levels.assign(run.scale.grid, run.scale.grid + kLevelCount);
-  const std::vector<double>& grey = run.measWhite;
+  const std::vector<double>& grey = run.measurements.measWhite;
   m.black = {grey[0], grey[1], grey[2]};
   for (int t = 0; t < 4; ++t) {
     const std::vector<double>& table = *tables[t];

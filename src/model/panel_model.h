@@ -38,7 +38,7 @@ struct PanelMeasurements {
   std::array<std::vector<Xyy>, 4> ramps;
 };
 
-// The measurements in the run's tables (run.measWhite/Red/Green/Blue, row 0
+// The measurements in the run's tables (run.measurements.measWhite/Red/Green/Blue, row 0
 // black, at run.scale.grid) as a reader left them. False, with the failure
 // recorded, when a table is not complete.
 bool MeasurementsFromTables(RunState& run, PanelMeasurements* out);

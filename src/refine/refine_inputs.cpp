@@ -12,7 +12,7 @@ bool ReadRefineMeasurements(RunState& run, const std::string& path, PanelModel* 
   bool binary = false;
   if (!ReadMeasurementFile(run, path, &measurements, &binary)) return false;
   // The identifier of the command line wins over the one a binary file names.
-  if (binary) run.calibration->SetDisplay(run.panelId);
+  if (binary) run.calibration->SetDisplay(run.measurements.panelId);
   return BuildFittedModel(run, measurements, model);
 }
 

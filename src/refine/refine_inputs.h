@@ -1,5 +1,5 @@
 // The measurements of a refined calibration, read through the program's
-// readers into the global tables and turned into the panel model.
+// readers into a run's tables and turned into the panel model.
 #pragma once
 
 #include <string>
@@ -12,11 +12,12 @@ namespace lutorix {
 // Reads the measurement file `path` (a path containing ".bin" as a BIN
 // source, one containing ".dat" as a DAT source, anything else as a
 // measurement CSV, each with its correction file beside it) and builds the
-// panel model fitted to them (model/measurement_smoothing.h). The calibration object (run.calibration, which must exist)
-// takes the native gamut and the panel identifier run.panelId, which wins
-// over the one a binary file names. False, with the failure recorded, when
-// the file is missing, unreadable, incomplete, a CT.dat calibration, or
-// holds values the model cannot use.
+// panel model fitted to them (model/measurement_smoothing.h). The calibration
+// object (run.calibration, which must exist) takes the native gamut and the
+// panel identifier run.measurements.panelId, which wins over the one a binary
+// file names. False, with the failure recorded, when the file is missing,
+// unreadable, incomplete, a CT.dat calibration, or holds values the model
+// cannot use.
 bool ReadRefineMeasurements(RunState& run, const std::string& path, PanelModel* model);
 
 }  // namespace lutorix

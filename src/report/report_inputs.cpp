@@ -18,8 +18,9 @@ bool ReadMeasurements(RunState& run, const std::string& path, ReportInputs* inpu
   bool binary = false;
   if (!ReadMeasurementFile(run, path, &measurements, &binary)) return false;
   if (binary) inputs->measuredPanelId = run.calibration->pnpId;
-  inputs->levelCorrections = run.correctionMode != 0;
-  std::copy(&run.levelCorrections[0][0][0], &run.levelCorrections[0][0][0] + 6 * 3 * 16,
+  inputs->levelCorrections = run.measurements.correctionMode != 0;
+  std::copy(&run.measurements.levelCorrections[0][0][0],
+            &run.measurements.levelCorrections[0][0][0] + 6 * 3 * 16,
             &inputs->corrections[0][0][0]);
   return BuildFittedModel(run, measurements, &inputs->panel);
 }

@@ -24,7 +24,7 @@ std::string FormatLine(int r, int g, int b, const uint8_t* triple) {
 
 std::string ComposeCsv(RunState& run, const uint8_t* block) {
   auto level = [&run](int k) { return static_cast<int>(run.scale.grid[k]); };  // toward zero
-  const int rows = BlockRowsFor(run.rampRowCount);
+  const int rows = BlockRowsFor(run.measurements.rampRowCount);
   std::string text = FormatLine(level(0), level(0), level(0), block + kBlockBlackOffset);
   for (int k = 1; k <= rows; ++k) {
     text += FormatLine(level(k), level(k), level(k), block + RampRowOffset(SourceRamp::kWhite, k));

@@ -30,33 +30,33 @@ void Append(std::vector<double>& table, const Triple& t) {
 }
 
 // Black (row 0, shared by all four tables) and then `rows` rows of each ramp.
-void AppendRows(RunState& run, const uint8_t* block, int rows) {
+void AppendRows(Measurements& m, const uint8_t* block, int rows) {
   const Triple black = LoadTriple(block, kBlockBlackOffset);
-  for (auto* table : {&run.measWhite, &run.measRed, &run.measGreen, &run.measBlue}) Append(*table, black);
-  run.chromaticities.push_back(
+  for (auto* table : {&m.measWhite, &m.measRed, &m.measGreen, &m.measBlue}) Append(*table, black);
+  m.chromaticities.push_back(
       {black.x, black.y, black.x, black.y, black.x, black.y, black.x, black.y});
   for (int k = 1; k <= rows; ++k) {
     const Triple w = LoadTriple(block, RampRowOffset(SourceRamp::kWhite, k));
     const Triple r = LoadTriple(block, RampRowOffset(SourceRamp::kRed, k));
     const Triple g = LoadTriple(block, RampRowOffset(SourceRamp::kGreen, k));
     const Triple b = LoadTriple(block, RampRowOffset(SourceRamp::kBlue, k));
-    Append(run.measWhite, w);
-    Append(run.measRed, r);
-    Append(run.measGreen, g);
-    Append(run.measBlue, b);
-    run.chromaticities.push_back({r.x, r.y, g.x, g.y, b.x, b.y, w.x, w.y});
+    Append(m.measWhite, w);
+    Append(m.measRed, r);
+    Append(m.measGreen, g);
+    Append(m.measBlue, b);
+    m.chromaticities.push_back({r.x, r.y, g.x, g.y, b.x, b.y, w.x, w.y});
   }
 }
 
 // The luminance curves (grid level, Y), once all four tables are complete.
-void BuildLuminanceCurves(RunState& run) {
-  const std::vector<double>* tables[4] = {&run.measWhite, &run.measRed, &run.measGreen, &run.measBlue};
-  Curve* curves[4] = {&run.lumaWhite, &run.lumaRed, &run.lumaGreen, &run.lumaBlue};
+void BuildLuminanceCurves(const LevelScale& scale, Measurements& m) {
+  const std::vector<double>* tables[4] = {&m.measWhite, &m.measRed, &m.measGreen, &m.measBlue};
+  Curve* curves[4] = {&m.lumaWhite, &m.lumaRed, &m.lumaGreen, &m.lumaBlue};
   for (const auto* table : tables) {
     if (table->size() != 3 * static_cast<std::size_t>(kLevelCount)) return;
   }
   for (int k = 0; k < kLevelCount; ++k) {
-    for (int t = 0; t < 4; ++t) curves[t]->push_back({run.scale.grid[k], (*tables[t])[3 * k + 2]});
+    for (int t = 0; t < 4; ++t) curves[t]->push_back({scale.grid[k], (*tables[t])[3 * k + 2]});
   }
 }
 
@@ -79,13 +79,14 @@ bool FillTables(RunState& run, const SourceLayout& layout, const OpenedSource& s
   if (!CheckWholeFile(run, layout, source)) return false;
   const uint8_t* file = source.bytes.data();
   run.calibration->SetHeaderComment(HeaderComment(source.path));
-  run.rampRowCount = LoadLEInt32(file + layout.rowCount);
-  AppendRows(run, file + layout.block, BlockRowsFor(run.rampRowCount));
-  BuildLuminanceCurves(run);
-  if (run.chromaticities.size() != static_cast<std::size_t>(kLevelCount)) {
-    return run.Fail("incomplete measurement file: row count " + std::to_string(run.rampRowCount) +
-                    " (15 needed)",
-                source.path);
+  Measurements& m = run.measurements;
+  m.rampRowCount = LoadLEInt32(file + layout.rowCount);
+  AppendRows(m, file + layout.block, BlockRowsFor(m.rampRowCount));
+  BuildLuminanceCurves(run.scale, m);
+  if (m.chromaticities.size() != static_cast<std::size_t>(kLevelCount)) {
+    return run.Fail(
+        "incomplete measurement file: row count " + std::to_string(m.rampRowCount) + " (15 needed)",
+        source.path);
   }
   const std::string nonFinite = FirstNonFiniteValue(file + layout.block);
   if (!nonFinite.empty()) {
@@ -97,7 +98,7 @@ bool FillTables(RunState& run, const SourceLayout& layout, const OpenedSource& s
     return run.Fail("malformed measurement file: the panel identifier holds a control character",
                 source.path);
   }
-  run.calibration->SetNativeGamut(run.chromaticities);
+  run.calibration->SetNativeGamut(m.chromaticities);
   run.calibration->SetDisplay(id);
   RecordPanelId(id);
   return true;
@@ -122,32 +123,35 @@ constexpr CorrectionForm kCorrectionForms[] = {
     {kHalfCorrection15FileSize, kCorrectionRows / 2, kCorrectionRowValues - 1, true, 0, true},
 };
 
-void ClearCorrections(RunState& run) { std::memset(run.levelCorrections, 0, sizeof run.levelCorrections); }
+void ClearCorrections(Measurements& m) {
+  std::memset(m.levelCorrections, 0, sizeof m.levelCorrections);
+}
 
-void ApplyCorrectionForm(RunState& run, const CorrectionForm& form, const std::vector<uint8_t>& bytes) {
-  if (form.clearFirst) ClearCorrections(run);
+void ApplyCorrectionForm(Measurements& m, const CorrectionForm& form,
+                         const std::vector<uint8_t>& bytes) {
+  if (form.clearFirst) ClearCorrections(m);
   const uint8_t* p = bytes.data();
   for (int row = 0; row < form.rows; ++row) {
-    int16_t* values = run.levelCorrections[row / 3][row % 3];
+    int16_t* values = m.levelCorrections[row / 3][row % 3];
     for (int v = 0; v < form.valuesPerRow; ++v, p += 2) values[v] = LoadLEInt16(p);
   }
-  run.correctionMode = form.mode;
+  m.correctionMode = form.mode;
 }
 
 // Loads the level-correction file beside the source. A file that does not
 // open clears the table; one of an unrecognised size changes nothing.
-void LoadLevelCorrections(RunState& run, const SourceLayout& layout, const std::string& path) {
+void LoadLevelCorrections(Measurements& m, const SourceLayout& layout, const std::string& path) {
   const std::string file = CorrectionPath(layout, path);
   const int64_t size = FileSizeOf(file);  // taken without reading the file
   std::vector<uint8_t> bytes;
   if (!ReadFilePrefix(file, kCorrectionFileSize, &bytes)) {
-    ClearCorrections(run);
+    ClearCorrections(m);
     return;
   }
   bytes.resize(kCorrectionFileSize, 0);  // the file may have shrunk meanwhile
   for (const CorrectionForm& form : kCorrectionForms) {
     if (form.size != size || (form.half && !layout.acceptsHalfCorrections)) continue;
-    ApplyCorrectionForm(run, form, bytes);
+    ApplyCorrectionForm(m, form, bytes);
     return;
   }
 }
@@ -163,7 +167,7 @@ bool ReadSource(RunState& run, const SourceLayout& layout, const std::string& pa
   if (opened) *opened = source.path;
   if (layout.recordsSource) RecordSourceData(source.path);
   const bool filled = FillTables(run, layout, source);
-  LoadLevelCorrections(run, layout, path);
+  LoadLevelCorrections(run.measurements, layout, path);
   return filled;
 }
 

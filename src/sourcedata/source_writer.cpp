@@ -23,14 +23,14 @@ void StoreTriple(uint8_t* block, std::size_t offset, const std::vector<double>& 
 }
 
 void StoreBlock(RunState& run, uint8_t* block) {
-  StoreTriple(block, kBlockBlackOffset, run.measWhite, 0);
-  const int whiteRows = static_cast<int>(run.measWhite.size() / 3) - 1;
+  StoreTriple(block, kBlockBlackOffset, run.measurements.measWhite, 0);
+  const int whiteRows = static_cast<int>(run.measurements.measWhite.size() / 3) - 1;
   const int rows = std::min(whiteRows, kBlockRowsPerRamp);
   for (int k = 1; k <= rows; ++k) {
-    StoreTriple(block, RampRowOffset(SourceRamp::kWhite, k), run.measWhite, k);
-    StoreTriple(block, RampRowOffset(SourceRamp::kRed, k), run.measRed, k);
-    StoreTriple(block, RampRowOffset(SourceRamp::kGreen, k), run.measGreen, k);
-    StoreTriple(block, RampRowOffset(SourceRamp::kBlue, k), run.measBlue, k);
+    StoreTriple(block, RampRowOffset(SourceRamp::kWhite, k), run.measurements.measWhite, k);
+    StoreTriple(block, RampRowOffset(SourceRamp::kRed, k), run.measurements.measRed, k);
+    StoreTriple(block, RampRowOffset(SourceRamp::kGreen, k), run.measurements.measGreen, k);
+    StoreTriple(block, RampRowOffset(SourceRamp::kBlue, k), run.measurements.measBlue, k);
   }
 }
 
@@ -39,7 +39,8 @@ void BuildSourceImage(RunState& run, const SourceLayout& layout, uint8_t* image)
   uint8_t* block = image + layout.block;
   StoreBlock(run, block);
   std::memcpy(image + layout.magic, kSourceMagic, kMagicSize);
-  const std::string id = run.panelId.empty() ? layout.defaultPanelId : run.panelId;
+  const std::string id =
+      run.measurements.panelId.empty() ? layout.defaultPanelId : run.measurements.panelId;
   // An identifier of 8 or more characters fills the field with no terminator.
   std::memcpy(image + layout.panelId, id.data(), std::min(id.size(), kSourcePanelIdSize));
   StoreLEInt32(image + layout.rowCount, kWrittenRowCount);
@@ -69,7 +70,7 @@ bool WriteBinImage(RunState& run, const std::string& path, const BinImage& image
 bool WriteLevelCorrections(RunState& run, const std::string& path) {
   uint8_t bytes[kCorrectionFileSize];
   uint8_t* p = bytes;
-  for (const auto& key : run.levelCorrections) {
+  for (const auto& key : run.measurements.levelCorrections) {
     for (const auto& row : key) {
       for (const int16_t value : row) {
         StoreLEInt16(p, value);

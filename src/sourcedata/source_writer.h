@@ -24,17 +24,17 @@ uint8_t NegatedByteSum(const uint8_t* data, int len);
 // Raw image writers: the whole fixed-size image to `path`.
 bool WriteDatImage(RunState& run, const std::string& path, const DatImage& image);
 bool WriteBinImage(RunState& run, const std::string& path, const BinImage& image);
-// run.levelCorrections, all 576 bytes, whatever form it was loaded from.
+// run.measurements.levelCorrections, all 576 bytes, whatever form it was loaded from.
 bool WriteLevelCorrections(RunState& run, const std::string& path);
 
 // The measurement tables (row 0 black, then up to 15 rows per ramp; missing
 // rows stay zero) as a DAT or BIN file at `path` itself, with the panel
-// identifier run.panelId (its first 8 characters), or the layout's default
+// identifier run.measurements.panelId (its first 8 characters), or the layout's default
 // "TOS5094" / "CMN1735" when it is empty. The row count field is always 15.
 bool WriteDatFromMeasurements(RunState& run, std::string path);
 bool WriteBinFromMeasurements(RunState& run, std::string path);
 
-// run.levelCorrections as LCD_C.dat or adj.bin in the folder of `path` (the
+// run.measurements.levelCorrections as LCD_C.dat or adj.bin in the folder of `path` (the
 // working folder when `path` has no folder part).
 bool WriteLcdCBeside(RunState& run, std::string path);
 bool WriteAdjBeside(RunState& run, std::string path);

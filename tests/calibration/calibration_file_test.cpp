@@ -1,5 +1,4 @@
 #include "calibration/calibration_file.h"
-#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 #include <limits>
 
 #include "calibration_test_support.h"
+#include "core/run_state.h"
 #include "platform/byte_order.h"
 #include "platform/paths.h"
 #include "support/run_program.h"
@@ -43,7 +43,6 @@ bool AllZero(const uint8_t* p, std::size_t size) {
 }
 
 TEST(CalibrationFile, FreshEightProfileText) {
-  ResetTables(false);
   KavexCalibrationFile file;
   ASSERT_EQ(file.profileNames.size(), 8u);
   ASSERT_EQ(file.typeLines.size(), 8u);
@@ -78,7 +77,6 @@ TEST(CalibrationFile, FreshEightProfileText) {
 }
 
 TEST(CalibrationFile, FreshEightProfileImage) {
-  ResetTables(false);
   KavexCalibrationFile file;
   const uint8_t* image = file.image.data();
   EXPECT_TRUE(AllZero(image, 50));
@@ -132,18 +130,17 @@ TEST(CalibrationFile, FreshEightProfileImage) {
 }
 
 TEST(CalibrationFile, SevenBitFullRampStepsByTwo) {
-  ResetTables(true);
-  KavexCalibrationFile file(g_Run.scale);
+  RunState run(true);
+  KavexCalibrationFile file(run.scale);
   for (std::size_t n = 0; n < 256; ++n) {
     ASSERT_EQ(RampEntry(file.image.data(), 4, 1, n), 2 * n);
   }
   EXPECT_EQ(file.RampLines(23).back(), "Blue[255]=510\n");
-  ResetTables(false);
 }
 
 TEST(CalibrationFile, FiveProfileObjectLeavesLaterRecordsZero) {
-  ResetTables(false);
-  CCalibrationFile file(g_Run.scale);
+  RunState run;
+  CCalibrationFile file(run.scale);
   EXPECT_EQ(file.profileNames.size(), 5u);
   EXPECT_EQ(file.typeLines.size(), 5u);
   EXPECT_EQ(file.sectionHeaders.size(), 20u);
@@ -153,8 +150,8 @@ TEST(CalibrationFile, FiveProfileObjectLeavesLaterRecordsZero) {
 }
 
 TEST(CalibrationFile, NativeGamutTakesTheLastRecord) {
-  ResetTables(false);
-  KavexCalibrationFile file(g_Run.scale);
+  RunState run;
+  KavexCalibrationFile file(run.scale);
   std::vector<Chromaticities> records(
       16, Chromaticities{0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f});
   records.back() = {0.6476f, 0.3326f, 0.3161f, 0.6151f, 0.1516f, 0.0488f, 0.3039f, 0.3189f};
@@ -185,7 +182,6 @@ TEST(CalibrationFile, SetRampFillsTheOwningRecord) {
       {19, 3, 1, "Green"}, {20, 3, 2, "Blue"},
   };
   for (const auto& c : cases) {
-    ResetTables(false);
     KavexCalibrationFile file;
     ASSERT_TRUE(file.SetRamp(c.index, Points({0, 100.7, 65535.9})));
     ASSERT_EQ(file.RampLines(c.index).size(), 3u);
@@ -203,7 +199,6 @@ TEST(CalibrationFile, SetRampFillsTheOwningRecord) {
 }
 
 TEST(CalibrationFile, SetRampRefusesOtherIndices) {
-  ResetTables(false);
   KavexCalibrationFile file;
   const CtDatImage before = file.image;
   for (const unsigned index : {21u, 22u, 23u, 1000u}) {
@@ -216,7 +211,6 @@ TEST(CalibrationFile, SetRampRefusesOtherIndices) {
 // The text keeps the int32 value, the image its low 16 bits; values that fit
 // no int32 are clamped before conversion.
 TEST(CalibrationFile, SetRampValuesOutsideTheRange) {
-  ResetTables(false);
   KavexCalibrationFile file;
   const double inf = std::numeric_limits<double>::infinity();
   ASSERT_TRUE(
@@ -236,7 +230,6 @@ TEST(CalibrationFile, SetRampValuesOutsideTheRange) {
 }
 
 TEST(CalibrationFile, SetRampKeepsOnly256PointsInTheImage) {
-  ResetTables(false);
   KavexCalibrationFile file;
   std::vector<CurvePoint> points;
   for (int n = 0; n < 300; ++n) points.push_back({double(n), double(n + 1)});
@@ -249,7 +242,6 @@ TEST(CalibrationFile, SetRampKeepsOnly256PointsInTheImage) {
 }
 
 TEST(CalibrationFile, SetDisplay) {
-  ResetTables(false);
   KavexCalibrationFile file;
   file.SetDisplay("VAR508O");
   EXPECT_EQ(file.pnpId, "VAR508O");
@@ -271,7 +263,6 @@ TEST(CalibrationFile, SetDisplay) {
 }
 
 TEST(CalibrationFile, GetRampLinesByProfile) {
-  ResetTables(false);
   KavexCalibrationFile file;
   for (unsigned r = 0; r < 21; ++r) file.SetRamp(r, Points({double(r)}));
   const unsigned lists[8][3] = {{1, 7, 13},   {2, 8, 14}, {0, 6, 12},  {18, 19, 20},
@@ -298,7 +289,6 @@ TEST(CalibrationFile, GetRampLinesByProfile) {
 }
 
 TEST(CalibrationFile, FileExistsAndHeaderComment) {
-  ResetTables(false);
   CCalibrationFile file;
   TempFolder dir;
   lutorix_test::WriteFile(dir / "a.csv", "x");
@@ -310,21 +300,21 @@ TEST(CalibrationFile, FileExistsAndHeaderComment) {
 }
 
 TEST(CalibrationFile, WriteCtDatBesideThePath) {
-  ResetTables(false);
-  g_Run.calibration = std::make_shared<KavexCalibrationFile>(g_Run.scale);
-  g_Run.calibration->SetDisplay("VAR508O");
+  RunState run;
+  run.calibration = std::make_shared<KavexCalibrationFile>(run.scale);
+  run.calibration->SetDisplay("VAR508O");
   TempFolder dir;
-  ASSERT_TRUE(WriteCtDatBeside(g_Run, dir / "result"));
-  EXPECT_EQ(std::memcmp(g_Run.ctDatImage, g_Run.calibration->image.data(), kCtDatImageSize), 0);
+  ASSERT_TRUE(WriteCtDatBeside(run, dir / "result"));
+  EXPECT_EQ(std::memcmp(run.ctDatImage, run.calibration->image.data(), kCtDatImageSize), 0);
   const std::string bytes = ReadFile(dir / "CT.dat");
   ASSERT_EQ(bytes.size(), kCtDatImageSize);
-  EXPECT_EQ(std::memcmp(bytes.data(), g_Run.calibration->image.data(), kCtDatImageSize), 0);
+  EXPECT_EQ(std::memcmp(bytes.data(), run.calibration->image.data(), kCtDatImageSize), 0);
 
   // A folder that is not there: false, and the failure names the file.
-  EXPECT_FALSE(WriteCtDatBeside(g_Run, JoinPath(dir / "missing", "result")));
-  EXPECT_EQ(g_Run.failure.what.rfind("cannot write CT.dat (", 0), 0u) << g_Run.failure.what;
-  EXPECT_EQ(g_Run.failure.subject, JoinPath(dir / "missing", "CT.dat"));
-  g_Run.calibration.reset();
+  EXPECT_FALSE(WriteCtDatBeside(run, JoinPath(dir / "missing", "result")));
+  EXPECT_EQ(run.failure.what.rfind("cannot write CT.dat (", 0), 0u) << run.failure.what;
+  EXPECT_EQ(run.failure.subject, JoinPath(dir / "missing", "CT.dat"));
+  run.calibration.reset();
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "calibration/ct_dat_image.h"
-#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 
+#include "core/run_state.h"
 #include "platform/paths.h"
 #include "support/run_program.h"
 
@@ -74,33 +74,33 @@ TEST(CtDatLayout, OffsetsFollowEachOtherToTheFixedSizes) {
 }
 
 TEST(CtDatFile, WritesAndReadsTheWholeImage) {
-  ResetTables(false);
-  for (std::size_t i = 0; i < kCtDatImageSize; ++i) g_Run.ctDatImage[i] = static_cast<uint8_t>(i * 7);
+  RunState run;
+  for (std::size_t i = 0; i < kCtDatImageSize; ++i) run.ctDatImage[i] = static_cast<uint8_t>(i * 7);
   TempFolder dir;
   WriteFile(dir / "CT.dat", "an older, shorter file");
-  ASSERT_TRUE(WriteCtDatImage(g_Run, dir / "CT.dat"));
+  ASSERT_TRUE(WriteCtDatImage(run, dir / "CT.dat"));
   const std::string bytes = ReadFile(dir / "CT.dat");
   ASSERT_EQ(bytes.size(), kCtDatImageSize);
-  EXPECT_EQ(std::memcmp(bytes.data(), g_Run.ctDatImage, kCtDatImageSize), 0);
+  EXPECT_EQ(std::memcmp(bytes.data(), run.ctDatImage, kCtDatImageSize), 0);
 
-  ASSERT_TRUE(ReadCtDatInput(g_Run, dir / "CT.dat"));
-  EXPECT_EQ(std::memcmp(g_Run.ctDatInput, g_Run.ctDatImage, kCtDatImageSize), 0);
+  ASSERT_TRUE(ReadCtDatInput(run, dir / "CT.dat"));
+  EXPECT_EQ(std::memcmp(run.ctDatInput, run.ctDatImage, kCtDatImageSize), 0);
 }
 
 TEST(CtDatFile, FailedWriteReportsAndLeavesFilesAlone) {
-  ResetTables(false);
+  RunState run;
   TempFolder dir;
-  EXPECT_FALSE(WriteCtDatImage(g_Run, JoinPath(dir / "missing", "CT.dat")));
-  EXPECT_EQ(g_Run.failure.what.rfind("cannot write CT.dat (", 0), 0u) << g_Run.failure.what;
-  EXPECT_EQ(g_Run.failure.subject, JoinPath(dir / "missing", "CT.dat"));
+  EXPECT_FALSE(WriteCtDatImage(run, JoinPath(dir / "missing", "CT.dat")));
+  EXPECT_EQ(run.failure.what.rfind("cannot write CT.dat (", 0), 0u) << run.failure.what;
+  EXPECT_EQ(run.failure.subject, JoinPath(dir / "missing", "CT.dat"));
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 
   std::filesystem::create_directory(dir / "CT.dat");
-  EXPECT_FALSE(WriteCtDatImage(g_Run, dir / "CT.dat"));
+  EXPECT_FALSE(WriteCtDatImage(run, dir / "CT.dat"));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "CT.dat"));
 
   WriteFile(dir / "plain", "keep me");
-  EXPECT_FALSE(WriteCtDatImage(g_Run, JoinPath(dir / "plain", "CT.dat")));
+  EXPECT_FALSE(WriteCtDatImage(run, JoinPath(dir / "plain", "CT.dat")));
   EXPECT_EQ(ReadFile(dir / "plain"), "keep me");
 
   // Nothing half-written is left behind.
@@ -112,16 +112,16 @@ TEST(CtDatFile, FailedWriteReportsAndLeavesFilesAlone) {
   EXPECT_EQ(entries, 2);
 }
 
-// A file that is not a whole image is refused and g_Run.ctDatInput keeps what it
+// A file that is not a whole image is refused and run.ctDatInput keeps what it
 // held.
 TEST(CtDatFile, ReadRefusesAnythingButAnImage) {
-  ResetTables(false);
+  RunState run;
   TempFolder dir;
   WriteFile(dir / "short.dat", std::string(100, '\x11'));
   WriteFile(dir / "long.dat", std::string(kCtDatImageSize + 1, '\x22'));
   WriteFile(dir / "empty.dat", "");
   std::filesystem::create_directory(dir / "folder.dat");
-  std::memset(g_Run.ctDatInput, 0x5a, kCtDatImageSize);
+  std::memset(run.ctDatInput, 0x5a, kCtDatImageSize);
 
   const struct {
     std::string path;
@@ -134,12 +134,12 @@ TEST(CtDatFile, ReadRefusesAnythingButAnImage) {
       {dir / "empty.dat", "CT.dat file is not 18342 bytes long"},
   };
   for (const auto& c : cases) {
-    g_Run.failure = Failure{};
-    EXPECT_FALSE(ReadCtDatInput(g_Run, c.path)) << c.path;
-    EXPECT_EQ(g_Run.failure.what, c.what) << c.path;
-    EXPECT_EQ(g_Run.failure.subject, c.path);
+    run.failure = Failure{};
+    EXPECT_FALSE(ReadCtDatInput(run, c.path)) << c.path;
+    EXPECT_EQ(run.failure.what, c.what) << c.path;
+    EXPECT_EQ(run.failure.subject, c.path);
     for (std::size_t i = 0; i < kCtDatImageSize; ++i) {
-      ASSERT_EQ(g_Run.ctDatInput[i], 0x5a) << c.path << " byte " << i;
+      ASSERT_EQ(run.ctDatInput[i], 0x5a) << c.path << " byte " << i;
     }
   }
 }

@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "calibration/calibration_file.h"
-#include "support/global_run.h"
 #include "calibration_test_support.h"
 #include "platform/byte_order.h"
 #include "platform/paths.h"
@@ -60,7 +59,6 @@ void Fill(CCalibrationFile& file) {
 // Both writers print the same calibration; the differences are the ones
 // the two forms are known for.
 TEST(WriteIniFromImage, DiffersFromWriteIniWhereExpected) {
-  ResetTables(false);
   KavexCalibrationFile file;
   Fill(file);
   TempFolder dir;
@@ -107,7 +105,6 @@ TEST(WriteIniFromImage, DiffersFromWriteIniWhereExpected) {
 }
 
 TEST(WriteIniFromImage, AllZeroImage) {
-  ResetTables(false);
   KavexCalibrationFile file;
   const CtDatImage zero{};
   const std::string text = PrintImage(file, zero.data());
@@ -126,7 +123,6 @@ TEST(WriteIniFromImage, AllZeroImage) {
 }
 
 TEST(WriteIniFromImage, FiveProfileForm) {
-  ResetTables(false);
   CCalibrationFile file;
   const std::string text = PrintImage(file, file.image.data());
   const auto sections = ParseIni(text);
@@ -139,7 +135,6 @@ TEST(WriteIniFromImage, FiveProfileForm) {
 // An identifier field without a terminator ends at the field's end, not in
 // the native gamut that follows it.
 TEST(WriteIniFromImage, IdentifierReadsAtMostItsField) {
-  ResetTables(false);
   KavexCalibrationFile file;
   CtDatImage image{};
   std::memset(image.data(), 'P', kPnpIdSize);
@@ -150,7 +145,6 @@ TEST(WriteIniFromImage, IdentifierReadsAtMostItsField) {
 }
 
 TEST(WriteIniFromImage, ChoosesTheFileAndReportsFailure) {
-  ResetTables(false);
   KavexCalibrationFile file;
   TempFolder dir;
   {
@@ -177,7 +171,6 @@ TEST(WriteIniFromImage, ChoosesTheFileAndReportsFailure) {
 // Image -> text -> values read back: identifier, gamut to 4 decimals, the
 // matrices, the A coefficients, the names and the ramps come back.
 TEST(WriteIniFromImage, RoundTrip) {
-  ResetTables(false);
   KavexCalibrationFile file;
   file.SetNativeGamut({{0.64f, 0.33f, 0.3f, 0.6f, 0.15f, 0.06f, 0.3127f, 0.329f}});
   file.SetDisplay("ABC1234");

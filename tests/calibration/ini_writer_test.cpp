@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "calibration/calibration_file.h"
-#include "support/global_run.h"
 #include "calibration_test_support.h"
 #include "platform/paths.h"
 #include "support/run_program.h"
@@ -42,7 +41,6 @@ std::string ReadIniText(const std::string& path) {
 }
 
 TEST(WriteIni, DefaultBodies) {
-  ResetTables(false);
   KavexCalibrationFile file;
   ASSERT_TRUE(file.AddDefaultProfileBlocks());
   ASSERT_EQ(file.defaultMatrixBlocks.size(), 8u);
@@ -69,7 +67,6 @@ TEST(WriteIni, DefaultBodies) {
 }
 
 TEST(WriteIni, ComposedText) {
-  ResetTables(false);
   KavexCalibrationFile file;
   Fill(file);
   TempFolder dir;
@@ -120,7 +117,6 @@ TEST(WriteIni, ComposedText) {
 }
 
 TEST(WriteIni, CommentBlockAndSectionsNeverSet) {
-  ResetTables(false);
   KavexCalibrationFile file;
   file.SetHeaderComment("; one\n; two\n; three\n");
   TempFolder dir;
@@ -140,7 +136,6 @@ TEST(WriteIni, CommentBlockAndSectionsNeverSet) {
 }
 
 TEST(WriteIni, AsIsWritesTheTextUnchanged) {
-  ResetTables(false);
   KavexCalibrationFile file;
   file.iniText = "[Only]\nkey=1\n";
   TempFolder dir;
@@ -151,7 +146,6 @@ TEST(WriteIni, AsIsWritesTheTextUnchanged) {
 }
 
 TEST(WriteIni, ChoosesTheFile) {
-  ResetTables(false);
   KavexCalibrationFile file;
   TempFolder dir;
   {
@@ -177,7 +171,6 @@ TEST(WriteIni, ChoosesTheFile) {
 }
 
 TEST(WriteIni, FailureLeavesExistingFilesAlone) {
-  ResetTables(false);
   KavexCalibrationFile file;
   TempFolder dir;
   std::string missing = JoinPath(dir / "missing", "gm_1.ini");

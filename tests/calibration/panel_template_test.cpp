@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "calibration/calibration_file.h"
-#include "support/global_run.h"
 #include "calibration/template_ramps.h"
 #include "calibration_test_support.h"
 #include "platform/byte_order.h"
@@ -67,7 +66,6 @@ std::vector<std::vector<std::vector<long>>> TextRamps(const std::string& text) {
 }
 
 TEST(PanelTemplate, FileSizeLinesAndEnd) {
-  ResetTables(false);
   CCalibrationFile file;
   TempFolder dir;
   {
@@ -98,7 +96,6 @@ TEST(PanelTemplate, FileSizeLinesAndEnd) {
 // The text is what WriteIni writes for a five-profile calibration of the same
 // panel, without the final empty line.
 TEST(PanelTemplate, HasTheLayoutOfWriteIni) {
-  ResetTables(false);
   CCalibrationFile panel;
   panel.SetNativeGamut({{0.6476f, 0.3326f, 0.3161f, 0.6151f, 0.1516f, 0.0488f, 0.3039f, 0.3189f}});
   panel.SetDisplay("VAR508O");
@@ -119,7 +116,6 @@ TEST(PanelTemplate, HasTheLayoutOfWriteIni) {
 }
 
 TEST(PanelTemplate, RampsPassTheTellingRowsAndRiseSteadily) {
-  ResetTables(false);
   CCalibrationFile file;
   TempFolder dir;
   ASSERT_TRUE(file.WriteTemplateIni(dir / "gm_1.ini"));
@@ -149,7 +145,6 @@ TEST(PanelTemplate, RampsPassTheTellingRowsAndRiseSteadily) {
 }
 
 TEST(PanelTemplate, LoadTemplateImage) {
-  ResetTables(false);
   KavexCalibrationFile file;
   const CtDatImage fresh = file.image;
   ASSERT_TRUE(file.LoadTemplateImage());
@@ -190,7 +185,6 @@ TEST(PanelTemplate, LoadTemplateImage) {
 }
 
 TEST(PanelTemplate, FailedWriteLeavesFilesAlone) {
-  ResetTables(false);
   CCalibrationFile file;
   TempFolder dir;
   const std::string missing = JoinPath(dir / "missing", "gm_1.ini");

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "colour/colour_maths.h"
-#include "support/global_run.h"
 #include "colour/gamma_calculator.h"
 #include "colour/ramp_recorder.h"
+#include "core/run_state.h"
 #include "support/synthetic_panel.h"
 
 namespace lutorix {
@@ -34,28 +34,28 @@ SyntheticPanel DarkLowEndPanel() {
   return panel;
 }
 
-void ExpectCompleteFiniteRamps(const lutorix_test::RampRecorder& recorder) {
+void ExpectCompleteFiniteRamps(const LevelScale& scale, const lutorix_test::RampRecorder& recorder) {
   ASSERT_EQ(recorder.ramps.size(), 21u);
-  const std::size_t levels = g_Run.scale.inputMax == 127.0 ? 128 : 256;
+  const std::size_t levels = scale.inputMax == 127.0 ? 128 : 256;
   for (const auto& ramp : recorder.ramps) {
     ASSERT_EQ(ramp.points.size(), levels) << RampName(int(ramp.type));
     for (const CurvePoint& p : ramp.points) {
       ASSERT_TRUE(std::isfinite(p.y)) << RampName(int(ramp.type)) << " at " << p.x;
       ASSERT_GE(p.y, 0.0);
-      ASSERT_LE(p.y, g_Run.scale.outputMax);
+      ASSERT_LE(p.y, scale.outputMax);
     }
   }
 }
 
 TEST(CorrectedRamps, PowerLawPanelGetsStraightRampsAndSteeperRec709) {
-  ResetTables(false);
-  FillMeasurementTables(SyntheticPanel());  // 2.2 law, zero black
-  g_Run.chromaticities.resize(1);               // no level to balance: factors of 1
-  g_Run.correctionMode = 1;
-  ScopedRecorder recorder;
-  CGammaCalculator calculator(g_Run);
+  RunState run;
+  FillMeasurementTables(run, SyntheticPanel());  // 2.2 law, zero black
+  run.measurements.chromaticities.resize(1);     // no level to balance: factors of 1
+  run.measurements.correctionMode = 1;
+  ScopedRecorder recorder(run);
+  CGammaCalculator calculator(run);
   ASSERT_TRUE(calculator.CalculateCorrectedRamps());
-  ExpectCompleteFiniteRamps(*recorder);
+  ExpectCompleteFiniteRamps(run.scale, *recorder);
   // Types delivered per white point in key order, red, green, blue.
   for (std::size_t i = 0; i < 21; ++i) {
     EXPECT_EQ(int(recorder->ramps[i].type), CurveTypeFor(int(i % 3), int(i / 3)));
@@ -78,18 +78,18 @@ TEST(CorrectedRamps, PowerLawPanelGetsStraightRampsAndSteeperRec709) {
 
 TEST(CorrectedRamps, LinearBalanceSwitchKeepsEveryTripleLinear) {
   for (bool linear : {true, false}) {
-    ResetTables(false);
-    FillMeasurementTables(WarmPanel());
-    g_Run.levelCorrections[0][0][15] = linear ? 1 : 0;
-    ScopedRecorder recorder;
-    CGammaCalculator calculator(g_Run);
+    RunState run;
+    FillMeasurementTables(run, WarmPanel());
+    run.measurements.levelCorrections[0][0][15] = linear ? 1 : 0;
+    ScopedRecorder recorder(run);
+    CGammaCalculator calculator(run);
     ASSERT_TRUE(calculator.CalculateCorrectedRamps());
-    ASSERT_EQ(g_Run.levelBalanceByKey.size(), 15u);
-    for (const auto& [k, byKey] : g_Run.levelBalanceByKey) {
+    ASSERT_EQ(run.levelBalanceByKey.size(), 15u);
+    for (const auto& [k, byKey] : run.levelBalanceByKey) {
       ASSERT_EQ(byKey.size(), 7u);
       for (const auto& [key, t] : byKey) {
         const ColorTriple plain =
-            NormalizeToMax(BalanceTriple(g_Run.levelXyzToRgb[k], WhitePoints().at(key)));
+            NormalizeToMax(BalanceTriple(run.levelXyzToRgb[k], WhitePoints().at(key)));
         for (int c = 0; c < 3; ++c) {
           double expected;
           if (linear) {
@@ -126,11 +126,11 @@ TEST(CorrectedRamps, AdaptiveGammaFollowsTheMeasuredLocalGamma) {
       {1.0, 1, 0.5, double(float(std::pow(0.5, double(kFixedExponent)))), 0},
   };
   for (const Case& c : cases) {
-    ResetTables(false);
+    RunState run;
     SyntheticPanel panel;
     panel.exponent = {c.panelExponent, c.panelExponent, c.panelExponent};
-    FillMeasurementTables(panel);
-    CGammaCalculator calculator(g_Run);
+    FillMeasurementTables(run, panel);
+    CGammaCalculator calculator(run);
     calculator.AnalyzeResponse();
     ColorTriple t{c.component, c.component, c.component};
     calculator.EncodeAdaptiveGamma(t, c.index);
@@ -141,9 +141,9 @@ TEST(CorrectedRamps, AdaptiveGammaFollowsTheMeasuredLocalGamma) {
 }
 
 TEST(CorrectedRamps, AdaptiveGammaOfAChannelWithoutLightUsesTheFixedExponent) {
-  ResetTables(false);
-  FillMeasurementTables(DarkLowEndPanel());
-  CGammaCalculator calculator(g_Run);
+  RunState run;
+  FillMeasurementTables(run, DarkLowEndPanel());
+  CGammaCalculator calculator(run);
   calculator.AnalyzeResponse();
   // At level 51 (grid entry 3) green measures just below black: no rise, no
   // local gamma, so the fixed exponent instead of a logarithm of a negative.
@@ -155,43 +155,44 @@ TEST(CorrectedRamps, AdaptiveGammaOfAChannelWithoutLightUsesTheFixedExponent) {
 }
 
 TEST(CorrectedRamps, TargetCurveUsesGridLevelsAndRoundsInvertedValues) {
-  ResetTables(false);
+  RunState run;
   Curve knots;
-  for (int k = 0; k < kLevelCount; ++k) knots.push_back({g_Run.scale.grid[k], g_Run.scale.grid[k]});
-  g_Run.lumaRed = g_Run.lumaGreen = g_Run.lumaBlue = knots;  // luminance = drive level
-  CGammaCalculator calculator(g_Run);
+  for (int k = 0; k < kLevelCount; ++k) knots.push_back({run.scale.grid[k], run.scale.grid[k]});
+  run.measurements.lumaRed = run.measurements.lumaGreen = run.measurements.lumaBlue =
+      knots;  // luminance = drive level
+  CGammaCalculator calculator(run);
   calculator.AnalyzeResponse();
   Curve luminance;
-  for (int k = 0; k < kLevelCount; ++k) luminance.push_back({999.0 + k, double(g_Run.scale.grid[k])});
+  for (int k = 0; k < kLevelCount; ++k) luminance.push_back({999.0 + k, double(run.scale.grid[k])});
   Curve target;
   calculator.BuildTargetCurve(luminance, target, 0, 1.0);
   ASSERT_EQ(target.size(), 16u);
   for (int k = 0; k < kLevelCount; ++k) {
-    EXPECT_EQ(target[k].x, g_Run.scale.grid[k]);
-    EXPECT_EQ(target[k].y, 257.0 * g_Run.scale.grid[k]);
+    EXPECT_EQ(target[k].x, run.scale.grid[k]);
+    EXPECT_EQ(target[k].y, 257.0 * run.scale.grid[k]);
   }
   // Every target 0.5 higher inverts to 128.5 more, which rounds half up; the
   // top target lies above anything the panel gives and inverts to 0.
   for (CurvePoint& p : luminance) p.y += 0.5;
   calculator.BuildTargetCurve(luminance, target, 0, 1.0);
   EXPECT_EQ(target[0].y, 0.0);
-  for (int k = 1; k < 15; ++k) EXPECT_EQ(target[k].y, 257.0 * g_Run.scale.grid[k] + 129);
+  for (int k = 1; k < 15; ++k) EXPECT_EQ(target[k].y, 257.0 * run.scale.grid[k] + 129);
   EXPECT_EQ(target[15].y, 0.0);
 }
 
 TEST(CorrectedRamps, NegativeCorrectionLowersTheInvertedKnot) {
   // Key 1 red, knot 8 (level 136); key 6 follows the same row.
   double ramp[2][3] = {};
-  for (int run = 0; run < 2; ++run) {
-    ResetTables(false);
-    FillMeasurementTables(WarmPanel());
-    g_Run.levelCorrections[1][0][7] = run == 0 ? 0 : -50;
-    ScopedRecorder recorder;
-    CGammaCalculator calculator(g_Run);
+  for (int pass = 0; pass < 2; ++pass) {
+    RunState run;
+    FillMeasurementTables(run, WarmPanel());
+    run.measurements.levelCorrections[1][0][7] = pass == 0 ? 0 : -50;
+    ScopedRecorder recorder(run);
+    CGammaCalculator calculator(run);
     ASSERT_TRUE(calculator.CalculateCorrectedRamps());
-    ramp[run][0] = (*recorder->Find(CurveTypeFor(0, 1)))[136].y;
-    ramp[run][1] = (*recorder->Find(CurveTypeFor(0, 6)))[136].y;
-    ramp[run][2] = (*recorder->Find(CurveTypeFor(0, 0)))[136].y;
+    ramp[pass][0] = (*recorder->Find(CurveTypeFor(0, 1)))[136].y;
+    ramp[pass][1] = (*recorder->Find(CurveTypeFor(0, 6)))[136].y;
+    ramp[pass][2] = (*recorder->Find(CurveTypeFor(0, 0)))[136].y;
   }
   constexpr double kKnotTolerance = 1e-6;  // the spline meets its knot to rounding
   EXPECT_NEAR(ramp[1][0] / ramp[0][0], 0.95, kKnotTolerance);
@@ -201,24 +202,24 @@ TEST(CorrectedRamps, NegativeCorrectionLowersTheInvertedKnot) {
 
 TEST(CorrectedRamps, DarkLowEndPanelGivesCompleteFiniteRamps) {
   for (bool sevenBit : {false, true}) {
-    ResetTables(sevenBit);
-    FillMeasurementTables(DarkLowEndPanel());
-    g_Run.correctionMode = 2;
-    g_Run.levelCorrections[2][1][3] = -120;
-    ScopedRecorder recorder;
-    CGammaCalculator calculator(g_Run);
-    ASSERT_TRUE(calculator.CalculateCorrectedRamps()) << g_Run.failure.what;
-    ExpectCompleteFiniteRamps(*recorder);
+    RunState run(sevenBit);
+    FillMeasurementTables(run, DarkLowEndPanel());
+    run.measurements.correctionMode = 2;
+    run.measurements.levelCorrections[2][1][3] = -120;
+    ScopedRecorder recorder(run);
+    CGammaCalculator calculator(run);
+    ASSERT_TRUE(calculator.CalculateCorrectedRamps()) << run.failure.what;
+    ExpectCompleteFiniteRamps(run.scale, *recorder);
   }
 }
 
 TEST(CorrectedRamps, SevenBitRampsHave128EntriesOfAtMost255) {
-  ResetTables(true);
-  FillMeasurementTables(WarmPanel());
-  ScopedRecorder recorder;
-  CGammaCalculator calculator(g_Run);
+  RunState run(true);
+  FillMeasurementTables(run, WarmPanel());
+  ScopedRecorder recorder(run);
+  CGammaCalculator calculator(run);
   ASSERT_TRUE(calculator.CalculateCorrectedRamps());
-  ExpectCompleteFiniteRamps(*recorder);
+  ExpectCompleteFiniteRamps(run.scale, *recorder);
 }
 
 }  // namespace

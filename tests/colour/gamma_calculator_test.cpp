@@ -1,5 +1,4 @@
 #include "colour/gamma_calculator.h"
-#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <limits>
 
 #include "colour/ramp_recorder.h"
+#include "core/run_state.h"
 #include "support/synthetic_panel.h"
 
 namespace lutorix {
@@ -49,9 +49,9 @@ TEST(CurvePlumbing, CurveTypesAndRampNames) {
 }
 
 TEST(CurvePlumbing, GetControlCurveAndSetResultCurveCheckTheType) {
-  ResetTables(false);
-  ScopedRecorder recorder;
-  CGammaCalculator calculator(g_Run);
+  RunState run;
+  ScopedRecorder recorder(run);
+  CGammaCalculator calculator(run);
   Curve out{{1, 2}};
   EXPECT_FALSE(calculator.GetControlCurve(21, out));
   EXPECT_TRUE(out.empty());
@@ -68,7 +68,7 @@ TEST(CurvePlumbing, GetControlCurveAndSetResultCurveCheckTheType) {
 }
 
 TEST(CurvePlumbing, RejectOutliersReplacesKnotsFarFromTheLine) {
-  ResetTables(false);
+  RunState run;
   struct Case {
     const char* what;
     Curve in, out;
@@ -94,7 +94,7 @@ TEST(CurvePlumbing, RejectOutliersReplacesKnotsFarFromTheLine) {
   };
   for (const Case& c : cases) {
     Curve curve = c.in;
-    EXPECT_TRUE(RejectOutliers(g_Run.scale, curve));
+    EXPECT_TRUE(RejectOutliers(run.scale, curve));
     ASSERT_EQ(curve.size(), c.out.size()) << c.what;
     for (std::size_t i = 0; i < curve.size(); ++i) {
       EXPECT_EQ(curve[i].x, c.out[i].x) << c.what << ", point " << i;
@@ -102,7 +102,7 @@ TEST(CurvePlumbing, RejectOutliersReplacesKnotsFarFromTheLine) {
     }
   }
   Curve empty;
-  EXPECT_TRUE(RejectOutliers(g_Run.scale, empty));
+  EXPECT_TRUE(RejectOutliers(run.scale, empty));
 }
 
 TEST(CurvePlumbing, NearestRampValueRoundsHalfUpWithoutIntegerCasts) {
@@ -120,31 +120,31 @@ TEST(CurvePlumbing, NearestRampValueRoundsHalfUpWithoutIntegerCasts) {
 
 TEST(CurvePlumbing, SampleSplineCoversEveryDriveLevelWithinRange) {
   for (bool sevenBit : {false, true}) {
-    ResetTables(sevenBit);
+    RunState run(sevenBit);
     // An overshooting curve: the spline leaves the output range on both sides.
     const Curve knots{{0, 0},
-                      {g_Run.scale.grid[1], g_Run.scale.outputMax},
-                      {g_Run.scale.grid[2], 0},
-                      {g_Run.scale.inputMax, g_Run.scale.outputMax}};
+                      {run.scale.grid[1], run.scale.outputMax},
+                      {run.scale.grid[2], 0},
+                      {run.scale.inputMax, run.scale.outputMax}};
     Curve out{{-1, -1}};
-    SampleSpline(g_Run.scale, knots, out);
+    SampleSpline(run.scale, knots, out);
     ASSERT_EQ(out.size(), sevenBit ? 129u : 257u);  // appended after the existing point
     for (std::size_t i = 1; i < out.size(); ++i) {
       EXPECT_EQ(out[i].x, double(i - 1));
       EXPECT_GE(out[i].y, 0.0);
-      EXPECT_LE(out[i].y, g_Run.scale.outputMax);
+      EXPECT_LE(out[i].y, run.scale.outputMax);
     }
   }
 }
 
 TEST(CurvePlumbing, LevelCorrectionsAreRelativeAndStayInsideTheCurve) {
-  ResetTables(false);
+  RunState run;
   CorrectionBlock block{};
   block[1][0] = 10;
   block[1][6] = -50;
   block[1][14] = 1000;
   block[0][6] = 500;  // another channel's row: not read
-  Curve curve = g_Run.reference().linearGrid;
+  Curve curve = run.reference().linearGrid;
   ApplyLevelCorrections(curve, block, 1);
   EXPECT_EQ(curve[0].y, 0.0);
   EXPECT_DOUBLE_EQ(curve[1].y, 4369 * 1.01);
@@ -161,18 +161,18 @@ TEST(CurvePlumbing, LevelCorrectionsAreRelativeAndStayInsideTheCurve) {
 }
 
 TEST(BasicRamps, UnbalancedStraightCurvesGiveTheLine) {
-  ResetTables(false);
-  FillMeasurementTables(SyntheticPanel());
-  g_Run.chromaticities.resize(1);  // black only: no level to balance
-  ScopedRecorder recorder;
-  CGammaCalculator calculator(g_Run);
+  RunState run;
+  FillMeasurementTables(run, SyntheticPanel());
+  run.measurements.chromaticities.resize(1);  // black only: no level to balance
+  ScopedRecorder recorder(run);
+  CGammaCalculator calculator(run);
   ASSERT_TRUE(calculator.CalculateBasicRamps());
   ASSERT_EQ(recorder->ramps.size(), 21u);
   for (unsigned t = 0; t < 21; ++t) EXPECT_EQ(recorder->ramps[t].type, t);
   for (unsigned t = 0; t < 18; ++t)
     EXPECT_TRUE(IsStraight(recorder->ramps[t].points)) << "type " << t;
   Curve expected;
-  SampleSpline(g_Run.scale, g_Run.reference().gamma22Grid, expected);
+  SampleSpline(run.scale, run.reference().gamma22Grid, expected);
   for (unsigned t = 18; t < 21; ++t) {
     const Curve& ramp = recorder->ramps[t].points;
     ASSERT_EQ(ramp.size(), expected.size());
@@ -181,14 +181,14 @@ TEST(BasicRamps, UnbalancedStraightCurvesGiveTheLine) {
 }
 
 TEST(BasicRamps, BalancesKeysZeroToTwoAndLeavesThreeToFiveStraight) {
-  ResetTables(false);
-  FillMeasurementTables(WarmPanel());
-  ScopedRecorder recorder;
-  CGammaCalculator calculator(g_Run);
+  RunState run;
+  FillMeasurementTables(run, WarmPanel());
+  ScopedRecorder recorder(run);
+  CGammaCalculator calculator(run);
   ASSERT_TRUE(calculator.CalculateBasicRamps());
   ASSERT_EQ(recorder->ramps.size(), 21u);
-  ASSERT_EQ(g_Run.levelXyzToRgb.size(), 15u);
-  ASSERT_EQ(g_Run.levelBalance.size(), 15u);
+  ASSERT_EQ(run.levelXyzToRgb.size(), 15u);
+  ASSERT_EQ(run.levelBalance.size(), 15u);
   for (unsigned t : {3u, 4u, 5u, 9u, 10u, 11u, 15u, 16u, 17u}) {
     EXPECT_TRUE(IsStraight(recorder->ramps[t].points)) << "type " << t;
   }
@@ -200,39 +200,39 @@ TEST(BasicRamps, BalancesKeysZeroToTwoAndLeavesThreeToFiveStraight) {
     EXPECT_LT(straight, 3) << "key " << key;
   }
   // Each knot j carries the encoded, normalised factor of its level.
-  const auto& triples = g_Run.levelBalance.at(6);
-  EXPECT_EQ(g_Run.controlCurves[CurveTypeFor(2, 0)][7].y, 0.0 + 257.0 * 119 * triples[0][2]);
-  EXPECT_EQ(g_Run.controlCurves[CurveTypeFor(1, 6)][7].y,
-            0.0 + g_Run.reference().gamma22Grid[7].y * triples[1][1]);
+  const auto& triples = run.levelBalance.at(6);
+  EXPECT_EQ(run.controlCurves[CurveTypeFor(2, 0)][7].y, 0.0 + 257.0 * 119 * triples[0][2]);
+  EXPECT_EQ(run.controlCurves[CurveTypeFor(1, 6)][7].y,
+            0.0 + run.reference().gamma22Grid[7].y * triples[1][1]);
 }
 
 TEST(BasicRamps, CorrectionsRaiseKnotsRelativeToTheirStart) {
   // Knot 5 of key 0 green, and knot 5 of key 6 blue through the D65 row.
   double plain[2] = {}, corrected[2] = {};
   for (double* out : {plain, corrected}) {
-    ResetTables(false);
-    FillMeasurementTables(WarmPanel());
+    RunState run;
+    FillMeasurementTables(run, WarmPanel());
     if (out == corrected) {
-      g_Run.levelCorrections[0][1][4] = 10;
-      g_Run.levelCorrections[1][2][4] = 10;
+      run.measurements.levelCorrections[0][1][4] = 10;
+      run.measurements.levelCorrections[1][2][4] = 10;
     }
-    ScopedRecorder recorder;
-    CGammaCalculator calculator(g_Run);
+    ScopedRecorder recorder(run);
+    CGammaCalculator calculator(run);
     ASSERT_TRUE(calculator.CalculateBasicRamps());
-    out[0] = g_Run.controlCurves[CurveTypeFor(1, 0)][5].y;
-    out[1] = g_Run.controlCurves[CurveTypeFor(2, 6)][5].y;
+    out[0] = run.controlCurves[CurveTypeFor(1, 0)][5].y;
+    out[1] = run.controlCurves[CurveTypeFor(2, 6)][5].y;
   }
   // The correction adds 1 % of the knot's starting value, whatever the factor.
   constexpr double kTolerance = 1e-9;
   EXPECT_NEAR(corrected[0] - plain[0], 0.01 * 257 * 85, kTolerance);
-  EXPECT_NEAR(corrected[1] - plain[1], 0.01 * g_Run.reference().gamma22Grid[5].y, kTolerance);
+  EXPECT_NEAR(corrected[1] - plain[1], 0.01 * RunState().reference().gamma22Grid[5].y, kTolerance);
 }
 
 TEST(BasicRamps, SevenBitRampsHave128EntriesOfAtMost255) {
-  ResetTables(true);
-  FillMeasurementTables(WarmPanel());
-  ScopedRecorder recorder;
-  CGammaCalculator calculator(g_Run);
+  RunState run(true);
+  FillMeasurementTables(run, WarmPanel());
+  ScopedRecorder recorder(run);
+  CGammaCalculator calculator(run);
   ASSERT_TRUE(calculator.CalculateBasicRamps());
   ASSERT_EQ(recorder->ramps.size(), 21u);
   for (const auto& ramp : recorder->ramps) {
@@ -245,17 +245,17 @@ TEST(BasicRamps, SevenBitRampsHave128EntriesOfAtMost255) {
 }
 
 TEST(BasicRamps, FailsInsteadOfDeliveringValuesThatAreNotNumbers) {
-  ResetTables(false);
-  FillMeasurementTables(WarmPanel());
+  RunState run;
+  FillMeasurementTables(run, WarmPanel());
   // A broken top-level record makes the last knot of every balanced curve
   // NaN, and with it the whole reference line.
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  g_Run.chromaticities[15] = {nan, nan, nan, nan, nan, nan, nan, nan};
-  ScopedRecorder recorder;
-  CGammaCalculator calculator(g_Run);
+  run.measurements.chromaticities[15] = {nan, nan, nan, nan, nan, nan, nan, nan};
+  ScopedRecorder recorder(run);
+  CGammaCalculator calculator(run);
   EXPECT_FALSE(calculator.CalculateBasicRamps());
-  EXPECT_EQ(g_Run.failure.what, "gamma computation produced a non-finite ramp value");
-  EXPECT_EQ(g_Run.failure.subject, "sRGB Warm/Red");
+  EXPECT_EQ(run.failure.what, "gamma computation produced a non-finite ramp value");
+  EXPECT_EQ(run.failure.subject, "sRGB Warm/Red");
   EXPECT_TRUE(recorder->ramps.empty());
 }
 

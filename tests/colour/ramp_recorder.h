@@ -1,11 +1,12 @@
 // A calibration object that only records the ramps handed to it, installed
-// as g_Run.calibration for the lifetime of the recorder handle.
+// as a run's calibration object for the lifetime of the recorder handle.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "calibration/calibration_file.h"
+#include "core/run_state.h"
 
 namespace lutorix_test {
 
@@ -33,21 +34,22 @@ class RampRecorder : public lutorix::KavexCalibrationFile {
   bool answer = true;  // what SetRamp reports
 };
 
-// Installs a fresh recorder and removes it again on destruction.
+// Installs a fresh recorder in `run` and removes it again on destruction.
 class ScopedRecorder {
  public:
-  ScopedRecorder() {
+  explicit ScopedRecorder(lutorix::RunState& run) : run_(run) {
     auto recorder = std::make_unique<RampRecorder>();
     recorder_ = recorder.get();
-    lutorix::g_Run.calibration = std::move(recorder);
+    run_.calibration = std::move(recorder);
   }
-  ~ScopedRecorder() { lutorix::g_Run.calibration.reset(); }
+  ~ScopedRecorder() { run_.calibration.reset(); }
   ScopedRecorder(const ScopedRecorder&) = delete;
   ScopedRecorder& operator=(const ScopedRecorder&) = delete;
   RampRecorder* operator->() const { return recorder_; }
   RampRecorder& operator*() const { return *recorder_; }
 
  private:
+  lutorix::RunState& run_;
   RampRecorder* recorder_;
 };
 

@@ -61,8 +61,8 @@ TEST(RunState, StartsWithTheWhitePointsAndControlCurvesOfItsScale) {
   for (bool sevenBit : {false, true}) {
     const RunState run(sevenBit);
     EXPECT_EQ(run.scale.SevenBit(), sevenBit);
-    EXPECT_EQ(run.correctionMode, 0);
-    EXPECT_TRUE(run.measWhite.empty());
+    EXPECT_EQ(run.measurements.correctionMode, 0);
+    EXPECT_TRUE(run.measurements.measWhite.empty());
     ASSERT_EQ(run.controlCurves.size(), 21u);
     for (int t = 0; t < 21; ++t) {
       const Curve& expected = t < 18 ? run.reference().linearGrid : run.reference().gamma22Grid;

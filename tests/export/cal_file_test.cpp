@@ -1,5 +1,4 @@
 #include "export/cal_file.h"
-#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
@@ -7,20 +6,16 @@
 #include <cstdio>
 #include <sstream>
 
+#include "core/run_state.h"
 #include "export/export_fixture.h"
 #include "platform/file_io.h"
 
 namespace lutorix {
 namespace {
 
+using lutorix_test::FixtureCalibration;
 using lutorix_test::TempFolder;
 
-Calibration FixtureCalibration() {
-  lutorix_test::FillFixtureCalibration();
-  std::vector<uint8_t> image(kCtDatImageSize);
-  g_Run.calibration->CopyImage(image.data());
-  return CalibrationFromImage(image.data());
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -130,10 +125,11 @@ TEST(CalFile, ProfileFileNamesStayInsideTheFolder) {
 }
 
 TEST(CalFile, WritesOneFilePerProfileIntoAnExistingFolder) {
+  RunState run;
   TempFolder folder;
   Calibration calibration = FixtureCalibration();
   calibration.profiles[1].name = calibration.profiles[0].name;  // two of one name
-  ASSERT_TRUE(WriteAllCalFiles(g_Run, folder.path(), calibration, "now"));
+  ASSERT_TRUE(WriteAllCalFiles(run, folder.path(), calibration, "now"));
   EXPECT_EQ(lutorix_test::ReadFile(folder / "sRGB (Default).cal"),
             ToCrLf(ComposeCalText(calibration, calibration.profiles[0], "now")));
   EXPECT_EQ(lutorix_test::ReadFile(folder / "sRGB (Default) 2.cal"),
@@ -143,9 +139,9 @@ TEST(CalFile, WritesOneFilePerProfileIntoAnExistingFolder) {
     EXPECT_TRUE(lutorix_test::FileExists(folder / (std::string(name) + ".cal"))) << name;
   }
 
-  EXPECT_FALSE(WriteAllCalFiles(g_Run, folder / "missing", calibration, "now"));
-  EXPECT_EQ(g_Run.failure.what, "output folder not found");
-  EXPECT_FALSE(WriteAllCalFiles(g_Run, folder / "Full.cal", calibration, "now"));  // a file, no folder
+  EXPECT_FALSE(WriteAllCalFiles(run, folder / "missing", calibration, "now"));
+  EXPECT_EQ(run.failure.what, "output folder not found");
+  EXPECT_FALSE(WriteAllCalFiles(run, folder / "Full.cal", calibration, "now"));  // a file, no folder
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calibration/calibration_file.h"
-#include "support/global_run.h"
+#include "calibration/calibration_image.h"
 #include "calibration/profile_table.h"
 #include "core/run_state.h"
 #include "model/panel_model.h"
@@ -26,31 +26,42 @@ inline int32_t FixtureRampValue(unsigned t, int i) {
   return v > 65535 ? 65535 : v;
 }
 
-// A calibration object filled as a run fills it: native gamut, identifier
-// and the 21 computed ramps. Calls ResetTables.
-inline void FillFixtureCalibration() {
+// The calibration object of `run`, made and filled as a run fills it: native
+// gamut, identifier and the 21 computed ramps.
+inline void FillFixtureCalibration(lutorix::RunState& run) {
   using namespace lutorix;
-  ResetTables(false);
-  g_Run.calibration = std::make_shared<KavexCalibrationFile>(g_Run.scale);
+  run.calibration = std::make_shared<KavexCalibrationFile>(run.scale);
   std::vector<Chromaticities> records(
       16, Chromaticities{0.64f, 0.33f, 0.30f, 0.60f, 0.15f, 0.06f, 0.3100f, 0.3250f});
-  g_Run.calibration->SetNativeGamut(records);
-  g_Run.calibration->SetDisplay(kFixturePanelId);
+  run.calibration->SetNativeGamut(records);
+  run.calibration->SetDisplay(kFixturePanelId);
   for (unsigned t = 0; t < 21; ++t) {
     Curve points;
     for (int i = 0; i < 256; ++i) points.push_back({double(i), double(FixtureRampValue(t, i))});
-    g_Run.calibration->SetRamp(t, points);
+    run.calibration->SetRamp(t, points);
   }
 }
 
-// Writes the fixture calibration as `folder`/CT.dat and `folder`/gm_1.ini.
-inline void WriteFixtureCalibration(const TempFolder& folder) {
-  FillFixtureCalibration();
+// Writes the fixture calibration as `folder`/CT.dat and `folder`/gm_1.ini;
+// returns the CT.dat image.
+inline std::vector<uint8_t> WriteFixtureCalibration(const TempFolder& folder) {
+  lutorix::RunState run;
+  FillFixtureCalibration(run);
   std::vector<uint8_t> image(lutorix::kCtDatImageSize);
-  lutorix::g_Run.calibration->CopyImage(image.data());
+  run.calibration->CopyImage(image.data());
   WriteFile(folder / "CT.dat", std::string(image.begin(), image.end()));
   std::string ini = folder / "gm_1.ini";
-  lutorix::g_Run.calibration->WriteIni(ini, false);
+  run.calibration->WriteIni(ini, false);
+  return image;
+}
+
+// The fixture calibration as the loaders give it.
+inline lutorix::Calibration FixtureCalibration() {
+  lutorix::RunState run;
+  FillFixtureCalibration(run);
+  std::vector<uint8_t> image(lutorix::kCtDatImageSize);
+  run.calibration->CopyImage(image.data());
+  return lutorix::CalibrationFromImage(image.data());
 }
 
 // The ramp the fixture gives profile `name`'s channel (0 Red, 1 Green, 2 Blue).
@@ -64,12 +75,14 @@ inline std::vector<int32_t> FixtureRamp(const std::string& name, int channel) {
   return ramp;
 }
 
-// The measurement tables a reader fills (g_Meas*, g_Luma*, g_Run.chromaticities)
-// holding the readings `m` on the 8-bit level grid.
-inline void FillTablesFromReadings(const lutorix::PanelMeasurements& m) {
+// The measurement tables a reader fills (measurements, luminance curves,
+// chromaticities) in `run`, holding the readings `m` on the 8-bit level grid.
+inline void FillTablesFromReadings(lutorix::RunState& run, const lutorix::PanelMeasurements& m) {
   using namespace lutorix;
-  std::vector<double>* tables[4] = {&g_Run.measRed, &g_Run.measGreen, &g_Run.measBlue, &g_Run.measWhite};
-  Curve* lumas[4] = {&g_Run.lumaRed, &g_Run.lumaGreen, &g_Run.lumaBlue, &g_Run.lumaWhite};
+  std::vector<double>* tables[4] = {&run.measurements.measRed, &run.measurements.measGreen,
+                                    &run.measurements.measBlue, &run.measurements.measWhite};
+  Curve* lumas[4] = {&run.measurements.lumaRed, &run.measurements.lumaGreen,
+                     &run.measurements.lumaBlue, &run.measurements.lumaWhite};
   for (int t = 0; t < 4; ++t) {
     *tables[t] = {m.black.x, m.black.y, m.black.Y};
     *lumas[t] = {{0, m.black.Y}};
@@ -80,8 +93,8 @@ inline void FillTablesFromReadings(const lutorix::PanelMeasurements& m) {
     }
   }
   const auto xy = [&](int t, int i) { return static_cast<float>((*tables[t])[3 * 15 + i]); };
-  g_Run.chromaticities.assign(kLevelCount, {xy(0, 0), xy(0, 1), xy(1, 0), xy(1, 1), xy(2, 0),
-                                        xy(2, 1), xy(3, 0), xy(3, 1)});
+  run.measurements.chromaticities.assign(kLevelCount, {xy(0, 0), xy(0, 1), xy(1, 0), xy(1, 1),
+                                                       xy(2, 0), xy(2, 1), xy(3, 0), xy(3, 1)});
 }
 
 }  // namespace lutorix_test

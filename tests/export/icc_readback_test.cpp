@@ -9,8 +9,8 @@
 #include <string>
 #include <memory>
 
+#include "core/run_state.h"
 #include "export/export_fixture.h"
-#include "support/global_run.h"
 #include "export/icc_profile.h"
 #include "export/profile_target.h"
 #include "refine/refine_panel.h"
@@ -24,17 +24,13 @@ struct Closer {
 };
 using Handle = std::unique_ptr<void, Closer>;
 
-Calibration FixtureCalibration() {
-  lutorix_test::FillFixtureCalibration();
-  std::vector<uint8_t> image(kCtDatImageSize);
-  g_Run.calibration->CopyImage(image.data());
-  return CalibrationFromImage(image.data());
-}
+using lutorix_test::FixtureCalibration;
 
 Handle Build(const Calibration& calibration, const CalibrationProfile& profile,
              const NativePanel* native) {
+  RunState run;
   std::vector<uint8_t> bytes;
-  EXPECT_TRUE(BuildIccProfile(g_Run, calibration, profile, native, &bytes)) << g_Run.failure.what;
+  EXPECT_TRUE(BuildIccProfile(run, calibration, profile, native, &bytes)) << run.failure.what;
   return Handle(cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
 }
 
@@ -77,12 +73,11 @@ TEST(IccProfile, IsAVersion2DisplayProfileWhoseVcgtHoldsTheRamps) {
 // A 7-bit calibration (-a) goes into the vcgt tag at full scale: 256 entries
 // from 0 to 65535, rising, not the 8-bit outputs of its first 128 entries.
 TEST(IccProfile, VcgtOfASevenBitCalibrationReachesFullScale) {
-  ResetTables(true);
-  KavexCalibrationFile file(g_Run.scale);
+  RunState run(true);
+  KavexCalibrationFile file(run.scale);
   Curve ramp;
   for (int i = 0; i < 128; ++i) ramp.push_back({double(i), 255.0 * std::pow(i / 127.0, 0.9)});
   for (unsigned t = 0; t < 21; ++t) ASSERT_TRUE(file.SetRamp(t, ramp));
-  ResetTables(false);
   const Calibration calibration = CalibrationFromImage(file.image.data());
   EXPECT_EQ(calibration.levels, RampLevels::kSevenBit);
   const CalibrationProfile* profile = FindProfile(calibration, "sRGB (Default)");
@@ -122,13 +117,13 @@ TEST(IccProfile, PredictsTheTruePanelWithTheVcgtLoaded) {
     panel.exponent = p.exponent;
     for (const char* name : {"sRGB Warm", "sRGB (Default)", "Rec.709", "Full"}) {
       SCOPED_TRACE(std::string(p.what) + ", " + name);
-      ResetTables(false);
-      lutorix_test::FillTablesFromReadings(panel.Measure());
+      RunState run;
+      lutorix_test::FillTablesFromReadings(run, panel.Measure());
       const CalibrationProfile* profile = FindProfile(calibration, name);
       ASSERT_NE(profile, nullptr);
       NativePanel calibrated;
-      ASSERT_TRUE(NativePanelFromMeasurements(g_Run, "m.csv", &profile->ramps, &calibrated))
-          << g_Run.failure.what;
+      ASSERT_TRUE(NativePanelFromMeasurements(run, "m.csv", &profile->ramps, &calibrated))
+          << run.failure.what;
       const Handle h = Build(calibration, *profile, &calibrated);
       ASSERT_TRUE(h);
       cmsHTRANSFORM toLab = cmsCreateTransform(h.get(), TYPE_RGB_DBL, lab.get(), TYPE_Lab_DBL,

@@ -1,10 +1,10 @@
 #include "export/native_panel.h"
-#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "core/run_state.h"
 #include "export/export_fixture.h"
 #include "refine/refine_panel.h"
 #include "support/synthetic_panel.h"
@@ -51,13 +51,13 @@ TEST(ToneCurve, NeverFallsOrLeavesZeroToOne) {
 }
 
 TEST(NativePanel, TakesTheMeasuredGamutAndResponses) {
-  ResetTables(false);
+  RunState run;
   lutorix_test::SyntheticPanel panel;
   panel.exponent = {2.0, 2.2, 2.4};
   panel.black = 0.3;
-  lutorix_test::FillMeasurementTables(panel);
+  lutorix_test::FillMeasurementTables(run, panel);
   NativePanel native;
-  ASSERT_TRUE(NativePanelFromMeasurements(g_Run, "m.csv", nullptr, &native)) << g_Run.failure.what;
+  ASSERT_TRUE(NativePanelFromMeasurements(run, "m.csv", nullptr, &native)) << run.failure.what;
   // The primaries' own light, the black taken off, and their sum.
   EXPECT_NEAR(native.gamut.Rx, 0.64, 2e-3);
   EXPECT_NEAR(native.gamut.By, 0.06, 2e-3);
@@ -76,14 +76,14 @@ TEST(NativePanel, ADimReadingsNoiseStaysOutOfTheToneCurve) {
   // of noise and a fifth of its light: the tone curve follows the panel
   // model fitted to all the readings, not that one reading.
   // The tables hold an additive panel's readings, its black tinting them.
-  ResetTables(false);
+  RunState run;
   lutorix_test::RefinePanel panel;
   const PanelMeasurements m = panel.Measure();
-  lutorix_test::FillTablesFromReadings(m);
-  g_Run.measBlue[3 * 1 + 2] += 0.012;
-  g_Run.lumaBlue[1].y += 0.012;
+  lutorix_test::FillTablesFromReadings(run, m);
+  run.measurements.measBlue[3 * 1 + 2] += 0.012;
+  run.measurements.lumaBlue[1].y += 0.012;
   NativePanel native;
-  ASSERT_TRUE(NativePanelFromMeasurements(g_Run, "m.csv", nullptr, &native)) << g_Run.failure.what;
+  ASSERT_TRUE(NativePanelFromMeasurements(run, "m.csv", nullptr, &native)) << run.failure.what;
   const double truth = std::pow(17 / 255.0, panel.exponent[2]);
   EXPECT_LT(std::fabs(native.tone[2][17] - truth), 0.2 * 0.012 / panel.peak[2]);
 }
@@ -91,22 +91,26 @@ TEST(NativePanel, ADimReadingsNoiseStaysOutOfTheToneCurve) {
 TEST(NativePanel, RefusesMeasurementsItCannotUse) {
   const struct {
     const char* what;
-    void (*spoil)();
+    void (*spoil)(RunState&);
   } cases[] = {
-      {"incomplete measurements", [] { g_Run.chromaticities.pop_back(); }},
-      {"incomplete measurements", [] { g_Run.lumaGreen.clear(); }},
-      {"measured chromaticity out of range", [] { g_Run.chromaticities.back().Gy = 0.0f; }},
+      {"incomplete measurements",
+       [](RunState& run) { run.measurements.chromaticities.pop_back(); }},
+      {"incomplete measurements", [](RunState& run) { run.measurements.lumaGreen.clear(); }},
+      {"measured chromaticity out of range",
+       [](RunState& run) { run.measurements.chromaticities.back().Gy = 0.0f; }},
       {"no light from the blue primary at full drive",
-       [] { g_Run.lumaBlue.back().y = g_Run.lumaBlue.front().y; }},
+       [](RunState& run) {
+         run.measurements.lumaBlue.back().y = run.measurements.lumaBlue.front().y;
+       }},
   };
   for (const auto& c : cases) {
-    ResetTables(false);
-    lutorix_test::FillMeasurementTables(lutorix_test::SyntheticPanel{});
-    c.spoil();
+    RunState run;
+    lutorix_test::FillMeasurementTables(run, lutorix_test::SyntheticPanel{});
+    c.spoil(run);
     NativePanel native;
-    EXPECT_FALSE(NativePanelFromMeasurements(g_Run, "m.csv", nullptr, &native)) << c.what;
-    EXPECT_EQ(g_Run.failure.what, c.what);
-    EXPECT_EQ(g_Run.failure.subject, "m.csv");
+    EXPECT_FALSE(NativePanelFromMeasurements(run, "m.csv", nullptr, &native)) << c.what;
+    EXPECT_EQ(run.failure.what, c.what);
+    EXPECT_EQ(run.failure.subject, "m.csv");
   }
 }
 

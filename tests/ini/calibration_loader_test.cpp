@@ -1,8 +1,8 @@
 #include "ini/calibration_loader.h"
-#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
+#include "core/run_state.h"
 #include "export/export_fixture.h"
 
 namespace lutorix {
@@ -15,9 +15,9 @@ TEST(LoadCalibration, ReadsCtDatAndCalibrationIniAlike) {
   lutorix_test::WriteFixtureCalibration(folder);
   for (const char* file : {"CT.dat", "gm_1.ini"}) {
     SCOPED_TRACE(file);
-    ResetTables(false);
+    RunState run;
     Calibration calibration;
-    ASSERT_TRUE(LoadCalibration(g_Run, folder / file, &calibration)) << g_Run.failure.what;
+    ASSERT_TRUE(LoadCalibration(run, folder / file, &calibration)) << run.failure.what;
     EXPECT_EQ(calibration.identifier, lutorix_test::kFixturePanelId);
     EXPECT_NEAR(calibration.nativeGamut.Wx, 0.31, 1e-4);
     ASSERT_EQ(calibration.profiles.size(), 8u);
@@ -49,12 +49,12 @@ TEST(LoadCalibration, TellsWhyAFileCannotServe) {
       {folder / "short.dat", "neither a CT.dat file nor a calibration INI name"},
   };
   for (const auto& c : cases) {
-    ResetTables(false);
+    RunState run;
     Calibration calibration;
-    EXPECT_FALSE(LoadCalibration(g_Run, c.path, &calibration)) << c.path;
+    EXPECT_FALSE(LoadCalibration(run, c.path, &calibration)) << c.path;
     // A file that cannot be read also carries the system's reason after it.
-    EXPECT_EQ(g_Run.failure.what.rfind(c.what, 0), 0u) << g_Run.failure.what;
-    EXPECT_EQ(g_Run.failure.subject, c.path);
+    EXPECT_EQ(run.failure.what.rfind(c.what, 0), 0u) << run.failure.what;
+    EXPECT_EQ(run.failure.subject, c.path);
   }
 }
 
@@ -63,9 +63,9 @@ TEST(LoadCalibration, TakesTheProfilesAnIniLists) {
   lutorix_test::WriteFile(folder / "gm_1.ini",
                           "[Display]\r\nPNPID=ABC\r\n[ColorProfileTypes]\r\nType[0]=Mine\r\n"
                           "[GammaRamp_Mine]\r\nRed[0]=5\r\nRed[1]=70000\r\n");
-  ResetTables(false);
+  RunState run;
   Calibration calibration;
-  ASSERT_TRUE(LoadCalibration(g_Run, folder / "gm_1.ini", &calibration));
+  ASSERT_TRUE(LoadCalibration(run, folder / "gm_1.ini", &calibration));
   ASSERT_EQ(calibration.profiles.size(), 1u);
   const CalibrationProfile& mine = calibration.profiles[0];
   EXPECT_EQ(mine.name, "Mine");

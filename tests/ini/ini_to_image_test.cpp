@@ -8,7 +8,7 @@
 
 #include "calibration/calibration_file.h"
 #include "calibration/ct_dat_image.h"
-#include "support/global_run.h"
+#include "core/run_state.h"
 #include "platform/byte_order.h"
 #include "platform/file_io.h"
 #include "support/run_program.h"
@@ -19,8 +19,6 @@ namespace {
 using lutorix_test::TempFolder;
 using lutorix_test::WriteFile;
 
-const uint8_t* Record(std::size_t p) { return g_Run.ctDatImage + RecordOffset(p); }
-
 std::string Text(const uint8_t* field, std::size_t width) {
   return std::string(reinterpret_cast<const char*>(field), width);
 }
@@ -29,12 +27,6 @@ std::string Text(const uint8_t* field, std::size_t width) {
 std::string Padded(const std::string& text, std::size_t width) {
   return text + std::string(width - text.size(), '\0');
 }
-
-uint16_t RampEntry(std::size_t p, int channel, std::size_t j) {
-  return LoadLE16(Record(p) + RampOffset(channel) + 2 * j);
-}
-
-int32_t Int32At(std::size_t p, std::size_t offset) { return LoadLEInt32(Record(p) + offset); }
 
 bool AllZero(const uint8_t* begin, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) {
@@ -45,35 +37,44 @@ bool AllZero(const uint8_t* begin, std::size_t size) {
 
 class IniToImageTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetTables(false); }
   // Writes gm_1.ini (LF text, CR LF on disk) and reads it into the image.
   bool Read(const std::string& lfText) {
     WriteFile(path_, ToCrLf(lfText));
-    return ReadIniIntoCtImage(g_Run, path_);
+    return ReadIniIntoCtImage(run, path_);
   }
+  // Profile record p of the image read, and fields of it.
+  const uint8_t* Record(std::size_t p) const { return run.ctDatImage + RecordOffset(p); }
+  uint16_t RampEntry(std::size_t p, int channel, std::size_t j) const {
+    return LoadLE16(Record(p) + RampOffset(channel) + 2 * j);
+  }
+  int32_t Int32At(std::size_t p, std::size_t offset) const {
+    return LoadLEInt32(Record(p) + offset);
+  }
+
+  RunState run;
   TempFolder folder_;
   const std::string path_ = folder_ / "gm_1.ini";
 };
 
 TEST_F(IniToImageTest, RefusesUnknownNamesAndMissingFiles) {
   WriteFile(folder_ / "panel.ini", "[Display]\r\nPNPID=X\r\n");
-  EXPECT_FALSE(ReadIniIntoCtImage(g_Run, folder_ / "panel.ini"));
-  EXPECT_EQ(g_Run.failure.what, "not a calibration INI file name");
-  EXPECT_FALSE(ReadIniIntoCtImage(g_Run, folder_ / "GM_1.INI"));
-  EXPECT_FALSE(ReadIniIntoCtImage(g_Run, path_));
+  EXPECT_FALSE(ReadIniIntoCtImage(run, folder_ / "panel.ini"));
+  EXPECT_EQ(run.failure.what, "not a calibration INI file name");
+  EXPECT_FALSE(ReadIniIntoCtImage(run, folder_ / "GM_1.INI"));
+  EXPECT_FALSE(ReadIniIntoCtImage(run, path_));
   // The system's reason follows in brackets, worded by the system.
-  EXPECT_EQ(g_Run.failure.what.rfind("cannot read INI file (", 0), 0u) << g_Run.failure.what;
-  EXPECT_EQ(g_Run.failure.subject, path_);
-  EXPECT_TRUE(AllZero(g_Run.ctDatImage, kCtDatImageSize));
+  EXPECT_EQ(run.failure.what.rfind("cannot read INI file (", 0), 0u) << run.failure.what;
+  EXPECT_EQ(run.failure.subject, path_);
+  EXPECT_TRUE(AllZero(run.ctDatImage, kCtDatImageSize));
 }
 
 TEST_F(IniToImageTest, EmptyFileGivesHeaderDefaultsAndNoRecords) {
   ASSERT_TRUE(Read(""));
-  EXPECT_EQ(Text(g_Run.ctDatImage + kHeaderPnpId, kPnpIdSize), Padded("AUO12EF", kPnpIdSize));
-  EXPECT_EQ(LoadLEInt32(g_Run.ctDatImage + kHeaderVariant), 0);
+  EXPECT_EQ(Text(run.ctDatImage + kHeaderPnpId, kPnpIdSize), Padded("AUO12EF", kPnpIdSize));
+  EXPECT_EQ(LoadLEInt32(run.ctDatImage + kHeaderVariant), 0);
   const float gamut[8] = {0.6645f, 0.3196f, 0.2274f, 0.6690f, 0.1426f, 0.0706f, 0.3202f, 0.3313f};
   for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(LoadLEFloat32(g_Run.ctDatImage + kHeaderNativeGamut + 4 * i), gamut[i]) << i;
+    EXPECT_EQ(LoadLEFloat32(run.ctDatImage + kHeaderNativeGamut + 4 * i), gamut[i]) << i;
   }
   EXPECT_TRUE(AllZero(Record(0), kProfileRecordSize * kProfileRecordCount));
 }
@@ -121,9 +122,9 @@ TEST_F(IniToImageTest, ReadsTheProgramsOwnLayout) {
       "gama_A0= 12abc\nType= 2\n\n"
       "[GammaRamp_sRGB Cool]\n" +
       ramps + "\n\n\n"));
-  EXPECT_EQ(Text(g_Run.ctDatImage, kPnpIdSize), Padded("VAR508O", kPnpIdSize));
-  EXPECT_EQ(LoadLEFloat32(g_Run.ctDatImage + kHeaderNativeGamut), 0.6476f);
-  EXPECT_EQ(LoadLEFloat32(g_Run.ctDatImage + kHeaderNativeGamut + 28), 0.3290f);
+  EXPECT_EQ(Text(run.ctDatImage, kPnpIdSize), Padded("VAR508O", kPnpIdSize));
+  EXPECT_EQ(LoadLEFloat32(run.ctDatImage + kHeaderNativeGamut), 0.6476f);
+  EXPECT_EQ(LoadLEFloat32(run.ctDatImage + kHeaderNativeGamut + 28), 0.3290f);
   EXPECT_EQ(Text(Record(1), 10), Padded("sRGB Cool", 10));
   // Key Gx is row x, column G.
   const double matrix[3][3] = {{0.11, 0.21, 0.31}, {0.12, 0.22, 0.32}, {0.13, 0.23, 0.33}};
@@ -163,9 +164,9 @@ TEST_F(IniToImageTest, LongTextsAreCutToTheirFields) {
   const std::string pnpId(60, 'I');
   const std::string name(300, 'N');
   ASSERT_TRUE(Read("[Display]\nPNPID=" + pnpId + "\n[ColorProfileTypes]\nType[0]=" + name + "\n"));
-  EXPECT_EQ(Text(g_Run.ctDatImage, kPnpIdSize), std::string(50, 'I'));
-  EXPECT_EQ(LoadLEInt32(g_Run.ctDatImage + kHeaderVariant), 0);
-  EXPECT_EQ(LoadLEFloat32(g_Run.ctDatImage + kHeaderNativeGamut), 0.6645f);
+  EXPECT_EQ(Text(run.ctDatImage, kPnpIdSize), std::string(50, 'I'));
+  EXPECT_EQ(LoadLEInt32(run.ctDatImage + kHeaderVariant), 0);
+  EXPECT_EQ(LoadLEFloat32(run.ctDatImage + kHeaderNativeGamut), 0.6645f);
   EXPECT_EQ(Text(Record(0), 2 * kNameSize), std::string(2 * kNameSize, 'N'));
   EXPECT_EQ(Int32At(0, kRecordSrc), 2);
 }
@@ -199,9 +200,9 @@ TEST_F(IniToImageTest, RampValuesKeepTheirLow16Bits) {
 
 TEST_F(IniToImageTest, ChangedFileIsSeenByTheNextRead) {
   ASSERT_TRUE(Read("[Display]\nPNPID=AAAAAAA\n"));
-  EXPECT_EQ(Text(g_Run.ctDatImage, 7), "AAAAAAA");
+  EXPECT_EQ(Text(run.ctDatImage, 7), "AAAAAAA");
   ASSERT_TRUE(Read("[Display]\nPNPID=BBBBBBB\n"));
-  EXPECT_EQ(Text(g_Run.ctDatImage, 7), "BBBBBBB");
+  EXPECT_EQ(Text(run.ctDatImage, 7), "BBBBBBB");
 }
 
 TEST_F(IniToImageTest, RoundTripThroughTheImageWriter) {
@@ -218,11 +219,11 @@ TEST_F(IniToImageTest, RoundTripThroughTheImageWriter) {
     }
   }
   ASSERT_TRUE(calibration.WriteIniFromImage(image, path_));
-  ASSERT_TRUE(ReadIniIntoCtImage(g_Run, path_));
-  EXPECT_EQ(Text(g_Run.ctDatImage, kPnpIdSize), Text(image, kPnpIdSize));
-  EXPECT_EQ(LoadLEInt32(g_Run.ctDatImage + kHeaderVariant), 0);
+  ASSERT_TRUE(ReadIniIntoCtImage(run, path_));
+  EXPECT_EQ(Text(run.ctDatImage, kPnpIdSize), Text(image, kPnpIdSize));
+  EXPECT_EQ(LoadLEInt32(run.ctDatImage + kHeaderVariant), 0);
   for (int i = 0; i < 8; ++i) {
-    EXPECT_NEAR(LoadLEFloat32(g_Run.ctDatImage + kHeaderNativeGamut + 4 * i), 0.1f * (i + 1), 5e-5);
+    EXPECT_NEAR(LoadLEFloat32(run.ctDatImage + kHeaderNativeGamut + 4 * i), 0.1f * (i + 1), 5e-5);
   }
   for (std::size_t p = 0; p < kProfileRecordCount; ++p) {
     const uint8_t* written = image + RecordOffset(p);

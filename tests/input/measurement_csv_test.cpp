@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calibration/calibration_file.h"
-#include "support/global_run.h"
+#include "core/run_state.h"
 #include "support/run_program.h"
 
 namespace lutorix {
@@ -67,31 +67,32 @@ class RecordingCalibration : public KavexCalibrationFile {
 class MeasurementCsv : public ::testing::Test {
  protected:
   void SetUp() override { Reset(false); }
-  void TearDown() override { g_Run.calibration.reset(); }
   void Reset(bool sevenBit) {
-    ResetTables(sevenBit);
+    run = RunState(sevenBit);
     auto calibration = std::make_unique<RecordingCalibration>();
     calibration_ = calibration.get();
-    g_Run.calibration = std::move(calibration);
+    run.calibration = std::move(calibration);
   }
   bool Read(const std::string& text) {
     lutorix_test::WriteFile(path_, text);
-    return ReadMeasurementCsv(g_Run, path_);
+    return ReadMeasurementCsv(run, path_);
   }
   void WriteCorrections(const std::string& text) {
     lutorix_test::WriteFile(folder_ / "lxCorrections.csv", text);
   }
   // Every table and the calibration object as an untouched run has them.
   void ExpectNothingRead() {
-    for (const auto* table : {&g_Run.measWhite, &g_Run.measRed, &g_Run.measGreen, &g_Run.measBlue}) {
+    for (const auto* table : {&run.measurements.measWhite, &run.measurements.measRed,
+                              &run.measurements.measGreen, &run.measurements.measBlue}) {
       EXPECT_TRUE(table->empty());
     }
-    EXPECT_TRUE(g_Run.lumaWhite.empty());
-    EXPECT_TRUE(g_Run.chromaticities.empty());
+    EXPECT_TRUE(run.measurements.lumaWhite.empty());
+    EXPECT_TRUE(run.measurements.chromaticities.empty());
     EXPECT_TRUE(calibration_->calls.empty());
-    EXPECT_EQ(g_Run.correctionMode, 0);
+    EXPECT_EQ(run.measurements.correctionMode, 0);
   }
 
+  RunState run;
   lutorix_test::TempFolder folder_;
   std::string path_ = folder_ / "panel.csv";
   RecordingCalibration* calibration_ = nullptr;
@@ -107,14 +108,16 @@ void ExpectTableRow(const std::vector<double>& table, int level, int fileRow) {
 
 TEST_F(MeasurementCsv, FillsTheTablesInFileOrder) {
   ASSERT_TRUE(Read(Join(Lines())));
-  const std::vector<double>* tables[] = {&g_Run.measWhite, &g_Run.measRed, &g_Run.measGreen, &g_Run.measBlue};
+  const std::vector<double>* tables[] = {&run.measurements.measWhite, &run.measurements.measRed,
+                                         &run.measurements.measGreen, &run.measurements.measBlue};
   for (int t = 0; t < 4; ++t) {
     SCOPED_TRACE("table " + std::to_string(t));
     ASSERT_EQ(tables[t]->size(), 48u);
     ExpectTableRow(*tables[t], 0, 0);  // black belongs to every table
     for (int k = 1; k < 16; ++k) ExpectTableRow(*tables[t], k, 15 * t + k);
   }
-  const Curve* curves[] = {&g_Run.lumaWhite, &g_Run.lumaRed, &g_Run.lumaGreen, &g_Run.lumaBlue};
+  const Curve* curves[] = {&run.measurements.lumaWhite, &run.measurements.lumaRed,
+                           &run.measurements.lumaGreen, &run.measurements.lumaBlue};
   for (int t = 0; t < 4; ++t) {
     ASSERT_EQ(curves[t]->size(), 16u);
     for (int k = 0; k < 16; ++k) {
@@ -122,15 +125,15 @@ TEST_F(MeasurementCsv, FillsTheTablesInFileOrder) {
       EXPECT_DOUBLE_EQ((*curves[t])[k].y, RowLuminance(k == 0 ? 0 : 15 * t + k));
     }
   }
-  ASSERT_EQ(g_Run.chromaticities.size(), 16u);
-  const Chromaticities& top = g_Run.chromaticities[15];
+  ASSERT_EQ(run.measurements.chromaticities.size(), 16u);
+  const Chromaticities& top = run.measurements.chromaticities[15];
   EXPECT_EQ(top.Rx, float(RowX(30)));
   EXPECT_EQ(top.Ry, float(RowY(30)));
   EXPECT_EQ(top.Gx, float(RowX(45)));
   EXPECT_EQ(top.By, float(RowY(60)));
   EXPECT_EQ(top.Wx, float(RowX(15)));
   EXPECT_EQ(top.Wy, float(RowY(15)));
-  EXPECT_EQ(g_Run.chromaticities[0].Rx, float(RowX(0)));
+  EXPECT_EQ(run.measurements.chromaticities[0].Rx, float(RowX(0)));
   EXPECT_EQ(calibration_->calls,
             (std::vector<std::string>{"SetNativeGamut", "SetDisplay TOS5094"}));
   EXPECT_NE(calibration_->nativeGamutText.find("Rx= 0.3300\n"), std::string::npos);
@@ -139,9 +142,9 @@ TEST_F(MeasurementCsv, FillsTheTablesInFileOrder) {
 TEST_F(MeasurementCsv, SevenBitLevels) {
   Reset(true);
   ASSERT_TRUE(Read(Join(Lines())));
-  ASSERT_EQ(g_Run.lumaBlue.size(), 16u);
-  EXPECT_EQ(g_Run.lumaBlue[14].x, 118.0);
-  EXPECT_EQ(g_Run.lumaBlue[15].x, 127.0);
+  ASSERT_EQ(run.measurements.lumaBlue.size(), 16u);
+  EXPECT_EQ(run.measurements.lumaBlue[14].x, 118.0);
+  EXPECT_EQ(run.measurements.lumaBlue[15].x, 127.0);
 }
 
 TEST_F(MeasurementCsv, LayoutVariantsReadAlike) {
@@ -162,14 +165,14 @@ TEST_F(MeasurementCsv, LayoutVariantsReadAlike) {
   };
   Reset(false);
   ASSERT_TRUE(Read(Join(Lines())));
-  const std::vector<double> white = g_Run.measWhite, blue = g_Run.measBlue;
+  const std::vector<double> white = run.measurements.measWhite, blue = run.measurements.measBlue;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Reset(false);
-    ASSERT_TRUE(Read(c.text)) << g_Run.failure.what;
-    EXPECT_EQ(g_Run.measWhite, white);
-    EXPECT_EQ(g_Run.measBlue, blue);
-    EXPECT_EQ(g_Run.chromaticities.size(), 16u);
+    ASSERT_TRUE(Read(c.text)) << run.failure.what;
+    EXPECT_EQ(run.measurements.measWhite, white);
+    EXPECT_EQ(run.measurements.measBlue, blue);
+    EXPECT_EQ(run.measurements.chromaticities.size(), 16u);
   }
 }
 
@@ -177,9 +180,9 @@ TEST_F(MeasurementCsv, ValuesReadByTheirNumberPrefix) {
   std::vector<std::string> lines = Lines();
   lines[1] = "17,17,17, 0.3010cd,+.4010,1.25e0 nits";
   ASSERT_TRUE(Read(Join(lines)));
-  EXPECT_EQ(g_Run.measWhite[3], 0.301);
-  EXPECT_EQ(g_Run.measWhite[4], 0.401);
-  EXPECT_EQ(g_Run.measWhite[5], 1.25);
+  EXPECT_EQ(run.measurements.measWhite[3], 0.301);
+  EXPECT_EQ(run.measurements.measWhite[4], 0.401);
+  EXPECT_EQ(run.measurements.measWhite[5], 1.25);
 }
 
 TEST_F(MeasurementCsv, MalformedFilesAreRefused) {
@@ -216,8 +219,8 @@ TEST_F(MeasurementCsv, MalformedFilesAreRefused) {
       lines[c.line] = c.text;
     }
     EXPECT_FALSE(Read(Join(lines)));
-    EXPECT_EQ(g_Run.failure.what, c.what);
-    EXPECT_EQ(g_Run.failure.subject, path_);
+    EXPECT_EQ(run.failure.what, c.what);
+    EXPECT_EQ(run.failure.subject, path_);
     ExpectNothingRead();
   }
 }
@@ -226,41 +229,41 @@ TEST_F(MeasurementCsv, LineNumbersCountBlankLines) {
   std::vector<std::string> lines = Lines();
   lines[9] = "x";
   EXPECT_FALSE(Read("\r\n\r\n" + Join(lines, "\r\n")));
-  EXPECT_EQ(g_Run.failure.what, "malformed measurement line 12 (expected 6 fields, found 1)");
+  EXPECT_EQ(run.failure.what, "malformed measurement line 12 (expected 6 fields, found 1)");
 }
 
 TEST_F(MeasurementCsv, IncompleteFileFails) {
   WriteCorrections(Join(std::vector<std::string>(18, "1,2,3,4,5,6,7,8")));
   EXPECT_FALSE(Read(Join(Lines(50))));
-  EXPECT_EQ(g_Run.failure.what, "incomplete measurement file: 50 of 61 rows");
-  EXPECT_EQ(g_Run.failure.subject, path_);
+  EXPECT_EQ(run.failure.what, "incomplete measurement file: 50 of 61 rows");
+  EXPECT_EQ(run.failure.subject, path_);
   // The rows that were there are stored; nothing is built from them.
-  EXPECT_EQ(g_Run.measWhite.size(), 48u);
-  EXPECT_EQ(g_Run.measRed.size(), 48u);
-  EXPECT_EQ(g_Run.measGreen.size(), 48u);
-  EXPECT_EQ(g_Run.measBlue.size(), 15u);
-  EXPECT_TRUE(g_Run.lumaWhite.empty());
-  EXPECT_TRUE(g_Run.chromaticities.empty());
+  EXPECT_EQ(run.measurements.measWhite.size(), 48u);
+  EXPECT_EQ(run.measurements.measRed.size(), 48u);
+  EXPECT_EQ(run.measurements.measGreen.size(), 48u);
+  EXPECT_EQ(run.measurements.measBlue.size(), 15u);
+  EXPECT_TRUE(run.measurements.lumaWhite.empty());
+  EXPECT_TRUE(run.measurements.chromaticities.empty());
   // The panel is still named and the corrections still loaded.
   EXPECT_EQ(calibration_->calls, (std::vector<std::string>{"SetDisplay TOS5094"}));
-  EXPECT_EQ(g_Run.correctionMode, 1);
+  EXPECT_EQ(run.measurements.correctionMode, 1);
 
   Reset(false);
   EXPECT_FALSE(Read(""));
-  EXPECT_EQ(g_Run.failure.what, "incomplete measurement file: 0 of 61 rows");
+  EXPECT_EQ(run.failure.what, "incomplete measurement file: 0 of 61 rows");
 }
 
 TEST_F(MeasurementCsv, UnreadableFileFails) {
   WriteCorrections(Join(std::vector<std::string>(18, "1,2,3,4,5,6,7,8")));
-  EXPECT_FALSE(ReadMeasurementCsv(g_Run, folder_ / "missing.csv"));
+  EXPECT_FALSE(ReadMeasurementCsv(run, folder_ / "missing.csv"));
   // The system's reason follows in brackets.
-  EXPECT_EQ(g_Run.failure.what.rfind("cannot read measurement file (", 0), 0u) << g_Run.failure.what;
-  EXPECT_EQ(g_Run.failure.subject, folder_ / "missing.csv");
+  EXPECT_EQ(run.failure.what.rfind("cannot read measurement file (", 0), 0u) << run.failure.what;
+  EXPECT_EQ(run.failure.subject, folder_ / "missing.csv");
   ExpectNothingRead();
 }
 
 TEST_F(MeasurementCsv, NamesThePanel) {
-  g_Run.panelId = "VAR508O";
+  run.measurements.panelId = "VAR508O";
   ASSERT_TRUE(Read(Join(Lines())));
   EXPECT_EQ(calibration_->calls.back(), "SetDisplay VAR508O");
   EXPECT_EQ(calibration_->displayText, "[Display]\nPNPID=VAR508O\nUpdated=1\n");
@@ -274,21 +277,21 @@ TEST_F(MeasurementCsv, LoadsTheCorrectionsBeside) {
     corrections += "\r\n";
   }
   WriteCorrections(corrections);
-  g_Run.levelCorrections[0][0][0] = 42;
+  run.measurements.levelCorrections[0][0][0] = 42;
   ASSERT_TRUE(Read(Join(Lines())));
-  EXPECT_EQ(g_Run.correctionMode, 2);
-  EXPECT_EQ(g_Run.levelCorrections[0][0][0], 0);
-  EXPECT_EQ(g_Run.levelCorrections[0][0][1], 0);
-  EXPECT_EQ(g_Run.levelCorrections[0][0][2], 0);
-  EXPECT_EQ(g_Run.levelCorrections[0][0][3], -3);
-  EXPECT_EQ(g_Run.levelCorrections[5][2][15], 17 - 15);
+  EXPECT_EQ(run.measurements.correctionMode, 2);
+  EXPECT_EQ(run.measurements.levelCorrections[0][0][0], 0);
+  EXPECT_EQ(run.measurements.levelCorrections[0][0][1], 0);
+  EXPECT_EQ(run.measurements.levelCorrections[0][0][2], 0);
+  EXPECT_EQ(run.measurements.levelCorrections[0][0][3], -3);
+  EXPECT_EQ(run.measurements.levelCorrections[5][2][15], 17 - 15);
 }
 
 TEST_F(MeasurementCsv, NoCorrectionsFile) {
-  g_Run.levelCorrections[2][1][3] = 7;
+  run.measurements.levelCorrections[2][1][3] = 7;
   ASSERT_TRUE(Read(Join(Lines())));
-  EXPECT_EQ(g_Run.correctionMode, 0);
-  EXPECT_EQ(g_Run.levelCorrections[2][1][3], 7);
+  EXPECT_EQ(run.measurements.correctionMode, 0);
+  EXPECT_EQ(run.measurements.levelCorrections[2][1][3], 7);
 }
 
 TEST_F(MeasurementCsv, PathWithoutSeparatorLooksInTheWorkingFolder) {
@@ -296,22 +299,22 @@ TEST_F(MeasurementCsv, PathWithoutSeparatorLooksInTheWorkingFolder) {
   lutorix_test::WriteFile(path_, Join(Lines()));
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(folder_.path());
-  const bool read = ReadMeasurementCsv(g_Run, "panel.csv");
+  const bool read = ReadMeasurementCsv(run, "panel.csv");
   std::filesystem::current_path(previous);
   EXPECT_TRUE(read);
-  EXPECT_EQ(g_Run.correctionMode, 1);
+  EXPECT_EQ(run.measurements.correctionMode, 1);
 }
 
 // The example panel in examples/ must stay a complete measurement.
 TEST_F(MeasurementCsv, ExamplePanelReads) {
   const std::string examples = LUTORIX_TEST_DATA "/../../examples/";
-  ASSERT_TRUE(ReadMeasurementCsv(g_Run, examples + "panel.csv")) << g_Run.failure.what;
-  EXPECT_EQ(g_Run.correctionMode, 2);
-  EXPECT_EQ(g_Run.levelCorrections[0][0][15], 0);
-  const Chromaticities& native = g_Run.chromaticities.back();
+  ASSERT_TRUE(ReadMeasurementCsv(run, examples + "panel.csv")) << run.failure.what;
+  EXPECT_EQ(run.measurements.correctionMode, 2);
+  EXPECT_EQ(run.measurements.levelCorrections[0][0][15], 0);
+  const Chromaticities& native = run.measurements.chromaticities.back();
   EXPECT_NEAR(native.Wx, 0.306, 0.01);
   EXPECT_NEAR(native.Wy, 0.316, 0.01);
-  EXPECT_NEAR(g_Run.lumaWhite.back().y, 250.0, 10.0);
+  EXPECT_NEAR(run.measurements.lumaWhite.back().y, 250.0, 10.0);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/cli_test.h"
-#include "support/global_run.h"
+#include "core/run_state.h"
 #include "export/cal_file.h"
 #include "export/export_fixture.h"
 #include "export/icc_profile.h"
@@ -18,30 +18,29 @@
 namespace lutorix_test {
 
 inline void WriteEveryKindOfFile(const TempFolder& folder) {
-  WriteFixtureCalibration(folder);
-  std::vector<uint8_t> image(lutorix::kCtDatImageSize);
-  lutorix::g_Run.calibration->CopyImage(image.data());
+  const std::vector<uint8_t> image = WriteFixtureCalibration(folder);
   const lutorix::Calibration calibration = lutorix::CalibrationFromImage(image.data());
   const lutorix::CalibrationProfile& warm = *lutorix::FindProfile(calibration, "sRGB Warm");
-  lutorix::WriteCalFile(lutorix::g_Run, folder / "warm.cal", calibration, warm, "Thu Jan 01 00:00:00 2026");
+  lutorix::RunState exportRun;
+  lutorix::WriteCalFile(exportRun, folder / "warm.cal", calibration, warm, "Thu Jan 01 00:00:00 2026");
   std::vector<uint8_t> icc;
-  if (lutorix::IccExportAvailable() && lutorix::BuildIccProfile(lutorix::g_Run, calibration, warm, nullptr, &icc))
+  if (lutorix::IccExportAvailable() && lutorix::BuildIccProfile(exportRun, calibration, warm, nullptr, &icc))
     WriteFile(folder / "warm.icc", std::string(icc.begin(), icc.end()));
-  lutorix::ResetTables(false);
+  lutorix::RunState run;
   SyntheticPanel panel;
   panel.black = 0.2;
-  FillMeasurementTables(panel);
-  lutorix::g_Run.panelId = "LTX0001";
+  FillMeasurementTables(run, panel);
+  run.measurements.panelId = "LTX0001";
   for (int k = 0; k < 6; ++k) {
     for (int c = 0; c < 3; ++c) {
       for (int v = 0; v < 16; ++v)
-        lutorix::g_Run.levelCorrections[k][c][v] = static_cast<int16_t>(v - 3 * c);
+        run.measurements.levelCorrections[k][c][v] = static_cast<int16_t>(v - 3 * c);
     }
   }
-  lutorix::WriteDatFromMeasurements(lutorix::g_Run, folder / "LCD_B.dat");
-  lutorix::WriteLcdCBeside(lutorix::g_Run, folder / "LCD_B.dat");
-  lutorix::WriteBinFromMeasurements(lutorix::g_Run, folder / "native.bin");
-  lutorix::WriteAdjBeside(lutorix::g_Run, folder / "native.bin");
+  lutorix::WriteDatFromMeasurements(run, folder / "LCD_B.dat");
+  lutorix::WriteLcdCBeside(run, folder / "LCD_B.dat");
+  lutorix::WriteBinFromMeasurements(run, folder / "native.bin");
+  lutorix::WriteAdjBeside(run, folder / "native.bin");
   WriteFile(folder / "panel.csv", SamplePanelCsv());
   WriteFile(folder / "lxCorrections.csv", SampleCorrectionsCsv());
 }

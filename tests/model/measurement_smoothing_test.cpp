@@ -1,10 +1,10 @@
 #include "model/measurement_smoothing.h"
-#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "core/run_state.h"
 #include "refine/refine_panel.h"
 
 namespace lutorix {
@@ -13,16 +13,18 @@ namespace {
 using lutorix_test::RefinePanel;
 
 PanelModel SmoothedModel(const PanelMeasurements& m) {
+  RunState run;
   PanelMeasurements smoothed;
-  EXPECT_TRUE(SmoothMeasurements(g_Run, m, &smoothed)) << g_Run.failure.what;
+  EXPECT_TRUE(SmoothMeasurements(run, m, &smoothed)) << run.failure.what;
   PanelModel model;
-  EXPECT_TRUE(PanelModel::Build(g_Run, smoothed, &model)) << g_Run.failure.what;
+  EXPECT_TRUE(PanelModel::Build(run, smoothed, &model)) << run.failure.what;
   return model;
 }
 
 PanelModel RawModel(const PanelMeasurements& m) {
+  RunState run;
   PanelModel model;
-  EXPECT_TRUE(PanelModel::Build(g_Run, m, &model));
+  EXPECT_TRUE(PanelModel::Build(run, m, &model));
   return model;
 }
 
@@ -39,10 +41,10 @@ double LightMiss(const PanelModel& model, const RefinePanel& panel, int c, doubl
 }
 
 TEST(MeasurementSmoothing, GivesEveryDriveLevelWithTheGreyAsTheSum) {
-  ResetTables(false);
+  RunState run;
   RefinePanel panel;
   PanelMeasurements smoothed;
-  ASSERT_TRUE(SmoothMeasurements(g_Run, panel.Measure(), &smoothed));
+  ASSERT_TRUE(SmoothMeasurements(run, panel.Measure(), &smoothed));
   ASSERT_EQ(smoothed.levels.size(), 256u);
   for (int level = 0; level <= 255; ++level) EXPECT_EQ(smoothed.levels[level], level);
   for (const auto& ramp : smoothed.ramps) ASSERT_EQ(ramp.size(), 255u);
@@ -56,7 +58,6 @@ TEST(MeasurementSmoothing, FollowsASmoothPanelBetweenItsLevels) {
   // Noise-free readings of power laws with drifting primaries: the fit
   // follows the panel where interpolating the readings cannot (between
   // the dark levels the interpolation misses by per cent).
-  ResetTables(false);
   RefinePanel panel;
   panel.exponent = {2.0, 2.25, 2.4};
   panel.drift = 0.05;
@@ -71,7 +72,7 @@ TEST(MeasurementSmoothing, FollowsASmoothPanelBetweenItsLevels) {
 }
 
 TEST(MeasurementSmoothing, AveragesOutReadingNoise) {
-  ResetTables(false);
+  RunState run;
   RefinePanel panel;
   panel.noise = 0.003;
   RefinePanel exact = panel;
@@ -80,8 +81,8 @@ TEST(MeasurementSmoothing, AveragesOutReadingNoise) {
   double smoothSum = 0, rawSum = 0;
   for (int c = 0; c < 3; ++c) {
     for (int k = 3; k < kLevelCount; ++k) {
-      const double s = LightMiss(smooth, exact, c, g_Run.scale.grid[k]);
-      const double r = LightMiss(raw, exact, c, g_Run.scale.grid[k]);
+      const double s = LightMiss(smooth, exact, c, run.scale.grid[k]);
+      const double r = LightMiss(raw, exact, c, run.scale.grid[k]);
       smoothSum += s * s;
       rawSum += r * r;
     }
@@ -93,7 +94,6 @@ TEST(MeasurementSmoothing, KeepsAChannelTheFitDoesNotFollow) {
   // Green's reading at level 136 is 5 % brighter than its neighbours
   // suggest: more than noise, so green stays as measured; the others are
   // still fitted.
-  ResetTables(false);
   RefinePanel panel;
   PanelMeasurements m = panel.Measure();
   const ColorTriple bump = panel.Added(1, 136);
@@ -113,7 +113,6 @@ TEST(MeasurementSmoothing, ADimReadingsChromaticityCountsForLittle) {
   // Blue's first reading carries an instrument's floor of noise on X and Z:
   // far off in chromaticity, within its noise all the same. The blue the
   // fit gives at full drive stays that of the bright readings.
-  ResetTables(false);
   RefinePanel panel;
   PanelMeasurements m = panel.Measure();
   ColorTriple reading = panel.Light({0, 0, 17});
@@ -129,25 +128,25 @@ TEST(MeasurementSmoothing, ADimReadingsChromaticityCountsForLittle) {
 }
 
 TEST(MeasurementSmoothing, TheFittedModelKeepsTheReadings) {
-  ResetTables(false);
+  RunState run;
   RefinePanel panel;
   const PanelMeasurements m = panel.Measure();
   PanelModel model;
-  ASSERT_TRUE(BuildFittedModel(g_Run, m, &model)) << g_Run.failure.what;
+  ASSERT_TRUE(BuildFittedModel(run, m, &model)) << run.failure.what;
   EXPECT_EQ(model.measurements().levels.size(), 256u);
   ASSERT_EQ(model.readings().levels, m.levels);
   EXPECT_EQ(model.readings().ramps[kRampGrey].back().Y, m.ramps[kRampGrey].back().Y);
 }
 
 TEST(MeasurementSmoothing, UnusableMeasurementsFail) {
-  ResetTables(false);
+  RunState run;
   RefinePanel panel;
   PanelMeasurements m = panel.Measure();
   m.ramps[kRampBlue][3].Y = NAN;
   PanelMeasurements smoothed;
-  g_Run.failure = {};
-  EXPECT_FALSE(SmoothMeasurements(g_Run, m, &smoothed));
-  EXPECT_FALSE(g_Run.failure.what.empty());
+  run.failure = {};
+  EXPECT_FALSE(SmoothMeasurements(run, m, &smoothed));
+  EXPECT_FALSE(run.failure.what.empty());
 }
 
 }  // namespace

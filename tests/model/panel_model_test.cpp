@@ -1,5 +1,4 @@
 #include "model/panel_model.h"
-#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/run_state.h"
 #include "model/additive_panel_fixture.h"
 #include "support/synthetic_panel.h"
 
@@ -19,20 +19,21 @@ using lutorix_test::SyntheticPanel;
 // Luminance sums of a few terms of up to 250 cd/m2.
 constexpr double kSumTolerance = 1e-9;
 
-PanelModel ModelOf(const SyntheticPanel& panel) {
-  ResetTables(false);
-  FillMeasurementTables(panel);
+// The model of `panel`, its tables left in `run` as a reader leaves them.
+PanelModel ModelOf(RunState& run, const SyntheticPanel& panel) {
+  FillMeasurementTables(run, panel);
   PanelMeasurements measurements;
-  EXPECT_TRUE(MeasurementsFromTables(g_Run, &measurements));
+  EXPECT_TRUE(MeasurementsFromTables(run, &measurements));
   PanelModel model;
-  EXPECT_TRUE(PanelModel::Build(g_Run, measurements, &model)) << g_Run.failure.what;
+  EXPECT_TRUE(PanelModel::Build(run, measurements, &model)) << run.failure.what;
   return model;
 }
 
 TEST(PanelModel, TakesTheTablesAsTheReadersLeaveThem) {
+  RunState run;
   SyntheticPanel panel;
   panel.black = 0.3;
-  const PanelModel model = ModelOf(panel);
+  const PanelModel model = ModelOf(run, panel);
   const PanelMeasurements& m = model.measurements();
   ASSERT_EQ(m.levels.size(), 16u);
   EXPECT_EQ(m.levels.front(), 0.0);
@@ -43,23 +44,24 @@ TEST(PanelModel, TakesTheTablesAsTheReadersLeaveThem) {
   EXPECT_EQ(m.ramps[kRampBlue][3].x, 0.15);
   EXPECT_DOUBLE_EQ(m.ramps[kRampGrey][9].Y, panel.GreyLuminance(170));
 
-  g_Run.measBlue.pop_back();
+  run.measurements.measBlue.pop_back();
   PanelMeasurements partial;
-  EXPECT_FALSE(MeasurementsFromTables(g_Run, &partial));
-  EXPECT_EQ(g_Run.failure.subject, "blue ramp");
+  EXPECT_FALSE(MeasurementsFromTables(run, &partial));
+  EXPECT_EQ(run.failure.subject, "blue ramp");
 }
 
 TEST(PanelModel, ChannelsAddUpOverTheBlack) {
+  RunState run;
   SyntheticPanel panel;
   panel.black = 0.5;
-  const PanelModel model = ModelOf(panel);
+  const PanelModel model = ModelOf(run, panel);
   const ColorTriple black = XyyToXyz({0.3127, 0.3290, 0.5});
   // The black is counted once, not once per channel.
   const ColorTriple dark = model.PredictXyz({0, 0, 0});
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(dark[i], black[i], kSumTolerance);
   // At the measured levels the grey's luminance is the panel's own grey.
   for (int k = 1; k < kLevelCount; ++k) {
-    const double level = g_Run.scale.grid[k];
+    const double level = run.scale.grid[k];
     EXPECT_NEAR(model.PredictXyz({level, level, level})[1], panel.GreyLuminance(level),
                 kSumTolerance)
         << level;
@@ -73,9 +75,10 @@ TEST(PanelModel, ChannelsAddUpOverTheBlack) {
 }
 
 TEST(PanelModel, LuminanceFollowsTheMeasuredResponseBothWays) {
+  RunState run;
   SyntheticPanel panel;
   panel.exponent = {2.0, 2.2, 2.5};
-  const PanelModel model = ModelOf(panel);
+  const PanelModel model = ModelOf(run, panel);
   for (int c = 0; c < 3; ++c) {
     for (double drive = 0; drive <= 255; drive += 5) {
       const double exact = panel.ChannelLuminance(c, drive);
@@ -89,15 +92,15 @@ TEST(PanelModel, LuminanceFollowsTheMeasuredResponseBothWays) {
 }
 
 TEST(PanelModel, ChromaticityIsInterpolatedBetweenTheMeasuredLevels) {
-  ResetTables(false);
-  FillMeasurementTables(SyntheticPanel());
+  RunState run;
+  FillMeasurementTables(run, SyntheticPanel());
   PanelMeasurements m;
-  ASSERT_TRUE(MeasurementsFromTables(g_Run, &m));
+  ASSERT_TRUE(MeasurementsFromTables(run, &m));
   m.ramps[kRampRed][0] = {0.50, 0.30, 1.0};  // level 17
   m.ramps[kRampRed][1] = {0.60, 0.34, 2.0};  // level 34
   m.black = {0.0, 0.0, 0.0};                 // no light: no chromaticity of its own
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(g_Run, m, &model));
+  ASSERT_TRUE(PanelModel::Build(run, m, &model));
   const auto mid = model.Chromaticity(kRampRed, 25.5);
   EXPECT_NEAR(mid[0], 0.55, 1e-12);
   EXPECT_NEAR(mid[1], 0.32, 1e-12);
@@ -113,9 +116,9 @@ TEST(PanelModel, SeparatesTheChannelsLightFromTheBlackUnderIt) {
   SyntheticPanel panel;
   panel.black = 2.0;
   panel.white = {0.26, 0.27};
-  ResetTables(false);
+  RunState run;
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(g_Run, lutorix_test::AdditiveMeasurements(panel), &model));
+  ASSERT_TRUE(PanelModel::Build(run, lutorix_test::AdditiveMeasurements(panel), &model));
   const std::array<double, 2> primaries[3] = {panel.red, panel.green, panel.blue};
   for (int c = 0; c < 3; ++c) {
     for (const double drive : {0.0, 5.0, 8.5, 17.0, 30.0, 255.0}) {
@@ -134,22 +137,22 @@ TEST(PanelModel, SeparatesTheChannelsLightFromTheBlackUnderIt) {
 // An instrument's noise at black: a luminance a little below zero, a
 // chromaticity off the diagram. The model takes such dim readings as they are.
 TEST(PanelModel, TakesNoisyDimReadings) {
-  ResetTables(false);
-  FillMeasurementTables(SyntheticPanel());
+  RunState run;
+  FillMeasurementTables(run, SyntheticPanel());
   PanelMeasurements m;
-  ASSERT_TRUE(MeasurementsFromTables(g_Run, &m));
+  ASSERT_TRUE(MeasurementsFromTables(run, &m));
   m.black = {0.3374, -0.0043, 0.0006};
   m.ramps[kRampBlue][0] = {0.9, 0.4, -0.03};
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(g_Run, m, &model)) << g_Run.failure.what;
+  ASSERT_TRUE(PanelModel::Build(run, m, &model)) << run.failure.what;
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(model.PredictXyz({255, 255, 255})[i]));
 }
 
 TEST(PanelModel, RefusesMeasurementsItCannotUse) {
-  ResetTables(false);
-  FillMeasurementTables(SyntheticPanel());
+  RunState run;
+  FillMeasurementTables(run, SyntheticPanel());
   PanelMeasurements good;
-  ASSERT_TRUE(MeasurementsFromTables(g_Run, &good));
+  ASSERT_TRUE(MeasurementsFromTables(run, &good));
   struct Case {
     const char* name;
     std::function<void(PanelMeasurements&)> spoil;
@@ -168,12 +171,12 @@ TEST(PanelModel, RefusesMeasurementsItCannotUse) {
   for (const Case& c : cases) {
     PanelMeasurements spoilt = good;
     c.spoil(spoilt);
-    g_Run.failure = {};
+    run.failure = {};
     PanelModel model;
-    ASSERT_TRUE(PanelModel::Build(g_Run, good, &model));
-    EXPECT_FALSE(PanelModel::Build(g_Run, spoilt, &model)) << c.name;
-    EXPECT_EQ(g_Run.failure.subject, c.subject) << c.name;
-    EXPECT_FALSE(g_Run.failure.what.empty()) << c.name;
+    ASSERT_TRUE(PanelModel::Build(run, good, &model));
+    EXPECT_FALSE(PanelModel::Build(run, spoilt, &model)) << c.name;
+    EXPECT_EQ(run.failure.subject, c.subject) << c.name;
+    EXPECT_FALSE(run.failure.what.empty()) << c.name;
     EXPECT_EQ(model.measurements().ramps[kRampGreen].size(), 15u) << c.name << ": model changed";
   }
 }

@@ -1,10 +1,10 @@
 #include "refine/grey_solver.h"
-#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "core/run_state.h"
 #include "refine/refine_panel.h"
 
 namespace lutorix {
@@ -30,7 +30,6 @@ TEST(GreySolver, LabOfTheReferenceWhiteAndOfABlack) {
 }
 
 TEST(GreySolver, ReachesATargetInsideThePanelsRange) {
-  ResetTables(false);
   const RefinePanel panel;
   const PanelModel model = panel.Model();
   const ColorTriple white = Times(kWhiteD65, 250);
@@ -50,7 +49,6 @@ TEST(GreySolver, ReachesATargetInsideThePanelsRange) {
 
 TEST(GreySolver, DarkTargetBeyondATintedBlackGetsTheNearestDrive) {
   // Just above the bluish black a D50 grey would need a negative blue.
-  ResetTables(false);
   const RefinePanel panel;
   const PanelModel model = panel.Model();
   const ColorTriple target = Times(kWhiteD50, panel.black * 1.02);
@@ -72,12 +70,12 @@ TEST(GreySolver, DarkTargetBeyondATintedBlackGetsTheNearestDrive) {
 }
 
 TEST(GreySolver, BrightestGreyHasOneChannelAtFullAndTheWhitesChromaticity) {
-  ResetTables(false);
+  RunState run;
   const RefinePanel panel;
   const PanelModel model = panel.Model();
   for (const ColorTriple& white : {kWhiteD50, kWhiteD65, kWhite9300K}) {
     BrightestGrey top;
-    ASSERT_TRUE(FindBrightestGrey(g_Run, model, white, "test", &top));
+    ASSERT_TRUE(FindBrightestGrey(run, model, white, "test", &top));
     int atFull = 0;
     for (double d : top.drive) atFull += d == 255.0;
     EXPECT_EQ(atFull, 1);
@@ -91,17 +89,17 @@ TEST(GreySolver, BrightestGreyHasOneChannelAtFullAndTheWhitesChromaticity) {
 }
 
 TEST(GreySolver, WhiteOutsideThePanelsColoursFails) {
-  ResetTables(false);
+  RunState run;
   RefinePanel panel;
   panel.peak[2] = 0;  // no blue light at all
   PanelMeasurements m = panel.Measure();
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(g_Run, m, &model));
+  ASSERT_TRUE(PanelModel::Build(run, m, &model));
   BrightestGrey top;
-  g_Run.failure = {};
-  EXPECT_FALSE(FindBrightestGrey(g_Run, model, kWhiteD65, "sRGB (Default)", &top));
-  EXPECT_EQ(g_Run.failure.what, "target white lies outside the panel's colours");
-  EXPECT_EQ(g_Run.failure.subject, "sRGB (Default)");
+  run.failure = {};
+  EXPECT_FALSE(FindBrightestGrey(run, model, kWhiteD65, "sRGB (Default)", &top));
+  EXPECT_EQ(run.failure.what, "target white lies outside the panel's colours");
+  EXPECT_EQ(run.failure.subject, "sRGB (Default)");
 }
 
 }  // namespace

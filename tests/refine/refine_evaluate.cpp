@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "calibration/ct_dat_image.h"
-#include "support/global_run.h"
+#include "core/run_state.h"
 #include "model/dark_target.h"
 #include "model/panel_model.h"
 #include "report/calibration_profiles.h"
@@ -52,7 +52,7 @@ struct TruePanel {
   }
 
   // The panel as a panel model, at every whole drive level.
-  bool Model(lutorix::PanelModel* model) const {
+  bool Model(lutorix::RunState& run, lutorix::PanelModel* model) const {
     const double full = step * double(added[0].size() - 1);
     lutorix::PanelMeasurements m;
     const auto toXyy = [](const ColorTriple& v) {
@@ -70,7 +70,7 @@ struct TruePanel {
       }
       m.ramps[lutorix::kRampGrey].push_back(toXyy(Light({level, level, level})));
     }
-    return lutorix::PanelModel::Build(lutorix::g_Run, m, model);
+    return lutorix::PanelModel::Build(run, m, model);
   }
 
   ColorTriple Light(const ColorTriple& drive) const {
@@ -158,26 +158,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: refine_evaluate TRUTH CT.dat [PROFILE]\n");
     return 2;
   }
-  lutorix::ResetTables(false);
+  lutorix::RunState run;
   TruePanel panel;
   if (!ReadTruth(argv[1], &panel)) {
     std::fprintf(stderr, "refine_evaluate: cannot read the panel: %s\n", argv[1]);
     return 2;
   }
   lutorix::PanelModel model;
-  if (!panel.Model(&model)) {
-    std::fprintf(stderr, "refine_evaluate: %s: %s\n", lutorix::g_Run.failure.what.c_str(), argv[1]);
+  if (!panel.Model(run, &model)) {
+    std::fprintf(stderr, "refine_evaluate: %s: %s\n", run.failure.what.c_str(), argv[1]);
     return 2;
   }
   std::vector<lutorix::CalibratedProfile> profiles;
   lutorix::CtDatImage image{};
-  if (!lutorix::ReadCtDatInput(lutorix::g_Run, argv[2])) {
+  if (!lutorix::ReadCtDatInput(run, argv[2])) {
     std::fprintf(stderr, "refine_evaluate: cannot read the calibration: %s\n", argv[2]);
     return 2;
   }
-  std::copy(lutorix::g_Run.ctDatInput, lutorix::g_Run.ctDatInput + lutorix::kCtDatImageSize, image.begin());
-  if (!lutorix::ProfilesFromImage(lutorix::g_Run, image, argv[2], &profiles)) {
-    std::fprintf(stderr, "refine_evaluate: %s: %s\n", lutorix::g_Run.failure.what.c_str(), argv[2]);
+  std::copy(run.ctDatInput, run.ctDatInput + lutorix::kCtDatImageSize, image.begin());
+  if (!lutorix::ProfilesFromImage(run, image, argv[2], &profiles)) {
+    std::fprintf(stderr, "refine_evaluate: %s: %s\n", run.failure.what.c_str(), argv[2]);
     return 2;
   }
   for (const lutorix::CalibratedProfile& profile : profiles) {

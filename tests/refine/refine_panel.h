@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "core/run_state.h"
-#include "support/global_run.h"
 #include "model/panel_model.h"
 
 namespace lutorix_test {
@@ -70,8 +69,9 @@ struct RefinePanel {
   }
 
   lutorix::PanelModel Model() const {
+    lutorix::RunState run;
     lutorix::PanelModel model;
-    lutorix::PanelModel::Build(lutorix::g_Run, Measure(), &model);
+    lutorix::PanelModel::Build(run, Measure(), &model);
     return model;
   }
 };

@@ -1,5 +1,4 @@
 #include "refine/refined_ramps.h"
-#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 
 #include "colour/gamma_calculator.h"
 #include "colour/ramp_recorder.h"
+#include "core/run_state.h"
 #include "refine/grey_solver.h"
 #include "model/measurement_smoothing.h"
 #include "refine/refine_panel.h"
@@ -19,10 +19,11 @@ using lutorix_test::RefinePanel;
 using lutorix_test::ScopedRecorder;
 
 PanelModel ModelOf(const RefinePanel& panel) {
+  RunState run;
   PanelMeasurements smoothed;
-  EXPECT_TRUE(SmoothMeasurements(g_Run, panel.Measure(), &smoothed));
+  EXPECT_TRUE(SmoothMeasurements(run, panel.Measure(), &smoothed));
   PanelModel model;
-  EXPECT_TRUE(PanelModel::Build(g_Run, smoothed, &model));
+  EXPECT_TRUE(PanelModel::Build(run, smoothed, &model));
   return model;
 }
 
@@ -35,7 +36,6 @@ ColorTriple Drives(const Curve* const ramps[3], int input) {
 class RefinedRamps : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetTables(false);
     panel.exponent = {2.0, 2.25, 2.4};
     panel.drift = 0.04;
   }
@@ -48,12 +48,13 @@ class RefinedRamps : public ::testing::Test {
     }
   }
 
+  RunState run;
   RefinePanel panel;
-  ScopedRecorder recorder;
+  ScopedRecorder recorder{run};
 };
 
 TEST_F(RefinedRamps, TheTruePanelShowsEachProfilesGrey) {
-  ASSERT_TRUE(CalculateRefinedRamps(g_Run, ModelOf(panel))) << g_Run.failure.what;
+  ASSERT_TRUE(CalculateRefinedRamps(run, ModelOf(panel))) << run.failure.what;
   ASSERT_EQ(recorder->ramps.size(), 21u);
   for (int key = 0; key <= 6; ++key) {
     const Curve* ramps[3];
@@ -84,7 +85,7 @@ TEST_F(RefinedRamps, TheTruePanelShowsEachProfilesGrey) {
 }
 
 TEST_F(RefinedRamps, Rec709FollowsTheSteeperToneCurve) {
-  ASSERT_TRUE(CalculateRefinedRamps(g_Run, ModelOf(panel)));
+  ASSERT_TRUE(CalculateRefinedRamps(run, ModelOf(panel)));
   const Curve *srgb[3], *rec709[3];
   Ramps(1, srgb);
   Ramps(6, rec709);
@@ -99,12 +100,13 @@ TEST_F(RefinedRamps, Rec709FollowsTheSteeperToneCurve) {
 
 TEST_F(RefinedRamps, LevelCorrectionsChangeTheRampsRelatively) {
   const PanelModel model = ModelOf(panel);
-  ASSERT_TRUE(CalculateRefinedRamps(g_Run, model));
+  ASSERT_TRUE(CalculateRefinedRamps(run, model));
   const auto green = [&](int key) { return *recorder->Find(unsigned(CurveTypeFor(1, key))); };
   const Curve plain[3] = {green(0), green(1), green(6)};  // sRGB Warm, sRGB (Default), Rec.709
-  g_Run.levelCorrections[1][1][7] = -30;  // green of the D65 white at grid level 8 (136): -3 %
+  run.measurements.levelCorrections[1][1][7] =
+      -30;  // green of the D65 white at grid level 8 (136): -3 %
   recorder->ramps.clear();
-  ASSERT_TRUE(CalculateRefinedRamps(g_Run, model));
+  ASSERT_TRUE(CalculateRefinedRamps(run, model));
   // Rec.709 takes the D65 corrections; the warm white has its own.
   const Curve corrected[3] = {green(0), green(1), green(6)};
   for (int p : {1, 2}) {
@@ -119,11 +121,11 @@ TEST_F(RefinedRamps, LevelCorrectionsChangeTheRampsRelatively) {
 TEST_F(RefinedRamps, APanelThatCannotShowTheWhiteDeliversNothing) {
   panel.peak[2] = 0;  // no blue light
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(g_Run, panel.Measure(), &model));
-  g_Run.failure = {};
-  EXPECT_FALSE(CalculateRefinedRamps(g_Run, model));
-  EXPECT_EQ(g_Run.failure.what, "target white lies outside the panel's colours");
-  EXPECT_EQ(g_Run.failure.subject, "sRGB Warm");
+  ASSERT_TRUE(PanelModel::Build(run, panel.Measure(), &model));
+  run.failure = {};
+  EXPECT_FALSE(CalculateRefinedRamps(run, model));
+  EXPECT_EQ(run.failure.what, "target white lies outside the panel's colours");
+  EXPECT_EQ(run.failure.subject, "sRGB Warm");
   EXPECT_TRUE(recorder->ramps.empty());
 }
 

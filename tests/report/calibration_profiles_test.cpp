@@ -1,11 +1,11 @@
 #include "report/calibration_profiles.h"
-#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 
+#include "core/run_state.h"
 #include "report_test_support.h"
 
 namespace lutorix {
@@ -14,9 +14,9 @@ namespace {
 using lutorix_test::IdentityImage;
 
 TEST(CalibrationProfiles, TakesEveryNamedRecordWithItsTarget) {
-  ResetTables(false);
+  RunState run;
   std::vector<CalibratedProfile> profiles;
-  ASSERT_TRUE(ProfilesFromImage(g_Run, IdentityImage(), "CT.dat", &profiles)) << g_Run.failure.what;
+  ASSERT_TRUE(ProfilesFromImage(run, IdentityImage(), "CT.dat", &profiles)) << run.failure.what;
   ASSERT_EQ(profiles.size(), 8u);
   struct Expected {
     const char* name;
@@ -47,7 +47,7 @@ TEST(CalibrationProfiles, TakesEveryNamedRecordWithItsTarget) {
 
   // A five-profile image leaves the last three records unnamed.
   CCalibrationFile basic;
-  ASSERT_TRUE(ProfilesFromImage(g_Run, basic.image, "CT.dat", &profiles));
+  ASSERT_TRUE(ProfilesFromImage(run, basic.image, "CT.dat", &profiles));
   EXPECT_EQ(profiles.size(), 5u);
   EXPECT_EQ(profiles.back().name, "Full");
 }
@@ -70,12 +70,12 @@ TEST(CalibrationProfiles, RefusesImagesThatAreNoUsableCalibration) {
       {"no profile", [] { return CtDatImage{}; }, "calibration holds no profile", "cal"},
   };
   for (const Case& c : cases) {
-    ResetTables(false);
+    RunState run;
     const CtDatImage image = c.image();
     std::vector<CalibratedProfile> profiles(1);
-    EXPECT_FALSE(ProfilesFromImage(g_Run, image, "cal", &profiles)) << c.name;
-    EXPECT_EQ(g_Run.failure.what, c.what) << c.name;
-    EXPECT_EQ(g_Run.failure.subject, c.subject) << c.name;
+    EXPECT_FALSE(ProfilesFromImage(run, image, "cal", &profiles)) << c.name;
+    EXPECT_EQ(run.failure.what, c.what) << c.name;
+    EXPECT_EQ(run.failure.subject, c.subject) << c.name;
     EXPECT_EQ(profiles.size(), 1u) << c.name << ": output changed";
   }
 }
@@ -83,14 +83,14 @@ TEST(CalibrationProfiles, RefusesImagesThatAreNoUsableCalibration) {
 // A 7-bit calibration (-a) is seen on the full scale: its 128 inputs spread
 // over the 256 entries, its outputs 0..255 as 0..65535.
 TEST(CalibrationProfiles, TakesSevenBitCalibrationsOnTheFullScale) {
-  ResetTables(true);  // 128 levels, outputs 0..255; "Full" becomes 0, 2, .., 510
-  KavexCalibrationFile calibration(g_Run.scale);
+  const RunState writer(true);  // 128 levels, outputs 0..255; "Full" becomes 0, 2, .., 510
+  KavexCalibrationFile calibration(writer.scale);
   Curve ramp;
   for (int i = 0; i < 128; ++i) ramp.push_back({double(i), i * 255.0 / 127.0});
   for (unsigned t = 0; t < 21; ++t) ASSERT_TRUE(calibration.SetRamp(t, ramp));
-  ResetTables(false);
+  RunState run;
   std::vector<CalibratedProfile> profiles;
-  ASSERT_TRUE(ProfilesFromImage(g_Run, calibration.image, "cal", &profiles)) << g_Run.failure.what;
+  ASSERT_TRUE(ProfilesFromImage(run, calibration.image, "cal", &profiles)) << run.failure.what;
   ASSERT_EQ(profiles.size(), 8u);
   for (const CalibratedProfile& p : profiles) {
     for (const Ramp& r : p.ramps) {

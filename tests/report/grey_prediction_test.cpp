@@ -1,11 +1,11 @@
 #include "report/grey_prediction.h"
-#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "core/run_state.h"
 #include "model/additive_panel_fixture.h"
 #include "model/level_corrections.h"
 #include "report/colour_metrics.h"
@@ -31,8 +31,9 @@ std::vector<CalibratedProfile> Profiles(const Ramp& ramp) {
   for (std::size_t record = 0; record < 8; ++record) {
     for (int c = 0; c < 3; ++c) lutorix_test::StoreRamp(image, record, c, ramp);
   }
+  RunState run;
   std::vector<CalibratedProfile> profiles;
-  EXPECT_TRUE(ProfilesFromImage(g_Run, image, "test", &profiles)) << g_Run.failure.what;
+  EXPECT_TRUE(ProfilesFromImage(run, image, "test", &profiles)) << run.failure.what;
   return profiles;
 }
 
@@ -46,7 +47,6 @@ class GreyPrediction : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!ColourMetricsAvailable()) GTEST_SKIP() << "no colour metrics in this build";
-    ResetTables(false);
   }
 };
 
@@ -136,9 +136,9 @@ TEST_F(GreyPrediction, GivesNoEffectiveGammaWhereItIsZeroOverZero) {
 TEST_F(GreyPrediction, ComparesWithTheProfilesToneCurveAboveTheBlack) {
   SyntheticPanel panel;
   panel.black = 0.5;  // the grey at level L is 0.5 + 250 (L/255)^2.2
-  ResetTables(false);
+  RunState run;
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(g_Run, lutorix_test::AdditiveMeasurements(panel), &model));
+  ASSERT_TRUE(PanelModel::Build(run, lutorix_test::AdditiveMeasurements(panel), &model));
   const std::vector<CalibratedProfile> profiles = Profiles(lutorix_test::IdentityRamp());
   struct Case {
     std::size_t profile;
@@ -193,6 +193,7 @@ TEST_F(GreyPrediction, TellsWhatLevelCorrectionsMakeOfTheWhite) {
   // The identity ramps meet the ideal panel's D65; the corrections of the
   // D65 key take 0.8 % off green at the top. Taken back out, the white is
   // met again; "Full" takes no corrections.
+  RunState run;
   const PanelModel model = ModelOf(SyntheticPanel());
   LevelCorrectionBlock corrections[6]{};
   corrections[1][1][14] = -8;
@@ -201,17 +202,17 @@ TEST_F(GreyPrediction, TellsWhatLevelCorrectionsMakeOfTheWhite) {
   Ramp& green = profiles[kDefaultProfile].ramps[1];
   for (std::size_t i = 0; i < green.size(); ++i) {
     green[i] = static_cast<uint16_t>(
-        std::lround(green[i] * (1 + CorrectionShare(g_Run, corrections[1], 1, static_cast<double>(i)))));
+        std::lround(green[i] * (1 + CorrectionShare(run, corrections[1], 1, static_cast<double>(i)))));
   }
   ProfilePrediction p = PredictProfile(model, profiles[kDefaultProfile]);
-  PredictWithoutCorrections(g_Run, model, corrections, &p);
+  PredictWithoutCorrections(run, model, corrections, &p);
   EXPECT_GT(p.whiteDeltaE, 1.0);
   EXPECT_LT(p.uncorrectedWhiteDeltaE, 0.05);
   EXPECT_LT(p.uncorrectedMeanDeltaE, p.meanDeltaE);
   EXPECT_EQ(p.correctionAtWhite[0], 0.0);
   EXPECT_NEAR(p.correctionAtWhite[1], -0.008, 1e-12);
   ProfilePrediction full = PredictProfile(model, profiles[kFull]);
-  PredictWithoutCorrections(g_Run, model, corrections, &full);
+  PredictWithoutCorrections(run, model, corrections, &full);
   EXPECT_TRUE(std::isnan(full.uncorrectedWhiteDeltaE));
 }
 

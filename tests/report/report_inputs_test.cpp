@@ -1,5 +1,4 @@
 #include "report/report_inputs.h"
-#include "support/global_run.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <memory>
 
 #include "calibration/calibration_file.h"
+#include "core/run_state.h"
 #include "report_test_support.h"
 #include "sourcedata/source_writer.h"
 #include "support/run_program.h"
@@ -18,9 +18,10 @@ using lutorix_test::TempFolder;
 using lutorix_test::WriteFile;
 
 // One run's fresh state, as the driver's run preparation leaves it.
-void PrepareRun() {
-  ResetTables(false);
-  g_Run.calibration = std::make_shared<KavexCalibrationFile>(g_Run.scale);
+RunState PreparedRun() {
+  RunState run;
+  run.calibration = std::make_shared<KavexCalibrationFile>(run.scale);
+  return run;
 }
 
 // A folder with the example panel's files in every form the report reads.
@@ -29,11 +30,11 @@ class ReportInputsTest : public ::testing::Test {
   void SetUp() override {
     panel_.black = 0.25;
     WriteFile(folder_ / "panel.csv", lutorix_test::MeasurementCsv(panel_));
-    PrepareRun();
-    lutorix_test::FillMeasurementTables(panel_);
-    g_Run.panelId = "LTX0002";
-    ASSERT_TRUE(WriteDatFromMeasurements(g_Run, folder_ / "LCD_B.dat"));
-    ASSERT_TRUE(WriteBinFromMeasurements(g_Run, folder_ / "native.bin"));
+    run = PreparedRun();
+    lutorix_test::FillMeasurementTables(run, panel_);
+    run.measurements.panelId = "LTX0002";
+    ASSERT_TRUE(WriteDatFromMeasurements(run, folder_ / "LCD_B.dat"));
+    ASSERT_TRUE(WriteBinFromMeasurements(run, folder_ / "native.bin"));
     const CtDatImage image = lutorix_test::IdentityImage();
     WriteFile(folder_ / "CT.dat", std::string(image.begin(), image.end()));
     KavexCalibrationFile calibration;
@@ -41,11 +42,11 @@ class ReportInputsTest : public ::testing::Test {
   }
 
   bool Read(const std::string& measurements, const std::string& calibration, ReportInputs* in) {
-    PrepareRun();
-    g_Run.failure = {};
-    return ReadReportInputs(g_Run, folder_ / measurements, folder_ / calibration, in);
+    run = PreparedRun();
+    return ReadReportInputs(run, folder_ / measurements, folder_ / calibration, in);
   }
 
+  RunState run;
   lutorix_test::SyntheticPanel panel_;
   TempFolder folder_;
 };
@@ -58,8 +59,8 @@ TEST_F(ReportInputsTest, ComparedIniHoldsOnlyItsOwnProfiles) {
             "[Display]\r\nPNPID=LTX0003\r\n[ColorProfileTypes]\r\nType[0]=Full\r\n"
             "[GammaRamp_Full]\r\nRed[0]=0\r\nRed[255]=65535\r\n");
   ReportInputs in;
-  ASSERT_TRUE(Read("panel.csv", "gm_1.ini", &in)) << g_Run.failure.what;
-  ASSERT_TRUE(ReadComparedCalibration(g_Run, folder_ / "one/gm_1.ini", &in)) << g_Run.failure.what;
+  ASSERT_TRUE(Read("panel.csv", "gm_1.ini", &in)) << run.failure.what;
+  ASSERT_TRUE(ReadComparedCalibration(run, folder_ / "one/gm_1.ini", &in)) << run.failure.what;
   EXPECT_EQ(in.comparedPanelId, "LTX0003");
   ASSERT_EQ(in.comparedProfiles.size(), 1u);
   EXPECT_EQ(in.comparedProfiles[0].name, "Full");
@@ -81,7 +82,7 @@ TEST_F(ReportInputsTest, ReadsEveryKindOfMeasurementAndCalibration) {
   for (const Case& c : cases) {
     ReportInputs in;
     ASSERT_TRUE(Read(c.measurements, c.calibration, &in))
-        << c.measurements << ": " << g_Run.failure.what;
+        << c.measurements << ": " << run.failure.what;
     EXPECT_EQ(in.measuredPanelId, c.measuredPanelId);
     EXPECT_EQ(in.calibrationPanelId, "LTX0001");
     ASSERT_EQ(in.profiles.size(), 8u) << c.calibration;
@@ -119,11 +120,11 @@ TEST_F(ReportInputsTest, RefusesMissingBrokenAndMismatchedFiles) {
     ReportInputs in;
     EXPECT_FALSE(Read(c.measurements, c.calibration, &in))
         << c.measurements << " " << c.calibration;
-    EXPECT_FALSE(g_Run.failure.what.empty());
+    EXPECT_FALSE(run.failure.what.empty());
     if (c.what) {
-      EXPECT_EQ(g_Run.failure.what, c.what);
+      EXPECT_EQ(run.failure.what, c.what);
     }
-    EXPECT_NE(g_Run.failure.subject.find(c.subject), std::string::npos) << g_Run.failure.subject;
+    EXPECT_NE(run.failure.subject.find(c.subject), std::string::npos) << run.failure.subject;
   }
 }
 

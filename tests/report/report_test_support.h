@@ -10,8 +10,8 @@
 #include <string>
 
 #include "calibration/calibration_file.h"
-#include "support/global_run.h"
 #include "calibration/ct_dat_image.h"
+#include "core/run_state.h"
 #include "model/panel_model.h"
 #include "platform/byte_order.h"
 #include "report/calibration_profiles.h"
@@ -33,7 +33,7 @@ inline void StoreRamp(lutorix::CtDatImage& image, std::size_t record, int channe
 }
 
 // A fresh eight-profile calibration image (names, panel identifier) with the
-// identity ramp on every channel of every profile. Call ResetTables first.
+// identity ramp on every channel of every profile.
 inline lutorix::CtDatImage IdentityImage() {
   lutorix::KavexCalibrationFile calibration;
   calibration.SetDisplay("LTX0001");
@@ -46,13 +46,13 @@ inline lutorix::CtDatImage IdentityImage() {
 
 // The model of `panel` as a reader would leave its tables (8-bit levels).
 inline lutorix::PanelModel ModelOf(const SyntheticPanel& panel) {
-  lutorix::ResetTables(false);
-  FillMeasurementTables(panel);
+  lutorix::RunState run;
+  FillMeasurementTables(run, panel);
   lutorix::PanelMeasurements measurements;
   lutorix::PanelModel model;
-  if (!lutorix::MeasurementsFromTables(lutorix::g_Run, &measurements) ||
-      !lutorix::PanelModel::Build(lutorix::g_Run, measurements, &model)) {
-    ADD_FAILURE() << "no model: " << lutorix::g_Run.failure.what;
+  if (!lutorix::MeasurementsFromTables(run, &measurements) ||
+      !lutorix::PanelModel::Build(run, measurements, &model)) {
+    ADD_FAILURE() << "no model: " << run.failure.what;
   }
   return model;
 }
@@ -92,14 +92,14 @@ inline SyntheticPanel PanelWithWhite(std::array<double, 2> white) {
 // the CSV reader expects them (black, then the grey, red, green and blue
 // ramps at the 8-bit grid levels 17..255).
 inline std::string MeasurementCsv(const SyntheticPanel& panel) {
-  lutorix::ResetTables(false);
-  FillMeasurementTables(panel);
-  const std::vector<double>* tables[4] = {&lutorix::g_Run.measWhite, &lutorix::g_Run.measRed,
-                                          &lutorix::g_Run.measGreen, &lutorix::g_Run.measBlue};
+  lutorix::RunState run;
+  FillMeasurementTables(run, panel);
+  const std::vector<double>* tables[4] = {&run.measurements.measWhite, &run.measurements.measRed,
+                                          &run.measurements.measGreen, &run.measurements.measBlue};
   std::string csv;
   for (int t = 0; t < 4; ++t) {
     for (int k = t == 0 ? 0 : 1; k < lutorix::kLevelCount; ++k) {
-      const int level = static_cast<int>(lutorix::g_Run.scale.grid[k]);
+      const int level = static_cast<int>(run.scale.grid[k]);
       const std::vector<double>& v = *tables[t];
       char row[160];
       std::snprintf(row, sizeof row, "%d,%d,%d,%.6f,%.6f,%.6f\r\n", t < 2 ? level : 0,

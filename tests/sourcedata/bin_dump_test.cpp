@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "support/global_run.h"
+#include "core/run_state.h"
 #include "platform/paths.h"
 #include "sourcedata/source_fixture.h"
 #include "sourcedata/source_writer.h"
@@ -28,8 +28,9 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // Tables whose every row names its ramp and level in x and y: x = ramp / 10
 // (0 black, 1 grey, 2 red, 3 green, 4 blue), y = row / 100, Y = 100 + row.
-void FillNamedMeasurements() {
-  std::vector<double>* tables[4] = {&g_Run.measWhite, &g_Run.measRed, &g_Run.measGreen, &g_Run.measBlue};
+void FillNamedMeasurements(RunState& run) {
+  std::vector<double>* tables[4] = {&run.measurements.measWhite, &run.measurements.measRed,
+                                    &run.measurements.measGreen, &run.measurements.measBlue};
   for (int t = 0; t < 4; ++t) {
     for (int row = 0; row < 16; ++row) {
       tables[t]->push_back(row == 0 ? 0.0 : (t + 1) / 10.0);
@@ -40,13 +41,13 @@ void FillNamedMeasurements() {
 }
 
 TEST(BinDump, WritesSixtyOneLinesInCsvReaderOrder) {
-  ResetTables(false);
-  FillNamedMeasurements();
+  RunState writer;
+  FillNamedMeasurements(writer);
   TempFolder dir;
-  ASSERT_TRUE(WriteBinFromMeasurements(g_Run, dir / "native.bin"));
-  ResetTables(false);
+  ASSERT_TRUE(WriteBinFromMeasurements(writer, dir / "native.bin"));
+  RunState run;
   std::string text;
-  ASSERT_TRUE(DumpBinSourceAsCsv(g_Run, dir.path(), text));
+  ASSERT_TRUE(DumpBinSourceAsCsv(run, dir.path(), text));
   const auto lines = Lines(text);
   ASSERT_EQ(lines.size(), 61u);
   EXPECT_EQ(text.back(), '\n');
@@ -58,15 +59,15 @@ TEST(BinDump, WritesSixtyOneLinesInCsvReaderOrder) {
   EXPECT_EQ(lines[31], "0,17,0, 0.3000, 0.0100,101.0000");
   EXPECT_EQ(lines[46], "0,0,17, 0.4000, 0.0100,101.0000");
   EXPECT_EQ(lines[60], "0,0,255, 0.4000, 0.1500,115.0000");
-  EXPECT_TRUE(g_Run.measWhite.empty());  // the dump leaves the tables alone
+  EXPECT_TRUE(run.measurements.measWhite.empty());  // the dump leaves the tables alone
 }
 
 TEST(BinDump, IgnoresTheFileRowCountAndFollowsTheSevenBitGrid) {
-  ResetTables(/*sevenBit=*/true);
+  RunState run(true);
   TempFolder dir;
   WriteFile(dir / "panel.bin", BinFile(/*rowCount=*/3));
   std::string text;
-  ASSERT_TRUE(DumpBinSourceAsCsv(g_Run, dir / "panel.bin", text));
+  ASSERT_TRUE(DumpBinSourceAsCsv(run, dir / "panel.bin", text));
   const auto lines = Lines(text);
   ASSERT_EQ(lines.size(), 61u);
   EXPECT_EQ(lines[14].substr(0, 12), "118,118,118,");
@@ -74,11 +75,11 @@ TEST(BinDump, IgnoresTheFileRowCountAndFollowsTheSevenBitGrid) {
 }
 
 TEST(BinDump, FallsBackToBackupBin) {
-  ResetTables(false);
+  RunState run;
   TempFolder dir;
   WriteFile(dir / "backup.bin", BinFile(15));
   std::string text;
-  ASSERT_TRUE(DumpBinSourceAsCsv(g_Run, dir.path(), text));
+  ASSERT_TRUE(DumpBinSourceAsCsv(run, dir.path(), text));
   EXPECT_EQ(Lines(text).size(), 61u);
 }
 
@@ -86,28 +87,27 @@ TEST(BinDump, NoBinFileIsAFailureNamingThePathsTried) {
   // A .dat path is not a BIN file name: native.bin is looked for inside it.
   for (const char* given : {"", "x.dat"}) {
     SCOPED_TRACE(given);
-    ResetTables(false);
-    g_Run.failure = {};
+    RunState run;
     TempFolder dir;
     WriteFile(dir / "x.dat", BinFile(15));
     const std::string path = *given ? dir / given : dir.path();
     std::string text = "kept";
-    EXPECT_FALSE(DumpBinSourceAsCsv(g_Run, path, text));
+    EXPECT_FALSE(DumpBinSourceAsCsv(run, path, text));
     EXPECT_EQ(text, "kept");
-    EXPECT_EQ(g_Run.useTemplate, 1);
-    EXPECT_EQ(g_Run.failure.what, "no BIN measurement file found");
-    EXPECT_EQ(g_Run.failure.subject,
+    EXPECT_EQ(run.useTemplate, 1);
+    EXPECT_EQ(run.failure.what, "no BIN measurement file found");
+    EXPECT_EQ(run.failure.subject,
               JoinPath(path, "native.bin") + " or " + JoinPath(path, "backup.bin"));
   }
 }
 
 TEST(BinDump, TextFileGoesToDiskWithCrLf) {
-  g_Run.failure = {};
+  RunState run;
   TempFolder dir;
-  ASSERT_TRUE(WriteTextFile(g_Run, dir / "out.csv", "0,0,0\n17,17,17\n"));
+  ASSERT_TRUE(WriteTextFile(run, dir / "out.csv", "0,0,0\n17,17,17\n"));
   EXPECT_EQ(ReadFile(dir / "out.csv"), "0,0,0\r\n17,17,17\r\n");
-  EXPECT_FALSE(WriteTextFile(g_Run, dir / "missing/out.csv", "x\n"));
-  EXPECT_EQ(g_Run.failure.subject, dir / "missing/out.csv");
+  EXPECT_FALSE(WriteTextFile(run, dir / "missing/out.csv", "x\n"));
+  EXPECT_EQ(run.failure.subject, dir / "missing/out.csv");
 }
 
 }  // namespace

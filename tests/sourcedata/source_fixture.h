@@ -1,11 +1,14 @@
 // Measurement and level-correction files built byte by byte for the
 // source-data tests, with the field offsets written out as numbers so the
-// tests also check the layout constants.
+// tests also check the layout constants; and the fresh run a reader fills.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "calibration/calibration_file.h"
+#include "core/run_state.h"
 #include "platform/byte_order.h"
 
 namespace lutorix_test {
@@ -71,6 +74,14 @@ inline std::string CorrectionFile(std::size_t size) {
     lutorix::StoreLEInt16(p + i, static_cast<int16_t>(i / 2 + 1));
   }
   return bytes;
+}
+
+// A fresh run (7-bit levels when asked) with a new calibration object, as a
+// reader's mode prepares it.
+inline lutorix::RunState FreshRun(bool sevenBit = false) {
+  lutorix::RunState run(sevenBit);
+  run.calibration = std::make_shared<lutorix::KavexCalibrationFile>(run.scale);
+  return run;
 }
 
 }  // namespace lutorix_test

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calibration/calibration_file.h"
-#include "support/global_run.h"
+#include "core/run_state.h"
 #include "platform/byte_order.h"
 #include "sourcedata/source_fixture.h"
 #include "support/run_program.h"
@@ -19,20 +19,15 @@ using lutorix_test::BinFile;
 using lutorix_test::CorrectionFile;
 using lutorix_test::DatFile;
 using lutorix_test::FixtureValue;
+using lutorix_test::FreshRun;
 using lutorix_test::TempFolder;
 using lutorix_test::WriteFile;
 
 constexpr int16_t kSentinel = 7;
 constexpr int kModeSentinel = 9;
 
-void FreshRun(bool sevenBit = false) {
-  ResetTables(sevenBit);
-  g_Run.failure = {};
-  g_Run.calibration = std::make_shared<KavexCalibrationFile>(g_Run.scale);
-}
-
-void FillCorrections(int16_t value) {
-  for (auto& key : g_Run.levelCorrections) {
+void FillCorrections(RunState& run, int16_t value) {
+  for (auto& key : run.measurements.levelCorrections) {
     for (auto& row : key) {
       for (auto& v : row) v = value;
     }
@@ -45,9 +40,11 @@ std::string HeaderFor(const std::string& source) {
 
 // The tables the fixture block gives: every value, the luminance curves on
 // the active grid and the chromaticity records.
-void ExpectFixtureTables() {
-  const std::vector<double>* tables[4] = {&g_Run.measRed, &g_Run.measGreen, &g_Run.measBlue, &g_Run.measWhite};
-  const Curve* curves[4] = {&g_Run.lumaRed, &g_Run.lumaGreen, &g_Run.lumaBlue, &g_Run.lumaWhite};
+void ExpectFixtureTables(const RunState& run) {
+  const std::vector<double>* tables[4] = {&run.measurements.measRed, &run.measurements.measGreen,
+                                          &run.measurements.measBlue, &run.measurements.measWhite};
+  const Curve* curves[4] = {&run.measurements.lumaRed, &run.measurements.lumaGreen,
+                            &run.measurements.lumaBlue, &run.measurements.lumaWhite};
   for (int ramp = 0; ramp < 4; ++ramp) {
     SCOPED_TRACE("ramp " + std::to_string(ramp));
     ASSERT_EQ(tables[ramp]->size(), 48u);
@@ -58,16 +55,16 @@ void ExpectFixtureTables() {
       EXPECT_EQ(table[3 * row], static_cast<double>(t.x));
       EXPECT_EQ(table[3 * row + 1], static_cast<double>(t.y));
       EXPECT_EQ(table[3 * row + 2], static_cast<double>(t.Y));
-      EXPECT_EQ((*curves[ramp])[row].x, g_Run.scale.grid[row]);
+      EXPECT_EQ((*curves[ramp])[row].x, run.scale.grid[row]);
       EXPECT_EQ((*curves[ramp])[row].y, static_cast<double>(t.Y));
     }
   }
-  ASSERT_EQ(g_Run.chromaticities.size(), 16u);
+  ASSERT_EQ(run.measurements.chromaticities.size(), 16u);
   const auto black = FixtureValue(lutorix_test::kBlack, 0);
-  const Chromaticities& first = g_Run.chromaticities[0];
+  const Chromaticities& first = run.measurements.chromaticities[0];
   for (float x : {first.Rx, first.Gx, first.Bx, first.Wx}) EXPECT_EQ(x, black.x);
   for (float y : {first.Ry, first.Gy, first.By, first.Wy}) EXPECT_EQ(y, black.y);
-  const Chromaticities& top = g_Run.chromaticities[15];
+  const Chromaticities& top = run.measurements.chromaticities[15];
   EXPECT_EQ(top.Rx, FixtureValue(lutorix_test::kRed, 15).x);
   EXPECT_EQ(top.Gy, FixtureValue(lutorix_test::kGreen, 15).y);
   EXPECT_EQ(top.Bx, FixtureValue(lutorix_test::kBlue, 15).x);
@@ -85,34 +82,34 @@ TEST(SourceReader, ReadsCompleteFileFromFolderAndClearsCorrectionsWithoutFile) {
                         {"native.bin", BinFile(15), ReadBinSource, "CMN1735"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    FreshRun();
+    RunState run = FreshRun();
     TempFolder dir;
     WriteFile(dir / c.file, c.bytes);
-    FillCorrections(kSentinel);
-    g_Run.correctionMode = kModeSentinel;
+    FillCorrections(run, kSentinel);
+    run.measurements.correctionMode = kModeSentinel;
 
-    ASSERT_TRUE(c.read(g_Run, dir.path()));
-    ExpectFixtureTables();
-    EXPECT_EQ(g_Run.useTemplate, 0);
-    EXPECT_EQ(g_Run.rampRowCount, 15);
-    EXPECT_EQ(g_Run.calibration->pnpId, c.id);
-    EXPECT_EQ(g_Run.calibration->headerComment, HeaderFor(dir / c.file));
-    EXPECT_FALSE(g_Run.calibration->nativeGamutText.empty());
+    ASSERT_TRUE(c.read(run, dir.path()));
+    ExpectFixtureTables(run);
+    EXPECT_EQ(run.useTemplate, 0);
+    EXPECT_EQ(run.measurements.rampRowCount, 15);
+    EXPECT_EQ(run.calibration->pnpId, c.id);
+    EXPECT_EQ(run.calibration->headerComment, HeaderFor(dir / c.file));
+    EXPECT_FALSE(run.calibration->nativeGamutText.empty());
     // No level-correction file: the table is cleared, the mode left alone.
-    EXPECT_EQ(g_Run.levelCorrections[0][0][0], 0);
-    EXPECT_EQ(g_Run.levelCorrections[5][2][15], 0);
-    EXPECT_EQ(g_Run.correctionMode, kModeSentinel);
+    EXPECT_EQ(run.measurements.levelCorrections[0][0][0], 0);
+    EXPECT_EQ(run.measurements.levelCorrections[5][2][15], 0);
+    EXPECT_EQ(run.measurements.correctionMode, kModeSentinel);
   }
 }
 
 TEST(SourceReader, LuminanceCurvesFollowTheSevenBitGrid) {
-  FreshRun(/*sevenBit=*/true);
+  RunState run = FreshRun(/*sevenBit=*/true);
   TempFolder dir;
   WriteFile(dir / "LCD_B.dat", DatFile(15));
-  ASSERT_TRUE(ReadDatSource(g_Run, dir.path()));
-  ASSERT_EQ(g_Run.lumaWhite.size(), 16u);
-  EXPECT_EQ(g_Run.lumaWhite[14].x, 118.0);
-  EXPECT_EQ(g_Run.lumaBlue[15].x, 127.0);
+  ASSERT_TRUE(ReadDatSource(run, dir.path()));
+  ASSERT_EQ(run.measurements.lumaWhite.size(), 16u);
+  EXPECT_EQ(run.measurements.lumaWhite[14].x, 118.0);
+  EXPECT_EQ(run.measurements.lumaBlue[15].x, 127.0);
 }
 
 // Which file a source path leads to; the header comment names it. A 576-byte
@@ -178,33 +175,35 @@ TEST(SourceReader, ChoosesMeasurementAndCorrectionFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FreshRun();
+    RunState run = FreshRun();
     TempFolder dir;
     for (const char* folder : c.folders) std::filesystem::create_directory(dir / folder);
     for (const auto& file : c.files) WriteFile(dir / file.first, file.second);
     const std::string given = *c.given ? dir / c.given : dir.path();
 
-    ASSERT_TRUE(c.bin ? ReadBinSource(g_Run, given) : ReadDatSource(g_Run, given));
-    EXPECT_EQ(g_Run.useTemplate, 0);
-    EXPECT_EQ(g_Run.calibration->headerComment, HeaderFor(dir / c.source));
-    EXPECT_EQ(g_Run.correctionMode, c.mode);
-    EXPECT_EQ(g_Run.levelCorrections[0][0][0], c.mode == 1 ? 1 : 0);
+    ASSERT_TRUE(c.bin ? ReadBinSource(run, given) : ReadDatSource(run, given));
+    EXPECT_EQ(run.useTemplate, 0);
+    EXPECT_EQ(run.calibration->headerComment, HeaderFor(dir / c.source));
+    EXPECT_EQ(run.measurements.correctionMode, c.mode);
+    EXPECT_EQ(run.measurements.levelCorrections[0][0][0], c.mode == 1 ? 1 : 0);
   }
 }
 
 TEST(SourceReader, BinFileGivenToDatReaderIsReadAsDatLayout) {
-  FreshRun();
+  RunState run = FreshRun();
   TempFolder dir;
   const std::string bin = BinFile(15);
   WriteFile(dir / "x.bin", bin);
   WriteFile(dir / "LCD_C.dat", CorrectionFile(576));
-  ReadDatSource(g_Run, dir / "x.bin");
-  EXPECT_EQ(g_Run.calibration->headerComment, HeaderFor(dir / "x.bin"));
+  ReadDatSource(run, dir / "x.bin");
+  EXPECT_EQ(run.calibration->headerComment, HeaderFor(dir / "x.bin"));
   // The row count comes from bytes 12..15, the black triple from bytes 741..752.
-  EXPECT_EQ(g_Run.rampRowCount, LoadLEInt32(reinterpret_cast<const uint8_t*>(bin.data()) + 12));
-  ASSERT_GE(g_Run.measWhite.size(), 3u);
-  EXPECT_EQ(g_Run.measWhite[0], LoadLEFloat32(reinterpret_cast<const uint8_t*>(bin.data()) + 741));
-  EXPECT_EQ(g_Run.correctionMode, 1);
+  EXPECT_EQ(run.measurements.rampRowCount,
+            LoadLEInt32(reinterpret_cast<const uint8_t*>(bin.data()) + 12));
+  ASSERT_GE(run.measurements.measWhite.size(), 3u);
+  EXPECT_EQ(run.measurements.measWhite[0],
+            LoadLEFloat32(reinterpret_cast<const uint8_t*>(bin.data()) + 741));
+  EXPECT_EQ(run.measurements.correctionMode, 1);
 }
 
 TEST(SourceReader, NoMeasurementFileFallsBackToTemplateAndLeavesEverything) {
@@ -221,21 +220,21 @@ TEST(SourceReader, NoMeasurementFileFallsBackToTemplateAndLeavesEverything) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FreshRun();
+    RunState run = FreshRun();
     TempFolder dir;
     WriteFile(dir / "LCD_C.dat", CorrectionFile(576));
     WriteFile(dir / "adj.bin", CorrectionFile(576));
     WriteFile(dir / "x.dat", BinFile(15));
-    FillCorrections(kSentinel);
+    FillCorrections(run, kSentinel);
     const std::string given = *c.given ? dir / c.given : dir.path();
 
-    EXPECT_TRUE(c.bin ? ReadBinSource(g_Run, given) : ReadDatSource(g_Run, given));
-    EXPECT_EQ(g_Run.useTemplate, 1);
-    EXPECT_TRUE(g_Run.measWhite.empty());
-    EXPECT_TRUE(g_Run.chromaticities.empty());
-    EXPECT_TRUE(g_Run.calibration->headerComment.empty());
-    EXPECT_EQ(g_Run.levelCorrections[0][0][0], kSentinel);
-    EXPECT_EQ(g_Run.correctionMode, 0);
+    EXPECT_TRUE(c.bin ? ReadBinSource(run, given) : ReadDatSource(run, given));
+    EXPECT_EQ(run.useTemplate, 1);
+    EXPECT_TRUE(run.measurements.measWhite.empty());
+    EXPECT_TRUE(run.measurements.chromaticities.empty());
+    EXPECT_TRUE(run.calibration->headerComment.empty());
+    EXPECT_EQ(run.measurements.levelCorrections[0][0][0], kSentinel);
+    EXPECT_EQ(run.measurements.correctionMode, 0);
   }
 }
 
@@ -249,41 +248,41 @@ TEST(SourceReader, RowCountDecidesCompletenessAndNeverReadsPastTheBlock) {
       {15, true, 16}, {14, false, 15}, {16, false, 1}, {0, false, 1}, {-3, false, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE("count " + std::to_string(c.count));
-    FreshRun();
+    RunState run = FreshRun();
     TempFolder dir;
     WriteFile(dir / "LCD_B.dat", DatFile(c.count));
     WriteFile(dir / "LCD_C.dat", CorrectionFile(576));
 
-    EXPECT_EQ(ReadDatSource(g_Run, dir.path()), c.complete);
-    EXPECT_EQ(g_Run.rampRowCount, c.count);
-    EXPECT_EQ(g_Run.chromaticities.size(), c.records);
-    EXPECT_EQ(g_Run.measRed.size(), 3 * c.records);
+    EXPECT_EQ(ReadDatSource(run, dir.path()), c.complete);
+    EXPECT_EQ(run.measurements.rampRowCount, c.count);
+    EXPECT_EQ(run.measurements.chromaticities.size(), c.records);
+    EXPECT_EQ(run.measurements.measRed.size(), 3 * c.records);
     // The correction table is loaded whether or not the tables are complete.
-    EXPECT_EQ(g_Run.correctionMode, 1);
-    EXPECT_EQ(g_Run.levelCorrections[5][2][15], 288);
+    EXPECT_EQ(run.measurements.correctionMode, 1);
+    EXPECT_EQ(run.measurements.levelCorrections[5][2][15], 288);
     if (c.complete) {
-      ExpectFixtureTables();
-      EXPECT_EQ(g_Run.calibration->pnpId, "TOS5094");
+      ExpectFixtureTables(run);
+      EXPECT_EQ(run.calibration->pnpId, "TOS5094");
     } else {
-      EXPECT_TRUE(g_Run.lumaWhite.empty());
-      EXPECT_TRUE(g_Run.calibration->pnpId.empty());
-      EXPECT_TRUE(g_Run.calibration->nativeGamutText.empty());
-      EXPECT_EQ(g_Run.failure.what, "incomplete measurement file: row count " +
+      EXPECT_TRUE(run.measurements.lumaWhite.empty());
+      EXPECT_TRUE(run.calibration->pnpId.empty());
+      EXPECT_TRUE(run.calibration->nativeGamutText.empty());
+      EXPECT_EQ(run.failure.what, "incomplete measurement file: row count " +
                                     std::to_string(c.count) + " (15 needed)");
-      EXPECT_EQ(g_Run.failure.subject, dir / "LCD_B.dat");
+      EXPECT_EQ(run.failure.subject, dir / "LCD_B.dat");
     }
   }
 }
 
 TEST(SourceReader, TruncatedFileIsRefused) {
   // Read as zeros, the missing rows would become measurements of nothing.
-  FreshRun();
+  RunState run = FreshRun();
   TempFolder dir;
   WriteFile(dir / "LCD_B.dat", DatFile(15).substr(0, 400));
-  EXPECT_FALSE(ReadDatSource(g_Run, dir.path()));
-  EXPECT_EQ(g_Run.failure.what, "truncated DAT measurement file: 400 of 753 bytes");
-  EXPECT_TRUE(g_Run.measRed.empty());
-  EXPECT_EQ(g_Run.useTemplate, 0);
+  EXPECT_FALSE(ReadDatSource(run, dir.path()));
+  EXPECT_EQ(run.failure.what, "truncated DAT measurement file: 400 of 753 bytes");
+  EXPECT_TRUE(run.measurements.measRed.empty());
+  EXPECT_EQ(run.useTemplate, 0);
 }
 
 TEST(SourceReader, PanelIdentifierStopsAtNulOrFieldEnd) {
@@ -293,15 +292,15 @@ TEST(SourceReader, PanelIdentifierStopsAtNulOrFieldEnd) {
       {"", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
-    FreshRun();
+    RunState run = FreshRun();
     TempFolder dir;
     WriteFile(dir / "LCD_B.dat", DatFile(15, c.first));
     WriteFile(dir / "native.bin", BinFile(15, c.first));
-    ASSERT_TRUE(ReadDatSource(g_Run, dir.path()));
-    EXPECT_EQ(g_Run.calibration->pnpId, c.second);
-    FreshRun();
-    ASSERT_TRUE(ReadBinSource(g_Run, dir.path()));
-    EXPECT_EQ(g_Run.calibration->pnpId, c.second);
+    ASSERT_TRUE(ReadDatSource(run, dir.path()));
+    EXPECT_EQ(run.calibration->pnpId, c.second);
+    run = FreshRun();
+    ASSERT_TRUE(ReadBinSource(run, dir.path()));
+    EXPECT_EQ(run.calibration->pnpId, c.second);
   }
 }
 
@@ -331,21 +330,21 @@ TEST(SourceReader, LevelCorrectionFileSizes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.bin ? "adj.bin " : "LCD_C.dat ") + std::to_string(c.size));
-    FreshRun();
+    RunState run = FreshRun();
     TempFolder dir;
     WriteFile(dir / (c.bin ? "native.bin" : "LCD_B.dat"), c.bin ? BinFile(15) : DatFile(15));
     WriteFile(dir / (c.bin ? "adj.bin" : "LCD_C.dat"), CorrectionFile(c.size));
-    FillCorrections(kSentinel);
-    g_Run.correctionMode = kModeSentinel;
+    FillCorrections(run, kSentinel);
+    run.measurements.correctionMode = kModeSentinel;
 
-    ASSERT_TRUE(c.bin ? ReadBinSource(g_Run, dir.path()) : ReadDatSource(g_Run, dir.path()));
-    EXPECT_EQ(g_Run.correctionMode, c.mode);
+    ASSERT_TRUE(c.bin ? ReadBinSource(run, dir.path()) : ReadDatSource(run, dir.path()));
+    EXPECT_EQ(run.measurements.correctionMode, c.mode);
     for (int row = 0; row < 18; ++row) {
       for (int v = 0; v < 16; ++v) {
         const int expected = row < c.rows && v < c.perRow ? row * c.perRow + v + 1
                              : c.cleared                  ? 0
                                                           : kSentinel;
-        ASSERT_EQ(g_Run.levelCorrections[row / 3][row % 3][v], expected)
+        ASSERT_EQ(run.measurements.levelCorrections[row / 3][row % 3][v], expected)
             << "row " << row << " value " << v;
       }
     }

@@ -7,27 +7,24 @@
 #include <vector>
 
 #include "calibration/calibration_file.h"
-#include "support/global_run.h"
+#include "core/run_state.h"
 #include "platform/byte_order.h"
+#include "sourcedata/source_fixture.h"
 #include "sourcedata/source_reader.h"
 #include "support/run_program.h"
 
 namespace lutorix {
 namespace {
 
+using lutorix_test::FreshRun;
 using lutorix_test::ReadFile;
 using lutorix_test::TempFolder;
 
-void FreshRun() {
-  ResetTables(false);
-  g_Run.failure = {};
-  g_Run.calibration = std::make_shared<KavexCalibrationFile>(g_Run.scale);
-}
-
 // Measurement tables of `rows` rows (row 0 black) whose values are not exact
 // in float32, so the narrowing shows.
-void FillMeasurements(int rows) {
-  std::vector<double>* tables[4] = {&g_Run.measWhite, &g_Run.measRed, &g_Run.measGreen, &g_Run.measBlue};
+void FillMeasurements(RunState& run, int rows) {
+  std::vector<double>* tables[4] = {&run.measurements.measWhite, &run.measurements.measRed,
+                                    &run.measurements.measGreen, &run.measurements.measBlue};
   for (int t = 0; t < 4; ++t) {
     tables[t]->clear();
     for (int row = 0; row < rows; ++row) {
@@ -39,9 +36,9 @@ void FillMeasurements(int rows) {
   }
 }
 
-void FillCorrectionPattern() {
+void FillCorrectionPattern(RunState& run) {
   int16_t value = -200;
-  for (auto& key : g_Run.levelCorrections) {
+  for (auto& key : run.measurements.levelCorrections) {
     for (auto& row : key) {
       for (auto& v : row) v = value++;
     }
@@ -81,20 +78,22 @@ const LayoutCase kLayouts[] = {
 TEST(SourceWriter, MeasurementsSurviveWriteAndReadBack) {
   for (const LayoutCase& layout : kLayouts) {
     SCOPED_TRACE(layout.name);
-    FreshRun();
-    FillMeasurements(16);
-    FillCorrectionPattern();
-    g_Run.panelId = "ABC";
-    const std::vector<double> written[4] = {g_Run.measWhite, g_Run.measRed, g_Run.measGreen, g_Run.measBlue};
+    RunState run = FreshRun();
+    FillMeasurements(run, 16);
+    FillCorrectionPattern(run);
+    run.measurements.panelId = "ABC";
+    const std::vector<double> written[4] = {run.measurements.measWhite, run.measurements.measRed,
+                                            run.measurements.measGreen, run.measurements.measBlue};
     int16_t corrections[6][3][16];
-    std::memcpy(corrections, g_Run.levelCorrections, sizeof corrections);
+    std::memcpy(corrections, run.measurements.levelCorrections, sizeof corrections);
     TempFolder dir;
-    ASSERT_TRUE(layout.write(g_Run, dir / layout.name));
-    ASSERT_TRUE(layout.writeCorrections(g_Run, dir / layout.name));
+    ASSERT_TRUE(layout.write(run, dir / layout.name));
+    ASSERT_TRUE(layout.writeCorrections(run, dir / layout.name));
 
-    FreshRun();
-    ASSERT_TRUE(layout.read(g_Run, dir / layout.name));
-    const std::vector<double>* read[4] = {&g_Run.measWhite, &g_Run.measRed, &g_Run.measGreen, &g_Run.measBlue};
+    run = FreshRun();
+    ASSERT_TRUE(layout.read(run, dir / layout.name));
+    const std::vector<double>* read[4] = {&run.measurements.measWhite, &run.measurements.measRed,
+                                          &run.measurements.measGreen, &run.measurements.measBlue};
     for (int t = 0; t < 4; ++t) {
       ASSERT_EQ(read[t]->size(), 48u);
       for (std::size_t i = 0; i < 48; ++i) {
@@ -102,9 +101,9 @@ TEST(SourceWriter, MeasurementsSurviveWriteAndReadBack) {
             << "table " << t << " value " << i;
       }
     }
-    EXPECT_EQ(g_Run.calibration->pnpId, "ABC");
-    EXPECT_EQ(std::memcmp(corrections, g_Run.levelCorrections, sizeof corrections), 0);
-    EXPECT_EQ(g_Run.correctionMode, 1);
+    EXPECT_EQ(run.calibration->pnpId, "ABC");
+    EXPECT_EQ(std::memcmp(corrections, run.measurements.levelCorrections, sizeof corrections), 0);
+    EXPECT_EQ(run.measurements.correctionMode, 1);
   }
 }
 
@@ -121,11 +120,11 @@ TEST(SourceWriter, FileFieldsAndChecksum) {
   for (const LayoutCase& layout : kLayouts) {
     for (const IdCase& id : ids) {
       SCOPED_TRACE(std::string(layout.name) + " id '" + id.panelId + "'");
-      FreshRun();
-      FillMeasurements(16);
-      g_Run.panelId = id.panelId;
+      RunState run = FreshRun();
+      FillMeasurements(run, 16);
+      run.measurements.panelId = id.panelId;
       TempFolder dir;
-      ASSERT_TRUE(layout.write(g_Run, dir / layout.name));
+      ASSERT_TRUE(layout.write(run, dir / layout.name));
       const std::string file = ReadFile(dir / layout.name);
       ASSERT_EQ(file.size(), layout.size);
       const bool dat = layout.size == 753;
@@ -147,32 +146,35 @@ TEST(SourceWriter, FileFieldsAndChecksum) {
 }
 
 TEST(SourceWriter, MissingRowsStayZeroAndCountStaysFifteen) {
-  FreshRun();
-  FillMeasurements(4);  // black and three rows
-  g_Run.measRed.resize(6);  // black and one row: a shorter colour table reads nothing extra
+  RunState run = FreshRun();
+  FillMeasurements(run, 4);  // black and three rows
+  run.measurements.measRed.resize(
+      6);  // black and one row: a shorter colour table reads nothing extra
   TempFolder dir;
-  ASSERT_TRUE(WriteDatFromMeasurements(g_Run, dir / "p.dat"));
+  ASSERT_TRUE(WriteDatFromMeasurements(run, dir / "p.dat"));
   const std::string file = ReadFile(dir / "p.dat");
   const uint8_t* block = Bytes(file) + 21;
-  EXPECT_EQ(LoadLEFloat32(block + 540 + 24), static_cast<float>(g_Run.measWhite[9]));  // grey row 3
+  EXPECT_EQ(LoadLEFloat32(block + 540 + 24),
+            static_cast<float>(run.measurements.measWhite[9]));                    // grey row 3
   EXPECT_EQ(LoadLEFloat32(block + 540 + 36), 0.0f);                                // grey row 4
-  EXPECT_EQ(LoadLEFloat32(block + 0), static_cast<float>(g_Run.measRed[3]));           // red row 1
+  EXPECT_EQ(LoadLEFloat32(block + 0),
+            static_cast<float>(run.measurements.measRed[3]));                      // red row 1
   EXPECT_EQ(LoadLEFloat32(block + 12), 0.0f);                                      // red row 2
   EXPECT_EQ(LoadLEInt32(Bytes(file) + 12), 15);
 
-  FreshRun();  // no measurements at all: an all-zero block with checksum 0
-  ASSERT_TRUE(WriteBinFromMeasurements(g_Run, dir / "p.bin"));
+  run = FreshRun();  // no measurements at all: an all-zero block with checksum 0
+  ASSERT_TRUE(WriteBinFromMeasurements(run, dir / "p.bin"));
   const std::string empty = ReadFile(dir / "p.bin");
   EXPECT_EQ(empty.substr(0, 732), std::string(732, '\0'));
   EXPECT_EQ(LoadLE32(Bytes(empty) + 764), 0u);
 }
 
 TEST(SourceWriter, CorrectionsGoBesideTheOutputInFileOrder) {
-  FreshRun();
-  g_Run.levelCorrections[1][2][3] = -2;  // row 5, value 3: byte offset (5 * 16 + 3) * 2
+  RunState run = FreshRun();
+  run.measurements.levelCorrections[1][2][3] = -2;  // row 5, value 3: byte offset (5 * 16 + 3) * 2
   TempFolder dir;
-  ASSERT_TRUE(WriteLcdCBeside(g_Run, dir / "panel.dat"));
-  ASSERT_TRUE(WriteAdjBeside(g_Run, dir / "panel.bin"));
+  ASSERT_TRUE(WriteLcdCBeside(run, dir / "panel.dat"));
+  ASSERT_TRUE(WriteAdjBeside(run, dir / "panel.bin"));
   for (const char* name : {"LCD_C.dat", "adj.bin"}) {
     SCOPED_TRACE(name);
     const std::string file = ReadFile(dir / name);
@@ -199,11 +201,11 @@ TEST(SourceWriter, UnwritableFileIsReportedWithItsPath) {
   const std::string missing = dir / "missing";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FreshRun();
-    FillMeasurements(16);
-    EXPECT_FALSE(c.write(g_Run, missing + "/" + c.given));
-    EXPECT_EQ(g_Run.failure.what.rfind("cannot write ", 0), 0u) << g_Run.failure.what;
-    EXPECT_NE(g_Run.failure.subject.find(c.target), std::string::npos) << g_Run.failure.subject;
+    RunState run = FreshRun();
+    FillMeasurements(run, 16);
+    EXPECT_FALSE(c.write(run, missing + "/" + c.given));
+    EXPECT_EQ(run.failure.what.rfind("cannot write ", 0), 0u) << run.failure.what;
+    EXPECT_NE(run.failure.subject.find(c.target), std::string::npos) << run.failure.subject;
   }
 }
 

@@ -1,8 +1,7 @@
 // Measurement tables of a made-up panel, for tests of everything that reads
-// them: fills g_Run.measWhite/Red/Green/Blue, g_Run.lumaWhite/Red/Green/Blue and
-// g_Run.chromaticities as a reader does for a complete measurement (16 grid
-// levels, row 0 black). Call lutorix::ResetTables first; the grid and the
-// level scale in force (8-bit or 7-bit) are used.
+// them: fills a run's measWhite/Red/Green/Blue, lumaWhite/Red/Green/Blue and
+// chromaticities as a reader does for a complete measurement (16 grid
+// levels, row 0 black), on the run's grid and level scale (8-bit or 7-bit).
 #pragma once
 
 #include <array>
@@ -10,7 +9,6 @@
 #include <vector>
 
 #include "core/run_state.h"
-#include "support/global_run.h"
 
 namespace lutorix_test {
 
@@ -30,6 +28,8 @@ struct SyntheticPanel {
   std::array<double, 3> exponent{2.2, 2.2, 2.2};
   std::array<double, 3> darkLevel{0, 0, 0};
   double darkNoise = 0.0;
+  // The top drive level: 255, or 127 on a 7-bit level scale.
+  double inputMax = 255.0;
 
   // Luminance of primary `channel` alone at drive level `level`.
   double ChannelLuminance(int channel, double level) const {
@@ -39,7 +39,7 @@ struct SyntheticPanel {
       const int slot = static_cast<int>(level) % 8;
       return black + darkNoise * kPattern[(slot + 3 * channel) % 8];
     }
-    const double u = (level - dark) / (lutorix::g_Run.scale.inputMax - dark);
+    const double u = (level - dark) / (inputMax - dark);
     return black + peak[channel] * std::pow(u, exponent[channel]);
   }
 
@@ -51,17 +51,21 @@ struct SyntheticPanel {
   }
 };
 
-// Fills the measurement tables from `panel`.
-inline void FillMeasurementTables(const SyntheticPanel& panel) {
+// Fills the measurement tables of `run` from `panel`, driven on the run's
+// level scale.
+inline void FillMeasurementTables(lutorix::RunState& run, SyntheticPanel panel) {
   using namespace lutorix;
-  std::vector<double>* tables[4] = {&g_Run.measWhite, &g_Run.measRed, &g_Run.measGreen, &g_Run.measBlue};
-  Curve* lumas[4] = {&g_Run.lumaWhite, &g_Run.lumaRed, &g_Run.lumaGreen, &g_Run.lumaBlue};
+  panel.inputMax = run.scale.inputMax;
+  std::vector<double>* tables[4] = {&run.measurements.measWhite, &run.measurements.measRed,
+                                    &run.measurements.measGreen, &run.measurements.measBlue};
+  Curve* lumas[4] = {&run.measurements.lumaWhite, &run.measurements.lumaRed,
+                     &run.measurements.lumaGreen, &run.measurements.lumaBlue};
   const std::array<double, 2>* colours[4] = {&panel.white, &panel.red, &panel.green, &panel.blue};
   for (int t = 0; t < 4; ++t) {
     tables[t]->clear();
     lumas[t]->clear();
     for (int k = 0; k < kLevelCount; ++k) {
-      const double level = g_Run.scale.grid[k];
+      const double level = run.scale.grid[k];
       const std::array<double, 2>& xy = k == 0 ? panel.white : *colours[t];
       const double y = k == 0   ? panel.black
                        : t == 0 ? panel.GreyLuminance(level)
@@ -70,14 +74,16 @@ inline void FillMeasurementTables(const SyntheticPanel& panel) {
       lumas[t]->push_back({level, y});
     }
   }
-  g_Run.chromaticities.clear();
+  run.measurements.chromaticities.clear();
   for (int k = 0; k < kLevelCount; ++k) {
     const auto xy = [k](const std::vector<double>& table, int i) {
       return static_cast<float>(table[3 * k + i]);
     };
-    g_Run.chromaticities.push_back({xy(g_Run.measRed, 0), xy(g_Run.measRed, 1), xy(g_Run.measGreen, 0),
-                                xy(g_Run.measGreen, 1), xy(g_Run.measBlue, 0), xy(g_Run.measBlue, 1),
-                                xy(g_Run.measWhite, 0), xy(g_Run.measWhite, 1)});
+    run.measurements.chromaticities.push_back(
+        {xy(run.measurements.measRed, 0), xy(run.measurements.measRed, 1),
+         xy(run.measurements.measGreen, 0), xy(run.measurements.measGreen, 1),
+         xy(run.measurements.measBlue, 0), xy(run.measurements.measBlue, 1),
+         xy(run.measurements.measWhite, 0), xy(run.measurements.measWhite, 1)});
   }
 }
 
