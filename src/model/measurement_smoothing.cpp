@@ -10,8 +10,16 @@ namespace lutorix {
 
 namespace {
 
+// The degrees tried for each channel's fits: the luminance from a power law
+// (a straight line in log-log) up to a cubic, the chromaticity from a
+// constant up to a quadratic.
+constexpr int kLowestLuminanceDegree = 1;
 constexpr int kLuminanceDegree = 3;
 constexpr int kChromaticityDegree = 2;
+// A lower degree stands when the highest one lowers the weighted sum of
+// squares by no more than this many times the scatter it leaves per
+// coefficient dropped.
+constexpr double kDegreeGain = 4.0;
 
 ColorTriple Minus(const ColorTriple& a, const ColorTriple& b) {
   return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
@@ -113,15 +121,59 @@ bool Rises(const ChannelFit& fit, const std::vector<double>& levels) {
   return true;
 }
 
+// The weighted sum of squares of a polynomial fit's misses.
+double ChiSquare(const std::vector<double>& t, const std::vector<double>& v,
+                 const std::vector<double>& w, const std::vector<double>& c) {
+  double sum = 0;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const double d = PolynomialValue(c, t[i]) - v[i];
+    sum += w[i] * d * d;
+  }
+  return sum;
+}
+
+// The fit of the lowest degree from `lowest` up to `highest` that follows
+// the values as well as the highest degree does, within the scatter the
+// highest degree leaves (an F test on the readings' own scatter, not on the
+// expected noise, which may be larger than the instrument's): a coefficient
+// the readings do not call for carries only their noise, most of all at the
+// ends of the levels, where the white is.
+bool FitLowest(const std::vector<double>& t, const std::vector<double>& v,
+               const std::vector<double>& w, int lowest, int highest,
+               std::vector<double>* coefficients) {
+  std::vector<std::vector<double>> fits(static_cast<std::size_t>(highest + 1));
+  std::vector<double> chi(fits.size());
+  for (int degree = lowest; degree <= highest; ++degree) {
+    const std::size_t d = static_cast<std::size_t>(degree);
+    if (!FitPolynomial(t, v, w, degree, &fits[d])) return false;
+    chi[d] = ChiSquare(t, v, w, fits[d]);
+  }
+  const std::size_t top = static_cast<std::size_t>(highest);
+  const double freedom = static_cast<double>(t.size()) - static_cast<double>(highest + 1);
+  std::size_t chosen = top;
+  if (freedom > 0) {
+    const double scatter = chi[top] / freedom;
+    for (std::size_t d = static_cast<std::size_t>(lowest); d < top; ++d) {
+      if (chi[d] - chi[top] <= kDegreeGain * scatter * static_cast<double>(top - d)) {
+        chosen = d;
+        break;
+      }
+    }
+  }
+  *coefficients = std::move(fits[chosen]);
+  return true;
+}
+
 bool FitChannel(const PanelMeasurements& m, int channel, const ColorTriple& black,
                 const std::vector<double>& dense, ChannelFit* fit) {
   const Points p = ChannelPoints(m, channel, black);
   if (p.t.empty()) return false;
   ChannelFit f;
   f.lowest = p.t.front();
-  if (!FitPolynomial(p.t, p.logY, Weights(p.spreadLogY), kLuminanceDegree, &f.luminance) ||
-      !FitPolynomial(p.u, p.x, Weights(p.spreadX), kChromaticityDegree, &f.x) ||
-      !FitPolynomial(p.u, p.y, Weights(p.spreadY), kChromaticityDegree, &f.y)) {
+  if (!FitLowest(p.t, p.logY, Weights(p.spreadLogY), kLowestLuminanceDegree, kLuminanceDegree,
+                 &f.luminance) ||
+      !FitLowest(p.u, p.x, Weights(p.spreadX), 0, kChromaticityDegree, &f.x) ||
+      !FitLowest(p.u, p.y, Weights(p.spreadY), 0, kChromaticityDegree, &f.y)) {
     return false;
   }
   if (!FollowsReadings(f, p) || !Rises(f, dense)) return false;

@@ -7,10 +7,14 @@
 //
 // The black is estimated from every reading that speaks about it
 // (model/reading_noise.h). Each channel's light above that black is fitted
-// over the measured levels: its luminance by a cubic in log(level) on a log
-// scale (a power law is a straight line there), its chromaticity by a
-// quadratic in the level, each reading weighted by its expected noise, so
-// that a dim reading's chromaticity counts for little. A fit that follows
+// over the measured levels: its luminance by a polynomial in log(level) on a
+// log scale (a power law is a straight line there; up to a cubic), its
+// chromaticity by a polynomial in the level (from a constant up to a
+// quadratic), each reading weighted by its expected noise, so that a dim
+// reading's chromaticity counts for little. Each takes the lowest degree
+// that follows the readings as well as the highest within their own scatter:
+// a coefficient they do not call for would carry their noise into the model,
+// most of all at full drive, where the white is mixed. A fit that follows
 // every reading within kNoiseSpreads times its expected noise and rises
 // throughout stands in for the channel's readings; a channel whose readings
 // it does not follow keeps them as measured.

@@ -90,6 +90,24 @@ TEST(MeasurementSmoothing, AveragesOutReadingNoise) {
   EXPECT_LT(smoothSum, 0.5 * rawSum);
 }
 
+TEST(MeasurementSmoothing, AtFullDriveKeepsNoCoefficientTheReadingsDoNotCallFor) {
+  // Primaries that keep their colour, read with noise: a calibration's white
+  // is mixed at full drive, the end of the levels, where every coefficient
+  // more than the panel needs carries the readings' noise into the model.
+  // The model's full-drive light must miss the panel's by well under what
+  // the top reading does.
+  ResetTables(false);
+  RefinePanel panel;
+  panel.noise = 0.003;
+  RefinePanel exact = panel;
+  exact.noise = 0;
+  const PanelModel smooth = SmoothedModel(panel.Measure()), raw = RawModel(panel.Measure());
+  const double full = smooth.FullLevel();
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_LT(LightMiss(smooth, exact, c, full), 0.5 * LightMiss(raw, exact, c, full)) << c;
+  }
+}
+
 TEST(MeasurementSmoothing, KeepsAChannelTheFitDoesNotFollow) {
   // Green's reading at level 136 is 5 % brighter than its neighbours
   // suggest: more than noise, so green stays as measured; the others are

@@ -110,10 +110,10 @@ TEST_F(ReportCli, SaysWhatTheLevelCorrectionsBesideTheMeasurementsDo) {
   ASSERT_NE(row, std::string::npos);
   EXPECT_EQ(page.substr(row, page.find("</tr>", row) - row),
             "<tr><td class=\"text\">sRGB (Default)</td><td>+0.2&nbsp;%, -0.8&nbsp;%, "
-            "+0.4&nbsp;%</td><td>2.12</td><td>0.00</td><td>2.12</td><td>0.50</td><td>0.00</td>");
+            "+0.4&nbsp;%</td><td>2.13</td><td>0.00</td><td>2.13</td><td>0.50</td><td>0.00</td>");
   // The page says so at its top, and warns of the white they move away.
   const std::string kApplied = "Level corrections: <strong>applied</strong>";
-  const std::string kMiss = "The predicted white misses its target by 2.12 \xCE\x94" "E2000";
+  const std::string kMiss = "The predicted white misses its target by 2.13 \xCE\x94" "E2000";
   EXPECT_NE(page.find(kApplied), std::string::npos);
   EXPECT_NE(page.find(kMiss), std::string::npos);
   std::filesystem::remove(folder_ / "lxCorrections.csv");
