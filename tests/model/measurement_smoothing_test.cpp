@@ -96,7 +96,6 @@ TEST(MeasurementSmoothing, AtFullDriveKeepsNoCoefficientTheReadingsDoNotCallFor)
   // more than the panel needs carries the readings' noise into the model.
   // The model's full-drive light must miss the panel's by well under what
   // the top reading does.
-  ResetTables(false);
   RefinePanel panel;
   panel.noise = 0.003;
   RefinePanel exact = panel;
