@@ -11,7 +11,7 @@
 #include "export/icc_profile.h"
 #include "export/native_panel.h"
 #include "ini/calibration_loader.h"
-#include "inspect/inspect.h"
+#include "info/file_info.h"
 #include "model/measurement_file.h"
 #include "platform/file_io.h"
 

@@ -8,7 +8,7 @@
 #include "cli/cli_test.h"
 #include "export/export_fixture.h"
 #include "export/icc_profile.h"
-#include "inspect/info_report.h"
+#include "info/info_report.h"
 
 namespace lutorix_test {
 namespace {

@@ -17,7 +17,7 @@ for tool in iccvcgt iccdump unshare python3; do
 done
 [[ -f $build/build.ninja || -f $build/Makefile ]] || fail "no build in $build; build first"
 
-timeout 900 cmake --build "$build" --target lutorix argyll_tests export_tests inspect_tests >/dev/null ||
+timeout 900 cmake --build "$build" --target lutorix argyll_tests export_tests info_tests >/dev/null ||
   fail "building the export tests"
 
 # Argyll must really run here: a skipped test counts as a failure.

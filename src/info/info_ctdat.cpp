@@ -4,7 +4,7 @@
 
 #include "calibration/calibration_image.h"
 #include "calibration/profile_table.h"
-#include "inspect/inspectors.h"
+#include "info/info_parts.h"
 #include "platform/byte_order.h"
 
 namespace lutorix {

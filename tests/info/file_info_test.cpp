@@ -1,4 +1,4 @@
-#include "inspect/inspect.h"
+#include "info/file_info.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 #include "calibration/ct_dat_image.h"
 #include "core/run_state.h"
-#include "inspect/info_report.h"
-#include "inspect/inspect_fixture.h"
+#include "info/info_report.h"
+#include "info/info_fixture.h"
 #include "platform/byte_order.h"
 #include "platform/file_io.h"
 #include "sourcedata/source_layout.h"

@@ -9,8 +9,8 @@
 #include "calibration/profile_table.h"
 #include "ini/ini_text.h"
 #include "input/number_prefix.h"
-#include "inspect/ini_document.h"
-#include "inspect/inspectors.h"
+#include "info/ini_document.h"
+#include "info/info_parts.h"
 
 namespace lutorix {
 

@@ -1,8 +1,8 @@
-#include "inspect/inspect.h"
+#include "info/file_info.h"
 
-#include "inspect/info_report.h"
-#include "inspect/file_kind.h"
-#include "inspect/inspectors.h"
+#include "info/info_report.h"
+#include "info/file_kind.h"
+#include "info/info_parts.h"
 #include "platform/file_io.h"
 
 namespace lutorix {

@@ -6,7 +6,7 @@
 #include "input/csv_tokens.h"
 #include "input/level_corrections_csv.h"
 #include "input/number_prefix.h"
-#include "inspect/inspectors.h"
+#include "info/info_parts.h"
 
 namespace lutorix {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "inspect/info_report.h"
+#include "info/info_report.h"
 
 namespace lutorix {
 

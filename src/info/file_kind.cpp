@@ -1,4 +1,4 @@
-#include "inspect/file_kind.h"
+#include "info/file_kind.h"
 
 #include <algorithm>
 #include <cctype>

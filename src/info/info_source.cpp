@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "inspect/inspectors.h"
+#include "info/info_parts.h"
 #include "platform/byte_order.h"
 #include "sourcedata/source_layout.h"
 #include "sourcedata/source_writer.h"

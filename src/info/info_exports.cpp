@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "calibration/profile_table.h"
-#include "inspect/inspectors.h"
+#include "info/info_parts.h"
 
 namespace lutorix {
 

@@ -1,4 +1,4 @@
-#include "inspect/ini_document.h"
+#include "info/ini_document.h"
 
 #include <cctype>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "inspect/info_report.h"
+#include "info/info_report.h"
 
 #include <algorithm>
 #include <cmath>
