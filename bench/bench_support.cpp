@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "calibration/calibration_file.h"
+#include "calibration/measurement_source.h"
 #include "colour/gamma_calculator.h"
 #include "core/run_state.h"
 #include "input/measurement_csv.h"
@@ -79,7 +80,9 @@ std::string PanelAlone() {
 lutorix::RunState LoadPanel(const std::string& panel, bool sevenBit) {
   lutorix::RunState run(sevenBit);
   run.calibration = std::make_shared<lutorix::KavexCalibrationFile>(run.scale);
-  if (!lutorix::ReadMeasurementCsv(run, panel)) Abort(run, "cannot read the example panel");
+  if (!lutorix::TakeMeasurementSource(run, lutorix::ReadMeasurementCsv(run.scale, panel, ""))) {
+    Abort(run, "cannot read the example panel");
+  }
   return run;
 }
 

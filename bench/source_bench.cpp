@@ -8,6 +8,7 @@
 
 #include "bench_support.h"
 #include "calibration/calibration_file.h"
+#include "calibration/measurement_source.h"
 #include "core/run_state.h"
 #include "input/measurement_csv.h"
 #include "sourcedata/bin_dump.h"
@@ -36,7 +37,7 @@ const SourceFiles& Sources() {
   return files;
 }
 
-// A reader fills the tables of a fresh run, with a new calibration object.
+// A reader's result goes into a fresh run, with a new calibration object.
 lutorix::RunState FreshRun() {
   lutorix::RunState run;
   run.calibration = std::make_shared<lutorix::KavexCalibrationFile>(run.scale);
@@ -51,24 +52,27 @@ void RunReader(benchmark::State& state, const std::string& path, Read read) {
     state.PauseTiming();
     run = FreshRun();
     state.ResumeTiming();
-    if (!read(run, path)) state.SkipWithError("cannot read the measurements");
+    if (!lutorix::TakeMeasurementSource(run, read(run.scale, path))) {
+      state.SkipWithError("cannot read the measurements");
+    }
   }
 }
 
 void BM_ReadMeasurementCsv(benchmark::State& state) {
-  RunReader(state, lutorix_bench::PanelWithCorrections(), lutorix::ReadMeasurementCsv);
+  RunReader(state, lutorix_bench::PanelWithCorrections(),
+            [](const lutorix::LevelScale& scale, const std::string& path) {
+              return lutorix::ReadMeasurementCsv(scale, path, "");
+            });
 }
 BENCHMARK(BM_ReadMeasurementCsv)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadDatSource(benchmark::State& state) {
-  RunReader(state, Sources().dat,
-            [](lutorix::RunState& run, const std::string& path) { return lutorix::ReadDatSource(run, path); });
+  RunReader(state, Sources().dat, lutorix::ReadDatSource);
 }
 BENCHMARK(BM_ReadDatSource)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadBinSource(benchmark::State& state) {
-  RunReader(state, Sources().bin,
-            [](lutorix::RunState& run, const std::string& path) { return lutorix::ReadBinSource(run, path); });
+  RunReader(state, Sources().bin, lutorix::ReadBinSource);
 }
 BENCHMARK(BM_ReadBinSource)->Unit(benchmark::kMicrosecond);
 

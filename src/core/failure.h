@@ -9,6 +9,14 @@ namespace lutorix {
 struct Failure {
   std::string what;
   std::string subject;
+
+  // Records what failed on what and returns false, so a step can
+  // `return failure.Set(...)`.
+  bool Set(const std::string& failed, const std::string& on) {
+    what = failed;
+    subject = on;
+    return false;
+  }
 };
 
 }  // namespace lutorix

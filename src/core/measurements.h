@@ -1,13 +1,16 @@
 // What a panel's measurement files give a run: the measurement tables, the
 // luminance curves and chromaticity records made from them, the row count
 // and panel identifier of a binary source, and the level corrections read
-// beside them. The readers fill one; the computations and writers read it.
+// beside them. The readers return one (in a MeasurementSource); the
+// computations and writers read it.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/failure.h"
 #include "core/values.h"
 
 namespace lutorix {
@@ -28,6 +31,33 @@ struct Measurements {
   // The panel identifier given for these measurements on the command line;
   // empty when none was.
   std::string panelId;
+};
+
+// What a reader returns: the measurements it read and what the source says
+// about the calibration made from them, which the caller hands to its
+// calibration object (TakeMeasurementSource). A failed read keeps what was
+// read before the failure.
+struct MeasurementSource {
+  Measurements measurements;
+  // The measurement file read; empty when none opened.
+  std::string opened;
+  // No measurement file opened: the built-in template stands in.
+  bool useTemplate = false;
+  // For the calibration object, in the order it is handed them: gm_1.ini's
+  // header comment naming the file read, the panel's native gamut (the
+  // chromaticity records, once complete) and its name. Each when the source
+  // gives it.
+  std::optional<std::string> headerComment;
+  std::optional<std::vector<Chromaticities>> nativeGamut;
+  std::optional<std::string> display;
+  // Whether the read succeeded; when not, what failed on what.
+  bool ok = true;
+  Failure failure;
+  // Records a failure and returns false, so a reader can `return read.Fail(...)`.
+  bool Fail(const std::string& what, const std::string& subject) {
+    ok = false;
+    return failure.Set(what, subject);
+  }
 };
 
 }  // namespace lutorix

@@ -6,8 +6,7 @@ RunState::RunState(bool sevenBit)
     : scale(LevelScale::For(sevenBit)), controlCurves(InitialControlCurves(scale)) {}
 
 bool RunState::Fail(const std::string& what, const std::string& subject) {
-  failure = Failure{what, subject};
-  return false;
+  return failure.Set(what, subject);
 }
 
 }  // namespace lutorix

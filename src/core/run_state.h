@@ -44,13 +44,11 @@ struct RunState {
   std::map<int, std::map<int, ColorTriple>> levelBalanceByKey;
   Curve sampledCurve;
 
-  // Source state, and the two CT.dat images: the one written and the one
-  // read.
-  int useTemplate = 0;
+  // The two CT.dat images: the one written and the one read.
   uint8_t ctDatImage[kCtDatImageSize]{};
   uint8_t ctDatInput[kCtDatImageSize]{};
 
-  // The run's calibration object, which the readers and computations fill;
+  // The run's calibration object, which the modes and computations fill;
   // null when there is none.
   std::shared_ptr<CCalibrationFile> calibration;
 

@@ -2,6 +2,7 @@
 // When no measurement file opens, the built-in reference calibration is
 // delivered instead and the run ends with exit code 2.
 #include "calibration/calibration_file.h"
+#include "calibration/measurement_source.h"
 #include "colour/delivered_ramps.h"
 #include "colour/gamma_calculator.h"
 #include "driver/exit_codes.h"
@@ -25,12 +26,13 @@ const SourceLayout& LayoutOf(Reader reader) {
 }
 
 // Reads the measurements and judges them (unless none opened: the template
-// then stands in for them).
-int ReadSource(ProgramRun& run, Reader reader, const std::string& source) {
-  std::string opened;
-  const bool ok =
-      reader == Reader::kDat ? ReadDatSource(run, source, &opened) : ReadBinSource(run, source, &opened);
-  if (!ok || (!run.useTemplate && !CheckMeasurements(run, opened, RowNames::kLevels))) {
+// then stands in for them, and `useTemplate` tells so).
+int ReadSource(ProgramRun& run, Reader reader, const std::string& source, bool* useTemplate) {
+  const MeasurementSource read =
+      reader == Reader::kDat ? ReadDatSource(run.scale, source) : ReadBinSource(run.scale, source);
+  *useTemplate = read.useTemplate;
+  if (!TakeMeasurementSource(run, read) ||
+      (!read.useTemplate && !CheckMeasurements(run, read.opened, RowNames::kLevels))) {
     return ReportFailure(run, kExitInput);
   }
   return kExitSuccess;
@@ -57,8 +59,9 @@ int DatToIni(ProgramRun& run, const std::string& source, const std::string& out)
   if (int code = RefuseOutputsOverInputs(run, SourceFilesRead(kDatLayout, source), {IniTargetOf(out)})) {
     return code;
   }
-  if (int code = ReadSource(run, Reader::kDat, source)) return code;
-  if (run.useTemplate) {
+  bool useTemplate = false;
+  if (int code = ReadSource(run, Reader::kDat, source, &useTemplate)) return code;
+  if (useTemplate) {
     const std::string target = IniTargetOf(out);
     if (!run.calibration->WriteTemplateIni(target)) return ReportCalibrationFailure(run, kExitOutput);
     return TemplateDelivered(run, Reader::kDat, source, target);
@@ -76,8 +79,9 @@ int SourceToCtDat(ProgramRun& run, Reader reader, Computation computation) {
                                          CalibrationOutputs(out, false))) {
     return code;
   }
-  if (int code = ReadSource(run, reader, source)) return code;
-  if (run.useTemplate) {
+  bool useTemplate = false;
+  if (int code = ReadSource(run, reader, source, &useTemplate)) return code;
+  if (useTemplate) {
     run.calibration->LoadTemplateImage();
     if (!WriteCtDatBeside(run, out)) return ReportFailure(run, kExitOutput);
     return TemplateDelivered(run, reader, source, CompanionPath(out, "CT.dat"));

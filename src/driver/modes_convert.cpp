@@ -1,6 +1,7 @@
 // Conversions without computation: -r, -q, -k, -w, -u.
 #include "calibration/calibration_file.h"
 #include "calibration/ct_dat_image.h"
+#include "calibration/measurement_source.h"
 #include "driver/exit_codes.h"
 #include "driver/messages.h"
 #include "driver/modes.h"
@@ -19,7 +20,9 @@ namespace {
 
 int ReadMeasurementsFor(ProgramRun& run, const std::string& input) {
   if (!run.calibration->FileExists(input)) return MeasurementFileMissing(run, input, run.arguments[2]);
-  return ReadMeasurementCsv(run, input) ? kExitSuccess : ReportFailure(run, kExitInput);
+  const bool read =
+      TakeMeasurementSource(run, ReadMeasurementCsv(run.scale, input, run.measurements.panelId));
+  return read ? kExitSuccess : ReportFailure(run, kExitInput);
 }
 
 // -w and -u: a measurement file and its level-correction file, side by side,

@@ -1,5 +1,6 @@
 // Measurements from a CSV file, computed ramps out: -f, -x, -c, -a.
 #include "calibration/calibration_file.h"
+#include "calibration/measurement_source.h"
 #include "colour/delivered_ramps.h"
 #include "colour/gamma_calculator.h"
 #include "driver/exit_codes.h"
@@ -18,7 +19,8 @@ namespace {
 // identifier `id`, "" when none); the exit code of a failure, or success.
 int ReadMeasurements(ProgramRun& run, const std::string& input, const std::string& id) {
   if (!run.calibration->FileExists(input)) return MeasurementFileMissing(run, input, id);
-  if (!ReadMeasurementCsv(run, input) || !CheckMeasurements(run, input, RowNames::kCsvRows)) {
+  if (!TakeMeasurementSource(run, ReadMeasurementCsv(run.scale, input, run.measurements.panelId)) ||
+      !CheckMeasurements(run, input, RowNames::kCsvRows)) {
     return ReportFailure(run, kExitInput);
   }
   return kExitSuccess;

@@ -5,7 +5,6 @@
 #include <limits>
 #include <vector>
 
-#include "calibration/calibration_file.h"
 #include "input/csv_mistakes.h"
 #include "input/csv_tokens.h"
 #include "input/level_corrections_csv.h"
@@ -75,14 +74,14 @@ bool ReadLine(const Line& line, Reading* reading, std::string* problem) {
 }
 
 // The readings of the first 61 lines, or false with the failure recorded.
-bool ReadRows(RunState& run, const std::string& path, std::vector<Reading>* rows) {
+bool ReadRows(MeasurementSource& read, const std::string& path, std::vector<Reading>* rows) {
   std::vector<CsvToken> tokens;
   bool tooLong = false;
   if (!ReadCsvLeadingLines(path, kRowCount, &tokens, &tooLong)) {
-    return run.Fail(tooLong ? "measurement rows do not end within the first " +
-                              std::to_string(kMaxCsvLeadingBytes) + " bytes"
-                        : WithFileError("cannot read measurement file"),
-                path);
+    return read.Fail(tooLong ? "measurement rows do not end within the first " +
+                                   std::to_string(kMaxCsvLeadingBytes) + " bytes"
+                             : WithFileError("cannot read measurement file"),
+                     path);
   }
   for (const Line& line : GroupByLine(tokens)) {
     if (rows->size() == kRowCount) break;
@@ -91,7 +90,7 @@ bool ReadRows(RunState& run, const std::string& path, std::vector<Reading>* rows
     if (!ReadLine(line, &reading, &problem)) {
       const std::string mistake = ExplainCsvMistake(line.fields, rows->empty());
       if (!mistake.empty()) problem = mistake;
-      return run.Fail(
+      return read.Fail(
           "malformed measurement line " + std::to_string(line.number) + " (" + problem + ")", path);
     }
     rows->push_back(reading);
@@ -145,35 +144,39 @@ std::string CorrectionsCsvPath(const std::string& path) {
   return CompanionPath(path, kCorrectionsName);
 }
 
-bool ReadMeasurementCsv(RunState& run, std::string path) {
+MeasurementSource ReadMeasurementCsv(const LevelScale& scale, const std::string& path,
+                                     const std::string& panelId) {
+  MeasurementSource read;
   // Every line is checked before any table changes.
   std::vector<Reading> rows;
-  if (!ReadRows(run, path, &rows)) return false;
+  if (!ReadRows(read, path, &rows)) return read;
   // A corrections file too large to read must not be passed over as if it
   // were missing: the computation would silently change.
   const std::string corrections = CorrectionsCsvPath(path);
   if (FileSizeOf(corrections) > static_cast<int64_t>(kMaxCsvFileSize)) {
-    return run.Fail("level-correction file too large (over " + std::to_string(kMaxCsvFileSize) +
-                    " bytes)",
-                corrections);
+    read.Fail(
+        "level-correction file too large (over " + std::to_string(kMaxCsvFileSize) + " bytes)",
+        corrections);
+    return read;
   }
   // Nor one a spreadsheet saved in another dialect: it would read as none.
   const std::string mistake = LevelCorrectionsCsvMistake(corrections);
   if (!mistake.empty()) {
-    return run.Fail("level-correction file not read (" + mistake + ")", corrections);
+    read.Fail("level-correction file not read (" + mistake + ")", corrections);
+    return read;
   }
-  Measurements& m = run.measurements;
+  read.opened = path;
+  Measurements& m = read.measurements;
   for (std::size_t row = 0; row < rows.size(); ++row) StoreRow(m, row, rows[row]);
-  if (TablesComplete(m)) BuildLevelTables(run.scale, m);
+  if (TablesComplete(m)) BuildLevelTables(scale, m);
   const bool complete = m.chromaticities.size() == static_cast<std::size_t>(kLevelCount);
-  if (complete) run.calibration->SetNativeGamut(m.chromaticities);
-  run.calibration->SetDisplay(m.panelId.empty() ? std::string(kDefaultPanelId) : m.panelId);
+  if (complete) read.nativeGamut = m.chromaticities;
+  read.display = panelId.empty() ? std::string(kDefaultPanelId) : panelId;
   ReadLevelCorrectionsCsv(m, corrections);
   if (!complete) {
-    return run.Fail("incomplete measurement file: " + std::to_string(rows.size()) + " of 61 rows",
-                path);
+    read.Fail("incomplete measurement file: " + std::to_string(rows.size()) + " of 61 rows", path);
   }
-  return true;
+  return read;
 }
 
 }  // namespace lutorix

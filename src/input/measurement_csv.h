@@ -11,26 +11,28 @@
 
 #include <string>
 
-#include "core/run_state.h"
+#include "core/level_scale.h"
+#include "core/measurements.h"
 
 namespace lutorix {
 
-// Reads the measurement file into the run's measurements: the tables
-// measWhite/Red/Green/Blue (row 0 of each is the black line), and when all 61
-// rows are there the luminance curves luma* and the 16 chromaticities
-// records, which go to run.calibration->SetNativeGamut. Then names the panel
-// with SetDisplay (measurements.panelId, or "TOS5094" when it is empty) and
-// loads lxCorrections.csv from the same folder when it exists.
+// Reads the measurement file: the tables measWhite/Red/Green/Blue (row 0 of
+// each is the black line), and when all 61 rows are there the luminance
+// curves luma* (on the grid of `scale`) and the 16 chromaticity records,
+// which are also the native gamut. Names the panel `panelId`, or "TOS5094"
+// when it is empty, and loads lxCorrections.csv from the same folder when it
+// exists.
 //
-// Fails (returns false and records the failure with Fail) when the file
-// cannot be read, when its 61 lines do not end within kMaxCsvLeadingBytes,
-// when the corrections file beside it is larger than kMaxCsvFileSize, or
-// when it is malformed: one of its first 61 non-blank lines has
-// other than six fields, or an x, y or Y that does not start with a number
-// or lies beyond single precision; a malformed file changes nothing. A
-// well-formed file with fewer than 61 lines fails as incomplete after the
-// rows it has were stored, the panel named and the corrections loaded.
-bool ReadMeasurementCsv(RunState& run, std::string path);
+// Fails (ok false, with the failure) when the file cannot be read, when its
+// 61 lines do not end within kMaxCsvLeadingBytes, when the corrections file
+// beside it is larger than kMaxCsvFileSize, or when it is malformed: one of
+// its first 61 non-blank lines has other than six fields, or an x, y or Y
+// that does not start with a number or lies beyond single precision; a
+// malformed file gives nothing. A well-formed file with fewer than 61 lines
+// fails as incomplete after the rows it has were stored, the panel named and
+// the corrections loaded.
+MeasurementSource ReadMeasurementCsv(const LevelScale& scale, const std::string& path,
+                                     const std::string& panelId);
 
 // The level-correction file read with the measurement file `path`:
 // lxCorrections.csv in its folder.

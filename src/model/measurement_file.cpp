@@ -1,5 +1,6 @@
 #include "model/measurement_file.h"
 
+#include "calibration/measurement_source.h"
 #include "input/measurement_checks.h"
 #include "input/measurement_csv.h"
 #include "platform/file_io.h"
@@ -26,13 +27,14 @@ bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasuremen
   if (*binary && FileSizeOf(path) == static_cast<int64_t>(kCtDatImageSize)) {
     return run.Fail("measurement file expected, found a CT.dat calibration", path);
   }
-  const bool read = bin       ? ReadBinSource(run, path)
-                    : *binary ? ReadDatSource(run, path)
-                              : ReadMeasurementCsv(run, path);
-  if (!read) return false;
+  const MeasurementSource read =
+      bin       ? ReadBinSource(run.scale, path)
+      : *binary ? ReadDatSource(run.scale, path)
+                : ReadMeasurementCsv(run.scale, path, run.measurements.panelId);
+  if (!TakeMeasurementSource(run, read)) return false;
   // The binary readers fall back to a built-in panel when the file does not
   // open; that is no measurement of this panel.
-  if (run.useTemplate) return run.Fail("measurement file cannot be read", path);
+  if (read.useTemplate) return run.Fail("measurement file cannot be read", path);
   if (!CheckMeasurements(run, path, *binary ? RowNames::kLevels : RowNames::kCsvRows)) return false;
   return MeasurementsFromTables(run, measurements);
 }

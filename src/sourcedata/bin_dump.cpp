@@ -47,10 +47,9 @@ bool DumpBinSourceAsCsv(RunState& run, const std::string& path, std::string& tex
   OpenedSource source;
   std::string tried;
   if (!OpenMeasurementFile(kBinLayout, path, &source, &tried)) {
-    run.useTemplate = 1;
     return run.Fail("no BIN measurement file found", tried);
   }
-  if (!CheckWholeFile(run, kBinLayout, source)) return false;
+  if (!CheckWholeFile(run.failure, kBinLayout, source)) return false;
   const uint8_t* block = source.bytes.data() + kBinLayout.block;
   // "%7.4f" would print a NaN as "nan", which no reader takes for a number.
   const std::string nonFinite = FirstNonFiniteValue(block);

@@ -13,7 +13,7 @@ namespace lutorix {
 // ".bin", else native.bin in the folder `path`, failing that backup.bin
 // beside it) and composes its measurements as LF text in `text`. Only the
 // block is used; the file's row count, identifier, magic and checksum are
-// not. False, with `text` unchanged, run.useTemplate set and run.failure naming
+// not. False, with `text` unchanged and run.failure naming
 // the paths tried, when no file opens; false, with `text` unchanged and the
 // failure recorded, when the file is shorter than 769 bytes or a value of the
 // block is not a finite number.

@@ -64,12 +64,12 @@ std::string FirstNonFiniteValue(const uint8_t* block) {
   return check(kBlockBlackOffset, "black");
 }
 
-bool CheckWholeFile(RunState& run, const SourceLayout& layout, const OpenedSource& opened) {
+bool CheckWholeFile(Failure& failure, const SourceLayout& layout, const OpenedSource& opened) {
   if (opened.size >= layout.fileSize) return true;
-  return run.Fail("truncated " + std::string(layout.kind) + " measurement file: " +
-                  std::to_string(opened.size) + " of " + std::to_string(layout.fileSize) +
-                  " bytes",
-              opened.path);
+  return failure.Set("truncated " + std::string(layout.kind) + " measurement file: " +
+                         std::to_string(opened.size) + " of " + std::to_string(layout.fileSize) +
+                         " bytes",
+                     opened.path);
 }
 
 bool OpenMeasurementFile(const SourceLayout& layout, const std::string& path, OpenedSource* opened,

@@ -1,9 +1,7 @@
 #include "sourcedata/source_reader.h"
 
-#include <cstring>
 #include <vector>
 
-#include "calibration/calibration_file.h"
 #include "calibration/text_format.h"
 #include "sourcedata/registry_record.h"
 #include "platform/byte_order.h"
@@ -75,61 +73,61 @@ std::string HeaderComment(const std::string& source) {
 // recorded, when the file is truncated, when the tables come out incomplete,
 // or when the file holds what no measurement file holds: a value that is not a finite number, or a panel
 // identifier with a control character (it goes on a line of gm_1.ini).
-bool FillTables(RunState& run, const SourceLayout& layout, const OpenedSource& source) {
-  if (!CheckWholeFile(run, layout, source)) return false;
+bool FillTables(const LevelScale& scale, const SourceLayout& layout, const OpenedSource& source,
+                MeasurementSource& read) {
+  if (!CheckWholeFile(read.failure, layout, source)) {
+    read.ok = false;
+    return false;
+  }
   const uint8_t* file = source.bytes.data();
-  run.calibration->SetHeaderComment(HeaderComment(source.path));
-  Measurements& m = run.measurements;
+  read.headerComment = HeaderComment(source.path);
+  Measurements& m = read.measurements;
   m.rampRowCount = LoadLEInt32(file + layout.rowCount);
   AppendRows(m, file + layout.block, BlockRowsFor(m.rampRowCount));
-  BuildLuminanceCurves(run.scale, m);
+  BuildLuminanceCurves(scale, m);
   if (m.chromaticities.size() != static_cast<std::size_t>(kLevelCount)) {
-    return run.Fail(
+    return read.Fail(
         "incomplete measurement file: row count " + std::to_string(m.rampRowCount) + " (15 needed)",
         source.path);
   }
   const std::string nonFinite = FirstNonFiniteValue(file + layout.block);
   if (!nonFinite.empty()) {
-    return run.Fail("malformed measurement file: " + nonFinite + " is not a finite number",
-                source.path);
+    return read.Fail("malformed measurement file: " + nonFinite + " is not a finite number",
+                     source.path);
   }
   const std::string id = PanelIdAt(file + layout.panelId);
   if (HoldsControlCharacter(id)) {
-    return run.Fail("malformed measurement file: the panel identifier holds a control character",
-                source.path);
+    return read.Fail("malformed measurement file: the panel identifier holds a control character",
+                     source.path);
   }
-  run.calibration->SetNativeGamut(m.chromaticities);
-  run.calibration->SetDisplay(id);
+  read.nativeGamut = m.chromaticities;
+  read.display = id;
   RecordPanelId(id);
   return true;
 }
 
 // The recognised sizes of a level-correction file. The forms with 15 values
 // per row leave value 15 of every row 0 and select mode 0; the half forms
-// hold the rows of white-point keys 0..2 only.
+// hold the rows of white-point keys 0..2 only (the others stay 0).
 struct CorrectionForm {
   int64_t size;
   int rows;
   int valuesPerRow;
-  bool clearFirst;
   int mode;
   bool half;
 };
 
 constexpr CorrectionForm kCorrectionForms[] = {
-    {kCorrectionFileSize, kCorrectionRows, kCorrectionRowValues, false, 1, false},
-    {kCorrection15FileSize, kCorrectionRows, kCorrectionRowValues - 1, true, 0, false},
-    {kHalfCorrectionFileSize, kCorrectionRows / 2, kCorrectionRowValues, false, 1, true},
-    {kHalfCorrection15FileSize, kCorrectionRows / 2, kCorrectionRowValues - 1, true, 0, true},
+    {kCorrectionFileSize, kCorrectionRows, kCorrectionRowValues, 1, false},
+    {kCorrection15FileSize, kCorrectionRows, kCorrectionRowValues - 1, 0, false},
+    {kHalfCorrectionFileSize, kCorrectionRows / 2, kCorrectionRowValues, 1, true},
+    {kHalfCorrection15FileSize, kCorrectionRows / 2, kCorrectionRowValues - 1, 0, true},
 };
 
-void ClearCorrections(Measurements& m) {
-  std::memset(m.levelCorrections, 0, sizeof m.levelCorrections);
-}
-
+// Stores a correction file of `form` in the measurements' table, which is 0
+// until then.
 void ApplyCorrectionForm(Measurements& m, const CorrectionForm& form,
                          const std::vector<uint8_t>& bytes) {
-  if (form.clearFirst) ClearCorrections(m);
   const uint8_t* p = bytes.data();
   for (int row = 0; row < form.rows; ++row) {
     int16_t* values = m.levelCorrections[row / 3][row % 3];
@@ -139,15 +137,12 @@ void ApplyCorrectionForm(Measurements& m, const CorrectionForm& form,
 }
 
 // Loads the level-correction file beside the source. A file that does not
-// open clears the table; one of an unrecognised size changes nothing.
+// open, or one of an unrecognised size, leaves no table (mode 0).
 void LoadLevelCorrections(Measurements& m, const SourceLayout& layout, const std::string& path) {
   const std::string file = CorrectionPath(layout, path);
   const int64_t size = FileSizeOf(file);  // taken without reading the file
   std::vector<uint8_t> bytes;
-  if (!ReadFilePrefix(file, kCorrectionFileSize, &bytes)) {
-    ClearCorrections(m);
-    return;
-  }
+  if (!ReadFilePrefix(file, kCorrectionFileSize, &bytes)) return;
   bytes.resize(kCorrectionFileSize, 0);  // the file may have shrunk meanwhile
   for (const CorrectionForm& form : kCorrectionForms) {
     if (form.size != size || (form.half && !layout.acceptsHalfCorrections)) continue;
@@ -156,33 +151,30 @@ void LoadLevelCorrections(Measurements& m, const SourceLayout& layout, const std
   }
 }
 
-bool ReadSource(RunState& run, const SourceLayout& layout, const std::string& path, std::string* opened) {
-  if (!run.calibration) return run.Fail("no calibration object to fill", path);
+MeasurementSource ReadSource(const LevelScale& scale, const SourceLayout& layout,
+                             const std::string& path) {
+  MeasurementSource read;
   OpenedSource source;
   if (!OpenMeasurementFile(layout, path, &source, nullptr)) {
     if (layout.recordsSource) RecordSourceData("Template");
-    run.useTemplate = 1;
-    return true;
+    read.useTemplate = true;
+    return read;
   }
-  if (opened) *opened = source.path;
+  read.opened = source.path;
   if (layout.recordsSource) RecordSourceData(source.path);
-  const bool filled = FillTables(run, layout, source);
-  LoadLevelCorrections(run.measurements, layout, path);
-  return filled;
+  FillTables(scale, layout, source, read);
+  LoadLevelCorrections(read.measurements, layout, path);
+  return read;
 }
 
 }  // namespace
 
-bool ReadDatSource(RunState& run, const std::string& path) { return ReadSource(run, kDatLayout, path, nullptr); }
-
-bool ReadBinSource(RunState& run, const std::string& path) { return ReadSource(run, kBinLayout, path, nullptr); }
-
-bool ReadDatSource(RunState& run, const std::string& path, std::string* opened) {
-  return ReadSource(run, kDatLayout, path, opened);
+MeasurementSource ReadDatSource(const LevelScale& scale, const std::string& path) {
+  return ReadSource(scale, kDatLayout, path);
 }
 
-bool ReadBinSource(RunState& run, const std::string& path, std::string* opened) {
-  return ReadSource(run, kBinLayout, path, opened);
+MeasurementSource ReadBinSource(const LevelScale& scale, const std::string& path) {
+  return ReadSource(scale, kBinLayout, path);
 }
 
 }  // namespace lutorix

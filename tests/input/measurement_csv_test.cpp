@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calibration/calibration_file.h"
+#include "calibration/measurement_source.h"
 #include "core/run_state.h"
 #include "support/run_program.h"
 
@@ -75,7 +76,11 @@ class MeasurementCsv : public ::testing::Test {
   }
   bool Read(const std::string& text) {
     lutorix_test::WriteFile(path_, text);
-    return ReadMeasurementCsv(run, path_);
+    return ReadPath(path_);
+  }
+  // Reads `path` and hands the result to the run, as the modes do.
+  bool ReadPath(const std::string& path) {
+    return TakeMeasurementSource(run, ReadMeasurementCsv(run.scale, path, run.measurements.panelId));
   }
   void WriteCorrections(const std::string& text) {
     lutorix_test::WriteFile(folder_ / "lxCorrections.csv", text);
@@ -255,7 +260,7 @@ TEST_F(MeasurementCsv, IncompleteFileFails) {
 
 TEST_F(MeasurementCsv, UnreadableFileFails) {
   WriteCorrections(Join(std::vector<std::string>(18, "1,2,3,4,5,6,7,8")));
-  EXPECT_FALSE(ReadMeasurementCsv(run, folder_ / "missing.csv"));
+  EXPECT_FALSE(ReadPath(folder_ / "missing.csv"));
   // The system's reason follows in brackets.
   EXPECT_EQ(run.failure.what.rfind("cannot read measurement file (", 0), 0u) << run.failure.what;
   EXPECT_EQ(run.failure.subject, folder_ / "missing.csv");
@@ -277,7 +282,6 @@ TEST_F(MeasurementCsv, LoadsTheCorrectionsBeside) {
     corrections += "\r\n";
   }
   WriteCorrections(corrections);
-  run.measurements.levelCorrections[0][0][0] = 42;
   ASSERT_TRUE(Read(Join(Lines())));
   EXPECT_EQ(run.measurements.correctionMode, 2);
   EXPECT_EQ(run.measurements.levelCorrections[0][0][0], 0);
@@ -290,8 +294,9 @@ TEST_F(MeasurementCsv, LoadsTheCorrectionsBeside) {
 TEST_F(MeasurementCsv, NoCorrectionsFile) {
   run.measurements.levelCorrections[2][1][3] = 7;
   ASSERT_TRUE(Read(Join(Lines())));
+  // What the run held before is replaced by what was read: no table.
   EXPECT_EQ(run.measurements.correctionMode, 0);
-  EXPECT_EQ(run.measurements.levelCorrections[2][1][3], 7);
+  EXPECT_EQ(run.measurements.levelCorrections[2][1][3], 0);
 }
 
 TEST_F(MeasurementCsv, PathWithoutSeparatorLooksInTheWorkingFolder) {
@@ -299,7 +304,7 @@ TEST_F(MeasurementCsv, PathWithoutSeparatorLooksInTheWorkingFolder) {
   lutorix_test::WriteFile(path_, Join(Lines()));
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(folder_.path());
-  const bool read = ReadMeasurementCsv(run, "panel.csv");
+  const bool read = ReadPath("panel.csv");
   std::filesystem::current_path(previous);
   EXPECT_TRUE(read);
   EXPECT_EQ(run.measurements.correctionMode, 1);
@@ -308,7 +313,7 @@ TEST_F(MeasurementCsv, PathWithoutSeparatorLooksInTheWorkingFolder) {
 // The example panel in examples/ must stay a complete measurement.
 TEST_F(MeasurementCsv, ExamplePanelReads) {
   const std::string examples = LUTORIX_TEST_DATA "/../../examples/";
-  ASSERT_TRUE(ReadMeasurementCsv(run, examples + "panel.csv")) << run.failure.what;
+  ASSERT_TRUE(ReadPath(examples + "panel.csv")) << run.failure.what;
   EXPECT_EQ(run.measurements.correctionMode, 2);
   EXPECT_EQ(run.measurements.levelCorrections[0][0][15], 0);
   const Chromaticities& native = run.measurements.chromaticities.back();

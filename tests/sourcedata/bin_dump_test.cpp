@@ -94,7 +94,6 @@ TEST(BinDump, NoBinFileIsAFailureNamingThePathsTried) {
     std::string text = "kept";
     EXPECT_FALSE(DumpBinSourceAsCsv(run, path, text));
     EXPECT_EQ(text, "kept");
-    EXPECT_EQ(run.useTemplate, 1);
     EXPECT_EQ(run.failure.what, "no BIN measurement file found");
     EXPECT_EQ(run.failure.subject,
               JoinPath(path, "native.bin") + " or " + JoinPath(path, "backup.bin"));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calibration/calibration_file.h"
+#include "calibration/measurement_source.h"
 #include "core/run_state.h"
 #include "platform/byte_order.h"
 #include "sourcedata/source_fixture.h"
@@ -23,15 +24,25 @@ using lutorix_test::FreshRun;
 using lutorix_test::TempFolder;
 using lutorix_test::WriteFile;
 
-constexpr int16_t kSentinel = 7;
-constexpr int kModeSentinel = 9;
+using Reader = MeasurementSource (*)(const LevelScale&, const std::string&);
 
-void FillCorrections(RunState& run, int16_t value) {
-  for (auto& key : run.measurements.levelCorrections) {
-    for (auto& row : key) {
-      for (auto& v : row) v = value;
+// Reads `path` with `reader` and hands the result to the run, as the modes
+// do; returns what was read.
+MeasurementSource ReadInto(RunState& run, Reader reader, const std::string& path) {
+  MeasurementSource read = reader(run.scale, path);
+  TakeMeasurementSource(run, read);
+  return read;
+}
+
+bool NoCorrections(const Measurements& m) {
+  for (const auto& key : m.levelCorrections) {
+    for (const auto& row : key) {
+      for (int16_t v : row) {
+        if (v != 0) return false;
+      }
     }
   }
+  return m.correctionMode == 0;
 }
 
 std::string HeaderFor(const std::string& source) {
@@ -71,11 +82,11 @@ void ExpectFixtureTables(const RunState& run) {
   EXPECT_EQ(top.Wy, FixtureValue(lutorix_test::kWhite, 15).y);
 }
 
-TEST(SourceReader, ReadsCompleteFileFromFolderAndClearsCorrectionsWithoutFile) {
+TEST(SourceReader, ReadsCompleteFileFromFolderWithoutCorrectionFile) {
   struct Case {
     const char* file;
     std::string bytes;
-    bool (*read)(RunState&, const std::string&);
+    Reader read;
     const char* id;
   };
   const Case cases[] = {{"LCD_B.dat", DatFile(15), ReadDatSource, "TOS5094"},
@@ -85,20 +96,21 @@ TEST(SourceReader, ReadsCompleteFileFromFolderAndClearsCorrectionsWithoutFile) {
     RunState run = FreshRun();
     TempFolder dir;
     WriteFile(dir / c.file, c.bytes);
-    FillCorrections(run, kSentinel);
-    run.measurements.correctionMode = kModeSentinel;
+    run.measurements.panelId = "GIVEN";
 
-    ASSERT_TRUE(c.read(run, dir.path()));
+    const MeasurementSource read = ReadInto(run, c.read, dir.path());
+    ASSERT_TRUE(read.ok);
     ExpectFixtureTables(run);
-    EXPECT_EQ(run.useTemplate, 0);
+    EXPECT_FALSE(read.useTemplate);
+    EXPECT_EQ(read.opened, dir / c.file);
     EXPECT_EQ(run.measurements.rampRowCount, 15);
     EXPECT_EQ(run.calibration->pnpId, c.id);
     EXPECT_EQ(run.calibration->headerComment, HeaderFor(dir / c.file));
     EXPECT_FALSE(run.calibration->nativeGamutText.empty());
-    // No level-correction file: the table is cleared, the mode left alone.
-    EXPECT_EQ(run.measurements.levelCorrections[0][0][0], 0);
-    EXPECT_EQ(run.measurements.levelCorrections[5][2][15], 0);
-    EXPECT_EQ(run.measurements.correctionMode, kModeSentinel);
+    // The identifier given on the command line stays with the run.
+    EXPECT_EQ(run.measurements.panelId, "GIVEN");
+    // No level-correction file: no table.
+    EXPECT_TRUE(NoCorrections(run.measurements));
   }
 }
 
@@ -106,7 +118,7 @@ TEST(SourceReader, LuminanceCurvesFollowTheSevenBitGrid) {
   RunState run = FreshRun(/*sevenBit=*/true);
   TempFolder dir;
   WriteFile(dir / "LCD_B.dat", DatFile(15));
-  ASSERT_TRUE(ReadDatSource(run, dir.path()));
+  ASSERT_TRUE(ReadInto(run, ReadDatSource, dir.path()).ok);
   ASSERT_EQ(run.measurements.lumaWhite.size(), 16u);
   EXPECT_EQ(run.measurements.lumaWhite[14].x, 118.0);
   EXPECT_EQ(run.measurements.lumaBlue[15].x, 127.0);
@@ -181,8 +193,9 @@ TEST(SourceReader, ChoosesMeasurementAndCorrectionFiles) {
     for (const auto& file : c.files) WriteFile(dir / file.first, file.second);
     const std::string given = *c.given ? dir / c.given : dir.path();
 
-    ASSERT_TRUE(c.bin ? ReadBinSource(run, given) : ReadDatSource(run, given));
-    EXPECT_EQ(run.useTemplate, 0);
+    const MeasurementSource read = ReadInto(run, c.bin ? ReadBinSource : ReadDatSource, given);
+    ASSERT_TRUE(read.ok);
+    EXPECT_FALSE(read.useTemplate);
     EXPECT_EQ(run.calibration->headerComment, HeaderFor(dir / c.source));
     EXPECT_EQ(run.measurements.correctionMode, c.mode);
     EXPECT_EQ(run.measurements.levelCorrections[0][0][0], c.mode == 1 ? 1 : 0);
@@ -195,7 +208,7 @@ TEST(SourceReader, BinFileGivenToDatReaderIsReadAsDatLayout) {
   const std::string bin = BinFile(15);
   WriteFile(dir / "x.bin", bin);
   WriteFile(dir / "LCD_C.dat", CorrectionFile(576));
-  ReadDatSource(run, dir / "x.bin");
+  ReadInto(run, ReadDatSource, dir / "x.bin");
   EXPECT_EQ(run.calibration->headerComment, HeaderFor(dir / "x.bin"));
   // The row count comes from bytes 12..15, the black triple from bytes 741..752.
   EXPECT_EQ(run.measurements.rampRowCount,
@@ -206,7 +219,7 @@ TEST(SourceReader, BinFileGivenToDatReaderIsReadAsDatLayout) {
   EXPECT_EQ(run.measurements.correctionMode, 1);
 }
 
-TEST(SourceReader, NoMeasurementFileFallsBackToTemplateAndLeavesEverything) {
+TEST(SourceReader, NoMeasurementFileFallsBackToTemplateAndGivesNothing) {
   struct Case {
     const char* name;
     bool bin;
@@ -225,16 +238,17 @@ TEST(SourceReader, NoMeasurementFileFallsBackToTemplateAndLeavesEverything) {
     WriteFile(dir / "LCD_C.dat", CorrectionFile(576));
     WriteFile(dir / "adj.bin", CorrectionFile(576));
     WriteFile(dir / "x.dat", BinFile(15));
-    FillCorrections(run, kSentinel);
     const std::string given = *c.given ? dir / c.given : dir.path();
 
-    EXPECT_TRUE(c.bin ? ReadBinSource(run, given) : ReadDatSource(run, given));
-    EXPECT_EQ(run.useTemplate, 1);
+    const MeasurementSource read = ReadInto(run, c.bin ? ReadBinSource : ReadDatSource, given);
+    EXPECT_TRUE(read.ok);
+    EXPECT_TRUE(read.useTemplate);
+    EXPECT_TRUE(read.opened.empty());
     EXPECT_TRUE(run.measurements.measWhite.empty());
     EXPECT_TRUE(run.measurements.chromaticities.empty());
     EXPECT_TRUE(run.calibration->headerComment.empty());
-    EXPECT_EQ(run.measurements.levelCorrections[0][0][0], kSentinel);
-    EXPECT_EQ(run.measurements.correctionMode, 0);
+    EXPECT_TRUE(run.calibration->pnpId.empty());
+    EXPECT_TRUE(NoCorrections(run.measurements));
   }
 }
 
@@ -253,7 +267,7 @@ TEST(SourceReader, RowCountDecidesCompletenessAndNeverReadsPastTheBlock) {
     WriteFile(dir / "LCD_B.dat", DatFile(c.count));
     WriteFile(dir / "LCD_C.dat", CorrectionFile(576));
 
-    EXPECT_EQ(ReadDatSource(run, dir.path()), c.complete);
+    EXPECT_EQ(ReadInto(run, ReadDatSource, dir.path()).ok, c.complete);
     EXPECT_EQ(run.measurements.rampRowCount, c.count);
     EXPECT_EQ(run.measurements.chromaticities.size(), c.records);
     EXPECT_EQ(run.measurements.measRed.size(), 3 * c.records);
@@ -279,10 +293,12 @@ TEST(SourceReader, TruncatedFileIsRefused) {
   RunState run = FreshRun();
   TempFolder dir;
   WriteFile(dir / "LCD_B.dat", DatFile(15).substr(0, 400));
-  EXPECT_FALSE(ReadDatSource(run, dir.path()));
+  const MeasurementSource read = ReadInto(run, ReadDatSource, dir.path());
+  EXPECT_FALSE(read.ok);
   EXPECT_EQ(run.failure.what, "truncated DAT measurement file: 400 of 753 bytes");
   EXPECT_TRUE(run.measurements.measRed.empty());
-  EXPECT_EQ(run.useTemplate, 0);
+  EXPECT_TRUE(run.calibration->headerComment.empty());
+  EXPECT_FALSE(read.useTemplate);
 }
 
 TEST(SourceReader, PanelIdentifierStopsAtNulOrFieldEnd) {
@@ -296,37 +312,36 @@ TEST(SourceReader, PanelIdentifierStopsAtNulOrFieldEnd) {
     TempFolder dir;
     WriteFile(dir / "LCD_B.dat", DatFile(15, c.first));
     WriteFile(dir / "native.bin", BinFile(15, c.first));
-    ASSERT_TRUE(ReadDatSource(run, dir.path()));
+    ASSERT_TRUE(ReadInto(run, ReadDatSource, dir.path()).ok);
     EXPECT_EQ(run.calibration->pnpId, c.second);
     run = FreshRun();
-    ASSERT_TRUE(ReadBinSource(run, dir.path()));
+    ASSERT_TRUE(ReadInto(run, ReadBinSource, dir.path()).ok);
     EXPECT_EQ(run.calibration->pnpId, c.second);
   }
 }
 
 // The correction file's sizes: which rows and values are taken from the file
-// (the fixture values 1, 2, 3, ... in file order), whether the rest is cleared
-// or kept, and the mode that results.
+// (the fixture values 1, 2, 3, ... in file order; the rest are 0), and the
+// mode that results.
 TEST(SourceReader, LevelCorrectionFileSizes) {
   struct Case {
     bool bin;
     std::size_t size;
     int rows;
     int perRow;
-    bool cleared;
     int mode;
   };
   const Case cases[] = {
-      {false, 576, 18, 16, false, 1},
-      {false, 540, 18, 15, true, 0},
-      {false, 288, 0, 0, false, kModeSentinel},  // half tables only in adj.bin
-      {false, 270, 0, 0, false, kModeSentinel},
-      {false, 100, 0, 0, false, kModeSentinel},
-      {true, 576, 18, 16, false, 1},
-      {true, 540, 18, 15, true, 0},
-      {true, 288, 9, 16, false, 1},
-      {true, 270, 9, 15, true, 0},
-      {true, 600, 0, 0, false, kModeSentinel},
+      {false, 576, 18, 16, 1},
+      {false, 540, 18, 15, 0},
+      {false, 288, 0, 0, 0},  // half tables only in adj.bin
+      {false, 270, 0, 0, 0},
+      {false, 100, 0, 0, 0},
+      {true, 576, 18, 16, 1},
+      {true, 540, 18, 15, 0},
+      {true, 288, 9, 16, 1},
+      {true, 270, 9, 15, 0},
+      {true, 600, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.bin ? "adj.bin " : "LCD_C.dat ") + std::to_string(c.size));
@@ -334,16 +349,12 @@ TEST(SourceReader, LevelCorrectionFileSizes) {
     TempFolder dir;
     WriteFile(dir / (c.bin ? "native.bin" : "LCD_B.dat"), c.bin ? BinFile(15) : DatFile(15));
     WriteFile(dir / (c.bin ? "adj.bin" : "LCD_C.dat"), CorrectionFile(c.size));
-    FillCorrections(run, kSentinel);
-    run.measurements.correctionMode = kModeSentinel;
 
-    ASSERT_TRUE(c.bin ? ReadBinSource(run, dir.path()) : ReadDatSource(run, dir.path()));
+    ASSERT_TRUE(ReadInto(run, c.bin ? ReadBinSource : ReadDatSource, dir.path()).ok);
     EXPECT_EQ(run.measurements.correctionMode, c.mode);
     for (int row = 0; row < 18; ++row) {
       for (int v = 0; v < 16; ++v) {
-        const int expected = row < c.rows && v < c.perRow ? row * c.perRow + v + 1
-                             : c.cleared                  ? 0
-                                                          : kSentinel;
+        const int expected = row < c.rows && v < c.perRow ? row * c.perRow + v + 1 : 0;
         ASSERT_EQ(run.measurements.levelCorrections[row / 3][row % 3][v], expected)
             << "row " << row << " value " << v;
       }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calibration/calibration_file.h"
+#include "calibration/measurement_source.h"
 #include "core/run_state.h"
 #include "platform/byte_order.h"
 #include "sourcedata/source_fixture.h"
@@ -62,7 +63,7 @@ struct LayoutCase {
   const char* name;
   bool (*write)(RunState&, std::string);
   bool (*writeCorrections)(RunState&, std::string);
-  bool (*read)(RunState&, const std::string&);
+  MeasurementSource (*read)(const LevelScale&, const std::string&);
   const char* correctionName;
   std::size_t size;
   std::size_t block, magic, panelId, rowCount, checksum;
@@ -91,7 +92,7 @@ TEST(SourceWriter, MeasurementsSurviveWriteAndReadBack) {
     ASSERT_TRUE(layout.writeCorrections(run, dir / layout.name));
 
     run = FreshRun();
-    ASSERT_TRUE(layout.read(run, dir / layout.name));
+    ASSERT_TRUE(TakeMeasurementSource(run, layout.read(run.scale, dir / layout.name)));
     const std::vector<double>* read[4] = {&run.measurements.measWhite, &run.measurements.measRed,
                                           &run.measurements.measGreen, &run.measurements.measBlue};
     for (int t = 0; t < 4; ++t) {
