@@ -76,7 +76,7 @@ bool CGammaCalculator::CalculateCorrectedRamps() {
     for (const auto& [key, t] : byKey) {
       if (key < 0 || key > kRec709Key) continue;
       for (int c = 0; c < 3; ++c) {
-        Curve& curve = run.controlCurves[CurveTypeFor(c, key)];
+        Curve& curve = controlCurves[CurveTypeFor(c, key)];
         if (j >= curve.size()) continue;
         if (key != kRec709Key) {
           curve[j].y = t[c] * curve[j].y;

@@ -89,8 +89,8 @@ void ApplyLevelCorrections(Curve& curve, const CorrectionBlock& block, int chann
 
 bool CGammaCalculator::GetControlCurve(int type, Curve& out) const {
   out.clear();
-  if (!IsCurveType(type) || std::size_t(type) >= run.controlCurves.size()) return false;
-  out = run.controlCurves[type];
+  if (!IsCurveType(type) || std::size_t(type) >= controlCurves.size()) return false;
+  out = controlCurves[type];
   return true;
 }
 
@@ -152,13 +152,13 @@ bool CGammaCalculator::CalculateBasicRamps() {
     if (j >= kLevelCount) break;
     for (int c = 0; c < 3; ++c) {
       for (int key = 0; key < 3; ++key) {
-        Curve& curve = run.controlCurves[CurveTypeFor(c, key)];
+        Curve& curve = controlCurves[CurveTypeFor(c, key)];
         if (j >= curve.size()) continue;
         const double y = curve[j].y;
         curve[j].y =
             (run.measurements.levelCorrections[key][c][k] / 1000.0) * y + y * triples[key][c];
       }
-      Curve& rec709 = run.controlCurves[CurveTypeFor(c, kRec709Key)];
+      Curve& rec709 = controlCurves[CurveTypeFor(c, kRec709Key)];
       if (j >= rec709.size() || j >= run.reference().gamma22Grid.size()) continue;
       const double g = run.reference().gamma22Grid[j].y;
       rec709[j].y = (run.measurements.levelCorrections[1][c][k] / 1000.0) * g + g * triples[1][c];

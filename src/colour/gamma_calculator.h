@@ -4,15 +4,17 @@
 //
 // Curve type t names a ramp: t = key + 6 * channel for white-point keys 0..5
 // (channel 0 red, 1 green, 2 blue) and t = 18 + channel for key 6. Each ramp
-// starts as a 16-knot control curve in the run's controlCurves[t] (knot j at
-// drive level scale.grid[j]); the computations adjust knots 1..15 in place and
-// sample a natural cubic spline through them at every drive level.
+// starts as a 16-knot control curve, the run's controlCurves[t] (knot j at
+// drive level scale.grid[j]); the calculator takes its own copy of them, adjusts
+// knots 1..15 of the copy and samples a natural cubic spline through them at
+// every drive level. The run's control curves are left as they were.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/run_state.h"
 
@@ -46,12 +48,14 @@ void ApplyLevelCorrections(Curve& curve, const CorrectionBlock& block, int chann
 
 class CGammaCalculator {
  public:
-  // A computation on the measurements, control curves and level tables of
-  // `run`, delivering its ramps to the run's calibration object.
-  explicit CGammaCalculator(RunState& state) : run(state) {}
+  // A computation on the measurements and level tables of `run`, starting
+  // from a copy of its control curves, delivering its ramps to the run's
+  // calibration object.
+  explicit CGammaCalculator(RunState& state) : run(state), controlCurves(state.controlCurves) {}
 
-  // Clears `out` and copies run.controlCurves[type] into it; false (out empty)
-  // when type is not a curve type.
+  // Clears `out` and copies the calculator's control curve of `type` (as the
+  // computation has adjusted it so far) into it; false (out empty) when type
+  // is not a curve type.
   bool GetControlCurve(int type, Curve& out) const;
 
   // Hands the ramp of `type` to the run's calibration object. True for every curve
@@ -105,6 +109,8 @@ class CGammaCalculator {
 
  private:
   RunState& run;
+  // The control curves this computation adjusts (index = curve type).
+  std::vector<Curve> controlCurves;
   bool BuildLevelMatrices();
   bool DeliverRamp(int type, const Curve& ramp);
 };

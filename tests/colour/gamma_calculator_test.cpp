@@ -201,9 +201,20 @@ TEST(BasicRamps, BalancesKeysZeroToTwoAndLeavesThreeToFiveStraight) {
   }
   // Each knot j carries the encoded, normalised factor of its level.
   const auto& triples = run.levelBalance.at(6);
-  EXPECT_EQ(run.controlCurves[CurveTypeFor(2, 0)][7].y, 0.0 + 257.0 * 119 * triples[0][2]);
-  EXPECT_EQ(run.controlCurves[CurveTypeFor(1, 6)][7].y,
-            0.0 + run.reference().gamma22Grid[7].y * triples[1][1]);
+  Curve blue, green;
+  ASSERT_TRUE(calculator.GetControlCurve(CurveTypeFor(2, 0), blue));
+  ASSERT_TRUE(calculator.GetControlCurve(CurveTypeFor(1, 6), green));
+  EXPECT_EQ(blue[7].y, 0.0 + 257.0 * 119 * triples[0][2]);
+  EXPECT_EQ(green[7].y, 0.0 + run.reference().gamma22Grid[7].y * triples[1][1]);
+  // The run's own control curves are the computation's input, left as they were.
+  const RunState fresh;
+  ASSERT_EQ(run.controlCurves.size(), fresh.controlCurves.size());
+  for (std::size_t t = 0; t < run.controlCurves.size(); ++t) {
+    ASSERT_EQ(run.controlCurves[t].size(), fresh.controlCurves[t].size());
+    for (std::size_t k = 0; k < run.controlCurves[t].size(); ++k) {
+      EXPECT_EQ(run.controlCurves[t][k].y, fresh.controlCurves[t][k].y) << t << " " << k;
+    }
+  }
 }
 
 TEST(BasicRamps, CorrectionsRaiseKnotsRelativeToTheirStart) {
@@ -219,8 +230,11 @@ TEST(BasicRamps, CorrectionsRaiseKnotsRelativeToTheirStart) {
     ScopedRecorder recorder(run);
     CGammaCalculator calculator(run);
     ASSERT_TRUE(calculator.CalculateBasicRamps());
-    out[0] = run.controlCurves[CurveTypeFor(1, 0)][5].y;
-    out[1] = run.controlCurves[CurveTypeFor(2, 6)][5].y;
+    Curve curve;
+    ASSERT_TRUE(calculator.GetControlCurve(CurveTypeFor(1, 0), curve));
+    out[0] = curve[5].y;
+    ASSERT_TRUE(calculator.GetControlCurve(CurveTypeFor(2, 6), curve));
+    out[1] = curve[5].y;
   }
   // The correction adds 1 % of the knot's starting value, whatever the factor.
   constexpr double kTolerance = 1e-9;
