@@ -41,19 +41,21 @@ BENCHMARK(BM_WriteIniFromImage)->Unit(benchmark::kMillisecond);
 
 void BM_WriteCtDatImage(benchmark::State& state) {
   lutorix::RunState run = lutorix_bench::ComputeExamplePanel();
-  run.calibration->CopyImage(run.ctDatImage);
+  lutorix::CtDatImage image{};
+  run.calibration->CopyImage(image.data());
   const std::string path = lutorix_bench::ScratchPath("CT.dat");
   for (auto _ : state) {
-    if (!lutorix::WriteCtDatImage(run, path)) state.SkipWithError("cannot write CT.dat");
+    if (!lutorix::WriteCtDatImage(run, image, path)) state.SkipWithError("cannot write CT.dat");
   }
 }
 BENCHMARK(BM_WriteCtDatImage)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadCtDatInput(benchmark::State& state) {
   lutorix::RunState run = lutorix_bench::ComputeExamplePanel();
-  run.calibration->CopyImage(run.ctDatImage);
+  lutorix::CtDatImage image{};
+  run.calibration->CopyImage(image.data());
   const std::string path = lutorix_bench::ScratchPath("read_CT.dat");
-  if (!lutorix::WriteCtDatImage(run, path)) state.SkipWithError("cannot write CT.dat");
+  if (!lutorix::WriteCtDatImage(run, image, path)) state.SkipWithError("cannot write CT.dat");
   for (auto _ : state) {
     if (!lutorix::ReadCtDatInput(run, path)) state.SkipWithError("cannot read CT.dat");
   }

@@ -200,17 +200,28 @@ bool CCalibrationFile::CopyImage(uint8_t* destination) {
   return true;
 }
 
-bool WriteCtDatBeside(RunState& run, const std::string& path) {
+namespace {
+
+// WriteCtDatBeside, the image written left in `image`.
+bool WriteImageBeside(RunState& run, const std::string& path, CtDatImage& image) {
   const std::string target = CompanionPath(path, "CT.dat");
   if (!run.calibration) return run.Fail("no calibration to write", target);
-  run.calibration->CopyImage(run.ctDatImage);
-  return WriteCtDatImage(run, target);
+  run.calibration->CopyImage(image.data());
+  return WriteCtDatImage(run, image, target);
+}
+
+}  // namespace
+
+bool WriteCtDatBeside(RunState& run, const std::string& path) {
+  CtDatImage image{};
+  return WriteImageBeside(run, path, image);
 }
 
 bool WriteCtDatAndIniBeside(RunState& run, const std::string& path) {
   WriteTogether pair;
-  if (!WriteCtDatBeside(run, path)) return false;
-  if (!run.calibration->WriteIniFromImage(run.ctDatImage, CompanionPath(path, "gm_1.ini"))) {
+  CtDatImage image{};
+  if (!WriteImageBeside(run, path, image)) return false;
+  if (!run.calibration->WriteIniFromImage(image.data(), CompanionPath(path, "gm_1.ini"))) {
     run.failure = run.calibration->failure;
     return false;
   }

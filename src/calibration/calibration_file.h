@@ -128,9 +128,8 @@ class KavexCalibrationFile : public CCalibrationFile {
 // folder `path` otherwise.
 std::string IniTargetOf(const std::string& path);
 
-// Copies the run's calibration object's image to the run's ctDatImage and
-// writes it as CT.dat in the folder of `path`. False when the file could not
-// be written.
+// Copies the run's calibration object's image and writes it as CT.dat in the
+// folder of `path`. False when the file could not be written.
 bool WriteCtDatBeside(RunState& run, const std::string& path);
 
 // WriteCtDatBeside, then gm_1.ini printed from that image beside it, as a

@@ -15,25 +15,31 @@ static_assert(kHeaderSize == kHeaderNativeGamut + 8 * 4, "header ends after the 
 static_assert(kProfileRecordSize == kRecordBlue + kRampBytes, "record ends after the Blue ramp");
 static_assert(RecordOffset(kProfileRecordCount) == kCtDatImageSize, "eight records fill the image");
 
-bool WriteCtDatImage(RunState& run, const std::string& path) {
-  if (!ReplaceFile(path, run.ctDatImage, kCtDatImageSize))
+bool WriteCtDatImage(RunState& run, const CtDatImage& image, const std::string& path) {
+  if (!ReplaceFile(path, image.data(), kCtDatImageSize))
     return run.Fail(WithFileError("cannot write CT.dat"), path);
   return true;
 }
 
-bool ReadCtDatInput(RunState& run, const std::string& path) {
-  if (ExceedsPathLimit(path)) return run.Fail("path too long", path);
-  if (!PathExists(path)) return run.Fail("cannot find CT.dat file", path);
-  if (!IsRegularFile(path)) return run.Fail("CT.dat input is not a regular file", path);
+std::optional<CtDatImage> ReadCtDatInput(RunState& run, const std::string& path) {
+  const auto fail = [&run, &path](const std::string& what) {
+    run.Fail(what, path);
+    return std::nullopt;
+  };
+  if (ExceedsPathLimit(path)) return fail("path too long");
+  if (!PathExists(path)) return fail("cannot find CT.dat file");
+  if (!IsRegularFile(path)) return fail("CT.dat input is not a regular file");
   // One byte more than an image, so that a longer file is told apart.
   std::vector<uint8_t> bytes;
-  if (!ReadFilePrefix(path, kCtDatImageSize + 1, &bytes))
-    return run.Fail(WithFileError("cannot read CT.dat file"), path);
-  if (bytes.size() != kCtDatImageSize) {
-    return run.Fail("CT.dat file is not " + std::to_string(kCtDatImageSize) + " bytes long", path);
+  if (!ReadFilePrefix(path, kCtDatImageSize + 1, &bytes)) {
+    return fail(WithFileError("cannot read CT.dat file"));
   }
-  std::memcpy(run.ctDatInput, bytes.data(), kCtDatImageSize);
-  return true;
+  if (bytes.size() != kCtDatImageSize) {
+    return fail("CT.dat file is not " + std::to_string(kCtDatImageSize) + " bytes long");
+  }
+  CtDatImage image;
+  std::memcpy(image.data(), bytes.data(), kCtDatImageSize);
+  return image;
 }
 
 bool CheckImageForIni(RunState& run, const uint8_t* image, const std::string& path) {

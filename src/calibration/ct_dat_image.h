@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/run_state.h"
@@ -79,15 +80,15 @@ constexpr std::size_t CoefficientOffset(int k, int c) {
   return kRecordA + 4 * static_cast<std::size_t>(3 * k + c);
 }
 
-// Writes the run's ctDatImage (18342 bytes) to `path` through the write-beside-
-// and-rename helper. False when the file cannot be created or completely written.
-bool WriteCtDatImage(RunState& run, const std::string& path);
+// Writes `image` (18342 bytes) to `path` through the write-beside-and-rename
+// helper. False (the run's failure set) when the file cannot be created or
+// completely written.
+bool WriteCtDatImage(RunState& run, const CtDatImage& image, const std::string& path);
 
-// Reads a CT.dat file whole into the run's ctDatInput. False (ctDatInput
-// unchanged, the run's failure set) when the path is too long for the platform, names no file,
-// names something other than a regular file, cannot be read, or the file is
-// not exactly 18342 bytes long.
-bool ReadCtDatInput(RunState& run, const std::string& path);
+// Reads a CT.dat file whole. None (the run's failure set) when the path is
+// too long for the platform, names no file, names something other than a
+// regular file, cannot be read, or the file is not exactly 18342 bytes long.
+std::optional<CtDatImage> ReadCtDatInput(RunState& run, const std::string& path);
 
 // False (with the run's failure naming `path`) when `image` holds what no calibration
 // holds and gm_1.ini cannot carry: a panel identifier with a control

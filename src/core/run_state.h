@@ -1,8 +1,8 @@
 // The working data of one calibration run: the level scale in force, the
-// measurements the readers fill (tables and level corrections), the control
-// curves and level tables the computations adjust, the two CT.dat images and
-// the failure of the step that failed. Each run owns one; nothing is shared
-// between runs but constant data.
+// measurements the readers returned (tables and level corrections), the
+// control curves the computations start from, the level tables they fill,
+// the calibration object and the failure of the step that failed. Each run
+// owns one; nothing is shared between runs but constant data.
 #pragma once
 
 #include <array>
@@ -43,10 +43,6 @@ struct RunState {
   std::map<int, std::array<ColorTriple, 3>> levelBalance;
   std::map<int, std::map<int, ColorTriple>> levelBalanceByKey;
   Curve sampledCurve;
-
-  // The two CT.dat images: the one written and the one read.
-  uint8_t ctDatImage[kCtDatImageSize]{};
-  uint8_t ctDatInput[kCtDatImageSize]{};
 
   // The run's calibration object, which the modes and computations fill;
   // null when there is none.

@@ -52,8 +52,9 @@ int RunIniToCtDat(ProgramRun& run) {
   const std::string& ini = run.arguments[2];
   const std::string ctDat = CompanionPath(ini, "CT.dat");
   if (int code = RefuseOutputsOverInputs(run, {ini}, {ctDat})) return code;
-  if (!ReadIniIntoCtImage(run, ini)) return ReportFailure(run, kExitInput);
-  return WriteCtDatImage(run, ctDat) ? kExitSuccess : ReportFailure(run, kExitOutput);
+  const std::optional<CtDatImage> image = ReadIniIntoCtImage(run, ini);
+  if (!image) return ReportFailure(run, kExitInput);
+  return WriteCtDatImage(run, *image, ctDat) ? kExitSuccess : ReportFailure(run, kExitOutput);
 }
 
 int RunBinToCsv(ProgramRun& run) {
@@ -77,10 +78,9 @@ int RunCtDatToIni(ProgramRun& run) {
   const std::string& out = run.arguments[3];
   if (int code = RefuseOutputsOverInputs(run, {ctdat}, {out.empty() ? "gm_1.ini" : out})) return code;
   if (!run.calibration->FileExists(ctdat)) return FailWith(run, kExitInput, "CT.dat file not found", ctdat);
-  if (!ReadCtDatInput(run, ctdat) || !CheckImageForIni(run, run.ctDatInput, ctdat)) {
-    return ReportFailure(run, kExitInput);
-  }
-  return run.calibration->WriteIniFromImage(run.ctDatInput, out)
+  const std::optional<CtDatImage> image = ReadCtDatInput(run, ctdat);
+  if (!image || !CheckImageForIni(run, image->data(), ctdat)) return ReportFailure(run, kExitInput);
+  return run.calibration->WriteIniFromImage(image->data(), out)
              ? kExitSuccess
              : ReportCalibrationFailure(run, kExitOutput);
 }

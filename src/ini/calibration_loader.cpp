@@ -1,6 +1,5 @@
 #include "ini/calibration_loader.h"
 
-#include <cstring>
 #include <vector>
 
 #include "ini/ini_file.h"
@@ -28,14 +27,14 @@ bool LoadCalibration(RunState& run, const std::string& path, Calibration* out) {
     if (PathExists(path) && IsRegularFile(path) && FileSizeOf(path) != int64_t{kCtDatImageSize}) {
       return run.Fail("neither a CT.dat file nor a calibration INI name", path);
     }
-    if (!ReadCtDatInput(run, path)) return false;
-    *out = CalibrationFromImage(run.ctDatInput);
+    const std::optional<CtDatImage> image = ReadCtDatInput(run, path);
+    if (!image) return false;
+    *out = CalibrationFromImage(image->data());
     return true;
   }
-  // The INI reader fills only what the file names; start from a clean image.
-  std::memset(run.ctDatImage, 0, kCtDatImageSize);
-  if (!ReadIniIntoCtImage(run, path)) return false;
-  *out = CalibrationFromImage(run.ctDatImage);
+  const std::optional<CtDatImage> image = ReadIniIntoCtImage(run, path);
+  if (!image) return false;
+  *out = CalibrationFromImage(image->data());
   return true;
 }
 

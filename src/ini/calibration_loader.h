@@ -13,7 +13,6 @@ namespace lutorix {
 // other file is read as a calibration INI, which must carry one of the
 // calibration INI names (gm_1.ini ..); a file that is neither fails as a
 // CT.dat. False, with the failure recorded, when it cannot be read.
-// Uses run.ctDatInput or run.ctDatImage as working space.
 bool LoadCalibration(RunState& run, const std::string& path, Calibration* out);
 
 }  // namespace lutorix

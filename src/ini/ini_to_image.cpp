@@ -185,26 +185,30 @@ void ReadProfile(CIniFile& ini, const std::string& name, uint8_t* record) {
 
 }  // namespace
 
-bool ReadIniIntoCtImage(RunState& run, std::string path) {
+std::optional<CtDatImage> ReadIniIntoCtImage(RunState& run, std::string path) {
+  const auto fail = [&run, &path](const std::string& what) {
+    run.Fail(what, path);
+    return std::nullopt;
+  };
   const std::unique_ptr<CIniFile> ini = OpenProfileIni(path);
-  if (!ini) return run.Fail("not a calibration INI file name", path);
+  if (!ini) return fail("not a calibration INI file name");
   const int64_t size = FileSizeOf(path);
-  if (size < 0) return run.Fail(WithFileError("cannot read INI file"), path);
+  if (size < 0) return fail(WithFileError("cannot read INI file"));
   if (size > kMaxIniFileSize) {
-    return run.Fail("INI file too large (" + std::to_string(size) + " bytes, at most " +
-                    std::to_string(kMaxIniFileSize) + ")",
-                path);
+    return fail("INI file too large (" + std::to_string(size) + " bytes, at most " +
+                std::to_string(kMaxIniFileSize) + ")");
   }
   // Some 6,200 keys, all from one version of the file.
   const profile::HeldProfile held(path);
-  ReadHeader(*ini, run.ctDatImage);
+  CtDatImage image{};
+  ReadHeader(*ini, image.data());
   std::vector<std::string> names;
   ini->GetSection("ColorProfileTypes", names);
   // Records exist for eight profiles; further names are ignored.
   for (std::size_t p = 0; p < names.size() && p < kProfileRecordCount; ++p) {
-    ReadProfile(*ini, names[p], run.ctDatImage + RecordOffset(p));
+    ReadProfile(*ini, names[p], image.data() + RecordOffset(p));
   }
-  return true;
+  return image;
 }
 
 }  // namespace lutorix

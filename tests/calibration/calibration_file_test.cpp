@@ -305,7 +305,6 @@ TEST(CalibrationFile, WriteCtDatBesideThePath) {
   run.calibration->SetDisplay("VAR508O");
   TempFolder dir;
   ASSERT_TRUE(WriteCtDatBeside(run, dir / "result"));
-  EXPECT_EQ(std::memcmp(run.ctDatImage, run.calibration->image.data(), kCtDatImageSize), 0);
   const std::string bytes = ReadFile(dir / "CT.dat");
   ASSERT_EQ(bytes.size(), kCtDatImageSize);
   EXPECT_EQ(std::memcmp(bytes.data(), run.calibration->image.data(), kCtDatImageSize), 0);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "core/run_state.h"
 #include "platform/paths.h"
@@ -75,32 +76,35 @@ TEST(CtDatLayout, OffsetsFollowEachOtherToTheFixedSizes) {
 
 TEST(CtDatFile, WritesAndReadsTheWholeImage) {
   RunState run;
-  for (std::size_t i = 0; i < kCtDatImageSize; ++i) run.ctDatImage[i] = static_cast<uint8_t>(i * 7);
+  CtDatImage image;
+  for (std::size_t i = 0; i < kCtDatImageSize; ++i) image[i] = static_cast<uint8_t>(i * 7);
   TempFolder dir;
   WriteFile(dir / "CT.dat", "an older, shorter file");
-  ASSERT_TRUE(WriteCtDatImage(run, dir / "CT.dat"));
+  ASSERT_TRUE(WriteCtDatImage(run, image, dir / "CT.dat"));
   const std::string bytes = ReadFile(dir / "CT.dat");
   ASSERT_EQ(bytes.size(), kCtDatImageSize);
-  EXPECT_EQ(std::memcmp(bytes.data(), run.ctDatImage, kCtDatImageSize), 0);
+  EXPECT_EQ(std::memcmp(bytes.data(), image.data(), kCtDatImageSize), 0);
 
-  ASSERT_TRUE(ReadCtDatInput(run, dir / "CT.dat"));
-  EXPECT_EQ(std::memcmp(run.ctDatInput, run.ctDatImage, kCtDatImageSize), 0);
+  const std::optional<CtDatImage> read = ReadCtDatInput(run, dir / "CT.dat");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, image);
 }
 
 TEST(CtDatFile, FailedWriteReportsAndLeavesFilesAlone) {
   RunState run;
+  const CtDatImage image{};
   TempFolder dir;
-  EXPECT_FALSE(WriteCtDatImage(run, JoinPath(dir / "missing", "CT.dat")));
+  EXPECT_FALSE(WriteCtDatImage(run, image, JoinPath(dir / "missing", "CT.dat")));
   EXPECT_EQ(run.failure.what.rfind("cannot write CT.dat (", 0), 0u) << run.failure.what;
   EXPECT_EQ(run.failure.subject, JoinPath(dir / "missing", "CT.dat"));
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 
   std::filesystem::create_directory(dir / "CT.dat");
-  EXPECT_FALSE(WriteCtDatImage(run, dir / "CT.dat"));
+  EXPECT_FALSE(WriteCtDatImage(run, image, dir / "CT.dat"));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "CT.dat"));
 
   WriteFile(dir / "plain", "keep me");
-  EXPECT_FALSE(WriteCtDatImage(run, JoinPath(dir / "plain", "CT.dat")));
+  EXPECT_FALSE(WriteCtDatImage(run, image, JoinPath(dir / "plain", "CT.dat")));
   EXPECT_EQ(ReadFile(dir / "plain"), "keep me");
 
   // Nothing half-written is left behind.
@@ -112,8 +116,7 @@ TEST(CtDatFile, FailedWriteReportsAndLeavesFilesAlone) {
   EXPECT_EQ(entries, 2);
 }
 
-// A file that is not a whole image is refused and run.ctDatInput keeps what it
-// held.
+// A file that is not a whole image is refused: no image, the failure named.
 TEST(CtDatFile, ReadRefusesAnythingButAnImage) {
   RunState run;
   TempFolder dir;
@@ -121,7 +124,6 @@ TEST(CtDatFile, ReadRefusesAnythingButAnImage) {
   WriteFile(dir / "long.dat", std::string(kCtDatImageSize + 1, '\x22'));
   WriteFile(dir / "empty.dat", "");
   std::filesystem::create_directory(dir / "folder.dat");
-  std::memset(run.ctDatInput, 0x5a, kCtDatImageSize);
 
   const struct {
     std::string path;
@@ -138,9 +140,6 @@ TEST(CtDatFile, ReadRefusesAnythingButAnImage) {
     EXPECT_FALSE(ReadCtDatInput(run, c.path)) << c.path;
     EXPECT_EQ(run.failure.what, c.what) << c.path;
     EXPECT_EQ(run.failure.subject, c.path);
-    for (std::size_t i = 0; i < kCtDatImageSize; ++i) {
-      ASSERT_EQ(run.ctDatInput[i], 0x5a) << c.path << " byte " << i;
-    }
   }
 }
 

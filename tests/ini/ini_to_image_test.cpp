@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,16 @@ class IniToImageTest : public ::testing::Test {
   // Writes gm_1.ini (LF text, CR LF on disk) and reads it into the image.
   bool Read(const std::string& lfText) {
     WriteFile(path_, ToCrLf(lfText));
-    return ReadIniIntoCtImage(run, path_);
+    return ReadBack();
+  }
+  // Reads gm_1.ini as it is on disk into image_.
+  bool ReadBack() {
+    const std::optional<CtDatImage> read = ReadIniIntoCtImage(run, path_);
+    if (read) image_ = *read;
+    return read.has_value();
   }
   // Profile record p of the image read, and fields of it.
-  const uint8_t* Record(std::size_t p) const { return run.ctDatImage + RecordOffset(p); }
+  const uint8_t* Record(std::size_t p) const { return image_.data() + RecordOffset(p); }
   uint16_t RampEntry(std::size_t p, int channel, std::size_t j) const {
     return LoadLE16(Record(p) + RampOffset(channel) + 2 * j);
   }
@@ -52,6 +59,7 @@ class IniToImageTest : public ::testing::Test {
   }
 
   RunState run;
+  CtDatImage image_{};
   TempFolder folder_;
   const std::string path_ = folder_ / "gm_1.ini";
 };
@@ -65,16 +73,15 @@ TEST_F(IniToImageTest, RefusesUnknownNamesAndMissingFiles) {
   // The system's reason follows in brackets, worded by the system.
   EXPECT_EQ(run.failure.what.rfind("cannot read INI file (", 0), 0u) << run.failure.what;
   EXPECT_EQ(run.failure.subject, path_);
-  EXPECT_TRUE(AllZero(run.ctDatImage, kCtDatImageSize));
 }
 
 TEST_F(IniToImageTest, EmptyFileGivesHeaderDefaultsAndNoRecords) {
   ASSERT_TRUE(Read(""));
-  EXPECT_EQ(Text(run.ctDatImage + kHeaderPnpId, kPnpIdSize), Padded("AUO12EF", kPnpIdSize));
-  EXPECT_EQ(LoadLEInt32(run.ctDatImage + kHeaderVariant), 0);
+  EXPECT_EQ(Text(image_.data() + kHeaderPnpId, kPnpIdSize), Padded("AUO12EF", kPnpIdSize));
+  EXPECT_EQ(LoadLEInt32(image_.data() + kHeaderVariant), 0);
   const float gamut[8] = {0.6645f, 0.3196f, 0.2274f, 0.6690f, 0.1426f, 0.0706f, 0.3202f, 0.3313f};
   for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(LoadLEFloat32(run.ctDatImage + kHeaderNativeGamut + 4 * i), gamut[i]) << i;
+    EXPECT_EQ(LoadLEFloat32(image_.data() + kHeaderNativeGamut + 4 * i), gamut[i]) << i;
   }
   EXPECT_TRUE(AllZero(Record(0), kProfileRecordSize * kProfileRecordCount));
 }
@@ -122,9 +129,9 @@ TEST_F(IniToImageTest, ReadsTheProgramsOwnLayout) {
       "gama_A0= 12abc\nType= 2\n\n"
       "[GammaRamp_sRGB Cool]\n" +
       ramps + "\n\n\n"));
-  EXPECT_EQ(Text(run.ctDatImage, kPnpIdSize), Padded("VAR508O", kPnpIdSize));
-  EXPECT_EQ(LoadLEFloat32(run.ctDatImage + kHeaderNativeGamut), 0.6476f);
-  EXPECT_EQ(LoadLEFloat32(run.ctDatImage + kHeaderNativeGamut + 28), 0.3290f);
+  EXPECT_EQ(Text(image_.data(), kPnpIdSize), Padded("VAR508O", kPnpIdSize));
+  EXPECT_EQ(LoadLEFloat32(image_.data() + kHeaderNativeGamut), 0.6476f);
+  EXPECT_EQ(LoadLEFloat32(image_.data() + kHeaderNativeGamut + 28), 0.3290f);
   EXPECT_EQ(Text(Record(1), 10), Padded("sRGB Cool", 10));
   // Key Gx is row x, column G.
   const double matrix[3][3] = {{0.11, 0.21, 0.31}, {0.12, 0.22, 0.32}, {0.13, 0.23, 0.33}};
@@ -164,9 +171,9 @@ TEST_F(IniToImageTest, LongTextsAreCutToTheirFields) {
   const std::string pnpId(60, 'I');
   const std::string name(300, 'N');
   ASSERT_TRUE(Read("[Display]\nPNPID=" + pnpId + "\n[ColorProfileTypes]\nType[0]=" + name + "\n"));
-  EXPECT_EQ(Text(run.ctDatImage, kPnpIdSize), std::string(50, 'I'));
-  EXPECT_EQ(LoadLEInt32(run.ctDatImage + kHeaderVariant), 0);
-  EXPECT_EQ(LoadLEFloat32(run.ctDatImage + kHeaderNativeGamut), 0.6645f);
+  EXPECT_EQ(Text(image_.data(), kPnpIdSize), std::string(50, 'I'));
+  EXPECT_EQ(LoadLEInt32(image_.data() + kHeaderVariant), 0);
+  EXPECT_EQ(LoadLEFloat32(image_.data() + kHeaderNativeGamut), 0.6645f);
   EXPECT_EQ(Text(Record(0), 2 * kNameSize), std::string(2 * kNameSize, 'N'));
   EXPECT_EQ(Int32At(0, kRecordSrc), 2);
 }
@@ -200,9 +207,9 @@ TEST_F(IniToImageTest, RampValuesKeepTheirLow16Bits) {
 
 TEST_F(IniToImageTest, ChangedFileIsSeenByTheNextRead) {
   ASSERT_TRUE(Read("[Display]\nPNPID=AAAAAAA\n"));
-  EXPECT_EQ(Text(run.ctDatImage, 7), "AAAAAAA");
+  EXPECT_EQ(Text(image_.data(), 7), "AAAAAAA");
   ASSERT_TRUE(Read("[Display]\nPNPID=BBBBBBB\n"));
-  EXPECT_EQ(Text(run.ctDatImage, 7), "BBBBBBB");
+  EXPECT_EQ(Text(image_.data(), 7), "BBBBBBB");
 }
 
 TEST_F(IniToImageTest, RoundTripThroughTheImageWriter) {
@@ -219,11 +226,11 @@ TEST_F(IniToImageTest, RoundTripThroughTheImageWriter) {
     }
   }
   ASSERT_TRUE(calibration.WriteIniFromImage(image, path_));
-  ASSERT_TRUE(ReadIniIntoCtImage(run, path_));
-  EXPECT_EQ(Text(run.ctDatImage, kPnpIdSize), Text(image, kPnpIdSize));
-  EXPECT_EQ(LoadLEInt32(run.ctDatImage + kHeaderVariant), 0);
+  ASSERT_TRUE(ReadBack());
+  EXPECT_EQ(Text(image_.data(), kPnpIdSize), Text(image, kPnpIdSize));
+  EXPECT_EQ(LoadLEInt32(image_.data() + kHeaderVariant), 0);
   for (int i = 0; i < 8; ++i) {
-    EXPECT_NEAR(LoadLEFloat32(run.ctDatImage + kHeaderNativeGamut + 4 * i), 0.1f * (i + 1), 5e-5);
+    EXPECT_NEAR(LoadLEFloat32(image_.data() + kHeaderNativeGamut + 4 * i), 0.1f * (i + 1), 5e-5);
   }
   for (std::size_t p = 0; p < kProfileRecordCount; ++p) {
     const uint8_t* written = image + RecordOffset(p);

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -170,13 +171,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<lutorix::CalibratedProfile> profiles;
-  lutorix::CtDatImage image{};
-  if (!lutorix::ReadCtDatInput(run, argv[2])) {
+  const std::optional<lutorix::CtDatImage> image = lutorix::ReadCtDatInput(run, argv[2]);
+  if (!image) {
     std::fprintf(stderr, "refine_evaluate: cannot read the calibration: %s\n", argv[2]);
     return 2;
   }
-  std::copy(run.ctDatInput, run.ctDatInput + lutorix::kCtDatImageSize, image.begin());
-  if (!lutorix::ProfilesFromImage(run, image, argv[2], &profiles)) {
+  if (!lutorix::ProfilesFromImage(run, *image, argv[2], &profiles)) {
     std::fprintf(stderr, "refine_evaluate: %s: %s\n", run.failure.what.c_str(), argv[2]);
     return 2;
   }
