@@ -21,7 +21,7 @@ constexpr int kChromaticityDegree = 2;
 // A lower degree stands when the highest one lowers the weighted sum of
 // squares by no more than this many times the scatter it leaves per
 // coefficient dropped.
-constexpr double kDegreeGain = 8.0;
+constexpr double kDegreeGain = 4.0;
 // Steps of the joint fit of the channels with the grey ramp.
 constexpr int kGreyIterations = 8;
 
@@ -63,6 +63,8 @@ struct ChannelFit {
 struct Points {
   std::vector<double> t, u, logY, x, y;
   std::vector<double> spreadLogY, spreadX, spreadY;
+  // The light above the black as X, Y, Z, and the spread of each.
+  std::vector<ColorTriple> added, spreadAdded;
 };
 
 // Inverse squares of the spreads: the weights of a least-squares fit.
@@ -98,6 +100,8 @@ Points ChannelPoints(const PanelMeasurements& m, int channel, const ColorTriple&
     p.spreadLogY.push_back(std::sqrt(v[1]) / added[1]);
     p.spreadX.push_back(std::sqrt(varX));
     p.spreadY.push_back(std::sqrt(varY));
+    p.added.push_back(added);
+    p.spreadAdded.push_back({std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2])});
   }
   return p;
 }
@@ -225,9 +229,10 @@ std::vector<GreyPoint> GreyPoints(const PanelMeasurements& m, const ColorTriple&
   return points;
 }
 
-// Every reading's miss from the fits, in units of its spread: each
-// channel's readings (log luminance, x, y) and the grey ramp's (X, Y, Z
-// against the black plus the three channels' light).
+// Every reading's miss from the fits on X, Y and Z, in units of its spread
+// (the noise of each of X, Y, Z is its own): each channel's light above the
+// black, and the grey ramp's readings against the black plus the three
+// channels' light.
 std::vector<double> Misses(const std::array<ChannelFit, 3>& fits,
                            const std::array<Points, 3>& channels,
                            const std::vector<GreyPoint>& grey, const ColorTriple& black) {
@@ -235,9 +240,10 @@ std::vector<double> Misses(const std::array<ChannelFit, 3>& fits,
   for (std::size_t c = 0; c < 3; ++c) {
     const Points& p = channels[c];
     for (std::size_t i = 0; i < p.t.size(); ++i) {
-      misses.push_back((fits[c].LogLuminance(p.t[i]) - p.logY[i]) / p.spreadLogY[i]);
-      misses.push_back((PolynomialValue(fits[c].x, p.u[i]) - p.x[i]) / p.spreadX[i]);
-      misses.push_back((PolynomialValue(fits[c].y, p.u[i]) - p.y[i]) / p.spreadY[i]);
+      const ColorTriple fitted = fits[c].Added(p.u[i]);
+      for (std::size_t k = 0; k < 3; ++k) {
+        misses.push_back((fitted[k] - p.added[i][k]) / p.spreadAdded[i][k]);
+      }
     }
   }
   for (const GreyPoint& g : grey) {
@@ -261,8 +267,10 @@ double SumOfSquares(const std::vector<double>& v) {
 // the grey ramp's (Gauss-Newton from the fits of each channel alone, their
 // degrees kept). With additive mixing, each grey reading is another reading
 // of the sum of the three channels' light, the quantity the white is mixed
-// from; taking them in roughly halves what the white's estimate carries of
-// the noise. False, `fits` unchanged, when the readings do not come closer.
+// from; taking them in cuts by about a third what the white's estimate
+// carries of the noise. False, `fits` unchanged, when the readings do not
+// come closer or a grey reading is off the channels' sum by more than its
+// noise.
 bool FitWithGrey(const std::array<Points, 3>& channels, const std::vector<GreyPoint>& grey,
                  const ColorTriple& black, std::array<ChannelFit, 3>* fits) {
   std::array<ChannelFit, 3> f = *fits;

@@ -221,10 +221,7 @@ TEST(MeasurementSmoothing, ADimReadingsChromaticityCountsForLittle) {
   const std::array<double, 2> fitted = smooth.Chromaticity(kRampBlue, 255);
   EXPECT_NEAR(fitted[0], panel.primaries[2][0], 5e-4);
   EXPECT_NEAR(fitted[1], panel.primaries[2][1], 5e-4);
-  // The reading also speaks about the black (with the grey ramp, R + G + B
-  // less grey is twice the black), which takes a share of its error; the
-  // channels' light follows that black within a few thousandths.
-  EXPECT_LT(LightMiss(smooth, panel, kRampBlue, 120), 3e-3);
+  EXPECT_LT(LightMiss(smooth, panel, kRampBlue, 120), 2e-3);
 }
 
 TEST(MeasurementSmoothing, TheFittedModelKeepsTheReadings) {
