@@ -64,8 +64,8 @@ SEEDS = (0, 1, 2)
 # Per noise condition, the largest mean grey, largest single input and white
 # CIEDE2000 a refined profile may have on the true panel.
 LIMITS = {
-    "instrument": (0.2, 1.2, 0.5),
-    "relative": (0.2, 1.2, 0.5),
+    "instrument": (0.2, 1.2, 0.3),
+    "relative": (0.2, 1.2, 0.3),
 }
 # How far the report's predicted mean grey and white CIEDE2000 may be from
 # the true panel's.

@@ -1,5 +1,7 @@
 #include "model/measurement_smoothing.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -20,6 +22,8 @@ constexpr int kChromaticityDegree = 2;
 // squares by no more than this many times the scatter it leaves per
 // coefficient dropped.
 constexpr double kDegreeGain = 4.0;
+// Steps of the joint fit of the channels with the grey ramp.
+constexpr int kGreyIterations = 8;
 
 ColorTriple Minus(const ColorTriple& a, const ColorTriple& b) {
   return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
@@ -59,6 +63,8 @@ struct ChannelFit {
 struct Points {
   std::vector<double> t, u, logY, x, y;
   std::vector<double> spreadLogY, spreadX, spreadY;
+  // The light above the black as X, Y, Z, and the spread of each.
+  std::vector<ColorTriple> added, spreadAdded;
 };
 
 // Inverse squares of the spreads: the weights of a least-squares fit.
@@ -94,6 +100,8 @@ Points ChannelPoints(const PanelMeasurements& m, int channel, const ColorTriple&
     p.spreadLogY.push_back(std::sqrt(v[1]) / added[1]);
     p.spreadX.push_back(std::sqrt(varX));
     p.spreadY.push_back(std::sqrt(varY));
+    p.added.push_back(added);
+    p.spreadAdded.push_back({std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2])});
   }
   return p;
 }
@@ -164,9 +172,7 @@ bool FitLowest(const std::vector<double>& t, const std::vector<double>& v,
   return true;
 }
 
-bool FitChannel(const PanelMeasurements& m, int channel, const ColorTriple& black,
-                const std::vector<double>& dense, ChannelFit* fit) {
-  const Points p = ChannelPoints(m, channel, black);
+bool FitChannel(const Points& p, const std::vector<double>& dense, ChannelFit* fit) {
   if (p.t.empty()) return false;
   ChannelFit f;
   f.lowest = p.t.front();
@@ -178,6 +184,146 @@ bool FitChannel(const PanelMeasurements& m, int channel, const ColorTriple& blac
   }
   if (!FollowsReadings(f, p) || !Rises(f, dense)) return false;
   *fit = std::move(f);
+  return true;
+}
+
+// The coefficients of the three channel fits in one vector and back.
+std::vector<double> Coefficients(const std::array<ChannelFit, 3>& fits) {
+  std::vector<double> all;
+  for (const ChannelFit& f : fits) {
+    for (const std::vector<double>* part : {&f.luminance, &f.x, &f.y}) {
+      all.insert(all.end(), part->begin(), part->end());
+    }
+  }
+  return all;
+}
+
+void SetCoefficients(const std::vector<double>& all, std::array<ChannelFit, 3>* fits) {
+  std::size_t at = 0;
+  for (ChannelFit& f : *fits) {
+    for (std::vector<double>* part : {&f.luminance, &f.x, &f.y}) {
+      for (double& c : *part) c = all[at++];
+    }
+  }
+}
+
+// A grey-ramp reading as a fitting point: its level and XYZ, and the spread
+// of each of X, Y, Z (the reading's and the black's).
+struct GreyPoint {
+  double u;
+  ColorTriple xyz, spread;
+};
+
+std::vector<GreyPoint> GreyPoints(const PanelMeasurements& m, const ColorTriple& black) {
+  std::vector<GreyPoint> points;
+  const ColorTriple blackVariance = ReadingVariance(black);
+  const std::vector<Xyy>& ramp = m.ramps[kRampGrey];
+  for (std::size_t k = 1; k < m.levels.size(); ++k) {
+    const ColorTriple xyz = XyyToXyz(ramp[k - 1]);
+    if (!(xyz[1] > 0) || !(m.levels[k] > 0)) continue;
+    const ColorTriple v = ReadingVariance(xyz);
+    GreyPoint p{m.levels[k] / m.levels.back(), xyz, {}};
+    for (std::size_t i = 0; i < 3; ++i) p.spread[i] = std::sqrt(v[i] + 4 * blackVariance[i]);
+    points.push_back(p);
+  }
+  return points;
+}
+
+// Every reading's miss from the fits on X, Y and Z, in units of its spread
+// (the noise of each of X, Y, Z is its own): each channel's light above the
+// black, and the grey ramp's readings against the black plus the three
+// channels' light.
+std::vector<double> Misses(const std::array<ChannelFit, 3>& fits,
+                           const std::array<Points, 3>& channels,
+                           const std::vector<GreyPoint>& grey, const ColorTriple& black) {
+  std::vector<double> misses;
+  for (std::size_t c = 0; c < 3; ++c) {
+    const Points& p = channels[c];
+    for (std::size_t i = 0; i < p.t.size(); ++i) {
+      const ColorTriple fitted = fits[c].Added(p.u[i]);
+      for (std::size_t k = 0; k < 3; ++k) {
+        misses.push_back((fitted[k] - p.added[i][k]) / p.spreadAdded[i][k]);
+      }
+    }
+  }
+  for (const GreyPoint& g : grey) {
+    ColorTriple predicted = black;
+    for (const ChannelFit& f : fits) {
+      const ColorTriple added = f.Added(g.u);
+      for (std::size_t i = 0; i < 3; ++i) predicted[i] += added[i];
+    }
+    for (std::size_t i = 0; i < 3; ++i) misses.push_back((predicted[i] - g.xyz[i]) / g.spread[i]);
+  }
+  return misses;
+}
+
+double SumOfSquares(const std::vector<double>& v) {
+  double sum = 0;
+  for (double d : v) sum += d * d;
+  return sum;
+}
+
+// The three channel fits adjusted together to the channels' readings and
+// the grey ramp's (Gauss-Newton from the fits of each channel alone, their
+// degrees kept). With additive mixing, each grey reading is another reading
+// of the sum of the three channels' light, the quantity the white is mixed
+// from; taking them in cuts by about a third what the white's estimate
+// carries of the noise. False, `fits` unchanged, when the readings do not
+// come closer or a grey reading is off the channels' sum by more than its
+// noise.
+bool FitWithGrey(const std::array<Points, 3>& channels, const std::vector<GreyPoint>& grey,
+                 const ColorTriple& black, std::array<ChannelFit, 3>* fits) {
+  std::array<ChannelFit, 3> f = *fits;
+  std::vector<double> theta = Coefficients(f);
+  std::vector<double> misses = Misses(f, channels, grey, black);
+  const double start = SumOfSquares(misses);
+  double current = start;
+  const std::size_t n = theta.size();
+  for (int iteration = 0; iteration < kGreyIterations; ++iteration) {
+    // Jacobian by forward differences, column by column.
+    std::vector<std::vector<double>> columns(n);
+    for (std::size_t j = 0; j < n; ++j) {
+      std::vector<double> moved = theta;
+      const double h = 1e-7 * std::max(1.0, std::fabs(theta[j]));
+      moved[j] += h;
+      SetCoefficients(moved, &f);
+      columns[j] = Misses(f, channels, grey, black);
+      for (std::size_t i = 0; i < misses.size(); ++i) columns[j][i] = (columns[j][i] - misses[i]) / h;
+    }
+    std::vector<double> normal(n * n), right(n);
+    for (std::size_t a = 0; a < n; ++a) {
+      for (std::size_t b = 0; b < n; ++b) {
+        double sum = 0;
+        for (std::size_t i = 0; i < misses.size(); ++i) sum += columns[a][i] * columns[b][i];
+        normal[a * n + b] = sum;
+      }
+      double sum = 0;
+      for (std::size_t i = 0; i < misses.size(); ++i) sum -= columns[a][i] * misses[i];
+      right[a] = sum;
+    }
+    std::vector<double> step;
+    if (!SolveSmallSystem(n, normal, right, &step)) break;
+    std::vector<double> next = theta;
+    for (std::size_t j = 0; j < n; ++j) next[j] += step[j];
+    SetCoefficients(next, &f);
+    std::vector<double> nextMisses = Misses(f, channels, grey, black);
+    const double sum = SumOfSquares(nextMisses);
+    if (!(sum < current)) break;
+    const bool settled = current - sum < 1e-9 * current;
+    theta = std::move(next);
+    misses = std::move(nextMisses);
+    current = sum;
+    if (settled) break;
+  }
+  if (!(current < start)) return false;
+  // A panel that does not mix additively: its grey readings are not the sum
+  // of its channels' and say nothing more about them.
+  const std::size_t greyFrom = misses.size() - 3 * grey.size();
+  for (std::size_t i = greyFrom; i < misses.size(); ++i) {
+    if (!(std::fabs(misses[i]) <= kNoiseSpreads)) return false;
+  }
+  SetCoefficients(theta, &f);
+  *fits = std::move(f);
   return true;
 }
 
@@ -201,14 +347,29 @@ bool SmoothMeasurements(RunState& run, const PanelMeasurements& measured, PanelM
   PanelMeasurements out;
   out.levels = DenseLevels(model.FullLevel());
   out.black = estimated.black;
+  std::array<Points, 3> points;
+  std::array<ChannelFit, 3> fits;
+  std::array<bool, 3> fitted{};
+  for (int c = 0; c < 3; ++c) {
+    points[c] = ChannelPoints(measured, c, model.BlackXyz());
+    fitted[c] = FitChannel(points[c], out.levels, &fits[c]);
+  }
+  if (fitted[0] && fitted[1] && fitted[2]) {
+    std::array<ChannelFit, 3> joint = fits;
+    if (FitWithGrey(points, GreyPoints(measured, model.BlackXyz()), model.BlackXyz(), &joint) &&
+        std::all_of(joint.begin(), joint.end(), [&](const ChannelFit& f) {
+          const std::size_t c = static_cast<std::size_t>(&f - joint.data());
+          return FollowsReadings(f, points[c]) && Rises(f, out.levels);
+        })) {
+      fits = joint;
+    }
+  }
   std::array<std::vector<ColorTriple>, 3> added;
   for (int c = 0; c < 3; ++c) {
-    ChannelFit fit;
-    const bool fitted = FitChannel(measured, c, model.BlackXyz(), out.levels, &fit);
     for (std::size_t k = 1; k < out.levels.size(); ++k) {
       const double level = out.levels[k];
-      added[c].push_back(fitted ? fit.Added(level / model.FullLevel())
-                                : Minus(model.ChannelXyz(c, level), model.BlackXyz()));
+      added[c].push_back(fitted[c] ? fits[c].Added(level / model.FullLevel())
+                                   : Minus(model.ChannelXyz(c, level), model.BlackXyz()));
     }
   }
   const ColorTriple base = model.BlackXyz();

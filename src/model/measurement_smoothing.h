@@ -18,6 +18,13 @@
 // every reading within kNoiseSpreads times its expected noise and rises
 // throughout stands in for the channel's readings; a channel whose readings
 // it does not follow keeps them as measured.
+// With additive mixing every grey reading is one more reading of the sum of
+// the three channels' light, the light a white is mixed from. When all
+// three channels are fitted, their fits are adjusted together to their own
+// readings and to the grey ramp's (the degrees kept); the joint fit stands
+// when it still follows every channel reading and every grey reading within
+// the noise, else (a panel that does not mix additively) the channels keep
+// their own fits.
 #pragma once
 
 #include "core/run_state.h"

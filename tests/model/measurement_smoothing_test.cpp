@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "core/run_state.h"
 #include "refine/refine_panel.h"
@@ -104,6 +105,85 @@ TEST(MeasurementSmoothing, AtFullDriveKeepsNoCoefficientTheReadingsDoNotCallFor)
   const double full = smooth.FullLevel();
   for (int c = 0; c < 3; ++c) {
     EXPECT_LT(LightMiss(smooth, exact, c, full), 0.5 * LightMiss(raw, exact, c, full)) << c;
+  }
+}
+
+// `panel`'s readings with normal noise of relative spread `share` on each of
+// X, Y, Z, drawn from `random`.
+PanelMeasurements NoisyMeasurements(const RefinePanel& panel, double share, std::mt19937& random) {
+  std::normal_distribution<double> deviate(0.0, share);
+  PanelMeasurements m = panel.Measure();
+  const auto noisy = [&](Xyy& reading) {
+    ColorTriple v = XyyToXyz(reading);
+    for (double& component : v) component *= 1 + deviate(random);
+    const double sum = v[0] + v[1] + v[2];
+    reading = {v[0] / sum, v[1] / sum, v[1]};
+  };
+  noisy(m.black);
+  for (auto& ramp : m.ramps) {
+    for (Xyy& reading : ramp) noisy(reading);
+  }
+  return m;
+}
+
+// Every X, Y, Z of the grey ramp's readings times `factor`.
+void ScaleGrey(PanelMeasurements& m, double factor) {
+  for (Xyy& reading : m.ramps[kRampGrey]) reading.Y *= factor;
+}
+
+// Relative miss of the model's full-drive white (all three channels at full
+// drive) from the panel's, worst of X, Y, Z.
+double WhiteMiss(const PanelModel& model, const RefinePanel& panel) {
+  const double full = model.FullLevel();
+  const ColorTriple shown = model.PredictXyz({full, full, full});
+  const ColorTriple truth = panel.Light({full, full, full});
+  double worst = 0;
+  for (int i = 0; i < 3; ++i) worst = std::fmax(worst, std::fabs(shown[i] / truth[i] - 1));
+  return worst;
+}
+
+TEST(MeasurementSmoothing, TheGreyRampSharpensTheWhite) {
+  // With additive mixing each grey reading is one more reading of the
+  // channels' sum: over many noise draws the full-drive white misses the
+  // panel's by clearly less than when the grey ramp is left out (a grey
+  // ramp 5 % too bright does not add up, so the channels keep their own
+  // fits).
+  RefinePanel panel;
+  panel.exponent = {2.1, 2.25, 2.4};
+  panel.drift = 0.03;
+  std::mt19937 random(7);
+  double joint = 0, alone = 0;
+  const int draws = 40;
+  for (int n = 0; n < draws; ++n) {
+    PanelMeasurements m = NoisyMeasurements(panel, 0.001, random);
+    const double a = WhiteMiss(SmoothedModel(m), panel);
+    ScaleGrey(m, 1.05);
+    const double b = WhiteMiss(SmoothedModel(m), panel);
+    joint += a * a;
+    alone += b * b;
+  }
+  EXPECT_LT(std::sqrt(joint / draws), 0.8 * std::sqrt(alone / draws));
+}
+
+TEST(MeasurementSmoothing, AGreyRampThatDoesNotAddUpIsLeftOut) {
+  // Grey readings a few per cent off the sum of the channels (a panel that
+  // does not mix additively) give the channels nothing: too bright or too
+  // dim, the model is the same, and follows the channels, not the grey.
+  RefinePanel panel;
+  panel.noise = 0.002;
+  RefinePanel exact = panel;
+  exact.noise = 0;
+  for (double factor : {0.97, 1.03}) {
+    PanelMeasurements bright = panel.Measure(), dim = panel.Measure();
+    ScaleGrey(bright, factor);
+    ScaleGrey(dim, 1 / factor);
+    const PanelModel a = SmoothedModel(bright), b = SmoothedModel(dim);
+    for (int c = 0; c < 3; ++c) {
+      for (double drive : {40.0, 128.0, 255.0}) {
+        EXPECT_EQ(a.Luminance(c, drive), b.Luminance(c, drive)) << factor << " " << c;
+      }
+    }
+    EXPECT_LT(WhiteMiss(a, exact), 0.01) << factor;
   }
 }
 
