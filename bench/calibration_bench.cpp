@@ -45,7 +45,8 @@ void BM_WriteCtDatImage(benchmark::State& state) {
   run.calibration->CopyImage(image.data());
   const std::string path = lutorix_bench::ScratchPath("CT.dat");
   for (auto _ : state) {
-    if (!lutorix::WriteCtDatImage(run, image, path)) state.SkipWithError("cannot write CT.dat");
+    if (!lutorix::WriteCtDatImage(run.failure, image, path))
+      state.SkipWithError("cannot write CT.dat");
   }
 }
 BENCHMARK(BM_WriteCtDatImage)->Unit(benchmark::kMicrosecond);
@@ -55,9 +56,10 @@ void BM_ReadCtDatInput(benchmark::State& state) {
   lutorix::CtDatImage image{};
   run.calibration->CopyImage(image.data());
   const std::string path = lutorix_bench::ScratchPath("read_CT.dat");
-  if (!lutorix::WriteCtDatImage(run, image, path)) state.SkipWithError("cannot write CT.dat");
+  if (!lutorix::WriteCtDatImage(run.failure, image, path))
+    state.SkipWithError("cannot write CT.dat");
   for (auto _ : state) {
-    if (!lutorix::ReadCtDatInput(run, path)) state.SkipWithError("cannot read CT.dat");
+    if (!lutorix::ReadCtDatInput(run.failure, path)) state.SkipWithError("cannot read CT.dat");
   }
 }
 BENCHMARK(BM_ReadCtDatInput)->Unit(benchmark::kMicrosecond);

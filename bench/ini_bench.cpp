@@ -33,7 +33,7 @@ void BM_ReadIniIntoCtImage(benchmark::State& state) {
   lutorix::RunState run;
   for (auto _ : state) {
     lutorix::profile::ForgetProfile();
-    if (!lutorix::ReadIniIntoCtImage(run, ini)) state.SkipWithError("cannot read gm_1.ini");
+    if (!lutorix::ReadIniIntoCtImage(run.failure, ini)) state.SkipWithError("cannot read gm_1.ini");
   }
 }
 BENCHMARK(BM_ReadIniIntoCtImage)->Unit(benchmark::kMillisecond);

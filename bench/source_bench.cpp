@@ -25,8 +25,10 @@ struct SourceFiles {
   SourceFiles() {
     lutorix::RunState run = lutorix_bench::LoadPanel(lutorix_bench::PanelWithCorrections(), false);
     run.measurements.panelId = "LTX0001";
-    if (!lutorix::WriteDatFromMeasurements(run, dat) || !lutorix::WriteLcdCBeside(run, dat) ||
-        !lutorix::WriteBinFromMeasurements(run, bin) || !lutorix::WriteAdjBeside(run, bin)) {
+    if (!lutorix::WriteDatFromMeasurements(run.failure, run.measurements, dat) ||
+        !lutorix::WriteLcdCBeside(run.failure, run.measurements, dat) ||
+        !lutorix::WriteBinFromMeasurements(run.failure, run.measurements, bin) ||
+        !lutorix::WriteAdjBeside(run.failure, run.measurements, bin)) {
       dat.clear();
     }
   }
@@ -84,7 +86,8 @@ void RunWriter(benchmark::State& state, const char* name, WriteMeasurements writ
   run.measurements.panelId = "LTX0001";
   const std::string path = lutorix_bench::ScratchPath(name);
   for (auto _ : state) {
-    if (!writeMeasurements(run, path) || !writeCorrections(run, path)) {
+    if (!writeMeasurements(run.failure, run.measurements, path) ||
+        !writeCorrections(run.failure, run.measurements, path)) {
       state.SkipWithError("cannot write the source files");
     }
   }
@@ -109,7 +112,8 @@ void BM_DumpBinSourceAsCsv(benchmark::State& state) {
   lutorix::RunState run;
   for (auto _ : state) {
     std::string text;
-    if (!lutorix::DumpBinSourceAsCsv(run, bin, text) || !lutorix::WriteTextFile(run, out, text)) {
+    if (!lutorix::DumpBinSourceAsCsv(run.failure, run.scale, bin, text) ||
+        !lutorix::WriteTextFile(run.failure, out, text)) {
       state.SkipWithError("cannot dump the BIN file");
     }
   }

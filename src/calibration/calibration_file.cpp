@@ -195,7 +195,7 @@ std::vector<std::string> CCalibrationFile::RampLines(unsigned list) const {
 
 bool CCalibrationFile::FileExists(const std::string& path) { return PathExists(path); }
 
-bool CCalibrationFile::CopyImage(uint8_t* destination) {
+bool CCalibrationFile::CopyImage(uint8_t* destination) const {
   std::memcpy(destination, image.data(), kCtDatImageSize);
   return true;
 }
@@ -203,32 +203,33 @@ bool CCalibrationFile::CopyImage(uint8_t* destination) {
 namespace {
 
 // WriteCtDatBeside, the image written left in `image`.
-bool WriteImageBeside(RunState& run, const std::string& path, CtDatImage& image) {
-  const std::string target = CompanionPath(path, "CT.dat");
-  if (!run.calibration) return run.Fail("no calibration to write", target);
-  run.calibration->CopyImage(image.data());
-  return WriteCtDatImage(run, image, target);
+bool WriteImageBeside(Failure& failure, const CCalibrationFile& calibration,
+                      const std::string& path, CtDatImage& image) {
+  calibration.CopyImage(image.data());
+  return WriteCtDatImage(failure, image, CompanionPath(path, "CT.dat"));
 }
 
 }  // namespace
 
-bool WriteCtDatBeside(RunState& run, const std::string& path) {
+bool WriteCtDatBeside(Failure& failure, const CCalibrationFile& calibration,
+                      const std::string& path) {
   CtDatImage image{};
-  return WriteImageBeside(run, path, image);
+  return WriteImageBeside(failure, calibration, path, image);
 }
 
-bool WriteCtDatAndIniBeside(RunState& run, const std::string& path) {
+bool WriteCtDatAndIniBeside(Failure& failure, CCalibrationFile& calibration,
+                            const std::string& path) {
   WriteTogether pair;
   CtDatImage image{};
-  if (!WriteImageBeside(run, path, image)) return false;
-  if (!run.calibration->WriteIniFromImage(image.data(), CompanionPath(path, "gm_1.ini"))) {
-    run.failure = run.calibration->failure;
+  if (!WriteImageBeside(failure, calibration, path, image)) return false;
+  if (!calibration.WriteIniFromImage(image.data(), CompanionPath(path, "gm_1.ini"))) {
+    failure = calibration.failure;
     return false;
   }
   std::string failed;
   if (!pair.Commit(&failed)) {
     const bool ctDat = failed == CompanionPath(path, "CT.dat");
-    return run.Fail(ctDat ? "cannot write CT.dat" : "cannot write gm_1.ini", failed);
+    return failure.Set(ctDat ? "cannot write CT.dat" : "cannot write gm_1.ini", failed);
   }
   return true;
 }

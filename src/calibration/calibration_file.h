@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "calibration/ct_dat_image.h"
-#include "core/run_state.h"
+#include "core/failure.h"
+#include "core/level_scale.h"
+#include "core/values.h"
 
 namespace lutorix {
 
@@ -56,7 +58,7 @@ class CCalibrationFile {
   // else the path as it is). False when it cannot be written.
   virtual bool WriteTemplateIni(const std::string& path);  // slot 12
   // Copies the 18342-byte image to `destination`; always true.
-  virtual bool CopyImage(uint8_t* destination);  // slot 13
+  virtual bool CopyImage(uint8_t* destination) const;  // slot 13
   // Puts the reference panel's identifier, gamut and ramps (records 0..3)
   // into the image; always true.
   virtual bool LoadTemplateImage();  // slot 14
@@ -128,13 +130,18 @@ class KavexCalibrationFile : public CCalibrationFile {
 // folder `path` otherwise.
 std::string IniTargetOf(const std::string& path);
 
-// Copies the run's calibration object's image and writes it as CT.dat in the
-// folder of `path`. False when the file could not be written.
-bool WriteCtDatBeside(RunState& run, const std::string& path);
+// Copies the calibration object's image and writes it as CT.dat in the
+// folder of `path`. False (with `failure` set) when the file could not be
+// written.
+bool WriteCtDatBeside(Failure& failure, const CCalibrationFile& calibration,
+                      const std::string& path);
 
-// WriteCtDatBeside, then gm_1.ini printed from that image beside it, as a
-// pair: both are written complete beside their targets before either
-// replaces its target, so that when one cannot be written neither changes.
-bool WriteCtDatAndIniBeside(RunState& run, const std::string& path);
+// WriteCtDatBeside, then gm_1.ini printed from that image beside it by the
+// object's WriteIniFromImage (which records its own failure, hence the
+// object is not const), as a pair: both are written complete beside their
+// targets before either replaces its target, so that when one cannot be
+// written neither changes. False with `failure` set otherwise.
+bool WriteCtDatAndIniBeside(Failure& failure, CCalibrationFile& calibration,
+                            const std::string& path);
 
 }  // namespace lutorix

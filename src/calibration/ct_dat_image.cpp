@@ -15,15 +15,15 @@ static_assert(kHeaderSize == kHeaderNativeGamut + 8 * 4, "header ends after the 
 static_assert(kProfileRecordSize == kRecordBlue + kRampBytes, "record ends after the Blue ramp");
 static_assert(RecordOffset(kProfileRecordCount) == kCtDatImageSize, "eight records fill the image");
 
-bool WriteCtDatImage(RunState& run, const CtDatImage& image, const std::string& path) {
+bool WriteCtDatImage(Failure& failure, const CtDatImage& image, const std::string& path) {
   if (!ReplaceFile(path, image.data(), kCtDatImageSize))
-    return run.Fail(WithFileError("cannot write CT.dat"), path);
+    return failure.Set(WithFileError("cannot write CT.dat"), path);
   return true;
 }
 
-std::optional<CtDatImage> ReadCtDatInput(RunState& run, const std::string& path) {
-  const auto fail = [&run, &path](const std::string& what) {
-    run.Fail(what, path);
+std::optional<CtDatImage> ReadCtDatInput(Failure& failure, const std::string& path) {
+  const auto fail = [&failure, &path](const std::string& what) {
+    failure.Set(what, path);
     return std::nullopt;
   };
   if (ExceedsPathLimit(path)) return fail("path too long");
@@ -42,26 +42,26 @@ std::optional<CtDatImage> ReadCtDatInput(RunState& run, const std::string& path)
   return image;
 }
 
-bool CheckImageForIni(RunState& run, const uint8_t* image, const std::string& path) {
+bool CheckImageForIni(Failure& failure, const uint8_t* image, const std::string& path) {
   const char* id = reinterpret_cast<const char*>(image + kHeaderPnpId);
   const void* end = std::memchr(id, 0, kPnpIdSize);
   const std::size_t length =
       end ? static_cast<std::size_t>(static_cast<const char*>(end) - id) : kPnpIdSize;
   if (HoldsControlCharacter(std::string(id, length))) {
-    return run.Fail("malformed CT.dat: the panel identifier holds a control character", path);
+    return failure.Set("malformed CT.dat: the panel identifier holds a control character", path);
   }
   for (std::size_t k = 0; k < 8; ++k) {
     if (!std::isfinite(LoadLEFloat32(image + kHeaderNativeGamut + 4 * k))) {
-      return run.Fail("malformed CT.dat: a native gamut value is not a finite number", path);
+      return failure.Set("malformed CT.dat: a native gamut value is not a finite number", path);
     }
   }
   for (std::size_t p = 0; p < kProfileRecordCount; ++p) {
     for (int row = 0; row < 3; ++row) {
       for (int column = 0; column < 3; ++column) {
         if (!std::isfinite(LoadLEFloat64(image + RecordOffset(p) + MatrixOffset(row, column)))) {
-          return run.Fail("malformed CT.dat: a matrix value of profile " + std::to_string(p + 1) +
-                          " is not a finite number",
-                      path);
+          return failure.Set("malformed CT.dat: a matrix value of profile " +
+                                 std::to_string(p + 1) + " is not a finite number",
+                             path);
         }
       }
     }

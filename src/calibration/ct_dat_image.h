@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "core/run_state.h"
+#include "core/failure.h"
+#include "core/values.h"
 
 namespace lutorix {
 
@@ -81,19 +82,19 @@ constexpr std::size_t CoefficientOffset(int k, int c) {
 }
 
 // Writes `image` (18342 bytes) to `path` through the write-beside-and-rename
-// helper. False (the run's failure set) when the file cannot be created or
+// helper. False (with `failure` set) when the file cannot be created or
 // completely written.
-bool WriteCtDatImage(RunState& run, const CtDatImage& image, const std::string& path);
+bool WriteCtDatImage(Failure& failure, const CtDatImage& image, const std::string& path);
 
-// Reads a CT.dat file whole. None (the run's failure set) when the path is
+// Reads a CT.dat file whole. None (with `failure` set) when the path is
 // too long for the platform, names no file, names something other than a
 // regular file, cannot be read, or the file is not exactly 18342 bytes long.
-std::optional<CtDatImage> ReadCtDatInput(RunState& run, const std::string& path);
+std::optional<CtDatImage> ReadCtDatInput(Failure& failure, const std::string& path);
 
-// False (with the run's failure naming `path`) when `image` holds what no calibration
+// False (with `failure` naming `path`) when `image` holds what no calibration
 // holds and gm_1.ini cannot carry: a panel identifier with a control
 // character (it would break its line), or a native gamut or matrix value that
 // is not a finite number (it would print as "nan" or "inf").
-bool CheckImageForIni(RunState& run, const uint8_t* image, const std::string& path);
+bool CheckImageForIni(Failure& failure, const uint8_t* image, const std::string& path);
 
 }  // namespace lutorix

@@ -83,11 +83,13 @@ int SourceToCtDat(ProgramRun& run, Reader reader, Computation computation) {
   if (int code = ReadSource(run, reader, source, &useTemplate)) return code;
   if (useTemplate) {
     run.calibration->LoadTemplateImage();
-    if (!WriteCtDatBeside(run, out)) return ReportFailure(run, kExitOutput);
+    if (!WriteCtDatBeside(run.failure, *run.calibration, out))
+      return ReportFailure(run, kExitOutput);
     return TemplateDelivered(run, reader, source, CompanionPath(out, "CT.dat"));
   }
   if (int code = Compute(run, computation)) return code;
-  return WriteCtDatBeside(run, out) ? kExitSuccess : ReportFailure(run, kExitOutput);
+  return WriteCtDatBeside(run.failure, *run.calibration, out) ? kExitSuccess
+                                                              : ReportFailure(run, kExitOutput);
 }
 
 }  // namespace

@@ -27,8 +27,10 @@ int ReadMeasurementsFor(ProgramRun& run, const std::string& input) {
 
 // -w and -u: a measurement file and its level-correction file, side by side,
 // written as a pair.
-int CsvToSource(ProgramRun& run, const SourceLayout& layout, bool (*writeMeasurements)(RunState&, std::string),
-                bool (*writeCorrections)(RunState&, std::string)) {
+using SourceWriter = bool (*)(Failure&, const Measurements&, std::string);
+
+int CsvToSource(ProgramRun& run, const SourceLayout& layout, SourceWriter writeMeasurements,
+                SourceWriter writeCorrections) {
   PrepareRun(run);
   if (int code = TakePanelId(run, run.arguments[2])) return code;
   const std::string& input = run.arguments[3];
@@ -39,7 +41,10 @@ int CsvToSource(ProgramRun& run, const SourceLayout& layout, bool (*writeMeasure
   }
   if (int code = ReadMeasurementsFor(run, input)) return code;
   WriteTogether pair;
-  if (!writeMeasurements(run, out) || !writeCorrections(run, out)) return ReportFailure(run, kExitOutput);
+  if (!writeMeasurements(run.failure, run.measurements, out) ||
+      !writeCorrections(run.failure, run.measurements, out)) {
+    return ReportFailure(run, kExitOutput);
+  }
   std::string failed;
   if (!pair.Commit(&failed)) return FailWith(run, kExitOutput, "cannot write file", failed);
   return kExitSuccess;
@@ -52,9 +57,10 @@ int RunIniToCtDat(ProgramRun& run) {
   const std::string& ini = run.arguments[2];
   const std::string ctDat = CompanionPath(ini, "CT.dat");
   if (int code = RefuseOutputsOverInputs(run, {ini}, {ctDat})) return code;
-  const std::optional<CtDatImage> image = ReadIniIntoCtImage(run, ini);
+  const std::optional<CtDatImage> image = ReadIniIntoCtImage(run.failure, ini);
   if (!image) return ReportFailure(run, kExitInput);
-  return WriteCtDatImage(run, *image, ctDat) ? kExitSuccess : ReportFailure(run, kExitOutput);
+  return WriteCtDatImage(run.failure, *image, ctDat) ? kExitSuccess
+                                                     : ReportFailure(run, kExitOutput);
 }
 
 int RunBinToCsv(ProgramRun& run) {
@@ -64,12 +70,13 @@ int RunBinToCsv(ProgramRun& run) {
     return code;
   }
   std::string text;
-  if (!DumpBinSourceAsCsv(run, run.arguments[2], text)) {
+  if (!DumpBinSourceAsCsv(run.failure, run.scale, run.arguments[2], text)) {
     const std::string wrongKind = WrongSourceKind(run, true, run.arguments[2]);
     return wrongKind.empty() ? ReportFailure(run, kExitInput)
                              : FailWith(run, kExitInput, wrongKind, run.arguments[2]);
   }
-  return WriteTextFile(run, run.arguments[3], text) ? kExitSuccess : ReportFailure(run, kExitOutput);
+  return WriteTextFile(run.failure, run.arguments[3], text) ? kExitSuccess
+                                                            : ReportFailure(run, kExitOutput);
 }
 
 int RunCtDatToIni(ProgramRun& run) {
@@ -78,8 +85,9 @@ int RunCtDatToIni(ProgramRun& run) {
   const std::string& out = run.arguments[3];
   if (int code = RefuseOutputsOverInputs(run, {ctdat}, {out.empty() ? "gm_1.ini" : out})) return code;
   if (!run.calibration->FileExists(ctdat)) return FailWith(run, kExitInput, "CT.dat file not found", ctdat);
-  const std::optional<CtDatImage> image = ReadCtDatInput(run, ctdat);
-  if (!image || !CheckImageForIni(run, image->data(), ctdat)) return ReportFailure(run, kExitInput);
+  const std::optional<CtDatImage> image = ReadCtDatInput(run.failure, ctdat);
+  if (!image || !CheckImageForIni(run.failure, image->data(), ctdat))
+    return ReportFailure(run, kExitInput);
   return run.calibration->WriteIniFromImage(image->data(), out)
              ? kExitSuccess
              : ReportCalibrationFailure(run, kExitOutput);

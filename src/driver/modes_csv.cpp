@@ -60,7 +60,8 @@ int CsvToCtDat(ProgramRun& run, bool withIni) {
   }
   if (int code = ReadMeasurements(run, input, run.arguments[2])) return code;
   if (int code = Compute(run, true)) return code;
-  const bool written = withIni ? WriteCtDatAndIniBeside(run, out) : WriteCtDatBeside(run, out);
+  const bool written = withIni ? WriteCtDatAndIniBeside(run.failure, *run.calibration, out)
+                               : WriteCtDatBeside(run.failure, *run.calibration, out);
   return written ? kExitSuccess : ReportFailure(run, kExitOutput);
 }
 

@@ -27,7 +27,7 @@ int WrongWordCount(ProgramRun& run, const char* synopsis, const std::vector<std:
 // Loads the calibration and picks the profile; 0, or the exit code.
 int LoadProfile(ProgramRun& run, const std::string& path, const std::string& name, Calibration* calibration,
                 const CalibrationProfile** profile) {
-  if (!LoadCalibration(run, path, calibration)) return ReportFailure(run, kExitInput);
+  if (!LoadCalibration(run.failure, path, calibration)) return ReportFailure(run, kExitInput);
   *profile = FindProfile(*calibration, name);
   if (*profile == nullptr) return FailWith(run, kExitInput, UnknownProfile(*calibration, path), name);
   return kExitSuccess;
@@ -41,7 +41,7 @@ int RunExportCal(ProgramRun& run, const std::vector<std::string>& args) {
   Calibration calibration;
   const std::string created = CgatsTimestamp();
   if (args[1] == "all") {
-    if (!LoadCalibration(run, args[0], &calibration)) return ReportFailure(run, kExitInput);
+    if (!LoadCalibration(run.failure, args[0], &calibration)) return ReportFailure(run, kExitInput);
     if (calibration.profiles.empty())
       return FailWith(run, kExitInput, "no profiles in the calibration", args[0]);
     if (int code = RefuseOutputsOverInputs(run, {args[0]}, AllCalFilePaths(out, calibration))) {

@@ -34,7 +34,9 @@ int RunRefine(ProgramRun& run, const std::vector<std::string>& args) {
   if (!CalculateRefinedRamps(run, model) || !CheckDeliveredRamps(run)) {
     return ReportFailure(run, kExitComputation);
   }
-  return WriteCtDatAndIniBeside(run, out) ? kExitSuccess : ReportFailure(run, kExitOutput);
+  return WriteCtDatAndIniBeside(run.failure, *run.calibration, out)
+             ? kExitSuccess
+             : ReportFailure(run, kExitOutput);
 }
 
 }  // namespace lutorix

@@ -19,20 +19,20 @@ bool LooksLikeCtDat(const std::string& path) {
 
 }  // namespace
 
-bool LoadCalibration(RunState& run, const std::string& path, Calibration* out) {
+bool LoadCalibration(Failure& failure, const std::string& path, Calibration* out) {
   const bool ini = !LooksLikeCtDat(path) && OpenProfileIni(path) != nullptr;
   if (!ini) {
     // A missing file is told by the CT.dat reader; an existing one of neither
     // kind gets its own message rather than a complaint about its size.
     if (PathExists(path) && IsRegularFile(path) && FileSizeOf(path) != int64_t{kCtDatImageSize}) {
-      return run.Fail("neither a CT.dat file nor a calibration INI name", path);
+      return failure.Set("neither a CT.dat file nor a calibration INI name", path);
     }
-    const std::optional<CtDatImage> image = ReadCtDatInput(run, path);
+    const std::optional<CtDatImage> image = ReadCtDatInput(failure, path);
     if (!image) return false;
     *out = CalibrationFromImage(image->data());
     return true;
   }
-  const std::optional<CtDatImage> image = ReadIniIntoCtImage(run, path);
+  const std::optional<CtDatImage> image = ReadIniIntoCtImage(failure, path);
   if (!image) return false;
   *out = CalibrationFromImage(image->data());
   return true;

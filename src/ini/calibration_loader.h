@@ -5,14 +5,14 @@
 #include <string>
 
 #include "calibration/calibration_image.h"
-#include "core/run_state.h"
+#include "core/failure.h"
 
 namespace lutorix {
 
 // Reads `path`: an 18342-byte file holding NUL bytes is a CT.dat image; any
 // other file is read as a calibration INI, which must carry one of the
 // calibration INI names (gm_1.ini ..); a file that is neither fails as a
-// CT.dat. False, with the failure recorded, when it cannot be read.
-bool LoadCalibration(RunState& run, const std::string& path, Calibration* out);
+// CT.dat. False, with `failure` set, when it cannot be read.
+bool LoadCalibration(Failure& failure, const std::string& path, Calibration* out);
 
 }  // namespace lutorix

@@ -185,9 +185,9 @@ void ReadProfile(CIniFile& ini, const std::string& name, uint8_t* record) {
 
 }  // namespace
 
-std::optional<CtDatImage> ReadIniIntoCtImage(RunState& run, std::string path) {
-  const auto fail = [&run, &path](const std::string& what) {
-    run.Fail(what, path);
+std::optional<CtDatImage> ReadIniIntoCtImage(Failure& failure, std::string path) {
+  const auto fail = [&failure, &path](const std::string& what) {
+    failure.Set(what, path);
     return std::nullopt;
   };
   const std::unique_ptr<CIniFile> ini = OpenProfileIni(path);

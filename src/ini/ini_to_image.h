@@ -7,17 +7,16 @@
 #include <string>
 
 #include "calibration/ct_dat_image.h"
-#include "core/run_state.h"
 
 namespace lutorix {
 
 // The image of the calibration INI at `path`: the native gamut and panel
 // identifier, then one profile record for each of the first eight names
 // listed in [ColorProfileTypes] (matrix, fixed constants, profile data and
-// the three 256-entry ramps); every other byte 0. None, with the failure
-// recorded, when `path` is not a calibration INI name (see OpenProfileIni),
-// or the file cannot be read or is larger than 1 MiB. A native gamut value
+// the three 256-entry ramps); every other byte 0. None, with `failure` set,
+// when `path` is not a calibration INI name (see OpenProfileIni), or the file
+// cannot be read or is larger than 1 MiB. A native gamut value
 // beyond single precision reads as 0.0, like one that is no number.
-std::optional<CtDatImage> ReadIniIntoCtImage(RunState& run, std::string path);
+std::optional<CtDatImage> ReadIniIntoCtImage(Failure& failure, std::string path);
 
 }  // namespace lutorix

@@ -29,7 +29,7 @@ bool ReadCalibration(RunState& run, const std::string& path, std::string* panelI
                      std::vector<CalibratedProfile>* profiles) {
   if (!IsRegularFile(path)) return run.Fail("calibration file not found", path);
   Calibration calibration;
-  if (!LoadCalibration(run, path, &calibration)) return false;
+  if (!LoadCalibration(run.failure, path, &calibration)) return false;
   *panelId = calibration.identifier;
   return ProfilesOf(run, calibration, path, profiles);
 }

@@ -22,9 +22,9 @@ std::string FormatLine(int r, int g, int b, const uint8_t* triple) {
   return line;
 }
 
-std::string ComposeCsv(RunState& run, const uint8_t* block) {
-  auto level = [&run](int k) { return static_cast<int>(run.scale.grid[k]); };  // toward zero
-  const int rows = BlockRowsFor(run.measurements.rampRowCount);
+std::string ComposeCsv(const LevelScale& scale, const uint8_t* block) {
+  auto level = [&scale](int k) { return static_cast<int>(scale.grid[k]); };  // toward zero
+  const int rows = kBlockRowsPerRamp;
   std::string text = FormatLine(level(0), level(0), level(0), block + kBlockBlackOffset);
   for (int k = 1; k <= rows; ++k) {
     text += FormatLine(level(k), level(k), level(k), block + RampRowOffset(SourceRamp::kWhite, k));
@@ -43,26 +43,28 @@ std::string ComposeCsv(RunState& run, const uint8_t* block) {
 
 }  // namespace
 
-bool DumpBinSourceAsCsv(RunState& run, const std::string& path, std::string& text) {
+bool DumpBinSourceAsCsv(Failure& failure, const LevelScale& scale, const std::string& path,
+                        std::string& text) {
   OpenedSource source;
   std::string tried;
   if (!OpenMeasurementFile(kBinLayout, path, &source, &tried)) {
-    return run.Fail("no BIN measurement file found", tried);
+    return failure.Set("no BIN measurement file found", tried);
   }
-  if (!CheckWholeFile(run.failure, kBinLayout, source)) return false;
+  if (!CheckWholeFile(failure, kBinLayout, source)) return false;
   const uint8_t* block = source.bytes.data() + kBinLayout.block;
   // "%7.4f" would print a NaN as "nan", which no reader takes for a number.
   const std::string nonFinite = FirstNonFiniteValue(block);
   if (!nonFinite.empty()) {
-    return run.Fail("malformed measurement file: " + nonFinite + " is not a finite number",
-                source.path);
+    return failure.Set("malformed measurement file: " + nonFinite + " is not a finite number",
+                       source.path);
   }
-  text = ComposeCsv(run, block);
+  text = ComposeCsv(scale, block);
   return true;
 }
 
-bool WriteTextFile(RunState& run, const std::string& path, const std::string& text) {
-  return ReplaceTextFile(path, text) ? true : run.Fail(WithFileError("cannot write text file"), path);
+bool WriteTextFile(Failure& failure, const std::string& path, const std::string& text) {
+  return ReplaceTextFile(path, text) ? true
+                                     : failure.Set(WithFileError("cannot write text file"), path);
 }
 
 }  // namespace lutorix

@@ -22,33 +22,35 @@ void StoreTriple(uint8_t* block, std::size_t offset, const std::vector<double>& 
   }
 }
 
-void StoreBlock(RunState& run, uint8_t* block) {
-  StoreTriple(block, kBlockBlackOffset, run.measurements.measWhite, 0);
-  const int whiteRows = static_cast<int>(run.measurements.measWhite.size() / 3) - 1;
+void StoreBlock(const Measurements& measurements, uint8_t* block) {
+  StoreTriple(block, kBlockBlackOffset, measurements.measWhite, 0);
+  const int whiteRows = static_cast<int>(measurements.measWhite.size() / 3) - 1;
   const int rows = std::min(whiteRows, kBlockRowsPerRamp);
   for (int k = 1; k <= rows; ++k) {
-    StoreTriple(block, RampRowOffset(SourceRamp::kWhite, k), run.measurements.measWhite, k);
-    StoreTriple(block, RampRowOffset(SourceRamp::kRed, k), run.measurements.measRed, k);
-    StoreTriple(block, RampRowOffset(SourceRamp::kGreen, k), run.measurements.measGreen, k);
-    StoreTriple(block, RampRowOffset(SourceRamp::kBlue, k), run.measurements.measBlue, k);
+    StoreTriple(block, RampRowOffset(SourceRamp::kWhite, k), measurements.measWhite, k);
+    StoreTriple(block, RampRowOffset(SourceRamp::kRed, k), measurements.measRed, k);
+    StoreTriple(block, RampRowOffset(SourceRamp::kGreen, k), measurements.measGreen, k);
+    StoreTriple(block, RampRowOffset(SourceRamp::kBlue, k), measurements.measBlue, k);
   }
 }
 
 // Fills a zero-filled image of the layout's size.
-void BuildSourceImage(RunState& run, const SourceLayout& layout, uint8_t* image) {
+void BuildSourceImage(const Measurements& measurements, const SourceLayout& layout,
+                      uint8_t* image) {
   uint8_t* block = image + layout.block;
-  StoreBlock(run, block);
+  StoreBlock(measurements, block);
   std::memcpy(image + layout.magic, kSourceMagic, kMagicSize);
   const std::string id =
-      run.measurements.panelId.empty() ? layout.defaultPanelId : run.measurements.panelId;
+      measurements.panelId.empty() ? layout.defaultPanelId : measurements.panelId;
   // An identifier of 8 or more characters fills the field with no terminator.
   std::memcpy(image + layout.panelId, id.data(), std::min(id.size(), kSourcePanelIdSize));
   StoreLEInt32(image + layout.rowCount, kWrittenRowCount);
   StoreLE32(image + layout.checksum, NegatedByteSum(block, static_cast<int>(kSourceBlockSize)));
 }
 
-bool WriteImage(RunState& run, const std::string& path, const uint8_t* image, std::size_t size, const char* what) {
-  return ReplaceFile(path, image, size) ? true : run.Fail(WithFileError(what), path);
+bool WriteImage(Failure& failure, const std::string& path, const uint8_t* image, std::size_t size,
+                const char* what) {
+  return ReplaceFile(path, image, size) ? true : failure.Set(WithFileError(what), path);
 }
 
 }  // namespace
@@ -59,18 +61,19 @@ uint8_t NegatedByteSum(const uint8_t* data, int len) {
   return static_cast<uint8_t>((256 - sum % 256) % 256);
 }
 
-bool WriteDatImage(RunState& run, const std::string& path, const DatImage& image) {
-  return WriteImage(run, path, image.data(), image.size(), "cannot write DAT measurement file");
+bool WriteDatImage(Failure& failure, const std::string& path, const DatImage& image) {
+  return WriteImage(failure, path, image.data(), image.size(), "cannot write DAT measurement file");
 }
 
-bool WriteBinImage(RunState& run, const std::string& path, const BinImage& image) {
-  return WriteImage(run, path, image.data(), image.size(), "cannot write BIN measurement file");
+bool WriteBinImage(Failure& failure, const std::string& path, const BinImage& image) {
+  return WriteImage(failure, path, image.data(), image.size(), "cannot write BIN measurement file");
 }
 
-bool WriteLevelCorrections(RunState& run, const std::string& path) {
+bool WriteLevelCorrections(Failure& failure, const Measurements& measurements,
+                           const std::string& path) {
   uint8_t bytes[kCorrectionFileSize];
   uint8_t* p = bytes;
-  for (const auto& key : run.measurements.levelCorrections) {
+  for (const auto& key : measurements.levelCorrections) {
     for (const auto& row : key) {
       for (const int16_t value : row) {
         StoreLEInt16(p, value);
@@ -78,27 +81,31 @@ bool WriteLevelCorrections(RunState& run, const std::string& path) {
       }
     }
   }
-  return WriteImage(run, path, bytes, sizeof bytes, "cannot write level-correction file");
+  return WriteImage(failure, path, bytes, sizeof bytes, "cannot write level-correction file");
 }
 
-bool WriteDatFromMeasurements(RunState& run, std::string path) {
+bool WriteDatFromMeasurements(Failure& failure, const Measurements& measurements,
+                              std::string path) {
   DatImage image{};
-  BuildSourceImage(run, kDatLayout, image.data());
-  return WriteDatImage(run, path, image);
+  BuildSourceImage(measurements, kDatLayout, image.data());
+  return WriteDatImage(failure, path, image);
 }
 
-bool WriteBinFromMeasurements(RunState& run, std::string path) {
+bool WriteBinFromMeasurements(Failure& failure, const Measurements& measurements,
+                              std::string path) {
   BinImage image{};
-  BuildSourceImage(run, kBinLayout, image.data());
-  return WriteBinImage(run, path, image);
+  BuildSourceImage(measurements, kBinLayout, image.data());
+  return WriteBinImage(failure, path, image);
 }
 
-bool WriteLcdCBeside(RunState& run, std::string path) {
-  return WriteLevelCorrections(run, CompanionPath(path, kDatLayout.correctionName));
+bool WriteLcdCBeside(Failure& failure, const Measurements& measurements, std::string path) {
+  return WriteLevelCorrections(failure, measurements,
+                               CompanionPath(path, kDatLayout.correctionName));
 }
 
-bool WriteAdjBeside(RunState& run, std::string path) {
-  return WriteLevelCorrections(run, CompanionPath(path, kBinLayout.correctionName));
+bool WriteAdjBeside(Failure& failure, const Measurements& measurements, std::string path) {
+  return WriteLevelCorrections(failure, measurements,
+                               CompanionPath(path, kBinLayout.correctionName));
 }
 
 }  // namespace lutorix

@@ -304,13 +304,14 @@ TEST(CalibrationFile, WriteCtDatBesideThePath) {
   run.calibration = std::make_shared<KavexCalibrationFile>(run.scale);
   run.calibration->SetDisplay("VAR508O");
   TempFolder dir;
-  ASSERT_TRUE(WriteCtDatBeside(run, dir / "result"));
+  ASSERT_TRUE(WriteCtDatBeside(run.failure, *run.calibration, dir / "result"));
   const std::string bytes = ReadFile(dir / "CT.dat");
   ASSERT_EQ(bytes.size(), kCtDatImageSize);
   EXPECT_EQ(std::memcmp(bytes.data(), run.calibration->image.data(), kCtDatImageSize), 0);
 
   // A folder that is not there: false, and the failure names the file.
-  EXPECT_FALSE(WriteCtDatBeside(run, JoinPath(dir / "missing", "result")));
+  EXPECT_FALSE(
+      WriteCtDatBeside(run.failure, *run.calibration, JoinPath(dir / "missing", "result")));
   EXPECT_EQ(run.failure.what.rfind("cannot write CT.dat (", 0), 0u) << run.failure.what;
   EXPECT_EQ(run.failure.subject, JoinPath(dir / "missing", "CT.dat"));
   run.calibration.reset();

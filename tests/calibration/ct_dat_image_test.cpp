@@ -80,12 +80,12 @@ TEST(CtDatFile, WritesAndReadsTheWholeImage) {
   for (std::size_t i = 0; i < kCtDatImageSize; ++i) image[i] = static_cast<uint8_t>(i * 7);
   TempFolder dir;
   WriteFile(dir / "CT.dat", "an older, shorter file");
-  ASSERT_TRUE(WriteCtDatImage(run, image, dir / "CT.dat"));
+  ASSERT_TRUE(WriteCtDatImage(run.failure, image, dir / "CT.dat"));
   const std::string bytes = ReadFile(dir / "CT.dat");
   ASSERT_EQ(bytes.size(), kCtDatImageSize);
   EXPECT_EQ(std::memcmp(bytes.data(), image.data(), kCtDatImageSize), 0);
 
-  const std::optional<CtDatImage> read = ReadCtDatInput(run, dir / "CT.dat");
+  const std::optional<CtDatImage> read = ReadCtDatInput(run.failure, dir / "CT.dat");
   ASSERT_TRUE(read);
   EXPECT_EQ(*read, image);
 }
@@ -94,17 +94,17 @@ TEST(CtDatFile, FailedWriteReportsAndLeavesFilesAlone) {
   RunState run;
   const CtDatImage image{};
   TempFolder dir;
-  EXPECT_FALSE(WriteCtDatImage(run, image, JoinPath(dir / "missing", "CT.dat")));
+  EXPECT_FALSE(WriteCtDatImage(run.failure, image, JoinPath(dir / "missing", "CT.dat")));
   EXPECT_EQ(run.failure.what.rfind("cannot write CT.dat (", 0), 0u) << run.failure.what;
   EXPECT_EQ(run.failure.subject, JoinPath(dir / "missing", "CT.dat"));
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 
   std::filesystem::create_directory(dir / "CT.dat");
-  EXPECT_FALSE(WriteCtDatImage(run, image, dir / "CT.dat"));
+  EXPECT_FALSE(WriteCtDatImage(run.failure, image, dir / "CT.dat"));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "CT.dat"));
 
   WriteFile(dir / "plain", "keep me");
-  EXPECT_FALSE(WriteCtDatImage(run, image, JoinPath(dir / "plain", "CT.dat")));
+  EXPECT_FALSE(WriteCtDatImage(run.failure, image, JoinPath(dir / "plain", "CT.dat")));
   EXPECT_EQ(ReadFile(dir / "plain"), "keep me");
 
   // Nothing half-written is left behind.
@@ -137,7 +137,7 @@ TEST(CtDatFile, ReadRefusesAnythingButAnImage) {
   };
   for (const auto& c : cases) {
     run.failure = Failure{};
-    EXPECT_FALSE(ReadCtDatInput(run, c.path)) << c.path;
+    EXPECT_FALSE(ReadCtDatInput(run.failure, c.path)) << c.path;
     EXPECT_EQ(run.failure.what, c.what) << c.path;
     EXPECT_EQ(run.failure.subject, c.path);
   }

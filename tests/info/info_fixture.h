@@ -37,10 +37,10 @@ inline void WriteEveryKindOfFile(const TempFolder& folder) {
         run.measurements.levelCorrections[k][c][v] = static_cast<int16_t>(v - 3 * c);
     }
   }
-  lutorix::WriteDatFromMeasurements(run, folder / "LCD_B.dat");
-  lutorix::WriteLcdCBeside(run, folder / "LCD_B.dat");
-  lutorix::WriteBinFromMeasurements(run, folder / "native.bin");
-  lutorix::WriteAdjBeside(run, folder / "native.bin");
+  lutorix::WriteDatFromMeasurements(run.failure, run.measurements, folder / "LCD_B.dat");
+  lutorix::WriteLcdCBeside(run.failure, run.measurements, folder / "LCD_B.dat");
+  lutorix::WriteBinFromMeasurements(run.failure, run.measurements, folder / "native.bin");
+  lutorix::WriteAdjBeside(run.failure, run.measurements, folder / "native.bin");
   WriteFile(folder / "panel.csv", SamplePanelCsv());
   WriteFile(folder / "lxCorrections.csv", SampleCorrectionsCsv());
 }

@@ -17,7 +17,7 @@ TEST(LoadCalibration, ReadsCtDatAndCalibrationIniAlike) {
     SCOPED_TRACE(file);
     RunState run;
     Calibration calibration;
-    ASSERT_TRUE(LoadCalibration(run, folder / file, &calibration)) << run.failure.what;
+    ASSERT_TRUE(LoadCalibration(run.failure, folder / file, &calibration)) << run.failure.what;
     EXPECT_EQ(calibration.identifier, lutorix_test::kFixturePanelId);
     EXPECT_NEAR(calibration.nativeGamut.Wx, 0.31, 1e-4);
     ASSERT_EQ(calibration.profiles.size(), 8u);
@@ -51,7 +51,7 @@ TEST(LoadCalibration, TellsWhyAFileCannotServe) {
   for (const auto& c : cases) {
     RunState run;
     Calibration calibration;
-    EXPECT_FALSE(LoadCalibration(run, c.path, &calibration)) << c.path;
+    EXPECT_FALSE(LoadCalibration(run.failure, c.path, &calibration)) << c.path;
     // A file that cannot be read also carries the system's reason after it.
     EXPECT_EQ(run.failure.what.rfind(c.what, 0), 0u) << run.failure.what;
     EXPECT_EQ(run.failure.subject, c.path);
@@ -65,7 +65,7 @@ TEST(LoadCalibration, TakesTheProfilesAnIniLists) {
                           "[GammaRamp_Mine]\r\nRed[0]=5\r\nRed[1]=70000\r\n");
   RunState run;
   Calibration calibration;
-  ASSERT_TRUE(LoadCalibration(run, folder / "gm_1.ini", &calibration));
+  ASSERT_TRUE(LoadCalibration(run.failure, folder / "gm_1.ini", &calibration));
   ASSERT_EQ(calibration.profiles.size(), 1u);
   const CalibrationProfile& mine = calibration.profiles[0];
   EXPECT_EQ(mine.name, "Mine");

@@ -45,7 +45,7 @@ class IniToImageTest : public ::testing::Test {
   }
   // Reads gm_1.ini as it is on disk into image_.
   bool ReadBack() {
-    const std::optional<CtDatImage> read = ReadIniIntoCtImage(run, path_);
+    const std::optional<CtDatImage> read = ReadIniIntoCtImage(run.failure, path_);
     if (read) image_ = *read;
     return read.has_value();
   }
@@ -66,10 +66,10 @@ class IniToImageTest : public ::testing::Test {
 
 TEST_F(IniToImageTest, RefusesUnknownNamesAndMissingFiles) {
   WriteFile(folder_ / "panel.ini", "[Display]\r\nPNPID=X\r\n");
-  EXPECT_FALSE(ReadIniIntoCtImage(run, folder_ / "panel.ini"));
+  EXPECT_FALSE(ReadIniIntoCtImage(run.failure, folder_ / "panel.ini"));
   EXPECT_EQ(run.failure.what, "not a calibration INI file name");
-  EXPECT_FALSE(ReadIniIntoCtImage(run, folder_ / "GM_1.INI"));
-  EXPECT_FALSE(ReadIniIntoCtImage(run, path_));
+  EXPECT_FALSE(ReadIniIntoCtImage(run.failure, folder_ / "GM_1.INI"));
+  EXPECT_FALSE(ReadIniIntoCtImage(run.failure, path_));
   // The system's reason follows in brackets, worded by the system.
   EXPECT_EQ(run.failure.what.rfind("cannot read INI file (", 0), 0u) << run.failure.what;
   EXPECT_EQ(run.failure.subject, path_);

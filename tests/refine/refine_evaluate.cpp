@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<lutorix::CalibratedProfile> profiles;
-  const std::optional<lutorix::CtDatImage> image = lutorix::ReadCtDatInput(run, argv[2]);
+  const std::optional<lutorix::CtDatImage> image = lutorix::ReadCtDatInput(run.failure, argv[2]);
   if (!image) {
     std::fprintf(stderr, "refine_evaluate: cannot read the calibration: %s\n", argv[2]);
     return 2;

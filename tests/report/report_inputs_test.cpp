@@ -33,8 +33,8 @@ class ReportInputsTest : public ::testing::Test {
     run = PreparedRun();
     lutorix_test::FillMeasurementTables(run, panel_);
     run.measurements.panelId = "LTX0002";
-    ASSERT_TRUE(WriteDatFromMeasurements(run, folder_ / "LCD_B.dat"));
-    ASSERT_TRUE(WriteBinFromMeasurements(run, folder_ / "native.bin"));
+    ASSERT_TRUE(WriteDatFromMeasurements(run.failure, run.measurements, folder_ / "LCD_B.dat"));
+    ASSERT_TRUE(WriteBinFromMeasurements(run.failure, run.measurements, folder_ / "native.bin"));
     const CtDatImage image = lutorix_test::IdentityImage();
     WriteFile(folder_ / "CT.dat", std::string(image.begin(), image.end()));
     KavexCalibrationFile calibration;

@@ -44,10 +44,10 @@ TEST(BinDump, WritesSixtyOneLinesInCsvReaderOrder) {
   RunState writer;
   FillNamedMeasurements(writer);
   TempFolder dir;
-  ASSERT_TRUE(WriteBinFromMeasurements(writer, dir / "native.bin"));
+  ASSERT_TRUE(WriteBinFromMeasurements(writer.failure, writer.measurements, dir / "native.bin"));
   RunState run;
   std::string text;
-  ASSERT_TRUE(DumpBinSourceAsCsv(run, dir.path(), text));
+  ASSERT_TRUE(DumpBinSourceAsCsv(run.failure, run.scale, dir.path(), text));
   const auto lines = Lines(text);
   ASSERT_EQ(lines.size(), 61u);
   EXPECT_EQ(text.back(), '\n');
@@ -67,7 +67,7 @@ TEST(BinDump, IgnoresTheFileRowCountAndFollowsTheSevenBitGrid) {
   TempFolder dir;
   WriteFile(dir / "panel.bin", BinFile(/*rowCount=*/3));
   std::string text;
-  ASSERT_TRUE(DumpBinSourceAsCsv(run, dir / "panel.bin", text));
+  ASSERT_TRUE(DumpBinSourceAsCsv(run.failure, run.scale, dir / "panel.bin", text));
   const auto lines = Lines(text);
   ASSERT_EQ(lines.size(), 61u);
   EXPECT_EQ(lines[14].substr(0, 12), "118,118,118,");
@@ -79,7 +79,7 @@ TEST(BinDump, FallsBackToBackupBin) {
   TempFolder dir;
   WriteFile(dir / "backup.bin", BinFile(15));
   std::string text;
-  ASSERT_TRUE(DumpBinSourceAsCsv(run, dir.path(), text));
+  ASSERT_TRUE(DumpBinSourceAsCsv(run.failure, run.scale, dir.path(), text));
   EXPECT_EQ(Lines(text).size(), 61u);
 }
 
@@ -92,7 +92,7 @@ TEST(BinDump, NoBinFileIsAFailureNamingThePathsTried) {
     WriteFile(dir / "x.dat", BinFile(15));
     const std::string path = *given ? dir / given : dir.path();
     std::string text = "kept";
-    EXPECT_FALSE(DumpBinSourceAsCsv(run, path, text));
+    EXPECT_FALSE(DumpBinSourceAsCsv(run.failure, run.scale, path, text));
     EXPECT_EQ(text, "kept");
     EXPECT_EQ(run.failure.what, "no BIN measurement file found");
     EXPECT_EQ(run.failure.subject,
@@ -103,9 +103,9 @@ TEST(BinDump, NoBinFileIsAFailureNamingThePathsTried) {
 TEST(BinDump, TextFileGoesToDiskWithCrLf) {
   RunState run;
   TempFolder dir;
-  ASSERT_TRUE(WriteTextFile(run, dir / "out.csv", "0,0,0\n17,17,17\n"));
+  ASSERT_TRUE(WriteTextFile(run.failure, dir / "out.csv", "0,0,0\n17,17,17\n"));
   EXPECT_EQ(ReadFile(dir / "out.csv"), "0,0,0\r\n17,17,17\r\n");
-  EXPECT_FALSE(WriteTextFile(run, dir / "missing/out.csv", "x\n"));
+  EXPECT_FALSE(WriteTextFile(run.failure, dir / "missing/out.csv", "x\n"));
   EXPECT_EQ(run.failure.subject, dir / "missing/out.csv");
 }
 

@@ -61,8 +61,8 @@ TEST(SourceWriter, NegatedByteSum) {
 
 struct LayoutCase {
   const char* name;
-  bool (*write)(RunState&, std::string);
-  bool (*writeCorrections)(RunState&, std::string);
+  bool (*write)(Failure&, const Measurements&, std::string);
+  bool (*writeCorrections)(Failure&, const Measurements&, std::string);
   MeasurementSource (*read)(const LevelScale&, const std::string&);
   const char* correctionName;
   std::size_t size;
@@ -88,8 +88,8 @@ TEST(SourceWriter, MeasurementsSurviveWriteAndReadBack) {
     int16_t corrections[6][3][16];
     std::memcpy(corrections, run.measurements.levelCorrections, sizeof corrections);
     TempFolder dir;
-    ASSERT_TRUE(layout.write(run, dir / layout.name));
-    ASSERT_TRUE(layout.writeCorrections(run, dir / layout.name));
+    ASSERT_TRUE(layout.write(run.failure, run.measurements, dir / layout.name));
+    ASSERT_TRUE(layout.writeCorrections(run.failure, run.measurements, dir / layout.name));
 
     run = FreshRun();
     ASSERT_TRUE(TakeMeasurementSource(run, layout.read(run.scale, dir / layout.name)));
@@ -125,7 +125,7 @@ TEST(SourceWriter, FileFieldsAndChecksum) {
       FillMeasurements(run, 16);
       run.measurements.panelId = id.panelId;
       TempFolder dir;
-      ASSERT_TRUE(layout.write(run, dir / layout.name));
+      ASSERT_TRUE(layout.write(run.failure, run.measurements, dir / layout.name));
       const std::string file = ReadFile(dir / layout.name);
       ASSERT_EQ(file.size(), layout.size);
       const bool dat = layout.size == 753;
@@ -152,7 +152,7 @@ TEST(SourceWriter, MissingRowsStayZeroAndCountStaysFifteen) {
   run.measurements.measRed.resize(
       6);  // black and one row: a shorter colour table reads nothing extra
   TempFolder dir;
-  ASSERT_TRUE(WriteDatFromMeasurements(run, dir / "p.dat"));
+  ASSERT_TRUE(WriteDatFromMeasurements(run.failure, run.measurements, dir / "p.dat"));
   const std::string file = ReadFile(dir / "p.dat");
   const uint8_t* block = Bytes(file) + 21;
   EXPECT_EQ(LoadLEFloat32(block + 540 + 24),
@@ -164,7 +164,7 @@ TEST(SourceWriter, MissingRowsStayZeroAndCountStaysFifteen) {
   EXPECT_EQ(LoadLEInt32(Bytes(file) + 12), 15);
 
   run = FreshRun();  // no measurements at all: an all-zero block with checksum 0
-  ASSERT_TRUE(WriteBinFromMeasurements(run, dir / "p.bin"));
+  ASSERT_TRUE(WriteBinFromMeasurements(run.failure, run.measurements, dir / "p.bin"));
   const std::string empty = ReadFile(dir / "p.bin");
   EXPECT_EQ(empty.substr(0, 732), std::string(732, '\0'));
   EXPECT_EQ(LoadLE32(Bytes(empty) + 764), 0u);
@@ -174,8 +174,8 @@ TEST(SourceWriter, CorrectionsGoBesideTheOutputInFileOrder) {
   RunState run = FreshRun();
   run.measurements.levelCorrections[1][2][3] = -2;  // row 5, value 3: byte offset (5 * 16 + 3) * 2
   TempFolder dir;
-  ASSERT_TRUE(WriteLcdCBeside(run, dir / "panel.dat"));
-  ASSERT_TRUE(WriteAdjBeside(run, dir / "panel.bin"));
+  ASSERT_TRUE(WriteLcdCBeside(run.failure, run.measurements, dir / "panel.dat"));
+  ASSERT_TRUE(WriteAdjBeside(run.failure, run.measurements, dir / "panel.bin"));
   for (const char* name : {"LCD_C.dat", "adj.bin"}) {
     SCOPED_TRACE(name);
     const std::string file = ReadFile(dir / name);
@@ -188,7 +188,7 @@ TEST(SourceWriter, CorrectionsGoBesideTheOutputInFileOrder) {
 TEST(SourceWriter, UnwritableFileIsReportedWithItsPath) {
   struct Case {
     const char* name;
-    bool (*write)(RunState&, std::string);
+    bool (*write)(Failure&, const Measurements&, std::string);
     const char* given;   // the output path, inside a missing folder
     const char* target;  // the file the writer aims at
   };
@@ -204,7 +204,7 @@ TEST(SourceWriter, UnwritableFileIsReportedWithItsPath) {
     SCOPED_TRACE(c.name);
     RunState run = FreshRun();
     FillMeasurements(run, 16);
-    EXPECT_FALSE(c.write(run, missing + "/" + c.given));
+    EXPECT_FALSE(c.write(run.failure, run.measurements, missing + "/" + c.given));
     EXPECT_EQ(run.failure.what.rfind("cannot write ", 0), 0u) << run.failure.what;
     EXPECT_NE(run.failure.subject.find(c.target), std::string::npos) << run.failure.subject;
   }
