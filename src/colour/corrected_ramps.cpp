@@ -55,22 +55,22 @@ bool CGammaCalculator::CalculateCorrectedRamps() {
 
   // Balance triples of all seven whites: normalised first, then encoded.
   const bool linear = LinearBalance(run);
-  for (std::size_t k = 0; k < run.levelXyzToRgb.size(); ++k) {
+  for (std::size_t k = 0; k < levelXyzToRgb.size(); ++k) {
     const int index = static_cast<int>(k);
     for (const auto& [key, white] : WhitePoints()) {
-      ColorTriple t = NormalizeToMax(BalanceTriple(run.levelXyzToRgb[k], white));
+      ColorTriple t = NormalizeToMax(BalanceTriple(levelXyzToRgb[k], white));
       if (!linear && key == kRec709Key) {
         EncodeAdaptiveGamma(t, index);
       } else if (!linear) {
         for (double& component : t) component = EncodeSrgb(component);
       }
-      run.levelBalanceByKey[index][key] = t;
+      levelBalanceByKey[index][key] = t;
     }
   }
 
   // Knot j = k + 1 of each control curve is scaled by its balance factor;
   // Rec.709 scales the 2.2-law grid curve instead of its own knot.
-  for (const auto& [k, byKey] : run.levelBalanceByKey) {
+  for (const auto& [k, byKey] : levelBalanceByKey) {
     const std::size_t j = static_cast<std::size_t>(k) + 1;
     if (j >= kLevelCount) break;
     for (const auto& [key, t] : byKey) {

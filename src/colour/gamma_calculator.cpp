@@ -113,7 +113,7 @@ bool CGammaCalculator::BuildLevelMatrices() {
   try {
     for (std::size_t i = 1; i < run.measurements.chromaticities.size(); ++i) {
       ComputeConversionMatrices(run.measurements.chromaticities[i]);
-      run.levelXyzToRgb.push_back(xyzToRgb);
+      levelXyzToRgb.push_back(xyzToRgb);
     }
   } catch (const std::exception& e) {
     return run.Fail("cannot build the colour conversion matrices", e.what());
@@ -135,10 +135,10 @@ bool CGammaCalculator::CalculateBasicRamps() {
 
   // Balance triples of keys 0, 1, 2: encoded first, then normalised.
   const ColorTriple* whites[3] = {&kWhiteD50, &kWhiteD65, &kWhite9300K};
-  for (std::size_t k = 0; k < run.levelXyzToRgb.size(); ++k) {
-    std::array<ColorTriple, 3>& triples = run.levelBalance[static_cast<int>(k)];
+  for (std::size_t k = 0; k < levelXyzToRgb.size(); ++k) {
+    std::array<ColorTriple, 3>& triples = levelBalance[static_cast<int>(k)];
     for (int key = 0; key < 3; ++key) {
-      ColorTriple t = BalanceTriple(run.levelXyzToRgb[k], *whites[key]);
+      ColorTriple t = BalanceTriple(levelXyzToRgb[k], *whites[key]);
       for (double& component : t) component = EncodeSrgb(component);
       triples[key] = NormalizeToMax(t);
     }
@@ -147,7 +147,7 @@ bool CGammaCalculator::CalculateBasicRamps() {
   // Knot j = k + 1 becomes (T/1000)*y + y*f. Key 6 starts from the 2.2-law
   // grid curve and uses the D65 triple and corrections; keys 3..5 stay
   // straight.
-  for (const auto& [k, triples] : run.levelBalance) {
+  for (const auto& [k, triples] : levelBalance) {
     const std::size_t j = static_cast<std::size_t>(k) + 1;
     if (j >= kLevelCount) break;
     for (int c = 0; c < 3; ++c) {
@@ -165,14 +165,14 @@ bool CGammaCalculator::CalculateBasicRamps() {
     }
   }
 
-  Curve knots;
+  Curve knots, sampled;
   for (int type = 0; type < kCurveTypeCount; ++type) {
     GetControlCurve(type, knots);
     RejectOutliers(run.scale, knots);
     if (knots.size() < 2) continue;
-    run.sampledCurve.clear();
-    SampleSpline(run.scale, knots, run.sampledCurve);
-    if (!DeliverRamp(type, run.sampledCurve)) return false;
+    sampled.clear();
+    SampleSpline(run.scale, knots, sampled);
+    if (!DeliverRamp(type, sampled)) return false;
   }
   return true;
 }

@@ -48,9 +48,8 @@ void ApplyLevelCorrections(Curve& curve, const CorrectionBlock& block, int chann
 
 class CGammaCalculator {
  public:
-  // A computation on the measurements and level tables of `run`, starting
-  // from a copy of its control curves, delivering its ramps to the run's
-  // calibration object.
+  // A computation on the measurements of `run`, starting from a copy of its
+  // control curves, delivering its ramps to the run's calibration object.
   explicit CGammaCalculator(RunState& state) : run(state), controlCurves(state.controlCurves) {}
 
   // Clears `out` and copies the calculator's control curve of `type` (as the
@@ -106,6 +105,14 @@ class CGammaCalculator {
   std::array<std::map<double, double>, 3> responseMaps;  // ramp value -> luminance
   Matrix3 rgbToXyz{};
   Matrix3 xyzToRgb{};
+
+  // Level tables of the computation: one entry per chromaticity record after
+  // the first (entry k belongs to grid level k + 1). The XYZ-to-RGB matrices,
+  // the balance triples of keys 0..2 (basic computation) and those of every
+  // white point by key (corrected computation).
+  std::vector<Matrix3> levelXyzToRgb;
+  std::map<int, std::array<ColorTriple, 3>> levelBalance;
+  std::map<int, std::map<int, ColorTriple>> levelBalanceByKey;
 
  private:
   RunState& run;

@@ -1,13 +1,11 @@
 // The working data of one calibration run: the level scale in force, the
 // measurements the readers returned (tables and level corrections), the
-// control curves the computations start from, the level tables they fill,
-// the calibration object and the failure of the step that failed. Each run
+// control curves the computations start from, the calibration object they
+// fill and the failure of the step that failed. Each run
 // owns one; nothing is shared between runs but constant data.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,13 +34,6 @@ struct RunState {
 
   // What the readers read: tables, panel identifier, level corrections.
   Measurements measurements;
-
-  // Level tables of the computations: one entry per chromaticity record after
-  // the first (entry k belongs to grid level k + 1).
-  std::vector<Matrix3> levelXyzToRgb;
-  std::map<int, std::array<ColorTriple, 3>> levelBalance;
-  std::map<int, std::map<int, ColorTriple>> levelBalanceByKey;
-  Curve sampledCurve;
 
   // The run's calibration object, which the modes and computations fill;
   // null when there is none.

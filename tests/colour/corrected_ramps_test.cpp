@@ -84,12 +84,12 @@ TEST(CorrectedRamps, LinearBalanceSwitchKeepsEveryTripleLinear) {
     ScopedRecorder recorder(run);
     CGammaCalculator calculator(run);
     ASSERT_TRUE(calculator.CalculateCorrectedRamps());
-    ASSERT_EQ(run.levelBalanceByKey.size(), 15u);
-    for (const auto& [k, byKey] : run.levelBalanceByKey) {
+    ASSERT_EQ(calculator.levelBalanceByKey.size(), 15u);
+    for (const auto& [k, byKey] : calculator.levelBalanceByKey) {
       ASSERT_EQ(byKey.size(), 7u);
       for (const auto& [key, t] : byKey) {
         const ColorTriple plain =
-            NormalizeToMax(BalanceTriple(run.levelXyzToRgb[k], WhitePoints().at(key)));
+            NormalizeToMax(BalanceTriple(calculator.levelXyzToRgb[k], WhitePoints().at(key)));
         for (int c = 0; c < 3; ++c) {
           double expected;
           if (linear) {

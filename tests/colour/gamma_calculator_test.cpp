@@ -187,8 +187,8 @@ TEST(BasicRamps, BalancesKeysZeroToTwoAndLeavesThreeToFiveStraight) {
   CGammaCalculator calculator(run);
   ASSERT_TRUE(calculator.CalculateBasicRamps());
   ASSERT_EQ(recorder->ramps.size(), 21u);
-  ASSERT_EQ(run.levelXyzToRgb.size(), 15u);
-  ASSERT_EQ(run.levelBalance.size(), 15u);
+  ASSERT_EQ(calculator.levelXyzToRgb.size(), 15u);
+  ASSERT_EQ(calculator.levelBalance.size(), 15u);
   for (unsigned t : {3u, 4u, 5u, 9u, 10u, 11u, 15u, 16u, 17u}) {
     EXPECT_TRUE(IsStraight(recorder->ramps[t].points)) << "type " << t;
   }
@@ -200,7 +200,7 @@ TEST(BasicRamps, BalancesKeysZeroToTwoAndLeavesThreeToFiveStraight) {
     EXPECT_LT(straight, 3) << "key " << key;
   }
   // Each knot j carries the encoded, normalised factor of its level.
-  const auto& triples = run.levelBalance.at(6);
+  const auto& triples = calculator.levelBalance.at(6);
   Curve blue, green;
   ASSERT_TRUE(calculator.GetControlCurve(CurveTypeFor(2, 0), blue));
   ASSERT_TRUE(calculator.GetControlCurve(CurveTypeFor(1, 6), green));
