@@ -11,7 +11,9 @@ from the profile's target (mean and largest over the 256 inputs, and at the
 white; near black the target moves toward the true panel's black where the
 white is out of its reach, model/dark_target.h) and whether every ramp is non-decreasing. With --report, lutorix
 --report also predicts each calibration from the measurements, and the
-prediction's mean and white are compared with the true panel's.
+prediction's mean and white are compared with the true panel's, as are the
+ranges the report gives them for the readings' noise (how often they hold
+the true panel's value, and how far outside it lies when they do not).
 
 The noise conditions: "instrument", a colorimeter's absolute floor on X, Y,
 Z (uniform within +-0.02, 0.01, 0.04 cd/m2) on top of a relative part of
@@ -136,13 +138,25 @@ SUMMARY_ROW = re.compile(
     r'<td class="text">[^<]*</td><td>([^<]*)</td><td>[^<]*</td><td>[^<]*</td><td>([^<]*)</td>')
 
 
+# A row of the report's table of what the readings' noise leaves open:
+# profile, white, its likely range, mean grey, its likely range.
+LIKELY_ROW = re.compile(
+    r'<tr><td class="text">([^<]*)</td><td>[^<]*</td><td>([^&<]*)&ndash;([^<]*)</td>'
+    r'<td>[^<]*</td><td>([^&<]*)&ndash;([^<]*)</td></tr>')
+
+
 def predict(lutorix, measurements, calibration, folder):
-    """{profile: (mean, white)} the report predicts for one calibration."""
+    """{profile: (mean, white, (mean range), (white range))} the report
+    predicts for one calibration."""
     page = os.path.join(folder, "report.html")
     run([lutorix, "--report", measurements, calibration, page])
     with open(page, encoding="utf-8") as f:
         text = f.read()
-    return {html.unescape(name): (float(mean), float(white))
+    noise = text[text.find('<section id="noise">'):]
+    noise = noise[:noise.find("</section>")]
+    likely = {html.unescape(name): ((float(m0), float(m1)), (float(w0), float(w1)))
+              for name, w0, w1, m0, m1 in LIKELY_ROW.findall(noise)}
+    return {html.unescape(name): (float(mean), float(white)) + likely[html.unescape(name)]
             for name, white, mean in SUMMARY_ROW.findall(text)}
 
 
@@ -153,7 +167,8 @@ class Row:
     def __init__(self, noise, seed, name, drift, profile, mine, theirs):
         self.noise, self.seed, self.name, self.drift = noise, seed, name, drift
         self.profile, self.mine, self.theirs = profile, mine, theirs
-        self.predicted = {}  # "refined"/"standard": (mean, white)
+        # "refined"/"standard": (mean, white, mean's likely range, white's)
+        self.predicted = {}
 
 
 def evaluate(lutorix, evaluator, work, noises=NOISES, seeds=SEEDS, report=False,
@@ -250,6 +265,25 @@ def prediction_misses(rows):
     return mean_miss, white_miss
 
 
+def range_misses(rows):
+    """How often the report's likely ranges held the true panel's mean grey
+    and white, of how many, and how far outside the furthest lay."""
+    held = [0, 0]
+    outside = [0.0, 0.0]
+    count = 0
+    for r in rows:
+        for kind, truth in (("refined", r.mine), ("standard", r.theirs)):
+            if kind not in r.predicted:
+                continue
+            count += 1
+            for i, (true, (low, high)) in enumerate(((truth[0], r.predicted[kind][2]),
+                                                     (truth[2], r.predicted[kind][3]))):
+                off = max(low - true, true - high, 0.0)
+                held[i] += off == 0.0
+                outside[i] = max(outside[i], off)
+    return held, count, outside
+
+
 def failures(rows):
     found = []
     for r in rows:
@@ -300,6 +334,11 @@ def main(argv):
     if args.report:
         print("The report's prediction missed the true panel by at most %.2f (mean grey) "
               "and %.2f (white)." % prediction_misses(rows))
+        held, count, outside = range_misses(rows)
+        print("Its likely ranges held the true panel's mean grey in %d and its white in %d of "
+              "%d calibrated profiles (9 in 10 of the redrawn panels); the furthest outside by "
+              "%.2f (mean grey) and %.2f (white)." % (held[0], held[1], count, outside[0],
+                                                     outside[1]))
     sys.stdout.flush()
     if not args.check:
         return 0

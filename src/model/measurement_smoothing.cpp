@@ -29,12 +29,6 @@ ColorTriple Minus(const ColorTriple& a, const ColorTriple& b) {
   return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
 
-Xyy XyzToXyy(const ColorTriple& xyz) {
-  const double sum = xyz[0] + xyz[1] + xyz[2];
-  if (!(sum > 0) || !(xyz[1] > 0)) return {0.0, 0.0, 0.0};
-  return {xyz[0] / sum, xyz[1] / sum, xyz[1]};
-}
-
 // One channel's light above the black as fitted: luminance
 // exp(luminance(ln u)) and chromaticity (x(u), y(u)) at u = level / full.
 struct ChannelFit {

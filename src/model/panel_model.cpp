@@ -131,6 +131,12 @@ ColorTriple XyyToXyz(const Xyy& r) {
   return {r.x * scale, r.Y, (1.0 - r.x - r.y) * scale};
 }
 
+Xyy XyzToXyy(const ColorTriple& xyz) {
+  const double sum = xyz[0] + xyz[1] + xyz[2];
+  if (!(sum > 0) || !(xyz[1] > 0)) return {0.0, 0.0, 0.0};
+  return {xyz[0] / sum, xyz[1] / sum, xyz[1]};
+}
+
 bool PanelModel::Build(RunState& run, const PanelMeasurements& measurements, PanelModel* model,
                        const PanelMeasurements* readings) {
   if (!CheckMeasurements(run, measurements)) return false;

@@ -46,6 +46,10 @@ bool MeasurementsFromTables(RunState& run, PanelMeasurements* out);
 // XYZ (Y in cd/m2) of a reading. A reading without light (Y = 0) gives 0.
 ColorTriple XyyToXyz(const Xyy& reading);
 
+// The reading of XYZ `xyz`; one without light (Y or X + Y + Z not above 0)
+// reads 0.
+Xyy XyzToXyy(const ColorTriple& xyz);
+
 class PanelModel {
  public:
   // Builds the model. False, with the failure recorded and `model`

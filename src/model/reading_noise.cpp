@@ -15,11 +15,12 @@ constexpr std::size_t kBlackLevels = 3;
 
 }  // namespace
 
-ColorTriple ReadingVariance(const ColorTriple& xyz) {
+ColorTriple ReadingVariance(const ColorTriple& xyz, const NoiseLevel& level) {
   ColorTriple v{};
   for (std::size_t i = 0; i < 3; ++i) {
-    const double share = kReadingShare * xyz[i];
-    v[i] = kReadingFloor[i] * kReadingFloor[i] + share * share;
+    const double floor = level.floor * kReadingFloor[i];
+    const double share = level.share * kReadingShare * xyz[i];
+    v[i] = floor * floor + share * share;
   }
   return v;
 }

@@ -20,8 +20,15 @@ constexpr double kReadingShare = 0.0025;
 // spread before it tells of something beyond the noise.
 constexpr double kNoiseSpreads = 4.0;
 
-// The expected variance of each of X, Y, Z of a reading of `xyz`.
-ColorTriple ReadingVariance(const ColorTriple& xyz);
+// An instrument's noise as multiples of the floor and of the share above.
+struct NoiseLevel {
+  double floor = 1.0;
+  double share = 1.0;
+};
+
+// The expected variance of each of X, Y, Z of a reading of `xyz`, by an
+// instrument of noise `level`.
+ColorTriple ReadingVariance(const ColorTriple& xyz, const NoiseLevel& level = {});
 
 // The black's XYZ from every reading that speaks about it: the black
 // reading, and at each of the lowest levels the red, green and blue readings

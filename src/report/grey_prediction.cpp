@@ -76,7 +76,29 @@ int WhiteKeyOf(const CalibratedProfile& profile) {
   return info != nullptr ? info->whiteKey : kNativeWhiteKey;
 }
 
+// The value below which `share` of `values` lie, linear between them.
+double Quantile(std::vector<double> values, double share) {
+  std::sort(values.begin(), values.end());
+  const double at = share * static_cast<double>(values.size() - 1);
+  const std::size_t below = static_cast<std::size_t>(at);
+  if (below + 1 >= values.size()) return values.back();
+  return values[below] + (at - static_cast<double>(below)) * (values[below + 1] - values[below]);
+}
+
 }  // namespace
+
+void PredictLikelyRanges(const std::vector<PanelModel>& models, ProfilePrediction* prediction) {
+  if (models.size() < 2) return;
+  std::vector<double> white, mean;
+  for (const PanelModel& model : models) {
+    const ProfilePrediction p = PredictProfile(model, prediction->profile, false);
+    if (!std::isfinite(p.whiteDeltaE) || !std::isfinite(p.meanDeltaE)) return;
+    white.push_back(p.whiteDeltaE);
+    mean.push_back(p.meanDeltaE);
+  }
+  prediction->likelyWhiteDeltaE = {Quantile(white, 0.05), Quantile(white, 0.95)};
+  prediction->likelyMeanDeltaE = {Quantile(mean, 0.05), Quantile(mean, 0.95)};
+}
 
 void PredictWithoutCorrections(RunState& run, const PanelModel& model, const LevelCorrectionBlock (&corrections)[6],
                                ProfilePrediction* prediction) {

@@ -3,6 +3,7 @@
 // gives the XYZ, and that is compared with the profile's target.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -58,6 +59,11 @@ struct ProfilePrediction {
   ColorTriple correctionAtWhite{};
   double uncorrectedWhiteDeltaE = std::nan("");
   double uncorrectedMeanDeltaE = std::nan("");
+  // The white and mean grey CIEDE2000 on panels the readings could as well
+  // have come from (model/noise_spread.h): the range that holds 9 of 10
+  // of them, low and high (else NaN).
+  std::array<double, 2> likelyWhiteDeltaE{std::nan(""), std::nan("")};
+  std::array<double, 2> likelyMeanDeltaE{std::nan(""), std::nan("")};
 };
 
 // The prediction for one profile. The target at input i is the profile's
@@ -80,5 +86,9 @@ ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfil
 // corrections, is left alone.
 void PredictWithoutCorrections(RunState& run, const PanelModel& model, const LevelCorrectionBlock (&corrections)[6],
                                ProfilePrediction* prediction);
+
+// Fills the likely ranges of `prediction`: its profile predicted on each of
+// `models` (at least two), the lowest and highest 5 % left out.
+void PredictLikelyRanges(const std::vector<PanelModel>& models, ProfilePrediction* prediction);
 
 }  // namespace lutorix

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/noise_spread.h"
 #include "platform/file_io.h"
 
 namespace lutorix {
@@ -46,18 +47,24 @@ bool BuildReport(RunState& run, ReportInputs inputs, Report* report, bool metric
   }
   Report built;
   built.panel = SummarisePanel(model);
-  for (const CalibratedProfile& profile : inputs.profiles) {
-    built.profiles.push_back(PredictProfile(model, profile, !metricsOnly));
-    if (inputs.levelCorrections && !metricsOnly) {
-      PredictWithoutCorrections(run, model, inputs.corrections, &built.profiles.back());
-    }
+  std::vector<PanelModel> redrawn;
+  if (!metricsOnly) {
+    built.noise = EstimateNoiseLevel(model);
+    redrawn = RedrawnModels(model, built.noise, kNoiseDraws);
+    built.noiseDraws = redrawn.size();
   }
-  for (const CalibratedProfile& profile : inputs.comparedProfiles) {
-    built.compared.push_back(PredictProfile(model, profile, !metricsOnly));
-    if (inputs.levelCorrections && !metricsOnly) {
-      PredictWithoutCorrections(run, model, inputs.corrections, &built.compared.back());
+  const auto predict = [&](const std::vector<CalibratedProfile>& profiles,
+                           std::vector<ProfilePrediction>* predictions) {
+    for (const CalibratedProfile& profile : profiles) {
+      predictions->push_back(PredictProfile(model, profile, !metricsOnly));
+      if (inputs.levelCorrections && !metricsOnly) {
+        PredictWithoutCorrections(run, model, inputs.corrections, &predictions->back());
+      }
+      PredictLikelyRanges(redrawn, &predictions->back());
     }
-  }
+  };
+  predict(inputs.profiles, &built.profiles);
+  predict(inputs.comparedProfiles, &built.compared);
   built.inputs = std::move(inputs);
   *report = std::move(built);
   return true;

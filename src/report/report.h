@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/run_state.h"
+#include "model/reading_noise.h"
 #include "report/grey_prediction.h"
 #include "report/report_inputs.h"
 
@@ -30,9 +31,15 @@ struct PanelSummary {
 struct Report {
   ReportInputs inputs;
   PanelSummary panel;
+  // The instrument's noise the readings show, and how many panels were
+  // redrawn with it for the predictions' likely ranges (0: none).
+  NoiseLevel noise{};
+  std::size_t noiseDraws = 0;
   std::vector<ProfilePrediction> profiles;
   std::vector<ProfilePrediction> compared;  // of the compared calibration, if any
 };
+
+constexpr int kNoiseDraws = 32;
 
 // False in a build without the colour metrics the report needs.
 bool ReportAvailable();
@@ -40,8 +47,11 @@ bool ReportAvailable();
 // Predicts every profile (of both calibrations when two are given). False, with the failure recorded, when the panel
 // gives no light above its black at full drive, so that nothing can be
 // compared.
+// Each prediction's likely ranges come from kNoiseDraws panels redrawn with
+// the noise the readings show (model/noise_spread.h).
 // With `metricsOnly`, what only the page shows is left out: the levels'
-// colour temperatures (NaN) and the predictions without level corrections.
+// colour temperatures (NaN), the predictions without level corrections and
+// the likely ranges.
 bool BuildReport(RunState& run, ReportInputs inputs, Report* report, bool metricsOnly = false);
 
 // The page as text with LF line ends.

@@ -31,6 +31,11 @@ std::string ComparisonSection(const Report& report);
 // the measurements came without corrections).
 std::string CorrectionsSection(const Report& report);
 
+// What the readings' noise leaves open: the instrument's noise they show and
+// each profile's likely white and mean grey CIEDE2000 (empty when the
+// ranges were not worked out).
+std::string NoiseSection(const Report& report);
+
 // Section `index` (its id is "profile-<index>").
 std::string ProfileSection(const ProfilePrediction& prediction, std::size_t index);
 

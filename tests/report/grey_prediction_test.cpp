@@ -216,5 +216,34 @@ TEST_F(GreyPrediction, TellsWhatLevelCorrectionsMakeOfTheWhite) {
   EXPECT_TRUE(std::isnan(full.uncorrectedWhiteDeltaE));
 }
 
+TEST_F(GreyPrediction, TheLikelyRangeSpansThePanelsTheReadingsAllow) {
+  // Panels whose whites lie between D65 and a bluer white: the identity
+  // ramps' white CIEDE2000 (from D65) spreads over what they make of it,
+  // without the tail of the few furthest. Panels all alike leave no range.
+  const std::vector<CalibratedProfile> profiles = Profiles(lutorix_test::IdentityRamp());
+  std::vector<PanelModel> models;
+  std::vector<double> whites;
+  for (int n = 0; n <= 20; ++n) {
+    models.push_back(ModelOf(PanelWithWhite({0.3127 - 0.0005 * n, 0.3290 - 0.0005 * n})));
+    whites.push_back(PredictProfile(models.back(), profiles[kDefaultProfile]).whiteDeltaE);
+  }
+  ProfilePrediction p = PredictProfile(models[0], profiles[kDefaultProfile]);
+  PredictLikelyRanges(models, &p);
+  EXPECT_GT(p.likelyWhiteDeltaE[0], whites[0]);
+  EXPECT_LT(p.likelyWhiteDeltaE[0], whites[2]);
+  EXPECT_GT(p.likelyWhiteDeltaE[1], whites[18]);
+  EXPECT_LT(p.likelyWhiteDeltaE[1], whites[20]);
+  EXPECT_LE(p.likelyMeanDeltaE[0], p.likelyMeanDeltaE[1]);
+
+  const std::vector<PanelModel> alike(8, models[5]);
+  PredictLikelyRanges(alike, &p);
+  EXPECT_DOUBLE_EQ(p.likelyWhiteDeltaE[0], whites[5]);
+  EXPECT_DOUBLE_EQ(p.likelyWhiteDeltaE[1], whites[5]);
+  // One model is no range: the fields stay as they were.
+  ProfilePrediction single = PredictProfile(models[0], profiles[kDefaultProfile]);
+  PredictLikelyRanges({models[0]}, &single);
+  EXPECT_TRUE(std::isnan(single.likelyWhiteDeltaE[0]));
+}
+
 }  // namespace
 }  // namespace lutorix

@@ -1,6 +1,7 @@
 // --report run as a user runs it: the built program in a folder of files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -116,6 +117,16 @@ TEST_F(ReportCli, SaysWhatTheLevelCorrectionsBesideTheMeasurementsDo) {
   const std::string kMiss = "The predicted white misses its target by 2.13 \xCE\x94" "E2000";
   EXPECT_NE(page.find(kApplied), std::string::npos);
   EXPECT_NE(page.find(kMiss), std::string::npos);
+  // What the readings' noise leaves open: a range about the predicted white.
+  const std::size_t noise = page.find("<section id=\"noise\">");
+  ASSERT_NE(noise, std::string::npos);
+  const std::string kLikely = "<tr><td class=\"text\">sRGB (Default)</td><td>2.13</td><td>";
+  const std::size_t likely = page.find(kLikely, noise);
+  ASSERT_NE(likely, std::string::npos);
+  double low = 0, high = 0;
+  ASSERT_EQ(std::sscanf(page.c_str() + likely + kLikely.size(), "%lf&ndash;%lf", &low, &high), 2);
+  EXPECT_LT(low, 2.13);
+  EXPECT_GT(high, 2.13);
   std::filesystem::remove(folder_ / "lxCorrections.csv");
   ASSERT_EQ(RunLutorix({"--report", "panel.csv", "refined/CT.dat", "plain.html"}, folder_.path())
                 .exitCode,

@@ -1,0 +1,126 @@
+#include "model/noise_spread.h"
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+#include "core/run_state.h"
+#include "model/measurement_smoothing.h"
+
+namespace lutorix {
+
+namespace {
+
+// Fewer X, Y, Z values than this off the model say too little about the
+// instrument's noise.
+constexpr int kFewestResiduals = 30;
+
+constexpr std::uint32_t kDrawSeed = 20261218;
+
+// Every reading of `m` with its place, in one order.
+template <typename Visit>
+void ForEachReading(const PanelMeasurements& m, Visit visit) {
+  visit(m.black, -1, 0);
+  for (int t = 0; t < 4; ++t) {
+    const std::vector<Xyy>& ramp = m.ramps[static_cast<std::size_t>(t)];
+    for (std::size_t k = 0; k < ramp.size(); ++k) visit(ramp[k], t, k);
+  }
+}
+
+Xyy& ReadingOf(PanelMeasurements& m, int ramp, std::size_t k) {
+  return ramp < 0 ? m.black : m.ramps[static_cast<std::size_t>(ramp)][k];
+}
+
+// A standard normal deviate from twelve uniform ones (their sum less 6):
+// plain arithmetic on the generator's integers, so the same on every
+// platform.
+class Deviates {
+ public:
+  explicit Deviates(std::uint32_t seed) : engine_(seed) {}
+  double Next() {
+    double sum = 0;
+    for (int i = 0; i < 12; ++i) sum += (static_cast<double>(engine_()) + 0.5) / 4294967296.0;
+    return sum - 6.0;
+  }
+
+ private:
+  std::mt19937 engine_;
+};
+
+}  // namespace
+
+PanelMeasurements ExpectedReadings(const PanelModel& model) {
+  PanelMeasurements expected = model.readings();
+  expected.black = XyzToXyy(model.BlackXyz());
+  for (std::size_t k = 1; k < expected.levels.size(); ++k) {
+    const double level = expected.levels[k];
+    for (int c = 0; c < 3; ++c) {
+      expected.ramps[static_cast<std::size_t>(c)][k - 1] = XyzToXyy(model.ChannelXyz(c, level));
+    }
+    expected.ramps[kRampGrey][k - 1] = XyzToXyy(model.PredictXyz({level, level, level}));
+  }
+  return expected;
+}
+
+NoiseLevel EstimateNoiseLevel(const PanelModel& model) {
+  PanelMeasurements expected = ExpectedReadings(model);
+  // Squared distance r2 ~ a f + b s, f and s the floor's and the share's
+  // variance: least squares, each term weighted by its expected spread.
+  double ff = 0, fs = 0, ss = 0, fr = 0, sr = 0;
+  int count = 0;
+  ForEachReading(model.readings(), [&](const Xyy& read, int ramp, std::size_t k) {
+    const ColorTriple centre = XyyToXyz(ReadingOf(expected, ramp, k));
+    const ColorTriple value = XyyToXyz(read);
+    const ColorTriple floor = ReadingVariance(centre, {1.0, 0.0});
+    const ColorTriple share = ReadingVariance(centre, {0.0, 1.0});
+    bool kept = true;
+    for (std::size_t i = 0; i < 3; ++i) kept &= std::fabs(value[i] - centre[i]) <= 1e-9 * (1 + std::fabs(centre[i]));
+    if (kept) return;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const double r = value[i] - centre[i];
+      const double w = 1 / ((floor[i] + share[i]) * (floor[i] + share[i]));
+      ff += w * floor[i] * floor[i];
+      fs += w * floor[i] * share[i];
+      ss += w * share[i] * share[i];
+      fr += w * floor[i] * r * r;
+      sr += w * share[i] * r * r;
+      ++count;
+    }
+  });
+  if (count < kFewestResiduals) return {};
+  double a = 0, b = 0;
+  const double det = ff * ss - fs * fs;
+  if (det > 0) {
+    a = (fr * ss - sr * fs) / det;
+    b = (sr * ff - fr * fs) / det;
+  }
+  if (!(a > 0)) {
+    a = 0;
+    b = sr / ss;
+  } else if (!(b > 0)) {
+    b = 0;
+    a = fr / ff;
+  }
+  return {std::sqrt(a), std::sqrt(b)};
+}
+
+std::vector<PanelModel> RedrawnModels(const PanelModel& model, const NoiseLevel& noise, int count) {
+  const PanelMeasurements& expected = model.readings();
+  Deviates deviates(kDrawSeed);
+  std::vector<PanelModel> models;
+  RunState run;  // a draw's failure is only that draw's
+  for (int n = 0; n < count; ++n) {
+    PanelMeasurements drawn = expected;
+    ForEachReading(expected, [&](const Xyy& centre, int ramp, std::size_t k) {
+      ColorTriple xyz = XyyToXyz(centre);
+      const ColorTriple variance = ReadingVariance(xyz, noise);
+      for (std::size_t i = 0; i < 3; ++i) xyz[i] += std::sqrt(variance[i]) * deviates.Next();
+      ReadingOf(drawn, ramp, k) = XyzToXyy(xyz);
+    });
+    PanelModel fitted;
+    if (BuildFittedModel(run, drawn, &fitted)) models.push_back(std::move(fitted));
+  }
+  return models;
+}
+
+}  // namespace lutorix

@@ -1,0 +1,133 @@
+#include "model/noise_spread.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "core/run_state.h"
+#include "model/measurement_smoothing.h"
+#include "refine/refine_panel.h"
+
+namespace lutorix {
+namespace {
+
+using lutorix_test::RefinePanel;
+
+// `panel`'s readings, each X, Y, Z off by a normal deviate of the spread an
+// instrument of noise `level` has.
+PanelMeasurements Read(const RefinePanel& panel, const NoiseLevel& level, std::mt19937& random) {
+  std::normal_distribution<double> deviate(0.0, 1.0);
+  PanelMeasurements m = panel.Measure();
+  const auto noisy = [&](Xyy& reading) {
+    ColorTriple v = XyyToXyz(reading);
+    const ColorTriple variance = ReadingVariance(v, level);
+    for (std::size_t i = 0; i < 3; ++i) v[i] += std::sqrt(variance[i]) * deviate(random);
+    reading = XyzToXyy(v);
+  };
+  noisy(m.black);
+  for (auto& ramp : m.ramps) {
+    for (Xyy& reading : ramp) noisy(reading);
+  }
+  return m;
+}
+
+PanelModel Fitted(const PanelMeasurements& m) {
+  RunState run;
+  PanelModel model;
+  EXPECT_TRUE(BuildFittedModel(run, m, &model)) << run.failure.what;
+  return model;
+}
+
+RefinePanel DriftingPanel() {
+  RefinePanel panel;
+  panel.exponent = {2.1, 2.25, 2.4};
+  panel.drift = 0.03;
+  return panel;
+}
+
+TEST(NoiseSpread, TellsTheInstrumentsNoiseFromTheReadings) {
+  // An instrument's floor and share of the noise that ReadingVariance
+  // assumes: as assumed, a smaller share, a smaller floor.
+  const NoiseLevel cases[] = {{1.0, 1.0}, {1.0, 0.4}, {0.5, 1.0}};
+  const RefinePanel panel = DriftingPanel();
+  std::mt19937 random(11);
+  for (const NoiseLevel& level : cases) {
+    double floor = 0, share = 0;
+    const int draws = 10;
+    for (int n = 0; n < draws; ++n) {
+      const NoiseLevel found = EstimateNoiseLevel(Fitted(Read(panel, level, random)));
+      floor += found.floor / draws;
+      share += found.share / draws;
+    }
+    EXPECT_NEAR(floor, level.floor, 0.3 * level.floor);
+    EXPECT_NEAR(share, level.share, 0.3 * level.share);
+  }
+}
+
+// The full-drive white's x, y and Y.
+Xyy WhiteOf(const PanelModel& model) {
+  const double full = model.FullLevel();
+  return XyzToXyy(model.PredictXyz({full, full, full}));
+}
+
+TEST(NoiseSpread, RedrawnModelsSpreadAsTheFitsOfFreshReadingsMiss) {
+  // The spread of the redrawn models' white about the fitted model's is
+  // what the fitted white misses the panel's by, draw after draw.
+  const RefinePanel panel = DriftingPanel();
+  const Xyy truth = XyzToXyy(panel.Light({255, 255, 255}));
+  std::mt19937 random(5);
+  double missed[3] = {}, spread[3] = {};
+  const int draws = 12, redraws = 24;
+  for (int n = 0; n < draws; ++n) {
+    const PanelModel fitted = Fitted(Read(panel, {1.0, 0.4}, random));
+    const Xyy white = WhiteOf(fitted);
+    missed[0] += std::pow(white.x - truth.x, 2) / draws;
+    missed[1] += std::pow(white.y - truth.y, 2) / draws;
+    missed[2] += std::pow(white.Y / truth.Y - 1, 2) / draws;
+    const std::vector<PanelModel> redrawn = RedrawnModels(fitted, EstimateNoiseLevel(fitted), redraws);
+    ASSERT_EQ(redrawn.size(), static_cast<std::size_t>(redraws));
+    for (const PanelModel& model : redrawn) {
+      const Xyy w = WhiteOf(model);
+      spread[0] += std::pow(w.x - white.x, 2) / (draws * redraws);
+      spread[1] += std::pow(w.y - white.y, 2) / (draws * redraws);
+      spread[2] += std::pow(w.Y / white.Y - 1, 2) / (draws * redraws);
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GT(std::sqrt(spread[i]), 0.6 * std::sqrt(missed[i])) << i;
+    EXPECT_LT(std::sqrt(spread[i]), 1.6 * std::sqrt(missed[i])) << i;
+  }
+}
+
+TEST(NoiseSpread, DrawsTheSameModelsOnEveryRun) {
+  // The report shows ranges from these models: the same readings must give
+  // the same page.
+  std::mt19937 random(3);
+  const PanelModel fitted = Fitted(Read(DriftingPanel(), {1.0, 0.4}, random));
+  const std::vector<PanelModel> first = RedrawnModels(fitted, {1.0, 0.4}, 4);
+  const std::vector<PanelModel> second = RedrawnModels(fitted, {1.0, 0.4}, 4);
+  ASSERT_EQ(first.size(), 4u);
+  ASSERT_EQ(second.size(), 4u);
+  for (std::size_t n = 0; n < first.size(); ++n) {
+    const Xyy a = WhiteOf(first[n]), b = WhiteOf(second[n]);
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.Y, b.Y);
+  }
+  EXPECT_NE(WhiteOf(first[0]).x, WhiteOf(first[1]).x);
+}
+
+TEST(NoiseSpread, ReadingsTheModelKeepsTellNothing) {
+  // Readings the model keeps as they are (no fit stood in) lie on it: with
+  // nothing else to go by, the assumed noise.
+  PanelMeasurements m = DriftingPanel().Measure();
+  RunState run;
+  PanelModel raw;
+  ASSERT_TRUE(PanelModel::Build(run, m, &raw));
+  const NoiseLevel level = EstimateNoiseLevel(raw);
+  EXPECT_EQ(level.floor, 1.0);
+  EXPECT_EQ(level.share, 1.0);
+}
+
+}  // namespace
+}  // namespace lutorix
