@@ -47,8 +47,8 @@ class Deviates {
   std::mt19937 engine_;
 };
 
-}  // namespace
-
+// What the model gives where its readings were taken: the black, and each
+// ramp at each measured level.
 PanelMeasurements ExpectedReadings(const PanelModel& model) {
   PanelMeasurements expected = model.readings();
   expected.black = XyzToXyy(model.BlackXyz());
@@ -61,6 +61,8 @@ PanelMeasurements ExpectedReadings(const PanelModel& model) {
   }
   return expected;
 }
+
+}  // namespace
 
 NoiseLevel EstimateNoiseLevel(const PanelModel& model) {
   PanelMeasurements expected = ExpectedReadings(model);
@@ -105,14 +107,14 @@ NoiseLevel EstimateNoiseLevel(const PanelModel& model) {
 }
 
 std::vector<PanelModel> RedrawnModels(const PanelModel& model, const NoiseLevel& noise, int count) {
-  const PanelMeasurements& expected = model.readings();
+  const PanelMeasurements& readings = model.readings();
   Deviates deviates(kDrawSeed);
   std::vector<PanelModel> models;
   RunState run;  // a draw's failure is only that draw's
   for (int n = 0; n < count; ++n) {
-    PanelMeasurements drawn = expected;
-    ForEachReading(expected, [&](const Xyy& centre, int ramp, std::size_t k) {
-      ColorTriple xyz = XyyToXyz(centre);
+    PanelMeasurements drawn = readings;
+    ForEachReading(readings, [&](const Xyy& read, int ramp, std::size_t k) {
+      ColorTriple xyz = XyyToXyz(read);
       const ColorTriple variance = ReadingVariance(xyz, noise);
       for (std::size_t i = 0; i < 3; ++i) xyz[i] += std::sqrt(variance[i]) * deviates.Next();
       ReadingOf(drawn, ramp, k) = XyzToXyy(xyz);

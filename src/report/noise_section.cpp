@@ -53,9 +53,10 @@ std::string NoiseSection(const Report& report) {
          DescribeNoise(report.noise) +
          " (one standard deviation) would place them. The model was fitted again to " +
          std::to_string(report.noiseDraws) +
-         " sets of readings drawn about it with that noise; the table gives the range that "
-         "holds 9 in 10 of the white and mean grey &Delta;E<sub>00</sub> of each profile on "
-         "those models. The panel's own values are likely to lie in that range. A calibration "
+         " sets of the readings with that noise drawn once more on top; the table gives the "
+         "range that holds 9 in 10 of the white and mean grey &Delta;E<sub>00</sub> of each "
+         "profile on those models. The panel's own values most likely lie in that range, and "
+         "seldom far outside it. A calibration "
          "computed from these readings reaches the model's target closely, so its predicted "
          "&Delta;E<sub>00</sub> is near 0 and the range shows what the noise leaves "
          "instead.</p>\n"
