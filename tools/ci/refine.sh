@@ -3,7 +3,8 @@
 # computes --refine and -c calibrations of eight simulated panels under
 # instrument and relative noise over three seeds, plays them on the true
 # panels and checks the refined ones against the acceptance limits of each
-# noise condition (its LIMITS; ramps non-decreasing).
+# noise condition (its LIMITS; ramps non-decreasing); then tools/white_bound.py
+# shows how well any fit of such readings can know the white.
 # Runs from the top of the repository after the normal build (with
 # LittleCMS found, for the judge refine_evaluate); the packages are in
 # tools/ci/refine.packages. Idempotent; about 20 s.
@@ -20,7 +21,8 @@ for program in "$build/lutorix" "$build/tests/refine/refine_evaluate"; do
     exit 1
   fi
 done
-if timeout 300 python3 tools/evaluate_refine.py --build "$build" --check; then
+if timeout 300 python3 tools/evaluate_refine.py --build "$build" --check &&
+  timeout 60 python3 tools/white_bound.py --draws 20; then
   echo "refine.sh: passed"
 else
   echo "refine.sh: FAILED"
