@@ -75,8 +75,10 @@ NoiseLevel EstimateNoiseLevel(const PanelModel& model) {
     const ColorTriple value = XyyToXyz(read);
     const ColorTriple floor = ReadingVariance(centre, {1.0, 0.0});
     const ColorTriple share = ReadingVariance(centre, {0.0, 1.0});
-    bool kept = true;
-    for (std::size_t i = 0; i < 3; ++i) kept &= std::fabs(value[i] - centre[i]) <= 1e-9 * (1 + std::fabs(centre[i]));
+    bool kept = true;  // a reading the model keeps as measured lies on it
+    for (std::size_t i = 0; i < 3; ++i) {
+      kept &= std::fabs(value[i] - centre[i]) <= 1e-9 * (1 + std::fabs(centre[i]));
+    }
     if (kept) return;
     for (std::size_t i = 0; i < 3; ++i) {
       const double r = value[i] - centre[i];

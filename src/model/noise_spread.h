@@ -19,10 +19,9 @@ namespace lutorix {
 
 // The noise of the instrument the readings show: the floor and share
 // (multiples of kReadingFloor and kReadingShare) that best account for how
-// far each reading lies from the model, allowing for what the fit itself
-// took up. Readings the model keeps as measured (a channel whose fit did not
-// stand) tell nothing and are left out; with too few others, the noise
-// ReadingVariance assumes.
+// far each reading lies from the model. Readings the model keeps as
+// measured (a channel whose fit did not stand) tell nothing and are left
+// out; with too few others, the noise ReadingVariance assumes.
 NoiseLevel EstimateNoiseLevel(const PanelModel& model);
 
 // `count` models fitted (BuildFittedModel) to `model`'s readings with an

@@ -21,8 +21,8 @@ std::string Rows(const std::vector<ProfilePrediction>& predictions, const std::s
     if (!std::isfinite(p.likelyWhiteDeltaE[0])) continue;
     rows += "<tr><td class=\"text\">" + which + HtmlEscape(p.profile.name) + "</td><td>" +
             FormatNumber(p.whiteDeltaE, 2) + "</td><td>" + Range(p.likelyWhiteDeltaE) +
-            "</td><td>" + FormatNumber(p.meanDeltaE, 2) + "</td><td>" +
-            Range(p.likelyMeanDeltaE) + "</td></tr>\n";
+            "</td><td>" + FormatNumber(p.meanDeltaE, 2) + "</td><td>" + Range(p.likelyMeanDeltaE) +
+            "</td></tr>\n";
   }
   return rows;
 }
@@ -42,8 +42,8 @@ std::string DescribeNoise(const NoiseLevel& noise) {
 std::string NoiseSection(const Report& report) {
   if (report.noiseDraws == 0) return "";
   const bool two = !report.compared.empty();
-  const std::string rows = Rows(report.profiles, two ? "first: " : "") +
-                           (two ? Rows(report.compared, "second: ") : "");
+  const std::string rows =
+      Rows(report.profiles, two ? "first: " : "") + (two ? Rows(report.compared, "second: ") : "");
   if (rows.empty()) return "";
   return "<section id=\"noise\">\n<h2>What the readings' noise leaves open</h2>\n"
          "<p>The predictions come from the panel model fitted to the readings, and every "

@@ -85,7 +85,8 @@ TEST(NoiseSpread, RedrawnModelsSpreadAsTheFitsOfFreshReadingsMiss) {
     missed[0] += std::pow(white.x - truth.x, 2) / draws;
     missed[1] += std::pow(white.y - truth.y, 2) / draws;
     missed[2] += std::pow(white.Y / truth.Y - 1, 2) / draws;
-    const std::vector<PanelModel> redrawn = RedrawnModels(fitted, EstimateNoiseLevel(fitted), redraws);
+    const std::vector<PanelModel> redrawn =
+        RedrawnModels(fitted, EstimateNoiseLevel(fitted), redraws);
     ASSERT_EQ(redrawn.size(), static_cast<std::size_t>(redraws));
     for (const PanelModel& model : redrawn) {
       const Xyy w = WhiteOf(model);
