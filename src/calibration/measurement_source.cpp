@@ -12,8 +12,8 @@ bool TakeMeasurementSource(RunState& run, const MeasurementSource& read) {
   std::string panelId = std::move(run.measurements.panelId);
   run.measurements = read.measurements;
   run.measurements.panelId = std::move(panelId);
-  if (!read.ok) run.failure = read.failure;
-  return read.ok;
+  if (!read.ok()) run.failure = read.failure;
+  return read.ok();
 }
 
 }  // namespace lutorix

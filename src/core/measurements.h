@@ -50,12 +50,11 @@ struct MeasurementSource {
   std::optional<std::string> headerComment;
   std::optional<std::vector<Chromaticities>> nativeGamut;
   std::optional<std::string> display;
-  // Whether the read succeeded; when not, what failed on what.
-  bool ok = true;
+  // What failed on what; nothing when the read succeeded.
   Failure failure;
+  bool ok() const { return failure.what.empty(); }
   // Records a failure and returns false, so a reader can `return read.Fail(...)`.
   bool Fail(const std::string& what, const std::string& subject) {
-    ok = false;
     return failure.Set(what, subject);
   }
 };

@@ -75,10 +75,7 @@ std::string HeaderComment(const std::string& source) {
 // identifier with a control character (it goes on a line of gm_1.ini).
 bool FillTables(const LevelScale& scale, const SourceLayout& layout, const OpenedSource& source,
                 MeasurementSource& read) {
-  if (!CheckWholeFile(read.failure, layout, source)) {
-    read.ok = false;
-    return false;
-  }
+  if (!CheckWholeFile(read.failure, layout, source)) return false;
   const uint8_t* file = source.bytes.data();
   read.headerComment = HeaderComment(source.path);
   Measurements& m = read.measurements;

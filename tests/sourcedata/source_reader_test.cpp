@@ -99,7 +99,7 @@ TEST(SourceReader, ReadsCompleteFileFromFolderWithoutCorrectionFile) {
     run.measurements.panelId = "GIVEN";
 
     const MeasurementSource read = ReadInto(run, c.read, dir.path());
-    ASSERT_TRUE(read.ok);
+    ASSERT_TRUE(read.ok());
     ExpectFixtureTables(run);
     EXPECT_FALSE(read.useTemplate);
     EXPECT_EQ(read.opened, dir / c.file);
@@ -118,7 +118,7 @@ TEST(SourceReader, LuminanceCurvesFollowTheSevenBitGrid) {
   RunState run = FreshRun(/*sevenBit=*/true);
   TempFolder dir;
   WriteFile(dir / "LCD_B.dat", DatFile(15));
-  ASSERT_TRUE(ReadInto(run, ReadDatSource, dir.path()).ok);
+  ASSERT_TRUE(ReadInto(run, ReadDatSource, dir.path()).ok());
   ASSERT_EQ(run.measurements.lumaWhite.size(), 16u);
   EXPECT_EQ(run.measurements.lumaWhite[14].x, 118.0);
   EXPECT_EQ(run.measurements.lumaBlue[15].x, 127.0);
@@ -194,7 +194,7 @@ TEST(SourceReader, ChoosesMeasurementAndCorrectionFiles) {
     const std::string given = *c.given ? dir / c.given : dir.path();
 
     const MeasurementSource read = ReadInto(run, c.bin ? ReadBinSource : ReadDatSource, given);
-    ASSERT_TRUE(read.ok);
+    ASSERT_TRUE(read.ok());
     EXPECT_FALSE(read.useTemplate);
     EXPECT_EQ(run.calibration->headerComment, HeaderFor(dir / c.source));
     EXPECT_EQ(run.measurements.correctionMode, c.mode);
@@ -241,7 +241,7 @@ TEST(SourceReader, NoMeasurementFileFallsBackToTemplateAndGivesNothing) {
     const std::string given = *c.given ? dir / c.given : dir.path();
 
     const MeasurementSource read = ReadInto(run, c.bin ? ReadBinSource : ReadDatSource, given);
-    EXPECT_TRUE(read.ok);
+    EXPECT_TRUE(read.ok());
     EXPECT_TRUE(read.useTemplate);
     EXPECT_TRUE(read.opened.empty());
     EXPECT_TRUE(run.measurements.measWhite.empty());
@@ -267,7 +267,7 @@ TEST(SourceReader, RowCountDecidesCompletenessAndNeverReadsPastTheBlock) {
     WriteFile(dir / "LCD_B.dat", DatFile(c.count));
     WriteFile(dir / "LCD_C.dat", CorrectionFile(576));
 
-    EXPECT_EQ(ReadInto(run, ReadDatSource, dir.path()).ok, c.complete);
+    EXPECT_EQ(ReadInto(run, ReadDatSource, dir.path()).ok(), c.complete);
     EXPECT_EQ(run.measurements.rampRowCount, c.count);
     EXPECT_EQ(run.measurements.chromaticities.size(), c.records);
     EXPECT_EQ(run.measurements.measRed.size(), 3 * c.records);
@@ -294,7 +294,7 @@ TEST(SourceReader, TruncatedFileIsRefused) {
   TempFolder dir;
   WriteFile(dir / "LCD_B.dat", DatFile(15).substr(0, 400));
   const MeasurementSource read = ReadInto(run, ReadDatSource, dir.path());
-  EXPECT_FALSE(read.ok);
+  EXPECT_FALSE(read.ok());
   EXPECT_EQ(run.failure.what, "truncated DAT measurement file: 400 of 753 bytes");
   EXPECT_TRUE(run.measurements.measRed.empty());
   EXPECT_TRUE(run.calibration->headerComment.empty());
@@ -312,10 +312,10 @@ TEST(SourceReader, PanelIdentifierStopsAtNulOrFieldEnd) {
     TempFolder dir;
     WriteFile(dir / "LCD_B.dat", DatFile(15, c.first));
     WriteFile(dir / "native.bin", BinFile(15, c.first));
-    ASSERT_TRUE(ReadInto(run, ReadDatSource, dir.path()).ok);
+    ASSERT_TRUE(ReadInto(run, ReadDatSource, dir.path()).ok());
     EXPECT_EQ(run.calibration->pnpId, c.second);
     run = FreshRun();
-    ASSERT_TRUE(ReadInto(run, ReadBinSource, dir.path()).ok);
+    ASSERT_TRUE(ReadInto(run, ReadBinSource, dir.path()).ok());
     EXPECT_EQ(run.calibration->pnpId, c.second);
   }
 }
@@ -350,7 +350,7 @@ TEST(SourceReader, LevelCorrectionFileSizes) {
     WriteFile(dir / (c.bin ? "native.bin" : "LCD_B.dat"), c.bin ? BinFile(15) : DatFile(15));
     WriteFile(dir / (c.bin ? "adj.bin" : "LCD_C.dat"), CorrectionFile(c.size));
 
-    ASSERT_TRUE(ReadInto(run, c.bin ? ReadBinSource : ReadDatSource, dir.path()).ok);
+    ASSERT_TRUE(ReadInto(run, c.bin ? ReadBinSource : ReadDatSource, dir.path()).ok());
     EXPECT_EQ(run.measurements.correctionMode, c.mode);
     for (int row = 0; row < 18; ++row) {
       for (int v = 0; v < 16; ++v) {
