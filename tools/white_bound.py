@@ -103,10 +103,24 @@ def fitted_white(panel, rng, instrument):
     return [black[i] + sum(full[i]) for i in range(3)]
 
 
+# Pairs of CIELAB colours and their CIEDE2000 from the published test data
+# of the formula, as a check of delta_e2000.
+DELTA_E2000_CASES = (
+    ((50.0, 2.6772, -79.7751), (50.0, 0.0, -82.7485), 2.0425),
+    ((50.0, -0.001, 2.49), (50.0, 0.0011, -2.49), 4.7461),
+    ((50.0, 2.5, 0.0), (73.0, 25.0, -18.0), 27.1492),
+    ((2.0776, 0.0795, -1.135), (0.9033, -0.0636, -0.5514), 0.9082),
+)
+
+
 def main(argv):
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--draws", type=int, default=200, help="sets of readings per panel")
     args = p.parse_args(argv)
+    for first, second, expected in DELTA_E2000_CASES:
+        if abs(delta_e2000(first, second) - expected) > 1e-4:
+            print("white_bound.py: CIEDE2000 of %s and %s is not %g" % (first, second, expected))
+            return 1
     instrument = dict(evaluate_refine.NOISES)["instrument"]
     print("| panel | white CIEDE2000: RMS | median | 95th percentile | largest | above 0.1 |")
     print("|---|---|---|---|---|---|")

@@ -14,29 +14,22 @@ std::string Percent(double share) {
   return (share > 0 ? "+" : "") + FormatNumber(100 * share, 1) + "&nbsp;%";
 }
 
-std::string Rows(const std::vector<ProfilePrediction>& predictions, const std::string& which) {
-  std::string rows;
-  for (const ProfilePrediction& p : predictions) {
-    if (!std::isfinite(p.uncorrectedWhiteDeltaE)) continue;
-    const ColorTriple& change = p.correctionAtWhite;
-    rows += "<tr><td class=\"text\">" + which + HtmlEscape(p.profile.name) + "</td><td>" +
-            Percent(change[0]) + ", " + Percent(change[1]) + ", " + Percent(change[2]) +
-            "</td><td>" + FormatNumber(p.whiteDeltaE, 2) + "</td><td>" +
-            FormatNumber(p.uncorrectedWhiteDeltaE, 2) + "</td><td>" +
-            FormatNumber(p.whiteDeltaE - p.uncorrectedWhiteDeltaE, 2) + "</td><td>" +
-            FormatNumber(p.meanDeltaE, 2) + "</td><td>" + FormatNumber(p.uncorrectedMeanDeltaE, 2) +
-            "</td></tr>\n";
-  }
-  return rows;
+std::string Row(const ProfilePrediction& p, const std::string& label) {
+  if (!std::isfinite(p.uncorrectedWhiteDeltaE)) return "";
+  const ColorTriple& change = p.correctionAtWhite;
+  return "<tr><td class=\"text\">" + label + "</td><td>" + Percent(change[0]) + ", " +
+         Percent(change[1]) + ", " + Percent(change[2]) + "</td><td>" +
+         FormatNumber(p.whiteDeltaE, 2) + "</td><td>" + FormatNumber(p.uncorrectedWhiteDeltaE, 2) +
+         "</td><td>" + FormatNumber(p.whiteDeltaE - p.uncorrectedWhiteDeltaE, 2) + "</td><td>" +
+         FormatNumber(p.meanDeltaE, 2) + "</td><td>" + FormatNumber(p.uncorrectedMeanDeltaE, 2) +
+         "</td></tr>\n";
 }
 
 }  // namespace
 
 std::string CorrectionsSection(const Report& report) {
   if (!report.inputs.levelCorrections) return "";
-  const bool two = !report.compared.empty();
-  const std::string rows = Rows(report.profiles, two ? "first: " : "") +
-                           (two ? Rows(report.compared, "second: ") : "");
+  const std::string rows = RowsOfBothCalibrations(report, Row);
   return "<section id=\"corrections\">\n<h2>Level corrections</h2>\n"
          "<p>The measurements come with level corrections (lxCorrections.csv beside them, or the "
          "correction file of a binary source). A calibration computed from these measurements "

@@ -90,6 +90,18 @@ std::string WarningCell(const ProfilePrediction& p) {
 
 }  // namespace
 
+std::string RowsOfBothCalibrations(const Report& report, const ProfileRow& row) {
+  const bool two = !report.compared.empty();
+  std::string rows;
+  for (const ProfilePrediction& p : report.profiles) {
+    rows += row(p, (two ? "first: " : "") + HtmlEscape(p.profile.name));
+  }
+  for (const ProfilePrediction& p : report.compared) {
+    rows += row(p, "second: " + HtmlEscape(p.profile.name));
+  }
+  return rows;
+}
+
 std::string SummarySection(const Report& report) {
   std::string rows;
   for (std::size_t i = 0; i < report.profiles.size(); ++i) {

@@ -15,16 +15,11 @@ std::string Range(const std::array<double, 2>& range) {
   return FormatNumber(range[0], 2) + "&ndash;" + FormatNumber(range[1], 2);
 }
 
-std::string Rows(const std::vector<ProfilePrediction>& predictions, const std::string& which) {
-  std::string rows;
-  for (const ProfilePrediction& p : predictions) {
-    if (!std::isfinite(p.likelyWhiteDeltaE[0])) continue;
-    rows += "<tr><td class=\"text\">" + which + HtmlEscape(p.profile.name) + "</td><td>" +
-            FormatNumber(p.whiteDeltaE, 2) + "</td><td>" + Range(p.likelyWhiteDeltaE) +
-            "</td><td>" + FormatNumber(p.meanDeltaE, 2) + "</td><td>" + Range(p.likelyMeanDeltaE) +
-            "</td></tr>\n";
-  }
-  return rows;
+std::string Row(const ProfilePrediction& p, const std::string& label) {
+  if (!std::isfinite(p.likelyWhiteDeltaE[0])) return "";
+  return "<tr><td class=\"text\">" + label + "</td><td>" + FormatNumber(p.whiteDeltaE, 2) +
+         "</td><td>" + Range(p.likelyWhiteDeltaE) + "</td><td>" + FormatNumber(p.meanDeltaE, 2) +
+         "</td><td>" + Range(p.likelyMeanDeltaE) + "</td></tr>\n";
 }
 
 // "0.012, 0.006, 0.023 cd/m<sup>2</sup> and 0.25 %" of a noise level.
@@ -41,9 +36,7 @@ std::string DescribeNoise(const NoiseLevel& noise) {
 
 std::string NoiseSection(const Report& report) {
   if (report.noiseDraws == 0) return "";
-  const bool two = !report.compared.empty();
-  const std::string rows =
-      Rows(report.profiles, two ? "first: " : "") + (two ? Rows(report.compared, "second: ") : "");
+  const std::string rows = RowsOfBothCalibrations(report, Row);
   if (rows.empty()) return "";
   return "<section id=\"noise\">\n<h2>What the readings' noise leaves open</h2>\n"
          "<p>The predictions come from the panel model fitted to the readings, and every "
@@ -56,10 +49,9 @@ std::string NoiseSection(const Report& report) {
          " sets of the readings with that noise drawn once more on top; the table gives the "
          "range that holds 9 in 10 of the white and mean grey &Delta;E<sub>00</sub> of each "
          "profile on those models. The panel's own values most likely lie in that range, and "
-         "seldom far outside it. A calibration "
-         "computed from these readings reaches the model's target closely, so its predicted "
-         "&Delta;E<sub>00</sub> is near 0 and the range shows what the noise leaves "
-         "instead.</p>\n"
+         "seldom far outside it. A refined calibration (--refine) computed from these readings "
+         "reaches the model's target closely, so its predicted &Delta;E<sub>00</sub> is near 0 "
+         "and the range shows what the noise leaves instead.</p>\n"
          "<table class=\"summary\">\n<tr><th class=\"text\">profile</th>"
          "<th>white &Delta;E<sub>00</sub></th><th>likely</th>"
          "<th>mean grey &Delta;E<sub>00</sub></th><th>likely</th></tr>\n" +

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "report/report.h"
@@ -25,6 +26,13 @@ std::string SummarySection(const Report& report);
 // The two calibrations side by side, profile by profile (empty when only
 // one was given).
 std::string ComparisonSection(const Report& report);
+
+// A table's rows for the profiles of both calibrations, the first's then the
+// second's: `row` makes one from a prediction and the profile's label (its
+// name as HTML, "first: " or "second: " before it when two calibrations are
+// shown), or gives "" for a profile the table leaves out.
+using ProfileRow = std::function<std::string(const ProfilePrediction&, const std::string& label)>;
+std::string RowsOfBothCalibrations(const Report& report, const ProfileRow& row);
 
 // The level corrections that came with the measurements: per profile their
 // change at the white and the white and mean grey without them (empty when

@@ -79,5 +79,20 @@ TEST(ComparisonSection, NamesTheFilesAndSharesOneScale) {
   }
 }
 
+TEST(ComparisonSection, TablesLabelTheProfilesOfEachCalibration) {
+  // One calibration: the profiles by name; two: "first: " and "second: "
+  // before them, the first's rows first. A profile the table leaves out
+  // gives no row.
+  const ProfileRow row = [](const ProfilePrediction& p, const std::string& label) {
+    return p.meanDeltaE > 1 ? std::string() : "[" + label + "]";
+  };
+  Report report;
+  report.profiles = {Prediction("sRGB <Default>", 0.5), Prediction("Full", 2.0)};
+  EXPECT_EQ(RowsOfBothCalibrations(report, row), "[sRGB &lt;Default&gt;]");
+  report.compared = {Prediction("Rec.709", 0.5)};
+  EXPECT_EQ(RowsOfBothCalibrations(report, row),
+            "[first: sRGB &lt;Default&gt;][second: Rec.709]");
+}
+
 }  // namespace
 }  // namespace lutorix
