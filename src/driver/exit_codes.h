@@ -10,6 +10,10 @@ enum ExitCode : int {
   kExitComputation = 3,     // the gamma computation failed
   kExitOutput = 4,          // an output file could not be written
   kExitLotPanels = 5,       // --lot: some panel failed its tolerances or was not calibrated
+  // --lot stopped before every panel was done, as the shells report a
+  // process the signal ended: 128 + SIGINT, 128 + SIGTERM.
+  kExitInterrupted = 130,   // Ctrl-C (SIGINT; a Windows console's Ctrl-C or Ctrl-Break)
+  kExitTerminated = 143,    // SIGTERM
 };
 
 }  // namespace lutorix

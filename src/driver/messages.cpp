@@ -1,8 +1,12 @@
 #include "driver/messages.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "driver/exit_codes.h"
 #include "driver/modes.h"
 #include "ini/calibration_loader.h"
+#include "input/csv_mistakes.h"
 #include "platform/file_io.h"
 #include "sourcedata/source_files.h"
 #include "sourcedata/source_layout.h"
@@ -27,6 +31,13 @@ std::string WrongSourceKind(ProgramRun& run, bool binLayout, const std::string& 
   return source + " is a file but not a " + layout.fileMarkers[0] + " file: " + option + " reads " +
          layout.measurementName + " or " + layout.fallbackName +
          " in a folder, or a file whose name contains " + layout.fileMarkers[0];
+}
+
+std::string IniGivenAsCtDat(const std::string& path) {
+  std::vector<uint8_t> start;
+  if (!ReadFilePrefix(path, 256, &start) || !StartsLikeIni(std::string(start.begin(), start.end())))
+    return "";
+  return "CT.dat file expected, found INI text (a gm_1.ini? -r converts a gm_1.ini to CT.dat)";
 }
 
 std::string UnknownProfile(const Calibration& calibration, const std::string& path) {

@@ -21,6 +21,10 @@ int MeasurementFileMissing(ProgramRun& run, const std::string& input, const std:
 // look inside it as a folder); "" otherwise.
 std::string WrongSourceKind(ProgramRun& run, bool binLayout, const std::string& source);
 
+// The message for a CT.dat input that `path` names when it holds INI text
+// (a gm_1.ini given to -k); "" otherwise.
+std::string IniGivenAsCtDat(const std::string& path);
+
 // The message for a profile name `calibration` (read from `path`) does not
 // hold, listing the names it does.
 std::string UnknownProfile(const Calibration& calibration, const std::string& path);

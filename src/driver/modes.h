@@ -28,7 +28,9 @@ std::string FailureText(const RunState& run);
 int FailWith(ProgramRun& run, int code, const std::string& what, const std::string& subject);
 
 // Sets run.measurements.panelId from the command line: 0, or the exit code of a failure
-// when `id` holds a control character (it would break its line of gm_1.ini).
+// when `id` is empty or blanks only (gm_1.ini could not carry it; the readers
+// would put in a default) or holds a control character (it would break its
+// line of gm_1.ini).
 int TakePanelId(ProgramRun& run, const std::string& id);
 
 // Measurements from a CSV file.

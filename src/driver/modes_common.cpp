@@ -46,6 +46,10 @@ int FailWith(ProgramRun& run, int code, const std::string& what, const std::stri
 }
 
 int TakePanelId(ProgramRun& run, const std::string& id) {
+  // An unset shell variable gives "": no identifier rather than the default.
+  if (id.find_first_not_of(' ') == std::string::npos) {
+    return FailWith(run, kExitInput, "the panel identifier is empty", "\"" + id + "\"");
+  }
   if (HoldsControlCharacter(id)) {
     return FailWith(run, kExitInput, "the panel identifier holds a control character", id);
   }

@@ -2,12 +2,12 @@
 #include "calibration/calibration_file.h"
 #include "calibration/ct_dat_image.h"
 #include "calibration/measurement_source.h"
+#include "cgats/cgats_measurements.h"
 #include "driver/exit_codes.h"
 #include "driver/messages.h"
 #include "driver/modes.h"
 #include "driver/output_guard.h"
 #include "ini/ini_to_image.h"
-#include "input/measurement_csv.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "sourcedata/bin_dump.h"
@@ -21,7 +21,7 @@ namespace {
 int ReadMeasurementsFor(ProgramRun& run, const std::string& input) {
   if (!run.calibration->FileExists(input)) return MeasurementFileMissing(run, input, run.arguments[2]);
   const bool read =
-      TakeMeasurementSource(run, ReadMeasurementCsv(run.scale, input, run.measurements.panelId));
+      TakeMeasurementSource(run, ReadMeasurementText(run.scale, input, run.measurements.panelId));
   return read ? kExitSuccess : ReportFailure(run, kExitInput);
 }
 
@@ -86,8 +86,11 @@ int RunCtDatToIni(ProgramRun& run) {
   if (int code = RefuseOutputsOverInputs(run, {ctdat}, {out.empty() ? "gm_1.ini" : out})) return code;
   if (!run.calibration->FileExists(ctdat)) return FailWith(run, kExitInput, "CT.dat file not found", ctdat);
   const std::optional<CtDatImage> image = ReadCtDatInput(run.failure, ctdat);
-  if (!image || !CheckImageForIni(run.failure, image->data(), ctdat))
-    return ReportFailure(run, kExitInput);
+  if (!image) {
+    const std::string ini = IniGivenAsCtDat(ctdat);
+    return ini.empty() ? ReportFailure(run, kExitInput) : FailWith(run, kExitInput, ini, ctdat);
+  }
+  if (!CheckImageForIni(run.failure, image->data(), ctdat)) return ReportFailure(run, kExitInput);
   return run.calibration->WriteIniFromImage(image->data(), out)
              ? kExitSuccess
              : ReportCalibrationFailure(run, kExitOutput);

@@ -1,6 +1,8 @@
-// Measurements from a CSV file, computed ramps out: -f, -x, -c, -a.
+// Measurements from a CSV file (or CGATS measurements, .ti3), computed ramps
+// out: -f, -x, -c, -a.
 #include "calibration/calibration_file.h"
 #include "calibration/measurement_source.h"
+#include "cgats/cgats_measurements.h"
 #include "colour/delivered_ramps.h"
 #include "colour/gamma_calculator.h"
 #include "driver/exit_codes.h"
@@ -8,7 +10,6 @@
 #include "driver/modes.h"
 #include "driver/output_guard.h"
 #include "input/measurement_checks.h"
-#include "input/measurement_csv.h"
 #include "platform/paths.h"
 
 namespace lutorix {
@@ -19,8 +20,10 @@ namespace {
 // identifier `id`, "" when none); the exit code of a failure, or success.
 int ReadMeasurements(ProgramRun& run, const std::string& input, const std::string& id) {
   if (!run.calibration->FileExists(input)) return MeasurementFileMissing(run, input, id);
-  if (!TakeMeasurementSource(run, ReadMeasurementCsv(run.scale, input, run.measurements.panelId)) ||
-      !CheckMeasurements(run, input, RowNames::kCsvRows)) {
+  // A CGATS file (.ti3) in place of the CSV: the same 61 readings.
+  RowNames names = RowNames::kCsvRows;
+  if (!TakeMeasurementSource(run, ReadMeasurementText(run.scale, input, run.measurements.panelId, &names)) ||
+      !CheckMeasurements(run, input, names)) {
     return ReportFailure(run, kExitInput);
   }
   return kExitSuccess;

@@ -20,6 +20,7 @@
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
+#include "platform/stop_request.h"
 #include "report/report.h"
 
 namespace lutorix {
@@ -93,18 +94,11 @@ std::vector<std::vector<std::string>> PanelCommands(const LotPanel& panel, const
           {"lutorix", "-k", JoinPath(folder, "CT.dat"), JoinPath(folder, "gm_1.ini")}};
 }
 
-PanelResult CalibratePanel(const LotPanel& panel, const LotOptions& options) {
+// Calibrates, judges and (with --reports) reports `panel` into its
+// existing output folder `folder`.
+PanelResult CalibrateInto(const LotPanel& panel, const std::string& folder,
+                          const LotOptions& options) {
   PanelResult result;
-  if (!panel.problem.empty()) {
-    result.failure = panel.problem;
-    return result;
-  }
-  const std::string folder = JoinPath(options.output, panel.name);
-  std::string reason;
-  if (!MakeFolder(folder, &reason)) {
-    result.failure = "cannot create the panel's output folder (" + reason + "): " + folder;
-    return result;
-  }
   // What a stopped run of the lot left half written goes; the files follow.
   RemoveLeftOverTemporaries(folder, {"CT.dat", "gm_1.ini", "report.html"});
   for (const std::vector<std::string>& words : PanelCommands(panel, folder, options.refine)) {
@@ -125,6 +119,26 @@ PanelResult CalibratePanel(const LotPanel& panel, const LotOptions& options) {
     return result;
   }
   return ResultFromReport(report);
+}
+
+PanelResult CalibratePanel(const LotPanel& panel, const LotOptions& options) {
+  PanelResult result;
+  if (!panel.problem.empty()) {
+    result.failure = panel.problem;
+    return result;
+  }
+  const std::string folder = JoinPath(options.output, panel.name);
+  std::string reason;
+  if (!MakeFolder(folder, &reason)) {
+    result.failure = "cannot create the panel's output folder (" + reason + "): " + folder;
+    return result;
+  }
+  result = CalibrateInto(panel, folder, options);
+  // A panel that failed leaves no empty folder (a killed run, or an earlier
+  // version of the program, may have left it); one holding an earlier run's
+  // files keeps them.
+  if (!result.calibrated) RemoveFolderIfEmpty(folder);
+  return result;
 }
 
 // The progress line: rewritten in place, cleared at the end.
@@ -183,10 +197,19 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
     return FailWith(run, kExitOutput, "cannot create the output folder (" + reason + ")", options.output);
   }
 
+  // From here on Ctrl-C stops the lot between panels. The summary an earlier
+  // run left goes before any panel's file changes: it would describe files
+  // it did not judge. The new one is written once every panel is done.
+  const CatchStopRequests stops;
+  std::string failed;
+  if (!RemoveLotSummary(options.output, &failed)) {
+    return FailWith(run, kExitOutput, WithFileError("cannot remove the earlier lot summary"),
+                    failed);
+  }
   const std::size_t count = summary.panels.size();
   summary.results.resize(count);
   const bool progress = StandardErrorIsTerminal();
-  RunPanels(
+  const std::size_t done = RunPanels(
       count, options.jobs > 0 ? options.jobs : DefaultJobs(),
       [&](std::size_t i) {
         try {
@@ -196,13 +219,20 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
           summary.results[i].failure = std::string("unexpected failure: ") + e.what();
         }
       },
-      [&](std::size_t done) {
-        if (progress) ShowProgress(done, count);
-      });
+      [&](std::size_t finished) {
+        if (progress) ShowProgress(finished, count);
+      },
+      [&]() { return stops.Received() != StopRequest::kNone; });
   if (progress) ClearProgress();
+  if (done < count) {
+    const bool interrupted = stops.Received() == StopRequest::kInterrupt;
+    return FailWith(run, interrupted ? kExitInterrupted : kExitTerminated,
+                    std::string("lot incomplete (") + (interrupted ? "interrupted" : "terminated") +
+                        " after " + std::to_string(done) + " of " + std::to_string(count) +
+                        " panels; no summary written, the same command completes it)",
+                    options.output);
+  }
 
-  RemoveLeftOverTemporaries(options.output, {"lot.csv", "lot.json", "lot.html"});
-  std::string failed;
   if (!WriteLotSummary(summary, options.output, &failed)) {
     return FailWith(run, kExitOutput, WithFileError("cannot write the lot summary"), failed);
   }

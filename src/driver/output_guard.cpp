@@ -52,6 +52,7 @@ std::vector<std::string> MeasurementFilesRead(const std::string& path) {
     case MeasurementFileKind::kDat:
       return SourceFilesRead(kDatLayout, path);
     case MeasurementFileKind::kCsv:
+    case MeasurementFileKind::kCgats:  // read with lxCorrections.csv beside it, as a CSV
       break;
   }
   return CsvFilesRead(path);

@@ -1,18 +1,34 @@
 #include "info/file_info.h"
 
-#include "info/info_report.h"
+#include <algorithm>
+
+#include "calibration/ramp_levels.h"
 #include "info/file_kind.h"
 #include "info/info_parts.h"
+#include "info/info_report.h"
 #include "platform/file_io.h"
 
 namespace lutorix {
 
 namespace {
 
+// The largest file described: no file of the program's is larger (a
+// calibration INI some 110 KB, a measurement file 2 KB; the readers take
+// INI and corrections files up to 1 MiB).
+constexpr std::size_t kMaxDescribedSize = 1 << 20;
+
 bool Inspect(RunState& run, const std::string& path, InfoReport* reportOut) {
   if (!PathExists(path)) return run.Fail("cannot find file", path);
-  std::string bytes;
-  if (!ReadWholeFile(path, &bytes)) return run.Fail(WithFileError("cannot read file"), path);
+  std::vector<uint8_t> read;
+  if (!ReadFilePrefix(path, kMaxDescribedSize + 1, &read)) {
+    return run.Fail(WithFileError("cannot read file"), path);
+  }
+  if (read.size() > kMaxDescribedSize) {
+    return run.Fail("file too large to be one of the program's (over " +
+                        std::to_string(kMaxDescribedSize) + " bytes)",
+                    path);
+  }
+  const std::string bytes(reinterpret_cast<const char*>(read.data()), read.size());
   const FileKind kind = DetectFileKind(path, bytes);
   if (kind == FileKind::kUnknown) return run.Fail("not a file of a kind the program knows", path);
   InfoReport& report = *reportOut;
@@ -46,6 +62,19 @@ bool Inspect(RunState& run, const std::string& path, InfoReport* reportOut) {
       break;
     case FileKind::kIccProfile:
       InspectIccProfile(bytes, &report);
+      break;
+    case FileKind::kLotCsv:
+    case FileKind::kLotJson:
+    case FileKind::kLotPage:
+    case FileKind::kReportPage:
+    case FileKind::kTolerances:
+      InspectOwnOutput(kind, bytes, &report);
+      break;
+    case FileKind::kCgatsPatches:
+      InspectCgatsPatches(bytes, &report);
+      break;
+    case FileKind::kCgatsMeasurements:
+      InspectCgatsMeasurements(bytes, &report);
       break;
     case FileKind::kUnknown:
       break;
@@ -87,14 +116,18 @@ bool InspectFileText(RunState& run, const std::string& path, std::string* text) 
     out += "stated target: " + TargetText(doc["file_target"]) + "\n";
   }
   if (doc.contains("profiles")) {
+    // A 7-bit ramp uses entries 0..127; the rest are zeros.
+    const bool sevenBit =
+        doc.contains("levels") && doc["levels"] == LevelsName(RampLevels::kSevenBit);
     for (const Json& p : doc["profiles"]) {
       out += "profile " + Plain(p["name"]) + " (type " + Plain(p["type"]) + ", " +
              Plain(p["type_name"]) + "): " + TargetText(p["target"]);
       for (const char* channel : {"red", "green", "blue"}) {
         const Json& ramp = p["ramps"][channel];
         if (!ramp.empty()) {
+          const std::size_t last = sevenBit ? std::min(ramp.size(), kSevenBitInputs) : ramp.size();
           out += std::string(", ") + channel + " " + Plain(ramp.front()) + ".." +
-                 Plain(ramp.back());
+                 Plain(ramp[last - 1]);
         }
       }
       out += "\n";
@@ -105,6 +138,9 @@ bool InspectFileText(RunState& run, const std::string& path, std::string* text) 
            "\n";
     if (check.contains("problems")) {
       for (const Json& problem : check["problems"]) out += "  " + Plain(problem) + "\n";
+    }
+    if (check.contains("notes")) {
+      for (const Json& note : check["notes"]) out += "  note: " + Plain(note) + "\n";
     }
   }
   *text = out;

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "calibration/calibration_image.h"
+#include "cgats/cgats_text.h"
 #include "input/csv_tokens.h"
+#include "lot/tolerances.h"
 #include "platform/paths.h"
 #include "sourcedata/source_layout.h"
 
@@ -65,9 +67,49 @@ bool IsText(const std::string& bytes) {
   });
 }
 
+std::string Trimmed(const std::string& text) {
+  const std::size_t begin = text.find_first_not_of(" \t\r");
+  if (begin == std::string::npos) return "";
+  return text.substr(begin, text.find_last_not_of(" \t\r") + 1 - begin);
+}
+
+// A line "key = value" whose key a tolerances file sets: no gm_1.ini has
+// one.
+bool HoldsToleranceKey(const std::string& bytes) {
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+    const std::string line = bytes.substr(start, end - start);
+    const std::size_t equals = line.find('=');
+    if (equals != std::string::npos && IsToleranceKey(Trimmed(line.substr(0, equals)))) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// The program's own text outputs, by how each begins, and a lot's tolerances
+// file: by their names they would pass for a measurement CSV or a gm_1.ini.
+FileKind KindOfOwnText(const std::string& bytes) {
+  const std::string head = bytes.substr(0, 2048);
+  if (head.rfind("panel,source,profile,verdict,", 0) == 0) return FileKind::kLotCsv;
+  if (head.rfind("{", 0) == 0 && Contains(head, "\"panels\": ") && Contains(head, "\"lot\": [")) {
+    return FileKind::kLotJson;
+  }
+  if (head.rfind("<!DOCTYPE html>", 0) == 0) {
+    if (Contains(head, "<title>Lot summary</title>")) return FileKind::kLotPage;
+    if (Contains(head, "<title>Calibration report</title>")) return FileKind::kReportPage;
+  }
+  if (IsText(bytes) && HoldsToleranceKey(bytes)) return FileKind::kTolerances;
+  return FileKind::kUnknown;
+}
+
 FileKind KindByText(const std::string& bytes) {
   if (bytes.compare(0, 4, "CAL\n") == 0 || bytes.compare(0, 5, "CAL\r\n") == 0)
     return FileKind::kCalFile;
+  // Markup or JSON that the program did not write holds no measurements.
+  const std::size_t opening = bytes.find_first_not_of(" \t\r\n");
+  if (opening != std::string::npos && (bytes[opening] == '<' || bytes[opening] == '{'))
+    return FileKind::kUnknown;
   std::size_t start = 0;
   while (start < bytes.size()) {
     const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
@@ -95,6 +137,12 @@ FileKind DetectFileKind(const std::string& path, const std::string& bytes) {
   if (size == kBinFileSize && HasMagicAt(bytes, kBinMagic)) return FileKind::kBinSource;
   // An ICC profile: its signature 'acsp' at offset 36.
   if (size >= 132 && bytes.compare(36, 4, "acsp") == 0) return FileKind::kIccProfile;
+  // CGATS text tells itself by its first line; a CAL file is told below.
+  const std::string cgats = CgatsIdentifierIn(std::string_view(bytes).substr(0, 4096));
+  if (cgats == "CTI1") return FileKind::kCgatsPatches;
+  if (!cgats.empty() && cgats != "CAL") return FileKind::kCgatsMeasurements;
+  const FileKind own = KindOfOwnText(bytes);
+  if (own != FileKind::kUnknown) return own;
   const FileKind named = KindByName(path);
   if (named != FileKind::kUnknown) return named;
   if (HasMagicAt(bytes, kDatMagic)) return FileKind::kDatSource;
@@ -124,6 +172,20 @@ const char* FileKindName(FileKind kind) {
       return "CAL file";
     case FileKind::kIccProfile:
       return "ICC profile";
+    case FileKind::kLotCsv:
+      return "lot summary CSV";
+    case FileKind::kLotJson:
+      return "lot summary JSON";
+    case FileKind::kLotPage:
+      return "lot summary page";
+    case FileKind::kReportPage:
+      return "calibration report";
+    case FileKind::kTolerances:
+      return "lot tolerances";
+    case FileKind::kCgatsPatches:
+      return "CGATS patch list";
+    case FileKind::kCgatsMeasurements:
+      return "CGATS measurements";
     case FileKind::kUnknown:
       break;
   }

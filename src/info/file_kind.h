@@ -1,5 +1,7 @@
 // Telling the program's files apart: by the layouts whose size and magic
-// leave no doubt, then by the file's name, then by what its text looks like.
+// leave no doubt, then by the marks of the program's own text outputs and of
+// a tolerances file, then by the file's name, then by what its text looks
+// like.
 #pragma once
 
 #include <string>
@@ -17,6 +19,13 @@ enum class FileKind {
   kCorrectionCsv,    // lxCorrections.csv
   kCalFile,          // an exported CAL file
   kIccProfile,       // an exported ICC profile
+  kLotCsv,           // lot.csv, a lot's summary
+  kLotJson,          // lot.json
+  kLotPage,          // lot.html
+  kReportPage,       // the HTML report of --report
+  kTolerances,       // a lot's tolerances file (INI text)
+  kCgatsPatches,     // a CGATS patch list (.ti1)
+  kCgatsMeasurements,  // CGATS measurements (.ti3)
 };
 
 // The kind of the file at `path` whose whole content is `bytes`.

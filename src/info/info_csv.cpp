@@ -1,7 +1,6 @@
 // --info on the comma-separated inputs: the measurement file and the
 // level-correction file lxCorrections.csv.
 #include <cctype>
-#include <map>
 
 #include "input/csv_tokens.h"
 #include "input/level_corrections_csv.h"
@@ -39,25 +38,16 @@ bool IsDecimalText(const std::string& text) {
   return i == end;
 }
 
-// What the reader takes as a correction: a sign and digits and nothing
-// else, in the int16 range.
-bool IsCorrectionText(const std::string& text) {
-  const std::size_t digits = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-  if (digits == text.size() || text.find_first_not_of("0123456789", digits) != std::string::npos) {
-    return false;
-  }
-  return ParseIntegerPrefix(text) == ParseCorrectionValue(text);
-}
-
-// Problems with lines that do not hold `wanted` fields (0: any count).
-std::vector<std::string> FieldCountProblems(const std::vector<CsvToken>& tokens, int wanted) {
-  std::map<int, int> perLine;
-  for (const CsvToken& t : tokens) ++perLine[t.line];
-  std::vector<std::string> problems;
-  for (const auto& [line, count] : perLine) {
-    if (count != wanted) {
-      problems.push_back("line " + std::to_string(line) + ": " + std::to_string(count) +
-                         " fields, expected " + std::to_string(wanted));
+// Problems with lines that do not hold `wanted` fields.
+ProblemList FieldCountProblems(const std::vector<CsvToken>& tokens, int wanted) {
+  ProblemList problems;
+  // The tokens come line by line, in the order of the lines.
+  for (std::size_t begin = 0, end = 0; begin < tokens.size(); begin = end) {
+    while (end < tokens.size() && tokens[end].line == tokens[begin].line) ++end;
+    const std::size_t count = end - begin;
+    if (count != static_cast<std::size_t>(wanted)) {
+      problems.push_back("line " + std::to_string(tokens[begin].line) + ": " +
+                         std::to_string(count) + " fields, expected " + std::to_string(wanted));
     }
   }
   return problems;
@@ -86,7 +76,8 @@ void InspectMeasurementCsv(const std::string& bytes, InfoReport* report) {
   const std::vector<CsvToken> tokens = TokeniseCsv(bytes);
   const int rows = static_cast<int>(tokens.size()) / kFields;
   report->doc()["rows"] = rows;
-  std::vector<std::string> complete, numbers, levels8, levels7;
+  std::vector<std::string> complete;
+  ProblemList numbers, levels8, levels7;
   if (rows < kCsvRows) {
     complete.push_back(std::to_string(rows) + " of 61 rows: the program reads no measurement");
   }
@@ -152,12 +143,13 @@ void InspectCorrectionCsv(const std::string& bytes, InfoReport* report) {
   report->doc()["correction_mode_name"] =
       total == 144   ? Json("8 values a row: entries 0..7 of each row replaced")
       : total == 288 ? Json("16 values a row: the whole table replaced")
-                     : Json("none: the table is not read");
-  std::vector<std::string> count, values, range;
+                     : Json("none: the readers refuse the file");
+  std::vector<std::string> count;
+  ProblemList values, range;
   if (total != 144 && total != 288) {
     count.push_back(std::to_string(total) +
-                    " values; expected 18 lines of 8 or 16 (144 or 288), so the correction mode is "
-                    "left unchanged");
+                    " values; expected 18 lines of 8 or 16 (144 or 288), so the readers refuse "
+                    "the file");
   }
   if (perRow > 16)
     count.push_back(std::to_string(perRow) + " values per row; values past the 16th are dropped");
@@ -167,11 +159,12 @@ void InspectCorrectionCsv(const std::string& bytes, InfoReport* report) {
     Json row = Json::array();
     for (std::size_t v = 0; v < perRow; ++v) {
       const CsvToken& t = tokens[r * perRow + v];
-      const int16_t value = ParseCorrectionValue(t.text);
+      int16_t value = 0;
+      const bool whole = ReadCorrectionValue(t.text, &value);
       row.push_back(value);
-      if (!IsCorrectionText(t.text)) {
+      if (!whole) {
         values.push_back("line " + std::to_string(t.line) + ": \"" + t.text +
-                         "\" is no whole number -32768..32767; read as 0");
+                         "\" is no whole number -32768..32767; the readers refuse the file");
       } else if (value < -1000 || value > 1000) {
         range.push_back("line " + std::to_string(t.line) + ": " + t.text);
       }
@@ -180,8 +173,8 @@ void InspectCorrectionCsv(const std::string& bytes, InfoReport* report) {
   }
   report->doc()["corrections"] = table;
   report->Check("value count", count);
-  report->Check("layout", perRow == 0 ? std::vector<std::string>{}
-                                      : FieldCountProblems(tokens, static_cast<int>(perRow)));
+  report->Check("layout",
+                perRow == 0 ? ProblemList() : FieldCountProblems(tokens, static_cast<int>(perRow)));
   report->Check("values", values);
   report->Check("value range", range);
 }

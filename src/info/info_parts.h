@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "info/file_kind.h"
 #include "info/info_report.h"
 
 namespace lutorix {
@@ -21,5 +22,11 @@ void InspectCorrectionCsv(const std::string& bytes, InfoReport* report);
 // states) and its one profile with its ramps.
 void InspectCalFile(const std::string& bytes, InfoReport* report);
 void InspectIccProfile(const std::string& bytes, InfoReport* report);
+// The files of a lot's summary, the report and a tolerances file:
+// "description", and for a tolerances file the check "tolerances".
+void InspectOwnOutput(FileKind kind, const std::string& bytes, InfoReport* report);
+// CGATS text: a patch list (.ti1) and measurements (.ti3).
+void InspectCgatsPatches(const std::string& bytes, InfoReport* report);
+void InspectCgatsMeasurements(const std::string& bytes, InfoReport* report);
 
 }  // namespace lutorix

@@ -13,18 +13,17 @@ namespace lutorix {
 
 namespace {
 
-// A check lists at most this many problems, then how many more there are.
-constexpr std::size_t kShownProblems = 20;
-
 const char* const kChannelKeys[3] = {"red", "green", "blue"};
 
 Json RowJson(const MeasurementRow& row) {
   return Json::array({Rounded(row[0], 6), Rounded(row[1], 6), Rounded(row[2], 6)});
 }
 
+// On the diagram, or beyond its edge by no more than an instrument's
+// inaccuracy: a wide-gamut primary may be measured there.
 bool IsChromaticity(double x, double y) {
-  return std::isfinite(x) && std::isfinite(y) && x >= 0.0 && y >= 0.0 && x <= 1.0 && y <= 1.0 &&
-         x + y <= 1.0;
+  return std::isfinite(x) && std::isfinite(y) && y >= 0.0 &&
+         DistanceBeyondDiagram(x, y) <= kDiagramAllowance;
 }
 
 bool IsFlat(const Json& value) {
@@ -79,19 +78,28 @@ Json TargetJson(const std::string& profileName) {
           {"tone", target.exponent}};
 }
 
-void InfoReport::Check(const std::string& name, const std::vector<std::string>& problems) {
+void InfoReport::Check(const std::string& name, const ProblemList& problems,
+                       const std::vector<std::string>& notes) {
   Json check = {{"check", name}, {"ok", problems.empty()}};
+  if (!notes.empty()) check["notes"] = notes;
   if (!problems.empty()) {
     Json list = Json::array();
-    for (std::size_t i = 0; i < problems.size() && i < kShownProblems; ++i)
-      list.push_back(problems[i]);
-    if (problems.size() > kShownProblems) {
-      list.push_back("... and " + std::to_string(problems.size() - kShownProblems) + " more");
+    for (const std::string& problem : problems.listed()) list.push_back(problem);
+    if (problems.size() > problems.listed().size()) {
+      list.push_back("... and " + std::to_string(problems.size() - problems.listed().size()) +
+                     " more");
     }
     check["problems"] = list;
     ++problems_;
   }
   checks_.push_back(check);
+}
+
+void InfoReport::Check(const std::string& name, const std::vector<std::string>& problems,
+                       const std::vector<std::string>& notes) {
+  ProblemList list;
+  for (const std::string& problem : problems) list.push_back(problem);
+  Check(name, list, notes);
 }
 
 std::string InfoReport::Text() const {
@@ -225,7 +233,8 @@ void DescribeMeasurements(const InfoMeasurements& m, RowNames names, InfoReport*
   }
   report->doc()["measurements"] = measurements;
   // The checks the computations refuse measurements by.
-  report->Check("measured values", MeasurementProblems(readings, names));
+  const MeasurementFindings findings = JudgeMeasurements(readings, names);
+  report->Check("measured values", findings.problems, findings.notes);
   report->Check("monotonic luminance", falling);
 }
 

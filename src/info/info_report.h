@@ -16,12 +16,38 @@ namespace lutorix {
 
 using Json = nlohmann::ordered_json;
 
+// A check's problems as they are found: the first ones kept, as many as a
+// check lists, and the rest only counted, so that a file with a fault on
+// every line is described in little memory.
+class ProblemList {
+ public:
+  // A check lists at most this many problems, then how many more there are.
+  static constexpr std::size_t kListed = 20;
+
+  void push_back(std::string problem) {
+    if (listed_.size() < kListed) listed_.push_back(std::move(problem));
+    ++count_;
+  }
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  const std::vector<std::string>& listed() const { return listed_; }
+
+ private:
+  std::vector<std::string> listed_;
+  std::size_t count_ = 0;
+};
+
 class InfoReport {
  public:
   // The document so far: members appear in the order they are set.
   Json& doc() { return doc_; }
-  // Adds the check `name`; it passes when `problems` is empty.
-  void Check(const std::string& name, const std::vector<std::string>& problems);
+  // Adds the check `name`; it passes when `problems` is empty. Lists the
+  // first ProblemList::kListed problems and how many more there are.
+  // `notes` tell what it accepted and why (listed whole, and no failure).
+  void Check(const std::string& name, const ProblemList& problems,
+             const std::vector<std::string>& notes = {});
+  void Check(const std::string& name, const std::vector<std::string>& problems,
+             const std::vector<std::string>& notes = {});
   // The whole document, checks and problem count last, as indented text;
   // an array of plain values (a ramp, a reading) stays on one line.
   std::string Text() const;
@@ -73,7 +99,7 @@ struct InfoMeasurements {
 
 // Adds "gamut" (the rows at the top level), "measurements" and the checks
 // "measured values" (the plausibility checks of the computations, problems
-// named as `names` asks) and "monotonic luminance".
+// and notes named as `names` asks) and "monotonic luminance".
 void DescribeMeasurements(const InfoMeasurements& m, RowNames names, InfoReport* report);
 
 }  // namespace lutorix

@@ -101,7 +101,7 @@ void InspectCorrectionTable(const std::string& bytes, InfoReport* report) {
   if (!full && !half) {
     sizeProblems.push_back(std::to_string(size) +
                            " bytes; the readers take 576 or 540 (and 288 or 270 as adj.bin) and "
-                           "ignore any other size");
+                           "refuse any other size");
   }
   report->Check("size", sizeProblems);
   const int rows = half ? kCorrectionRows / 2 : kCorrectionRows;

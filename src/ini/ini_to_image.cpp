@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "calibration/ct_dat_image.h"
+#include "ini/calibration_ini_check.h"
+#include "ini/ini_document.h"
 #include "ini/ini_file.h"
 #include "ini/ini_text.h"
 #include "input/number_prefix.h"
@@ -104,8 +106,7 @@ void CopyText(const std::string& text, uint8_t* field, std::size_t width) {
 }
 
 // A native gamut value as the header's float32. A number beyond single
-// precision reads as 0.0, as a text that is no number does: as a float32 it
-// would be an infinity.
+// precision reads as 0.0: as a float32 it would be an infinity.
 float GamutValue(const std::string& text) {
   const double value = ParseDecimalPrefix(text);
   return std::fabs(value) > std::numeric_limits<float>::max() ? 0.0f : static_cast<float>(value);
@@ -153,8 +154,10 @@ void ReadProfileData(CIniFile& ini, const std::string& name, uint8_t* record) {
 
 // Red[0..255], Green[..], Blue[..]. The text read last is the default of the
 // next key, and the number read last is kept when a text is not a number, so
-// a missing or broken entry repeats the entry before it (0 at the start of a
-// profile). Each entry is the low 16 bits of that number.
+// a missing entry repeats the entry before it (0 at the start of a profile);
+// of the files the readers take, only a 7-bit one may lack entries, those
+// above 127, which are not used. Each entry is the low 16 bits of that
+// number.
 void ReadRamps(CIniFile& ini, const std::string& name, uint8_t* record) {
   const std::string section = "GammaRamp_" + name;
   std::string text;
@@ -198,6 +201,14 @@ std::optional<CtDatImage> ReadIniIntoCtImage(Failure& failure, std::string path)
     return fail("INI file too large (" + std::to_string(size) + " bytes, at most " +
                 std::to_string(kMaxIniFileSize) + ")");
   }
+  // What would be left to a default or bent is refused first.
+  std::vector<uint8_t> bytes;
+  if (!ReadFilePrefix(path, kMaxIniFileSize, &bytes)) return fail(WithFileError("cannot read INI file"));
+  const std::string refusal =
+      CheckCalibrationIni(IniDocument(std::string(reinterpret_cast<const char*>(bytes.data()),
+                                                  bytes.size())))
+          .refusal;
+  if (!refusal.empty()) return fail(refusal);
   // Some 6,200 keys, all from one version of the file.
   const profile::HeldProfile held(path);
   CtDatImage image{};

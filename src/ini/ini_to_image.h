@@ -1,6 +1,7 @@
-// Reading a gm_1.ini back into a CT.dat image, key by key, with a built-in
-// default for every key, so that a file with keys missing still gives a
-// filled image.
+// Reading a gm_1.ini back into a CT.dat image, key by key. A file that would
+// leave a value in use to a built-in default, or bend one, is refused (see
+// ini/calibration_ini_check.h); the keys a file may leave out take their
+// built-in defaults.
 #pragma once
 
 #include <optional>
@@ -14,9 +15,10 @@ namespace lutorix {
 // identifier, then one profile record for each of the first eight names
 // listed in [ColorProfileTypes] (matrix, fixed constants, profile data and
 // the three 256-entry ramps); every other byte 0. None, with `failure` set,
-// when `path` is not a calibration INI name (see OpenProfileIni), or the file
-// cannot be read or is larger than 1 MiB. A native gamut value
-// beyond single precision reads as 0.0, like one that is no number.
+// when `path` is not a calibration INI name (see OpenProfileIni), the file
+// cannot be read or is larger than 1 MiB, or the readers refuse it (the
+// failure names the line and key). A native gamut value beyond single
+// precision reads as 0.0.
 std::optional<CtDatImage> ReadIniIntoCtImage(Failure& failure, std::string path);
 
 }  // namespace lutorix

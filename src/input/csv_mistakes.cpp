@@ -32,6 +32,10 @@ bool LooksLikeUtf16(const std::vector<std::string>& fields, bool firstLine) {
   return firstLine && (first.rfind("\xFF\xFE", 0) == 0 || first.rfind("\xFE\xFF", 0) == 0);
 }
 
+// What TokeniseCsv leaves of a CR is a line end of text whose lines end in
+// CR alone (an old Mac export): its lines run together into one.
+bool HoldsLoneCr(const std::vector<std::string>& fields) { return CountInFields(fields, '\r') > 0; }
+
 // Text, not binary junk: no control character but the tab.
 bool IsText(const std::vector<std::string>& fields) {
   for (const std::string& field : fields) {
@@ -66,6 +70,34 @@ bool AnyWord(const std::vector<std::string>& fields) {
   return false;
 }
 
+// A spreadsheet that quotes every field: "0.3127".
+bool AnyQuoted(const std::vector<std::string>& fields) {
+  for (const std::string& field : fields) {
+    const std::size_t first = field.find_first_not_of(" \t");
+    if (first != std::string::npos && field[first] == '"') return true;
+  }
+  return false;
+}
+
+// The first field after six without text that holds text (a column of
+// notes), or fields.size().
+std::size_t ExtraTextColumn(const std::vector<std::string>& fields) {
+  if (fields.size() <= kFieldCount) return fields.size();
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    if (IsWord(fields[i])) return fields.size();
+  }
+  for (std::size_t i = kFieldCount; i < fields.size(); ++i) {
+    if (IsWord(fields[i])) return i;
+  }
+  return fields.size();
+}
+
+// A field as a message shows it: at most some twenty characters.
+std::string Shown(const std::string& field) {
+  constexpr std::size_t kShown = 20;
+  return field.size() <= kShown ? field : field.substr(0, kShown) + "...";
+}
+
 // "0,3127" read with commas between fields gives more fields than six, all
 // of them digits (no number holds a point).
 bool LooksLikeDecimalCommas(const std::vector<std::string>& fields) {
@@ -85,6 +117,9 @@ std::string ExplainTextDialect(const std::vector<std::string>& fields, bool firs
   if (LooksLikeUtf16(fields, firstLine)) {
     return "the file is UTF-16 text; save it as UTF-8 or ASCII text";
   }
+  if (HoldsLoneCr(fields)) {
+    return "lines end in CR alone, as in old Mac text; save the file with CR LF or LF line ends";
+  }
   if (!IsText(fields)) return "";
   if (SeparatedBy(fields, ';')) {
     return "fields are separated by semicolons; save the file with commas between fields "
@@ -93,13 +128,34 @@ std::string ExplainTextDialect(const std::vector<std::string>& fields, bool firs
   if (SeparatedBy(fields, '\t')) {
     return "fields are separated by tabs; save the file with commas between fields";
   }
+  if (firstLine && StartsLikeIni(fields.front())) {
+    return "the file is INI text, a gm_1.ini perhaps, not comma-separated values; give the CSV "
+           "file";
+  }
   if (firstLine && AnyWord(fields)) {
     return "the file starts with a header line; remove it";
+  }
+  if (AnyQuoted(fields)) {
+    return "fields are in quotes; save the file with no quotes around fields: 0.3127, not "
+           "\"0.3127\"";
   }
   return "";
 }
 
+bool StartsLikeIni(const std::string& text) {
+  std::size_t at = text.rfind(kUtf8Mark, 0) == 0 ? sizeof kUtf8Mark - 1 : 0;
+  at = text.find_first_not_of(" \t\r\n", at);
+  return at != std::string::npos && text[at] == '[';
+}
+
 std::string ExplainCsvMistake(const std::vector<std::string>& fields, bool firstLine) {
+  // Six numbers and then text: not a header, whatever line it is.
+  const std::size_t text = IsText(fields) ? ExtraTextColumn(fields) : fields.size();
+  if (text < fields.size()) {
+    return "expected 6 fields, found " + std::to_string(fields.size()) + ": column " +
+           std::to_string(text + 1) + " holds text, \"" + Shown(fields[text]) +
+           "\"; save the file with the six columns R,G,B,x,y,Y only";
+  }
   const std::string dialect = ExplainTextDialect(fields, firstLine);
   if (!dialect.empty()) return dialect;
   if (LooksLikeDecimalCommas(fields)) {

@@ -1,116 +1,100 @@
 #include "input/csv_tokens.h"
 
-#include <cstdint>
-
 #include "platform/file_io.h"
 
 namespace lutorix {
 
-namespace {
-
-// The bytes with every CR that ends a line removed, as a text-mode read on
-// Windows delivers them.
-std::string DropCrBeforeLf(const std::string& bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    text += bytes[i];
+// A line's fields, split at its commas. A field read across the line break
+// before it (the first, on any line but the file's first one that holds a
+// comma) or after it (the last) is left out when it is empty: it is an empty
+// part of a piece cut at a line break. A field of a line without a comma is
+// both.
+std::vector<CsvToken> TokeniseCsvLine(std::string_view line, int number) {
+  std::vector<CsvToken> tokens;
+  std::size_t comma = line.find(',');
+  if (comma == std::string_view::npos) {
+    if (!line.empty()) tokens.push_back({std::string(line), number});
+    return tokens;
   }
-  return text;
+  if (comma > 0 || number == 1) tokens.push_back({std::string(line.substr(0, comma)), number});
+  for (std::size_t begin = comma + 1;; begin = comma + 1) {
+    comma = line.find(',', begin);
+    if (comma == std::string_view::npos) {
+      if (begin < line.size()) tokens.push_back({std::string(line.substr(begin)), number});
+      return tokens;
+    }
+    tokens.push_back({std::string(line.substr(begin, comma - begin)), number});
+  }
 }
 
-// Appends one piece read up to a comma. `line` is the line the piece starts
-// on and is advanced past the piece's line breaks.
-void AddPiece(const std::string& piece, int* line, std::vector<CsvToken>* tokens) {
-  if (piece.find('\n') == std::string::npos) {
-    tokens->push_back({piece, *line});
-    return;
-  }
-  std::size_t begin = 0;
-  for (;;) {
-    const std::size_t lf = piece.find('\n', begin);
-    const std::size_t end = lf == std::string::npos ? piece.size() : lf;
-    if (end > begin) tokens->push_back({piece.substr(begin, end - begin), *line});
-    if (lf == std::string::npos) return;
-    ++*line;
-    begin = lf + 1;
-  }
+namespace {
+
+// The line that ends at a line feed, without its CR LF or LF.
+std::string_view WithoutLineBreak(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
 }
 
 }  // namespace
 
 std::vector<CsvToken> TokeniseCsv(const std::string& bytes) {
-  const std::string text = DropCrBeforeLf(bytes);
   std::vector<CsvToken> tokens;
-  int line = 1;
-  std::size_t begin = 0;
-  for (;;) {
-    const std::size_t comma = text.find(',', begin);
-    if (comma == std::string::npos) {
-      // The last read stops at the end of the file: it yields a piece only
-      // when it took at least one character.
-      if (begin < text.size()) AddPiece(text.substr(begin), &line, &tokens);
-      return tokens;
-    }
-    AddPiece(text.substr(begin, comma - begin), &line, &tokens);
-    begin = comma + 1;
+  const std::string_view text = bytes;
+  int number = 1;
+  for (std::size_t begin = 0; begin < text.size(); ++number) {
+    const std::size_t lf = text.find('\n', begin);
+    // A last line without a line break keeps a CR at its end.
+    const std::string_view line = lf == std::string_view::npos
+                                      ? text.substr(begin)
+                                      : WithoutLineBreak(text.substr(begin, lf - begin));
+    std::vector<CsvToken> own = TokeniseCsvLine(line, number);
+    tokens.insert(tokens.end(), own.begin(), own.end());
+    begin = lf == std::string_view::npos ? text.size() : lf + 1;
   }
+  return tokens;
 }
 
-bool ReadCsvTokens(const std::string& path, std::vector<CsvToken>* tokens, bool* tooLarge) {
-  if (tooLarge) *tooLarge = false;
-  // One byte more than the limit tells a file over it apart, without reading
-  // a huge file whole.
-  std::vector<uint8_t> bytes;
-  if (!ReadFilePrefix(path, kMaxCsvFileSize + 1, &bytes)) return false;
-  if (bytes.size() > kMaxCsvFileSize) {
-    if (tooLarge) *tooLarge = true;
+bool ReadCsvLines(const std::string& path, std::size_t maxBytes,
+                  const std::function<bool(std::vector<CsvToken>& tokens)>& visit,
+                  CsvReadLimit* limit, int* line) {
+  *limit = CsvReadLimit::kNone;
+  std::string pending;  // the line read so far
+  std::size_t consumed = 0;
+  int number = 1;
+  bool more = true;  // the visitor wants further lines
+  const auto stop = [&](CsvReadLimit why) {
+    *limit = why;
+    *line = number;
     return false;
-  }
-  *tokens = TokeniseCsv(std::string(bytes.begin(), bytes.end()));
-  return true;
-}
-
-namespace {
-
-// True when the tokens of `bytes` (a file's beginning) include `lineCount`
-// lines and the last of them has its line break in `bytes`: nothing read
-// later can change them.
-bool LeadingLinesComplete(const std::vector<uint8_t>& bytes, const std::vector<CsvToken>& tokens,
-                          std::size_t lineCount) {
-  std::size_t lines = 0;
-  int last = 0;
-  for (const CsvToken& token : tokens) {
-    if (token.line == last) continue;
-    if (lines == lineCount) return true;  // a later line has begun
-    ++lines;
-    last = token.line;
-  }
-  if (lines < lineCount) return false;
-  // Line n ends at the n-th line feed.
-  std::size_t feeds = 0;
-  for (uint8_t byte : bytes) feeds += byte == '\n';
-  return feeds >= static_cast<std::size_t>(last);
-}
-
-}  // namespace
-
-bool ReadCsvLeadingLines(const std::string& path, std::size_t lineCount,
-                         std::vector<CsvToken>* tokens, bool* tooLong) {
-  if (tooLong) *tooLong = false;
-  // Reads a beginning twice as long each time until it holds the lines or
-  // the whole file: a file of measurements is read once, whatever follows.
-  std::vector<uint8_t> bytes;
-  for (std::size_t want = 64 * 1024;; want *= 2) {
-    if (!ReadFilePrefix(path, want, &bytes)) return false;
-    *tokens = TokeniseCsv(std::string(bytes.begin(), bytes.end()));
-    if (bytes.size() < want || LeadingLinesComplete(bytes, *tokens, lineCount)) return true;
-    if (want >= kMaxCsvLeadingBytes) {
-      if (tooLong) *tooLong = true;
-      return false;
+  };
+  // Hands a whole line to the visitor; false when reading is to stop.
+  const auto take = [&](std::string_view whole) {
+    if (whole.size() > kMaxCsvLineLength) return stop(CsvReadLimit::kLineTooLong);
+    std::vector<CsvToken> tokens = TokeniseCsvLine(whole, number++);
+    if (!tokens.empty()) more = visit(tokens);
+    return more;
+  };
+  const bool read = ReadFileInPieces(path, [&](const char* data, std::size_t size) {
+    for (std::string_view piece(data, size); !piece.empty();) {
+      const std::size_t lf = piece.find('\n');
+      const std::size_t part = lf == std::string_view::npos ? piece.size() : lf + 1;
+      consumed += part;
+      if (consumed > maxBytes) return stop(CsvReadLimit::kBeyondLength);
+      // Longer by more than its CR LF: too long, whatever follows.
+      if (pending.size() + part > kMaxCsvLineLength + 2) return stop(CsvReadLimit::kLineTooLong);
+      pending.append(piece.substr(0, part));
+      piece.remove_prefix(part);
+      if (lf == std::string_view::npos) break;
+      pending.pop_back();  // the LF
+      if (!take(WithoutLineBreak(pending))) return false;
+      pending.clear();
     }
-  }
+    return true;
+  });
+  if (!read || *limit != CsvReadLimit::kNone) return false;
+  // A last line without a line break (it keeps a CR at its end).
+  if (more && !pending.empty()) take(pending);
+  return *limit == CsvReadLimit::kNone;
 }
 
 }  // namespace lutorix

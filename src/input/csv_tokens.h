@@ -4,13 +4,16 @@
 // next arrive as one piece with a line break inside, and that piece is cut at
 // its line breaks with the empty parts dropped. So a blank line, or an empty
 // field at the start or end of a line, leaves no token, while an empty field
-// inside a line ("a,,b") does. A file ending in a comma gives no final empty
-// token and an empty file gives none at all. CR LF and LF are both line
-// breaks; a CR on its own is field text.
+// inside a line ("a,,b"), or at the start of the file's first line (",a"),
+// does. A file ending in a comma gives no final empty token and an empty
+// file gives none at all. CR LF and LF are both line breaks; a CR on its own
+// is field text.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lutorix {
@@ -20,32 +23,44 @@ struct CsvToken {
   int line;  // the line of the file the token lies on, from 1
 };
 
-// The tokens of a file's bytes.
+// The tokens of line `number` (from 1) of a file, given without its line
+// break (a CR before the LF is part of the line break).
+std::vector<CsvToken> TokeniseCsvLine(std::string_view line, int number);
+
+// The tokens of a file's bytes: those of its lines in order.
 std::vector<CsvToken> TokeniseCsv(const std::string& bytes);
 
-// The largest file the CSV readers take. A measurement file is some 2 KB and
-// a corrections file 1 KB; a file hundreds of times that size is neither, and
-// its tokens would take memory many times its size.
-constexpr std::size_t kMaxCsvFileSize = 1 << 20;
+// The longest line the CSV readers take. A measurement line holds six short
+// fields and a corrections line 16 numbers, some 100 bytes; even a whole
+// measurement file whose lines end in CR alone, one line to the readers, is
+// shorter. A longer line is no measurement, and its tokens would take memory
+// many times its size.
+constexpr std::size_t kMaxCsvLineLength = 16 * 1024;
 
-// Reads the file at `path` (as bytes, so it reads the same on every platform)
-// and tokenises it. False when the file cannot be read, or is larger than
-// kMaxCsvFileSize (then `tooLarge`, when given, is set).
-bool ReadCsvTokens(const std::string& path, std::vector<CsvToken>* tokens,
-                   bool* tooLarge = nullptr);
+// Why ReadCsvLines stopped short.
+enum class CsvReadLimit {
+  kNone,
+  kLineTooLong,   // a line is longer than kMaxCsvLineLength
+  kBeyondLength,  // the lines visited do not end within the bytes allowed
+};
 
-// The most of a file ReadCsvLeadingLines reads before its lines are complete:
-// a measurement file's 61 lines take some 2 KB; nothing is that long but a
-// file that holds no measurements.
+// Reads the file at `path` from its start, a line at a time, and calls
+// `visit` with the tokens of each line that has any, as TokeniseCsv gives
+// them for the whole file, until `visit` returns false or the file ends. The
+// file is read no further than that, so it may be of any size. False when
+// the file cannot be read, or when a line to be visited is longer than
+// kMaxCsvLineLength or ends beyond `maxBytes` bytes of the file: then
+// `limit` says which and `line` names the line.
+bool ReadCsvLines(const std::string& path, std::size_t maxBytes,
+                  const std::function<bool(std::vector<CsvToken>& tokens)>& visit,
+                  CsvReadLimit* limit, int* line);
+
+// The most of a file the measurement reader reads before its lines are
+// complete: a measurement file's 61 lines take some 2 KB; nothing is that
+// long but a file that holds no measurements.
 constexpr std::size_t kMaxCsvLeadingBytes = std::size_t(16) << 20;
 
-// Reads the file at `path` only as far as its first `lineCount` lines that
-// hold tokens (and the line break ending the last) and tokenises what was
-// read: the tokens of those lines are what TokeniseCsv gives for the whole
-// file, and any tokens after them are to be ignored. The file may be of any
-// size. False when the file cannot be read, or when those lines do not end
-// within kMaxCsvLeadingBytes (then `tooLong`, when given, is set).
-bool ReadCsvLeadingLines(const std::string& path, std::size_t lineCount,
-                         std::vector<CsvToken>* tokens, bool* tooLong = nullptr);
+// The largest corrections file the readers take: it is some 1 KB.
+constexpr std::size_t kMaxCsvFileSize = 1 << 20;
 
 }  // namespace lutorix

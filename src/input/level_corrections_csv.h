@@ -13,22 +13,24 @@
 namespace lutorix {
 
 // A correction value: an optional sign and decimal digits and nothing else,
-// in -32768..32767; anything else (" 5", "1.5", "40000") reads as 0.
+// in -32768..32767. False for anything else (" 5", "1.5", "40000").
+bool ReadCorrectionValue(const std::string& token, int16_t* value);
+
+// The same, with anything else read as 0.
 int16_t ParseCorrectionValue(const std::string& token);
 
-// Reads the file into measurements.levelCorrections: with T values and
-// R = T / 18, value n goes to [key][channel][n % R] of the line n / R.
-// Entries the file does not reach keep their content, and values that fall
-// outside the table (a line longer than 16 values, or past key 5) are
-// dropped. T = 144 sets measurements.correctionMode to 1, T = 288 to 2;
-// other counts leave it unchanged. False, with nothing changed, when the
-// file cannot be read or is larger than kMaxCsvFileSize.
-bool ReadLevelCorrectionsCsv(Measurements& measurements, const std::string& path);
-
-// Why the file at `path` would be read as no corrections although it is
-// meant to hold them: its values count neither 144 nor 288 and its first
-// line shows a spreadsheet dialect (UTF-16, semicolons, tabs, a header
-// line); the cause and the fix, or "" (also when it cannot be read).
-std::string LevelCorrectionsCsvMistake(const std::string& path);
+// Reads the file at `path` into measurements.levelCorrections: with T
+// values and R = T / 18, value n goes to [key][channel][n % R] of the line
+// n / R, and the entries past R keep their content. T = 144 sets
+// measurements.correctionMode to 1, T = 288 to 2. True when the table was
+// read, or when there is no file at `path` (nothing changes). A file that
+// is there must be a whole table, since one passed over would silently
+// change the computation: false, with `failure` set (naming `path`) and
+// nothing changed, when it cannot be read, is larger than kMaxCsvFileSize,
+// shows a spreadsheet dialect (UTF-16, semicolons, tabs, a header line), holds
+// other than 144 or 288 values, or a value that is no whole number
+// -32768..32767.
+bool ReadLevelCorrectionsCsv(Failure& failure, Measurements& measurements,
+                             const std::string& path);
 
 }  // namespace lutorix

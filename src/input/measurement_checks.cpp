@@ -27,6 +27,8 @@ constexpr double kLightLuminance = 0.2;
 // 100 cd/m2, 0.2 at 1 cd/m2), plus the rounding of four-decimal files.
 constexpr double kChromaticityRounding = 0.001;
 constexpr double kChromaticityNoise = 0.2;
+// The decimals a distance beyond the diagram's edge is told with.
+constexpr int kDistanceDecimals = 3;
 // How far (in x, y) the full grey may lie outside the triangle of the full
 // red, green and blue: a panel that mixes its channels a few per cent short
 // of additively moves its white by some thousandths.
@@ -62,28 +64,38 @@ class Namer {
   bool csvRows_;
 };
 
-// Problems of one reading on its own.
-void CheckReading(const std::string& where, const MeasuredXyy& r, std::vector<std::string>* out) {
+// Problems of one reading on its own, and notes on what it was accepted for.
+void CheckReading(const std::string& where, const MeasuredXyy& r, MeasurementFindings* out) {
   const double x = r[0], y = r[1], Y = r[2];
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(Y)) {
-    out->push_back(where + ": a value is not a number");
+    out->problems.push_back(where + ": a value is not a number");
     return;
   }
   if (Y < -kLuminanceNoise) {
-    out->push_back(where + ": luminance " + Number(Y) + " cd/m2 is below zero by more than " +
-                   Number(kLuminanceNoise) + " (instrument noise at black)");
+    out->problems.push_back(where + ": luminance " + Number(Y) +
+                            " cd/m2 is below zero by more than " + Number(kLuminanceNoise) +
+                            " (instrument noise at black)");
     return;
   }
   if (Y <= kLightLuminance) return;  // too dark for its chromaticity to mean anything
   if (y <= 0) {
-    out->push_back(where + ": y " + Number(y) + " is not above 0 on a reading of " + Number(Y) +
-                   " cd/m2");
+    out->problems.push_back(where + ": y " + Number(y) + " is not above 0 on a reading of " +
+                            Number(Y) + " cd/m2");
     return;
   }
-  const double margin = kChromaticityRounding + kChromaticityNoise / Y;
-  if (x < -margin || y > 1 + margin || x > 1 + margin || x + y > 1 + margin) {
-    out->push_back(where + ": x " + Number(x) + ", y " + Number(y) +
-                   " lies outside the chromaticity diagram (0..1, x + y <= 1)");
+  // The noise margin, or the instrument's inaccuracy where that is larger:
+  // neither stacks on the other, and a dim reading keeps its wide margin.
+  const double noise = kChromaticityRounding + kChromaticityNoise / Y;
+  const double beyond = DistanceBeyondDiagram(x, y);
+  if (beyond > std::max(noise, kDiagramAllowance)) {
+    out->problems.push_back(where + ": x " + Number(x) + ", y " + Number(y) +
+                            " lies outside the chromaticity diagram (0..1, x + y <= 1)");
+  } else if (beyond > noise) {
+    char distance[32];
+    std::snprintf(distance, sizeof distance, "%.*f", kDistanceDecimals, beyond);
+    out->notes.push_back(where + ": x " + Number(x) + ", y " + Number(y) +
+                         ", beyond the diagram's edge by " + distance +
+                         ": instrument accuracy on saturated colours");
   }
 }
 
@@ -153,16 +165,20 @@ MeasuredXyy TableRow(const std::vector<double>& table, int row) {
 
 }  // namespace
 
-std::vector<std::string> MeasurementProblems(const PanelReadings& readings, RowNames names) {
+double DistanceBeyondDiagram(double x, double y) {
+  return std::max({0.0, -x, -y, x - 1, y - 1, x + y - 1});
+}
+
+MeasurementFindings JudgeMeasurements(const PanelReadings& readings, RowNames names) {
   const Namer name(names);
-  std::vector<std::string> problems;
-  CheckReading(name.Black(), readings.black, &problems);
+  MeasurementFindings findings;
+  CheckReading(name.Black(), readings.black, &findings);
   for (int r = 0; r < 4; ++r) {
     for (int k = 1; k <= kLevels; ++k)
-      CheckReading(name.Level(r, k), readings.ramps[r][k - 1], &problems);
+      CheckReading(name.Level(r, k), readings.ramps[r][k - 1], &findings);
   }
-  CheckRoles(readings, name, &problems);
-  return problems;
+  CheckRoles(readings, name, &findings.problems);
+  return findings;
 }
 
 PanelReadings ReadingsFromTables(RunState& run) {
@@ -176,10 +192,13 @@ PanelReadings ReadingsFromTables(RunState& run) {
   return readings;
 }
 
-bool CheckMeasurements(RunState& run, const std::string& path, RowNames names) {
-  const std::vector<std::string> problems = MeasurementProblems(ReadingsFromTables(run), names);
-  if (problems.empty()) return true;
-  return run.Fail("implausible measurement, " + problems.front(), path);
+bool CheckMeasurements(RunState& run, const std::string& path, RowNames names,
+                       std::vector<std::string>* notes) {
+  MeasurementFindings findings = JudgeMeasurements(ReadingsFromTables(run), names);
+  if (!findings.problems.empty())
+    return run.Fail("implausible measurement, " + findings.problems.front(), path);
+  if (notes != nullptr) *notes = std::move(findings.notes);
+  return true;
 }
 
 }  // namespace lutorix

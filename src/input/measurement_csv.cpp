@@ -26,21 +26,6 @@ constexpr const char* kCorrectionsName = "lxCorrections.csv";
 
 using Reading = std::array<double, 3>;  // x, y, Y
 
-// The tokens of each line that has any, in file order.
-struct Line {
-  int number;
-  std::vector<std::string> fields;
-};
-
-std::vector<Line> GroupByLine(const std::vector<CsvToken>& tokens) {
-  std::vector<Line> lines;
-  for (const CsvToken& token : tokens) {
-    if (lines.empty() || lines.back().number != token.line) lines.push_back({token.line, {}});
-    lines.back().fields.push_back(token.text);
-  }
-  return lines;
-}
-
 // Converts one x, y or Y field. The binary measurement formats keep these
 // values in single precision, so a value beyond its range is refused along
 // with values no double can hold.
@@ -59,41 +44,60 @@ bool ReadValue(const std::string& field, const char* name, double* value, std::s
   return true;
 }
 
-bool ReadLine(const Line& line, Reading* reading, std::string* problem) {
-  if (line.fields.size() != kFieldCount) {
-    *problem = "expected 6 fields, found " + std::to_string(line.fields.size());
+bool ReadLine(const std::vector<std::string>& fields, Reading* reading, std::string* problem) {
+  if (fields.size() != kFieldCount) {
+    *problem = "expected 6 fields, found " + std::to_string(fields.size());
     return false;
   }
   static const char* const kNames[3] = {"x", "y", "Y"};
   for (std::size_t i = 0; i < 3; ++i) {
-    if (!ReadValue(line.fields[kFirstMeasuredField + i], kNames[i], &(*reading)[i], problem)) {
+    if (!ReadValue(fields[kFirstMeasuredField + i], kNames[i], &(*reading)[i], problem)) {
       return false;
     }
   }
   return true;
 }
 
-// The readings of the first 61 lines, or false with the failure recorded.
+// The readings of the first 61 lines that hold fields, or false with the
+// failure recorded. The file is read line by line, no further than the line
+// that completes them or does not read.
 bool ReadRows(MeasurementSource& read, const std::string& path, std::vector<Reading>* rows) {
-  std::vector<CsvToken> tokens;
-  bool tooLong = false;
-  if (!ReadCsvLeadingLines(path, kRowCount, &tokens, &tooLong)) {
-    return read.Fail(tooLong ? "measurement rows do not end within the first " +
-                                   std::to_string(kMaxCsvLeadingBytes) + " bytes"
-                             : WithFileError("cannot read measurement file"),
-                     path);
-  }
-  for (const Line& line : GroupByLine(tokens)) {
-    if (rows->size() == kRowCount) break;
+  std::string problem;
+  int malformed = 0;  // the line that does not read
+  std::vector<std::string> fields;
+  CsvReadLimit limit = CsvReadLimit::kNone;
+  int line = 0;
+  const auto visit = [&](std::vector<CsvToken>& tokens) {
+    fields.clear();
+    for (CsvToken& token : tokens) fields.push_back(std::move(token.text));
     Reading reading{};
-    std::string problem;
-    if (!ReadLine(line, &reading, &problem)) {
-      const std::string mistake = ExplainCsvMistake(line.fields, rows->empty());
+    if (!ReadLine(fields, &reading, &problem)) {
+      const std::string mistake = ExplainCsvMistake(fields, rows->empty());
       if (!mistake.empty()) problem = mistake;
-      return read.Fail(
-          "malformed measurement line " + std::to_string(line.number) + " (" + problem + ")", path);
+      malformed = tokens.front().line;
+      return false;
     }
     rows->push_back(reading);
+    return rows->size() < kRowCount;
+  };
+  if (!ReadCsvLines(path, kMaxCsvLeadingBytes, visit, &limit, &line)) {
+    switch (limit) {
+      case CsvReadLimit::kLineTooLong:
+        return read.Fail("malformed measurement line " + std::to_string(line) + " (longer than " +
+                             std::to_string(kMaxCsvLineLength) + " bytes)",
+                         path);
+      case CsvReadLimit::kBeyondLength:
+        return read.Fail("measurement rows do not end within the first " +
+                             std::to_string(kMaxCsvLeadingBytes) + " bytes",
+                         path);
+      case CsvReadLimit::kNone:
+        break;
+    }
+    return read.Fail(WithFileError("cannot read measurement file"), path);
+  }
+  if (malformed > 0) {
+    return read.Fail(
+        "malformed measurement line " + std::to_string(malformed) + " (" + problem + ")", path);
   }
   return true;
 }
@@ -150,29 +154,23 @@ MeasurementSource ReadMeasurementCsv(const LevelScale& scale, const std::string&
   // Every line is checked before any table changes.
   std::vector<Reading> rows;
   if (!ReadRows(read, path, &rows)) return read;
-  // A corrections file too large to read must not be passed over as if it
-  // were missing: the computation would silently change.
-  const std::string corrections = CorrectionsCsvPath(path);
-  if (FileSizeOf(corrections) > static_cast<int64_t>(kMaxCsvFileSize)) {
-    read.Fail(
-        "level-correction file too large (over " + std::to_string(kMaxCsvFileSize) + " bytes)",
-        corrections);
-    return read;
-  }
-  // Nor one a spreadsheet saved in another dialect: it would read as none.
-  const std::string mistake = LevelCorrectionsCsvMistake(corrections);
-  if (!mistake.empty()) {
-    read.Fail("level-correction file not read (" + mistake + ")", corrections);
-    return read;
-  }
-  read.opened = path;
+  return MeasurementSourceFromRows(scale, path, panelId, rows);
+}
+
+MeasurementSource MeasurementSourceFromRows(const LevelScale& scale, const std::string& path,
+                                            const std::string& panelId,
+                                            const std::vector<std::array<double, 3>>& rows) {
+  MeasurementSource read;
+  // A corrections file beside the measurements that is no whole table is
+  // refused, not passed over: the computation would silently change.
   Measurements& m = read.measurements;
-  for (std::size_t row = 0; row < rows.size(); ++row) StoreRow(m, row, rows[row]);
+  if (!ReadLevelCorrectionsCsv(read.failure, m, CorrectionsCsvPath(path))) return read;
+  read.opened = path;
+  for (std::size_t row = 0; row < rows.size() && row < kRowCount; ++row) StoreRow(m, row, rows[row]);
   if (TablesComplete(m)) BuildLevelTables(scale, m);
   const bool complete = m.chromaticities.size() == static_cast<std::size_t>(kLevelCount);
   if (complete) read.nativeGamut = m.chromaticities;
   read.display = panelId.empty() ? std::string(kDefaultPanelId) : panelId;
-  ReadLevelCorrectionsCsv(m, corrections);
   if (!complete) {
     read.Fail("incomplete measurement file: " + std::to_string(rows.size()) + " of 61 rows", path);
   }

@@ -9,7 +9,9 @@
 // any size). CR LF and LF read alike.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "core/level_scale.h"
 #include "core/measurements.h"
@@ -21,11 +23,11 @@ namespace lutorix {
 // curves luma* (on the grid of `scale`) and the 16 chromaticity records,
 // which are also the native gamut. Names the panel `panelId`, or "TOS5094"
 // when it is empty, and loads lxCorrections.csv from the same folder when it
-// exists.
+// exists (ReadLevelCorrectionsCsv).
 //
 // Fails (ok false, with the failure) when the file cannot be read, when its
 // 61 lines do not end within kMaxCsvLeadingBytes, when the corrections file
-// beside it is larger than kMaxCsvFileSize, or when it is malformed: one of
+// beside it is there but no whole table, or when it is malformed: one of
 // its first 61 non-blank lines has other than six fields, or an x, y or Y
 // that does not start with a number or lies beyond single precision; a
 // malformed file gives nothing. A well-formed file with fewer than 61 lines
@@ -33,6 +35,16 @@ namespace lutorix {
 // the corrections loaded.
 MeasurementSource ReadMeasurementCsv(const LevelScale& scale, const std::string& path,
                                      const std::string& panelId);
+
+// The measurement source of `rows`, the readings (x, y, Y) of a measurement
+// file of `path` in the order of its lines, as ReadMeasurementCsv makes it of
+// a well-formed file's first 61 lines: the tables, and when all 61 are there
+// the luminance curves and chromaticity records; the panel named; the
+// level corrections of lxCorrections.csv beside `path`. Rows past the 61st
+// are not taken.
+MeasurementSource MeasurementSourceFromRows(const LevelScale& scale, const std::string& path,
+                                            const std::string& panelId,
+                                            const std::vector<std::array<double, 3>>& rows);
 
 // The level-correction file read with the measurement file `path`:
 // lxCorrections.csv in its folder.

@@ -1,6 +1,7 @@
 // lot.html: the counts, each metric's distribution per profile with its
 // limit, the native whites of the lot on the xy diagram, and the panels that
-// failed with their reasons. One self-contained page, as the report is.
+// failed with their reasons, and any readings accepted with a note. One
+// self-contained page, as the report is.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -174,6 +175,27 @@ std::string Failures(const LotSummary& summary) {
          "<th class=\"text\">reason</th></tr>\n" + rows + "</table>\n</section>\n";
 }
 
+// The panels whose readings were accepted with notes, with them; nothing when
+// there are none.
+std::string NotedReadings(const LotSummary& summary) {
+  std::string rows;
+  for (std::size_t i = 0; i < summary.panels.size(); ++i) {
+    const std::vector<std::string>& notes = summary.results[i].notes;
+    if (notes.empty()) continue;
+    std::string text;
+    for (const std::string& note : notes) text += (text.empty() ? "" : "<br>") + HtmlEscape(note);
+    rows += "<tr><td class=\"text\">" + HtmlEscape(summary.panels[i].name) +
+            "</td><td class=\"text\">" + HtmlEscape(summary.panels[i].shown) +
+            "</td><td class=\"text\">" + text + "</td></tr>\n";
+  }
+  if (rows.empty()) return "";
+  return "<section id=\"notes\">\n<h2>Readings beyond the chromaticity diagram</h2>\n<p>Taken as "
+         "measured: an instrument's inaccuracy on saturated colours.</p>\n<table>\n<tr><th "
+         "class=\"text\">panel</th><th class=\"text\">source</th><th class=\"text\">readings"
+         "</th></tr>\n" +
+         rows + "</table>\n</section>\n";
+}
+
 }  // namespace
 
 std::string ComposeLotPage(const LotSummary& summary) {
@@ -191,7 +213,7 @@ std::string ComposeLotPage(const LotSummary& summary) {
          "<title>Lot summary</title>\n<style>\n" +
          std::string(ReportStyle()) + "</style>\n</head>\n<body>\n" + header +
          NativeWhites(summary) + Distributions(summary) + Failures(summary) +
-         "</body>\n</html>\n";
+         NotedReadings(summary) + "</body>\n</html>\n";
 }
 
 }  // namespace lutorix

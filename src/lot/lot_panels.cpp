@@ -22,14 +22,12 @@ std::string Lower(std::string text) {
   return text;
 }
 
-bool EndsWithCsv(const std::string& name) {
-  return name.size() > 4 && Lower(name.substr(name.size() - 4)) == ".csv";
-}
-
-// A measurement CSV: a name ending in .csv that is not the corrections file.
-bool IsMeasurementCsv(const FolderEntry& entry) {
-  return !entry.folder && entry.name[0] != '.' && EndsWithCsv(entry.name) &&
-         Lower(entry.name) != kCorrectionsCsv;
+// A measurement text file: a CSV (not the corrections file) or CGATS
+// measurements (.ti3), both read by -c.
+bool IsMeasurementText(const FolderEntry& entry) {
+  if (entry.folder || entry.name[0] == '.' || entry.name.size() <= 4) return false;
+  const std::string ending = Lower(entry.name.substr(entry.name.size() - 4));
+  return (ending == ".csv" && Lower(entry.name) != kCorrectionsCsv) || ending == ".ti3";
 }
 
 bool HoldsControlCharacter(const std::string& text) {
@@ -70,7 +68,7 @@ LotPanel PanelInFolder(const std::string& lot, const std::string& name) {
   }
   std::vector<std::string> found;  // the sources, by file name
   for (const FolderEntry& entry : entries) {
-    if (IsMeasurementCsv(entry)) found.push_back(entry.name);
+    if (IsMeasurementText(entry)) found.push_back(entry.name);
   }
   std::sort(found.begin(), found.end());
   // The file each binary reader would open first ("" when none is there).
@@ -84,8 +82,8 @@ LotPanel PanelInFolder(const std::string& lot, const std::string& name) {
   if (!bin.empty()) found.push_back(bin);
   if (found.empty()) {
     panel.problem =
-        "no measurement file in the panel folder (a CSV, LCD_B.dat, LCD_A.dat, native.bin or "
-        "backup.bin): " + folder;
+        "no measurement file in the panel folder (a CSV, a .ti3, LCD_B.dat, LCD_A.dat, native.bin "
+        "or backup.bin): " + folder;
     return panel;
   }
   if (found.size() > 1) {
@@ -142,7 +140,7 @@ bool FindLotPanels(const std::string& lot, const std::string& output,
         continue;
       }
       panels->push_back(PanelInFolder(lot, entry.name));
-    } else if (IsMeasurementCsv(entry)) {
+    } else if (IsMeasurementText(entry)) {
       LotPanel panel;
       panel.name = entry.name.substr(0, entry.name.size() - 4);
       panel.id = panel.name;

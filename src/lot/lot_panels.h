@@ -1,8 +1,8 @@
 // The panels of a production lot, found in its folder: measurement CSV files
-// directly in it (sharing the lxCorrections.csv beside them), and subfolders
-// each holding one panel's source (a measurement CSV with its optional
-// lxCorrections.csv, LCD_B.dat or LCD_A.dat with LCD_C.dat, native.bin or
-// backup.bin with adj.bin). Entries whose names start with a dot are hidden
+// and CGATS measurements (.ti3) directly in it (sharing the lxCorrections.csv
+// beside them), and subfolders each holding one panel's source (a
+// measurement CSV or .ti3 with its optional lxCorrections.csv, LCD_B.dat or
+// LCD_A.dat with LCD_C.dat, native.bin or backup.bin with adj.bin). Entries whose names start with a dot are hidden
 // files (and "._name.csv" the resource files a Mac copies along) and are
 // passed over.
 #pragma once
@@ -12,10 +12,10 @@
 
 namespace lutorix {
 
-enum class PanelSourceKind { kCsv, kDat, kBin };
+enum class PanelSourceKind { kCsv, kDat, kBin };  // kCsv: a CSV or a .ti3, read by -c
 
 struct LotPanel {
-  std::string name;  // the CSV's name without its extension, or the subfolder's name
+  std::string name;  // the CSV's (.ti3's) name without its extension, or the subfolder's name
   std::string id;    // the identifier a DAT or BIN file holds, else the name
   PanelSourceKind kind = PanelSourceKind::kCsv;
   std::string source;  // the measurement file, joined onto the lot folder

@@ -34,6 +34,7 @@ PanelResult ResultFromReport(const Report& report) {
   }
   result.native.black = panel.black;
   result.native.contrast = panel.contrast;
+  result.notes = report.inputs.readingNotes;
   for (const ProfilePrediction& p : report.profiles) {
     ProfileMetrics m;
     m.profile = p.profile.name;

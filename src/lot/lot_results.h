@@ -38,6 +38,8 @@ struct PanelResult {
   std::string failure;  // why it could not be calibrated, as the program tells it
   PanelNative native;
   std::vector<ProfileMetrics> profiles;
+  // Readings accepted with a note (ReportInputs::readingNotes).
+  std::vector<std::string> notes;
 };
 
 // The metrics of every profile of a built report, and the panel's own colours.

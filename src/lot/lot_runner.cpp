@@ -13,13 +13,16 @@ int DefaultJobs() {
   return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
-void RunPanels(std::size_t count, int jobs, const std::function<void(std::size_t)>& work,
-               const std::function<void(std::size_t)>& done) {
+std::size_t RunPanels(std::size_t count, int jobs, const std::function<void(std::size_t)>& work,
+                      const std::function<void(std::size_t)>& done,
+                      const std::function<bool()>& stop) {
   std::atomic<std::size_t> next{0};
   std::mutex doneMutex;
   std::size_t finished = 0;
   const auto worker = [&]() {
-    for (std::size_t i = next++; i < count; i = next++) {
+    while (!stop()) {
+      const std::size_t i = next++;
+      if (i >= count) return;
       work(i);
       const std::lock_guard<std::mutex> lock(doneMutex);
       done(++finished);
@@ -28,11 +31,12 @@ void RunPanels(std::size_t count, int jobs, const std::function<void(std::size_t
   const std::size_t threads = std::min<std::size_t>(count, static_cast<std::size_t>(std::max(jobs, 1)));
   if (threads <= 1) {
     worker();
-    return;
+    return finished;
   }
   std::vector<std::thread> pool;
   for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(worker);
   for (std::thread& thread : pool) thread.join();
+  return finished;
 }
 
 }  // namespace lutorix

@@ -61,6 +61,17 @@ constexpr Column kColumns[] = {
     {"contrast", &ProfileMetrics::contrast, 1},
 };
 
+// The summary's files in the order they are written.
+struct SummaryFile {
+  const char* name;
+  std::string (*compose)(const LotSummary&);
+};
+constexpr SummaryFile kSummaryFiles[] = {
+    {"lot.csv", ComposeLotCsv},
+    {"lot.json", ComposeLotJson},
+    {"lot.html", ComposeLotPage},
+};
+
 }  // namespace
 
 std::string LotNumber(double value, int decimals) {
@@ -140,6 +151,12 @@ std::string ComposeLotJson(const LotSummary& summary) {
             ", \"blue\": " + JsonPair(n.primaries[2]) + ", \"black\": [" +
             JsonNumber(n.black.x, 5) + ", " + JsonNumber(n.black.y, 5) + ", " +
             JsonNumber(n.black.Y, 4) + "], \"contrast\": " + JsonNumber(n.contrast, 1) + "},\n";
+    if (!result.notes.empty()) {
+      text += "     \"notes\": [";
+      for (std::size_t k = 0; k < result.notes.size(); ++k)
+        text += (k == 0 ? "" : ", ") + JsonString(result.notes[k]);
+      text += "],\n";
+    }
     text += "     \"profiles\": [";
     for (std::size_t p = 0; p < result.profiles.size(); ++p) {
       const ProfileMetrics& m = result.profiles[p];
@@ -161,14 +178,23 @@ std::string ComposeLotJson(const LotSummary& summary) {
 bool WriteLotSummary(const LotSummary& summary, const std::string& output, std::string* failed) {
   // One text at a time: for a lot of 10,000 panels lot.json alone is some
   // 20 MB.
-  const std::pair<const char*, std::string (*)(const LotSummary&)> files[] = {
-      {"lot.csv", ComposeLotCsv},
-      {"lot.json", ComposeLotJson},
-      {"lot.html", ComposeLotPage},
-  };
-  for (const auto& file : files) {
-    const std::string path = JoinPath(output, file.first);
-    if (!ReplaceTextFile(path, file.second(summary))) {
+  for (const SummaryFile& file : kSummaryFiles) {
+    const std::string path = JoinPath(output, file.name);
+    if (!ReplaceTextFile(path, file.compose(summary))) {
+      *failed = path;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool RemoveLotSummary(const std::string& output, std::string* failed) {
+  std::vector<std::string> names;
+  for (const SummaryFile& file : kSummaryFiles) names.push_back(file.name);
+  RemoveLeftOverTemporaries(output, names);
+  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+    const std::string path = JoinPath(output, *name);
+    if (!RemoveFileIfPresent(path)) {
       *failed = path;
       return false;
     }

@@ -1,7 +1,8 @@
 // The summary of a lot, in three files of the output folder: lot.csv (one
 // row per panel and profile), lot.json (the same, and per panel its native
-// white, primaries, black and contrast) and lot.html (one self-contained
-// page). Rows follow the panels' order (lot_panels.h).
+// white, primaries, black and contrast, and the notes on its readings when
+// there are any) and lot.html (one self-contained page). Rows follow the panels' order
+// (lot_panels.h).
 #pragma once
 
 #include <string>
@@ -29,10 +30,18 @@ std::string ComposeLotCsv(const LotSummary& summary);
 std::string ComposeLotJson(const LotSummary& summary);
 std::string ComposeLotPage(const LotSummary& summary);  // lot_page.cpp
 
-// Writes lot.csv, lot.json and lot.html into the folder `output`, each with
-// CR LF line ends and replaced whole. False, with the path that could not be
-// written in `failed`, when one cannot be.
+// Writes lot.csv, lot.json and lot.html into the folder `output`, in that
+// order, each with CR LF line ends and replaced whole. False, with the path
+// that could not be written in `failed`, when one cannot be.
 bool WriteLotSummary(const LotSummary& summary, const std::string& output, std::string* failed);
+
+// Removes the summary an earlier run left in `output`: the temporary files
+// of a write of it that was stopped, then lot.html, lot.json and lot.csv,
+// the reverse of the order they are written. With both going file by file,
+// the summary files in a folder are at every moment the first ones of
+// lot.csv, lot.json, lot.html, all from one run. False, with the path of a
+// file that could not be removed in `failed`, when one is still there.
+bool RemoveLotSummary(const std::string& output, std::string* failed);
 
 // A number with `decimals` decimals; "" when it is not finite.
 std::string LotNumber(double value, int decimals);

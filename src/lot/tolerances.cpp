@@ -11,6 +11,7 @@ namespace lutorix {
 namespace {
 
 constexpr char kAllProfiles[] = "all";
+constexpr std::size_t kMaxToleranceFileSize = 1 << 20;
 
 struct Key {
   const char* name;
@@ -59,6 +60,13 @@ struct Setting {
 
 }  // namespace
 
+bool IsToleranceKey(const std::string& name) {
+  for (const Key& key : kKeys) {
+    if (name == key.name) return true;
+  }
+  return false;
+}
+
 ProfileTolerances DefaultTolerances(const std::string& profile) {
   ProfileTolerances limits;
   if (profile == "Full") {
@@ -74,12 +82,17 @@ ProfileTolerances LotTolerances::For(const std::string& profile) const {
 }
 
 bool LotTolerances::Read(const std::string& path, std::string* error) {
-  std::string text;
-  if (!ReadWholeFile(path, &text)) {
+  // A tolerances file is a few hundred bytes: one many times larger is none.
+  std::vector<uint8_t> bytes;
+  if (!ReadFilePrefix(path, kMaxToleranceFileSize + 1, &bytes)) {
     *error = WithFileError("cannot read the tolerances file");
     return false;
   }
-  return Parse(text, error);
+  if (bytes.size() > kMaxToleranceFileSize) {
+    *error = "the tolerances file is larger than " + std::to_string(kMaxToleranceFileSize) + " bytes";
+    return false;
+  }
+  return Parse(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
 bool LotTolerances::Parse(const std::string& text, std::string* error) {

@@ -39,6 +39,9 @@ struct ProfileTolerances {
 // the panel's own white and tone and is not judged (no limits).
 ProfileTolerances DefaultTolerances(const std::string& profile);
 
+// True for the name of a key a tolerances file sets ("white_delta_e", ...).
+bool IsToleranceKey(const std::string& name);
+
 class LotTolerances {
  public:
   // The limits of `profile` (a profile's name as the calibration holds it).
@@ -46,7 +49,7 @@ class LotTolerances {
 
   // Reads a tolerances file over the defaults. False, with `error` saying
   // what is wrong and where ("line 4: unknown key white_dxy"), when the file
-  // cannot be read or is not of this form.
+  // cannot be read, is larger than 1 MiB or is not of this form.
   bool Read(const std::string& path, std::string* error);
 
   // The same for the file's text (LF or CR LF line ends).

@@ -109,6 +109,29 @@ void KeepPermissionsOf(const std::string& path, int fd) {
 #endif
 }
 
+// True when `path` is a file this process may not write to, as `cp` would
+// find it: no write permission for it on POSIX (root has it always), the
+// read-only attribute on Windows. A replacement is renamed over its target,
+// which the folder's permission alone would allow; such a file is left as it
+// is. The reason is recorded.
+bool RefusesWrites(const std::string& path) {
+#ifdef _WIN32
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+      !(attributes & FILE_ATTRIBUTE_READONLY)) {
+    return false;
+  }
+  RememberErrno(EACCES);
+  return true;
+#else
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return false;
+  RememberErrno(errno);
+  return true;
+#endif
+}
+
 bool RenameOver(const std::string& from, const std::string& to) {
 #ifdef _WIN32
   if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
@@ -167,6 +190,13 @@ int64_t FileSizeOf(const std::string& path) {
 #endif
 }
 
+bool FileModifiedTime(const std::string& path, std::time_t* time) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  *time = st.st_mtime;
+  return true;
+}
+
 // The bytes are gathered as they arrive, so that a generous limit (1 MiB for a
 // measurement file of 2 kB) costs nothing: every page a run touches costs time.
 bool ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>* out) {
@@ -185,6 +215,21 @@ bool ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::vector<u
       break;
     }
   }
+  std::fclose(file);
+  return !failed;
+}
+
+bool ReadFileInPieces(const std::string& path,
+                      const std::function<bool(const char* data, std::size_t size)>& take) {
+  std::FILE* file = OpenForReading(path);
+  if (!file) return false;
+  std::vector<char> buffer(64 * 1024);
+  std::size_t got;
+  while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
+    if (!take(buffer.data(), got)) break;
+  }
+  const bool failed = std::ferror(file) != 0;
+  if (failed) RememberErrno(errno);
   std::fclose(file);
   return !failed;
 }
@@ -213,7 +258,7 @@ thread_local std::vector<StagedFile>* g_staged = nullptr;
 // its name in `tempPath`. False (and no file left) when it cannot be written.
 template <typename Write>
 bool WriteBeside(const std::string& path, Write write, std::string* tempPath) {
-  if (path.empty()) return false;
+  if (path.empty() || RefusesWrites(path)) return false;
   const int fd = CreateSibling(path, tempPath);
   if (fd < 0) {
     RememberErrno(errno);
@@ -373,6 +418,18 @@ std::string ToCrLf(const std::string& lfText) {
 
 bool ReplaceTextFile(const std::string& path, const std::string& lfText) {
   return ReplaceFileWith(path, [&](int fd) { return WriteCrLf(fd, lfText); });
+}
+
+bool RemoveFileIfPresent(const std::string& path) {
+  g_lastFileError.clear();
+  // remove() takes an empty folder as well.
+  if (IsFolder(path)) {
+    g_lastFileError = "it is a folder";
+    return false;
+  }
+  if (::remove(path.c_str()) == 0 || errno == ENOENT) return true;
+  RememberErrno(errno);
+  return false;
 }
 
 void RemoveLeftOverTemporaries(const std::string& folder, const std::vector<std::string>& names) {

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,20 @@ bool IsRegularFile(const std::string& path);
 // -1 when there is no such file or it cannot be opened for reading.
 int64_t FileSizeOf(const std::string& path);
 
+// The time the regular file at `path` was last written; false when there is
+// no such file.
+bool FileModifiedTime(const std::string& path, std::time_t* time);
+
 // Reads at most `maxBytes` bytes of the regular file at `path` into `out`
 // (replacing its content). False when the file cannot be opened or read.
 bool ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>* out);
+
+// Reads the regular file at `path` from its start in pieces of at most 64
+// KiB, handing each to `take` in order until `take` returns false or the
+// file ends: a reader that stops early reads no further. False when the file
+// cannot be opened or read.
+bool ReadFileInPieces(const std::string& path,
+                      const std::function<bool(const char* data, std::size_t size)>& take);
 
 // Reads the whole regular file at `path` into `out`. False when it cannot be
 // opened or read.
@@ -31,8 +44,15 @@ bool ReadWholeFile(const std::string& path, std::string* out);
 
 // Replaces the file at `path` with `size` bytes from `data`: written beside the
 // target under a temporary name, then renamed into place. False (and the
-// target untouched) when the file cannot be created, written or renamed.
+// target untouched) when the file cannot be created, written or renamed, or
+// when the target is a file without write permission (read-only on Windows),
+// which `cp` would not overwrite either ("Permission denied").
 bool ReplaceFile(const std::string& path, const void* data, std::size_t size);
+
+// Removes the file at `path`. True when no file is there afterwards (also
+// when there was none); false, and WithFileError tells why, when it cannot
+// be removed or `path` is a folder.
+bool RemoveFileIfPresent(const std::string& path);
 
 // A file written complete beside its target, waiting to be renamed over it.
 struct StagedFile {
@@ -77,9 +97,9 @@ bool ReplaceTextFile(const std::string& path, const std::string& lfText);
 void RemoveLeftOverTemporaries(const std::string& folder, const std::vector<std::string>& names);
 
 // `what` followed by the system's reason for the failure of the last
-// ReadFilePrefix, ReadWholeFile or ReplaceFile, in brackets ("cannot write
-// CT.dat (No such file or directory)"); `what` alone when that call
-// succeeded or gave no reason.
+// ReadFilePrefix, ReadWholeFile, ReplaceFile or RemoveFileIfPresent, in
+// brackets ("cannot write CT.dat (No such file or directory)"); `what` alone
+// when that call succeeded or gave no reason.
 std::string WithFileError(const std::string& what);
 
 }  // namespace lutorix

@@ -58,6 +58,9 @@ bool MakeFolder(const std::string& path, std::string* reason) {
   return false;
 }
 
+// The system removes only an empty folder.
+void RemoveFolderIfEmpty(const std::string& path) { RemoveDirectoryA(path.c_str()); }
+
 bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
 #else
@@ -93,6 +96,9 @@ bool MakeFolder(const std::string& path, std::string* reason) {
   *reason = std::strerror(error == EEXIST ? ENOTDIR : error);
   return false;
 }
+
+// The system removes only an empty folder.
+void RemoveFolderIfEmpty(const std::string& path) { ::rmdir(path.c_str()); }
 
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) != 0; }
 

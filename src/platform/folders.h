@@ -22,6 +22,10 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries, std:
 // folder afterwards.
 bool MakeFolder(const std::string& path, std::string* reason);
 
+// Removes the folder `path` when it is empty; a folder holding anything,
+// or nothing at `path`, is left as it is.
+void RemoveFolderIfEmpty(const std::string& path);
+
 // True when the path names an existing folder.
 bool IsFolder(const std::string& path);
 

@@ -1,7 +1,8 @@
 // The line grammar of INI text as the profile-string functions read it: the
 // blanks, the line ends, section headers and "name=value" lines. The POSIX
-// profile-string functions parse files by it, and --info takes a calibration
-// INI apart by it, so both see the same lines, names and values.
+// profile-string functions parse files by it, and the checks of a calibration
+// INI (its readers' and --info's) take it apart by it, so all see the same
+// lines, names and values.
 #pragma once
 
 #include <algorithm>
@@ -13,11 +14,19 @@ namespace profile {
 
 // True for the characters the profile functions treat as blanks: space, tab,
 // LF, VT, FF, CR and Ctrl-Z (the old end-of-file mark).
-bool IsProfileBlank(char c);
+inline bool IsProfileBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1a'; }
 
-// `text` without the blanks at its start, or at both ends.
-std::string_view TrimLeadingBlanks(std::string_view text);
-std::string_view TrimBlanks(std::string_view text);
+// `text` without the blanks at its start, or at both ends. (Inline: a
+// calibration INI has some 6,000 lines, each trimmed several times.)
+inline std::string_view TrimLeadingBlanks(std::string_view text) {
+  while (!text.empty() && IsProfileBlank(text.front())) text.remove_prefix(1);
+  return text;
+}
+inline std::string_view TrimBlanks(std::string_view text) {
+  text = TrimLeadingBlanks(text);
+  while (!text.empty() && IsProfileBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 // Calls `visit(line, number)` with every non-blank line of `text`, blanks
 // around it removed, and its number from 1. Lines end at CR LF, LF or CR

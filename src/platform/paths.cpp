@@ -1,5 +1,9 @@
 #include "platform/paths.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace lutorix {
 
 namespace {
@@ -63,6 +67,27 @@ bool ExceedsPathLimit(const std::string& path) {
 #else
   (void)path;
   return false;
+#endif
+}
+
+}  // namespace lutorix
+
+namespace lutorix {
+
+std::string PathAsUtf8(const std::string& path) {
+#ifdef _WIN32
+  if (path.empty()) return path;
+  const int wide = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+  if (wide <= 0) return "";
+  std::wstring text(static_cast<std::size_t>(wide), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), text.data(), wide);
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return "";
+  std::string utf8(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, utf8.data(), bytes, nullptr, nullptr);
+  return utf8;
+#else
+  return path;
 #endif
 }
 

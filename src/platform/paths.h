@@ -36,3 +36,13 @@ namespace lutorix {
 bool ExceedsPathLimit(const std::string& path);
 
 }  // namespace lutorix
+
+namespace lutorix {
+
+// `path` as UTF-8, for a library that takes file names in UTF-8 (SQLite):
+// on Windows the program's paths are in the system's ANSI code page and are
+// converted ("" when that fails); elsewhere they are bytes the system takes
+// as they are, and stay so.
+std::string PathAsUtf8(const std::string& path);
+
+}  // namespace lutorix

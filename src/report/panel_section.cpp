@@ -185,6 +185,16 @@ std::string PanelTable(const Report& report) {
          rows + "</table>\n";
 }
 
+// The readings the checks accepted beyond the diagram's edge, each named.
+std::string ReadingNotes(const Report& report) {
+  const std::vector<std::string>& notes = report.inputs.readingNotes;
+  if (notes.empty()) return "";
+  std::string items;
+  for (const std::string& note : notes) items += "<li>" + HtmlEscape(note) + "</li>\n";
+  return "<p>Readings beyond the chromaticity diagram, taken as measured:</p>\n<ul>\n" + items +
+         "</ul>\n";
+}
+
 }  // namespace
 
 std::vector<PlotPoint> DaylightLocus() {
@@ -204,7 +214,7 @@ std::string DescribeChromaticity(const Chromaticity& xy, double cct) {
 std::string PanelSection(const Report& report) {
   return "<section id=\"panel\">\n<h2>The panel</h2>\n<div class=\"plots\">\n" +
          GamutDiagram(report) + WhitesDiagram(report) + ResponsePlot(report) + "</div>\n" +
-         PanelTable(report) + "</section>\n";
+         PanelTable(report) + ReadingNotes(report) + "</section>\n";
 }
 
 }  // namespace lutorix

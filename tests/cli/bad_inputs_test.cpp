@@ -126,14 +126,14 @@ const BadInput kBadInputs[] = {
     // Only the 61 rows are read, whatever follows them.
     {"OversizedCsv", nullptr, nullptr, OversizedCsv, {"-f", "in.csv"}, 0, "", {"gm_1.ini"}},
     {"NoLineEndsCsv", nullptr, nullptr, EndlessLineCsv, {"-f", "in.csv"}, 2,
-     "measurement rows do not end within the first 16777216 bytes", {}},
+     "malformed measurement line 1 (longer than 16384 bytes)", {}},
     {"FolderAsCsv", nullptr, nullptr, FolderAsCsv, {"-f", "in.csv"}, 2,
      "cannot read measurement file (it is a folder): in.csv", {}},
-    // The corrections CSV beside it: values that are no integers read as 0.
+    // The corrections CSV beside it: no whole table of whole numbers.
     {"BinaryJunkCorrections", "corrections/binary-junk.csv", "lxCorrections.csv", nullptr,
-     {"-f", "panel.csv"}, 0, "", {"gm_1.ini"}},
+     {"-f", "panel.csv"}, 2, "level-correction file is not a whole table", {}},
     {"NonDigitBeforeDigits", "corrections/digit-overflow.csv", "lxCorrections.csv", nullptr,
-     {"-f", "panel.csv"}, 0, "", {"gm_1.ini"}},
+     {"-f", "panel.csv"}, 2, "level-correction file is not a whole table: 5 values in 1 line,", {}},
     {"OversizedCorrections", nullptr, nullptr, OversizedCorrections, {"-f", "panel.csv"}, 2,
      "level-correction file too large", {}},
     // DAT sources (-b, -d, -v).
@@ -180,9 +180,12 @@ const BadInput kBadInputs[] = {
      {"-k", "in/CT.dat", "out.ini"}, 2, "the panel identifier holds a control character", {}},
     {"FolderAsCtDat", nullptr, nullptr, FolderAsCtDat, {"-k", "in/CT.dat", "out.ini"}, 2,
      "CT.dat input is not a regular file", {}},
-    // gm_1.ini given to -r: keys it cannot read take their defaults.
-    {"BinaryJunkIni", "ini/binary-junk.ini", "in/gm_1.ini", MakeFolders, {"-r", "in/gm_1.ini"}, 0,
-     "", {"in/CT.dat"}},
+    // gm_1.ini given to -r: a file that would leave what it lacks to the
+    // reader's defaults is refused.
+    {"BinaryJunkIni", "ini/binary-junk.ini", "in/gm_1.ini", MakeFolders, {"-r", "in/gm_1.ini"}, 2,
+     "gm_1.ini: no [Display] section: in/gm_1.ini", {}},
+    {"GamutOnlyIni", "ini/huge-gamut.ini", "in/gm_1.ini", MakeFolders, {"-r", "in/gm_1.ini"}, 2,
+     "gm_1.ini: no [Display] section", {}},
     {"OversizedIni", nullptr, nullptr, OversizedIni, {"-r", "in/gm_1.ini"}, 2, "INI file too large",
      {}},
     {"FolderAsIni", nullptr, nullptr, FolderAsIni, {"-r", "in/gm_1.ini"}, 2,
@@ -257,26 +260,6 @@ std::string CaseName(const ::testing::TestParamInfo<BadInput>& param) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReader, BadInputTest, ::testing::ValuesIn(kBadInputs), CaseName);
-
-// A native gamut value beyond single precision in gm_1.ini reads as 0, as a
-// value that is no number does, rather than becoming an infinity in CT.dat.
-TEST(BadInputs, IniValueBeyondSinglePrecisionReadsAsZero) {
-  TempFolder dir;
-  WriteFile(dir / "gm_1.ini", BadFile("ini/huge-gamut.ini"));
-  const RunResult r = RunLutorix({"-r", "gm_1.ini"}, dir.path());
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  const std::string ct = ReadFile(dir / "CT.dat");
-  ASSERT_EQ(ct.size(), 18342u);
-  const auto float32At = [&ct](std::size_t offset) {
-    uint32_t bits = 0;
-    for (int i = 3; i >= 0; --i) bits = (bits << 8) | static_cast<uint8_t>(ct[offset + i]);
-    return bits;
-  };
-  constexpr std::size_t kNativeGamut = 54;
-  EXPECT_EQ(float32At(kNativeGamut), 0u);      // Rx=1e300
-  EXPECT_EQ(float32At(kNativeGamut + 4), 0u);  // Ry=-1e39
-  EXPECT_EQ(float32At(kNativeGamut + 8), 0x3E99999Au);  // Gx=0.3
-}
 
 }  // namespace
 }  // namespace lutorix_test

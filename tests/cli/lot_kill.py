@@ -1,21 +1,35 @@
 #!/usr/bin/env python3
-"""A lot killed at any moment: every file it leaves is whole (the bytes an
-uninterrupted run writes) or absent, and running the same command again
-completes it.
+"""A lot killed at any moment, or stopped by Ctrl-C or SIGTERM: every file
+it leaves is whole, no summary ever lies beside panel files it did not
+judge, and running the same command again completes it.
 
     tests/cli/lot_kill.py build/lutorix [KILLS]
 
-Makes a lot of 150 panels (a few simulated panels under many names, one
-broken file), runs it once to the end for reference, then KILLS times
-(default 12) starts it over the same output and kills it (SIGKILL) after a
-seeded random share of the reference run's time. After each kill every
-CT.dat, gm_1.ini and lot.* file equals the reference's; temporary files of
-a write in progress may remain. A last run to the end must leave exactly the
-reference's files, no temporary file among them.
+Makes two lots, A and B, of the same 151 panel names (a few simulated panels
+under many names, one broken file; each working panel measured differently
+in A and in B) and runs each once to the end for reference. Then KILLS times (default
+12): runs the lot of the run killed before to the end (it must leave exactly
+its reference's files: no temporary file, no empty folder), puts the other
+lot's measurements in the lot folder and starts the same command over that
+complete output, killing it (SIGKILL) after a seeded random share of a run's
+time (every third kill within the first 5 %). After each kill:
+
+- every CT.dat, gm_1.ini and lot.* file is whole: the bytes of one of the
+  references (temporary files of a write in progress may remain);
+- summary files are there only beside the panel files of their own run, and
+  they are the first of lot.csv, lot.json, lot.html (the order a run writes
+  them, the reverse of the order a rerun removes them).
+
+Kills go on past KILLS (at most 60 more) until one has left a temporary
+file, i.e. stopped a write half way: the test cannot pass by killing only
+between writes. Last, SIGINT and SIGTERM reach a rerun once its first panel
+is written: it exits 130 or 143 with one line on standard error, leaves no
+temporary file and no summary, and the same command completes it.
 """
 import os
 import pathlib
 import random
+import re
 import shutil
 import signal
 import subprocess
@@ -25,10 +39,70 @@ import time
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 GENERATOR = ROOT / "tools" / "make_panel_csv.py"
+PANELS = 150
+SUMMARY = ["lot.csv", "lot.json", "lot.html"]  # the order a run writes them
+MORE_KILLS = 60
+
+
+def is_temporary(name):
+    return ".lutorix-" in name and name.endswith(".tmp")
 
 
 def tree(folder):
     return {str(p.relative_to(folder)): p.read_bytes() for p in folder.rglob("*") if p.is_file()}
+
+
+def empty_folders(folder):
+    return sorted(str(p.relative_to(folder)) for p in folder.rglob("*")
+                  if p.is_dir() and not any(p.iterdir()))
+
+
+def split(files):
+    """The summary files and the panel files of a tree."""
+    summary = {n: d for n, d in files.items() if n in SUMMARY}
+    return summary, {n: d for n, d in files.items() if n not in SUMMARY}
+
+
+def left_by_kill(files, refs):
+    """What is wrong with the files a killed or stopped run left, [] when
+    nothing."""
+    problems = []
+    files = {n: d for n, d in files.items() if not is_temporary(n)}
+    for name, data in sorted(files.items()):
+        if all(ref.get(name) != data for ref in refs.values()):
+            problems.append("%s is not the whole file of either lot" % name)
+    summary, panels = split(files)
+    if not summary:
+        return problems
+    present = [n for n in SUMMARY if n in summary]
+    if present != SUMMARY[:len(present)]:
+        problems.append("summary files %s: not the first of %s" % (present, SUMMARY))
+    owners = [lot for lot, ref in refs.items() if all(ref.get(n) == d for n, d in summary.items())]
+    if not owners:
+        problems.append("summary files of different runs: %s" % present)
+    elif split(refs[owners[0]])[1] != panels:
+        problems.append("the summary of lot %s beside other panel files" % owners[0])
+    return problems
+
+
+class Lots:
+    """The lot folder `in` below `work`, holding lot A's or lot B's
+    measurements."""
+
+    def __init__(self, work):
+        self.work = work
+        for seed in range(1, 4):
+            subprocess.run([sys.executable, str(GENERATOR), "--out", str(work / ("%d.csv" % seed)),
+                            "--seed", str(seed), "--absolute-noise", "0.02,0.01,0.04"],
+                           check=True, stdout=subprocess.DEVNULL)
+        (work / "in").mkdir()
+        (work / "in" / "panel-zzz.csv").write_text("0,0,0,0.3,0.3,0.2\n")
+
+    def use(self, lot):
+        shift = 0 if lot == "A" else 1
+        for i in range(PANELS):
+            shutil.copy(self.work / ("%d.csv" % ((i + shift) % 3 + 1)),
+                        self.work / "in" / ("panel-%03d.csv" % i))
 
 
 def main():
@@ -39,49 +113,90 @@ def main():
     problems = []
     with tempfile.TemporaryDirectory() as scratch:
         work = pathlib.Path(scratch)
-        lot = work / "in"
-        lot.mkdir()
-        for seed in range(1, 4):
-            subprocess.run([sys.executable, str(GENERATOR), "--out", str(work / ("%d.csv" % seed)),
-                            "--seed", str(seed), "--absolute-noise", "0.02,0.01,0.04"],
-                           check=True, stdout=subprocess.DEVNULL)
-        for i in range(150):
-            shutil.copy(work / ("%d.csv" % (i % 3 + 1)), lot / ("panel-%03d.csv" % i))
-        (lot / "panel-zzz.csv").write_text("0,0,0,0.3,0.3,0.2\n")
+        out = work / "out"
+        lots = Lots(work)
         command = [lutorix, "--lot", "in", "out", "--jobs", "2"]
-        start = time.monotonic()
-        reference = subprocess.run([lutorix, "--lot", "in", "ref", "--jobs", "2"], cwd=work,
-                                   capture_output=True)
-        duration = time.monotonic() - start
-        expected = tree(work / "ref")
-        if reference.returncode != 5:
-            problems.append("reference run: exit %d" % reference.returncode)
+        refs = {}
+        for lot in ("A", "B"):
+            lots.use(lot)
+            start = time.monotonic()
+            reference = subprocess.run([lutorix, "--lot", "in", "ref" + lot, "--jobs", "2"],
+                                       cwd=work, capture_output=True)
+            duration = time.monotonic() - start
+            if reference.returncode != 5:
+                problems.append("reference run of lot %s: exit %d" % (lot, reference.returncode))
+            refs[lot] = tree(work / ("ref" + lot))
+        if refs["A"]["panel-000/CT.dat"] == refs["B"]["panel-000/CT.dat"]:
+            problems.append("lots A and B calibrate panel-000 alike")
+
+        def complete(lot, what):
+            """Runs the lot to the end over what is in OUTPUT."""
+            lots.use(lot)
+            run = subprocess.run(command, cwd=work, capture_output=True)
+            if run.returncode != 5:
+                problems.append("%s: exit %d" % (what, run.returncode))
+            left = tree(out)
+            if left != refs[lot]:
+                extra = sorted(set(left) - set(refs[lot]))
+                missing = sorted(set(refs[lot]) - set(left))
+                changed = sorted(n for n in set(left) & set(refs[lot]) if left[n] != refs[lot][n])
+                problems.append("%s left other files: extra %s, missing %s, changed %s"
+                                % (what, extra[:5], missing[:5], changed[:5]))
+            if empty_folders(out):
+                problems.append("%s left empty folders: %s" % (what, empty_folders(out)[:5]))
+
         rng = random.Random(21)
-        for k in range(kills):
+        interrupted_writes = 0
+        k = 0
+        last = "A"  # the lot of the last run killed, or of the first run
+        while k < kills or (interrupted_writes == 0 and k < kills + MORE_KILLS):
+            old, new = last, "A" if last == "B" else "B"
+            complete(old, "the run after kill %d" % (k - 1) if k else "the first run")
+            lots.use(new)
+            share = rng.uniform(0.0, 0.05) if k % 3 == 0 else rng.uniform(0.02, 1.05)
             run = subprocess.Popen(command, cwd=work, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
-            time.sleep(rng.uniform(0.02, 1.0) * duration)
+            time.sleep(share * duration)
             run.send_signal(signal.SIGKILL)
             run.wait()
-            for name, data in tree(work / "out").items():
-                if name.endswith(".tmp") and ".lutorix-" in name:
-                    continue
-                if expected.get(name) != data:
-                    problems.append("kill %d: %s is not the whole file" % (k, name))
-        final = subprocess.run(command, cwd=work, capture_output=True)
-        if final.returncode != reference.returncode:
-            problems.append("the run after the kills: exit %d" % final.returncode)
-        left = tree(work / "out")
-        # lot.csv names the folder only in the message on standard error.
-        if left != expected:
-            extra = sorted(set(left) - set(expected))
-            missing = sorted(set(expected) - set(left))
-            changed = sorted(n for n in set(left) & set(expected) if left[n] != expected[n])
-            problems.append("the run after the kills left other files: extra %s, missing %s, "
-                            "changed %s" % (extra[:5], missing[:5], changed[:5]))
+            left = tree(out)
+            problems += ["kill %d: %s" % (k, p) for p in left_by_kill(left, refs)]
+            if any(is_temporary(n) for n in left):
+                interrupted_writes += 1
+            last = new
+            k += 1
+        if interrupted_writes == 0:
+            problems.append("none of %d kills stopped a write half way" % k)
+
+        for stop, code, word in ((signal.SIGINT, 130, "interrupted"),
+                                 (signal.SIGTERM, 143, "terminated")):
+            old, new = last, "A" if last == "B" else "B"
+            complete(old, "the run before the %s" % word)
+            lots.use(new)
+            first = out / "panel-000" / "CT.dat"
+            run = subprocess.Popen(command, cwd=work, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE)
+            deadline = time.monotonic() + 10 * duration + 5
+            while first.read_bytes() != refs[new]["panel-000/CT.dat"] and time.monotonic() < deadline:
+                time.sleep(0.001)
+            run.send_signal(stop)
+            err = run.communicate()[1].decode()
+            expected = (r"lutorix: error: lot incomplete \(%s after \d+ of %d panels; "
+                        r"no summary written, the same command completes it\): out\n" % (word, PANELS + 1))
+            if run.returncode != code or not re.fullmatch(expected, err):
+                problems.append("%s: exit %d, %r" % (word, run.returncode, err))
+            left = tree(out)
+            problems += ["%s: %s" % (word, p) for p in left_by_kill(left, refs)]
+            if [n for n in left if is_temporary(n) or n in SUMMARY]:
+                problems.append("%s: left %s" % (word, [n for n in left if is_temporary(n) or n in SUMMARY]))
+            if left.get("panel-000/CT.dat") != refs[new]["panel-000/CT.dat"]:
+                problems.append("%s: the first panel's calibration was not kept" % word)
+            last = new
+        complete(last, "the run after the SIGTERM")
     for problem in problems:
         print(problem)
-    print("%d kills over a %.1f s lot, %d problems" % (kills, duration, len(problems)))
+    print("%d kills (%d stopped a write half way) over a %.1f s lot, %d problems"
+          % (k, interrupted_writes, duration, len(problems)))
     return 1 if problems else 0
 
 

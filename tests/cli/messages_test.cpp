@@ -55,6 +55,52 @@ void Tabs(const TempFolder& dir) {
   WriteFile(dir / "in.csv", Replaced(SamplePanelCsv(), ',', '\t'));
 }
 void Utf16Csv(const TempFolder& dir) { WriteFile(dir / "in.csv", Utf16(SamplePanelCsv())); }
+// Old Mac text: every line ends in CR alone.
+std::string CrOnly(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c != '\n') out += c;
+  }
+  return out;
+}
+void CrOnlyCsv(const TempFolder& dir) { WriteFile(dir / "in.csv", CrOnly(SamplePanelCsv())); }
+// Every field in quotes, "0.3127", as some spreadsheets save.
+void QuotedCsv(const TempFolder& dir) {
+  std::string out = "\"";
+  for (char c : SamplePanelCsv()) {
+    switch (c) {
+      case ',':
+        out += "\",\"";
+        break;
+      case '\r':
+        out += "\"\r";
+        break;
+      case '\n':
+        out += "\n\"";
+        break;
+      default:
+        out += c;
+    }
+  }
+  out.pop_back();  // the quote opening no field after the last line
+  WriteFile(dir / "in.csv", out);
+}
+// A seventh column of notes from the third row on.
+void NotesColumn(const TempFolder& dir) {
+  std::string out;
+  int line = 1;
+  for (char c : SamplePanelCsv()) {
+    if (c == '\r' && line++ >= 3) out += ",checked";
+    out += c;
+  }
+  WriteFile(dir / "in.csv", out);
+}
+void IniAsCsv(const TempFolder& dir) {
+  WriteFile(dir / "in.csv", "[NativeGamut]\r\nRx= 0.6358\r\nRy= 0.3346\r\n");
+}
+void CrOnlyCorrections(const TempFolder& dir) {
+  WriteFile(dir / "lxCorrections.csv", CrOnly(SampleCorrectionsCsv()));
+}
 void SourceFolder(const TempFolder& dir) { fs::create_directory(dir / "src"); }
 void SemicolonCorrections(const TempFolder& dir) {
   WriteFile(dir / "lxCorrections.csv", Replaced(SampleCorrectionsCsv(), ',', ';'));
@@ -111,6 +157,34 @@ const MessageCase kCases[] = {
      "expected 6 fields, found 9: decimal commas? write numbers with a point"},
     {"Tabs", Tabs, {}, {"-f", "in.csv"}, 2, "fields are separated by tabs"},
     {"Utf16", Utf16Csv, {}, {"-f", "in.csv"}, 2, "the file is UTF-16 text; save it as UTF-8"},
+    {"CrOnlyLineEnds",
+     CrOnlyCsv,
+     {},
+     {"-f", "in.csv"},
+     2,
+     "line 1 (lines end in CR alone, as in old Mac text; save the file with CR LF or LF line "
+     "ends)"},
+    {"QuotedFields",
+     QuotedCsv,
+     {},
+     {"-c", "ID", "in.csv", "out"},
+     2,
+     "line 1 (fields are in quotes; save the file with no quotes around fields: 0.3127, not "
+     "\"0.3127\")"},
+    {"SeventhTextColumn",
+     NotesColumn,
+     {},
+     {"-f", "in.csv"},
+     2,
+     "line 3 (expected 6 fields, found 7: column 7 holds text, \"checked\"; save the file with "
+     "the six columns R,G,B,x,y,Y only)"},
+    {"IniGivenAsCsv",
+     IniAsCsv,
+     {},
+     {"-x", "ID", "in.csv", "out"},
+     2,
+     "line 1 (the file is INI text, a gm_1.ini perhaps, not comma-separated values; give the CSV "
+     "file)"},
     // The same dialects in the corrections file beside it, which would
     // otherwise read as no corrections.
     {"CorrectionsWithSemicolons",
@@ -132,6 +206,20 @@ const MessageCase kCases[] = {
      {"-u", "ID", "panel.csv", "o.bin"},
      2,
      "level-correction file not read (the file is UTF-16 text"},
+    {"CorrectionsWithCrOnlyLineEnds",
+     CrOnlyCorrections,
+     {},
+     {"-f", "panel.csv"},
+     2,
+     "level-correction file not read (lines end in CR alone"},
+    // A gm_1.ini where -k wants a CT.dat: -r is the conversion that way.
+    {"IniGivenToK",
+     nullptr,
+     {"-c", "ID", "panel.csv", "cal/x"},
+     {"-k", "cal/gm_1.ini", "o.ini"},
+     2,
+     "CT.dat file expected, found INI text (a gm_1.ini? -r converts a gm_1.ini to CT.dat): "
+     "cal/gm_1.ini"},
     // Swapped identifier and measurement file.
     {"SwappedIdAndCsv",
      nullptr,

@@ -15,7 +15,6 @@
 #include "cli/cli_test.h"
 
 #ifndef _WIN32
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -69,25 +68,6 @@ void TurnIntoFolder(const std::string& path) {
   fs::create_directory(path);
   WriteFile(path + "/inside.txt", "kept\r\n");
 }
-
-#ifndef _WIN32
-// Runs the program in `folder` through the shell script `prelude`, which
-// ends by running "$@" (the program and its arguments).
-RunResult RunAfter(const std::string& prelude, const std::vector<std::string>& args,
-                   const std::string& folder) {
-  TempFolder capture;
-  std::string line = "cd " + ShellQuote(folder) + " && sh -c " + ShellQuote(prelude) + " prelude " +
-                     ShellQuote(LUTORIX_EXE);
-  for (const std::string& a : args) line += " " + ShellQuote(a);
-  line += " </dev/null >" + ShellQuote(capture / "stdout") + " 2>" + ShellQuote(capture / "stderr");
-  RunResult result;
-  const int status = std::system(line.c_str());
-  result.exitCode = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = ReadFile(capture / "stdout");
-  result.err = ReadFile(capture / "stderr");
-  return result;
-}
-#endif
 
 class WriteFaults : public ::testing::Test {
  protected:
@@ -169,6 +149,51 @@ TEST_F(WriteFaults, SecondOfAPairIsAFolder) {
     TurnIntoFolder(t + "/" + mode.targets.back());
     const auto before = FolderSnapshot(dir.path());
     ExpectWriteFailure(RunLutorix(WithTarget(mode.args, t), dir.path()), before);
+  }
+}
+
+// A target file without write permission in a folder that can be written
+// to: renaming over it would replace it, as cp would not. Root ignores the
+// permission bits, so on POSIX the runs as root are made as the user nobody
+// (skipped when that user cannot run the program here); on Windows the
+// file's read-only attribute is set.
+TEST_F(WriteFaults, TargetFileReadOnly) {
+#ifndef _WIN32
+  const bool root = ::geteuid() == 0;
+  const std::string asNobody = "exec setpriv --reuid=65534 --regid=65534 --clear-groups \"$@\"";
+  if (root && RunAfter(asNobody, {"--version"}, dir.path()).exitCode != 0) {
+    GTEST_SKIP() << "running as root without a way to run the program as another user";
+  }
+  // Everything the runs read can be read by nobody, and the target folders
+  // written to.
+  fs::permissions(dir.path(), fs::perms::all);
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+    fs::permissions(entry.path(), entry.is_directory() ? fs::perms::all : fs::perms::owner_all |
+                                                                              fs::perms::group_read |
+                                                                              fs::perms::others_read);
+  }
+#endif
+  const auto noWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  for (const WriterMode& mode : kModes) {
+    SCOPED_TRACE(mode.option);
+    const std::string t = PrepareTarget(mode, std::string("ro") + mode.option);
+    fs::permissions(t, fs::perms::all);
+    for (const std::string& file : mode.targets) {
+      fs::permissions(t + "/" + file, noWrite, fs::perm_options::remove);
+    }
+    if (mode.inputInTarget) fs::permissions(t + "/gm_1.ini", fs::perms::others_read, fs::perm_options::add);
+    const auto before = FolderSnapshot(dir.path());
+#ifndef _WIN32
+    const RunResult r = root ? RunAfter(asNobody, WithTarget(mode.args, t), dir.path())
+                             : RunLutorix(WithTarget(mode.args, t), dir.path());
+#else
+    const RunResult r = RunLutorix(WithTarget(mode.args, t), dir.path());
+#endif
+    ExpectWriteFailure(r, before);
+    EXPECT_NE(r.err.find("(Permission denied): " + t), std::string::npos) << r.err;
+    for (const std::string& file : mode.targets) {
+      fs::permissions(t + "/" + file, fs::perms::owner_write, fs::perm_options::add);
+    }
   }
 }
 

@@ -353,6 +353,10 @@ TEST(Inspect, RefusesWhatItCannotRead) {
   EXPECT_EQ(run.failure.what.rfind("cannot read file (", 0), 0u) << run.failure.what;
   EXPECT_FALSE(InspectFile(run, folder / "noise", &text));
   EXPECT_EQ(run.failure.what, "not a file of a kind the program knows");
+  // Larger than any file of the program's: not read whole.
+  WriteFile(folder / "large.csv", "0,0,0,0.3,0.3,1\n" + std::string(1 << 20, '\n'));
+  EXPECT_FALSE(InspectFile(run, folder / "large.csv", &text));
+  EXPECT_EQ(run.failure.what, "file too large to be one of the program's (over 1048576 bytes)");
   EXPECT_EQ(text, "untouched");
 }
 

@@ -23,6 +23,17 @@ TEST(FileKind, ByLayoutThenNameThenText) {
       {"x/native.bin", Binary(18342), FileKind::kCtDat},
       {"x/native.bin", Binary(753, 0), FileKind::kDatSource},
       {"x/LCD_B.dat", Binary(769, 732), FileKind::kBinSource},
+      // The program's own text outputs and a tolerances file, by their
+      // marks, whatever the name.
+      {"x/lot.csv", "panel,source,profile,verdict,white_delta_e2000\r\n", FileKind::kLotCsv},
+      {"x/a.ini", "{\r\n  \"panels\": 3,\r\n  \"pass\": 3,\r\n  \"lot\": [\r\n",
+       FileKind::kLotJson},
+      {"x/lot.html", "<!DOCTYPE html>\r\n<head>\r\n<title>Lot summary</title>\r\n",
+       FileKind::kLotPage},
+      {"x/r.csv", "<!DOCTYPE html>\r\n<head>\r\n<title>Calibration report</title>\r\n",
+       FileKind::kReportPage},
+      {"x/gm_1.ini", "; limits\r\n[sRGB Warm]\r\n white_delta_xy = 0.01\r\n",
+       FileKind::kTolerances},
       // Then the name, so a damaged file is still described as what it is.
       {"x/CT.dat", Binary(100), FileKind::kCtDat},
       {"x/ct.DAT", "", FileKind::kCtDat},
@@ -40,6 +51,9 @@ TEST(FileKind, ByLayoutThenNameThenText) {
       {"x/a.txt", measurements, FileKind::kMeasurementCsv},
       {"x/a.txt", "1,-2,+3\r\n4,5,x\r\n7,8,9,10\r\n", FileKind::kCorrectionCsv},
       {"x/a.txt", "", FileKind::kUnknown},
+      // Markup and JSON the program did not write.
+      {"x/a.txt", "<!DOCTYPE html>\r\n<title>Other</title>\r\n", FileKind::kUnknown},
+      {"x/a", " {\"a\": 1, \"b\": 2}\n", FileKind::kUnknown},
       {"x/a.txt", Binary(10), FileKind::kUnknown},
   };
   for (const auto& c : cases) {

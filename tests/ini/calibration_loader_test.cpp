@@ -4,6 +4,8 @@
 
 #include "core/run_state.h"
 #include "export/export_fixture.h"
+#include "platform/file_io.h"
+#include "support/calibration_ini_text.h"
 
 namespace lutorix {
 namespace {
@@ -61,18 +63,29 @@ TEST(LoadCalibration, TellsWhyAFileCannotServe) {
 TEST(LoadCalibration, TakesTheProfilesAnIniLists) {
   TempFolder folder;
   lutorix_test::WriteFile(folder / "gm_1.ini",
-                          "[Display]\r\nPNPID=ABC\r\n[ColorProfileTypes]\r\nType[0]=Mine\r\n"
-                          "[GammaRamp_Mine]\r\nRed[0]=5\r\nRed[1]=70000\r\n");
+                          lutorix::ToCrLf(lutorix_test::WholeCalibrationIni({"Mine"}, "ABC")));
   RunState run;
   Calibration calibration;
-  ASSERT_TRUE(LoadCalibration(run.failure, folder / "gm_1.ini", &calibration));
+  ASSERT_TRUE(LoadCalibration(run.failure, folder / "gm_1.ini", &calibration)) << run.failure.what;
+  EXPECT_EQ(calibration.identifier, "ABC");
   ASSERT_EQ(calibration.profiles.size(), 1u);
   const CalibrationProfile& mine = calibration.profiles[0];
   EXPECT_EQ(mine.name, "Mine");
-  // As the INI reader stores it: the low 16 bits, missing entries carried on.
-  EXPECT_EQ(mine.ramps[0][0], 5);
-  EXPECT_EQ(mine.ramps[0][1], 70000 - 65536);
-  EXPECT_EQ(mine.ramps[2][255], 70000 - 65536);
+  for (int c = 0; c < 3; ++c) {
+    for (int j = 0; j < 256; ++j) EXPECT_EQ(mine.ramps[c][j], lutorix_test::WholeIniRampValue(0, c, j));
+  }
+}
+
+// The INI reader's refusals reach every reader of a calibration.
+TEST(LoadCalibration, RefusesAnIniTheReaderRefuses) {
+  TempFolder folder;
+  std::string text = lutorix_test::WholeCalibrationIni({"Mine"});
+  text.replace(text.find("Blue[255]=65473"), 15, "Blue[255]=70000");
+  lutorix_test::WriteFile(folder / "gm_1.ini", lutorix::ToCrLf(text));
+  RunState run;
+  Calibration calibration;
+  EXPECT_FALSE(LoadCalibration(run.failure, folder / "gm_1.ini", &calibration));
+  EXPECT_EQ(run.failure.what, "gm_1.ini line 792: Blue[255]=70000 is no whole number 0..65535");
 }
 
 }  // namespace

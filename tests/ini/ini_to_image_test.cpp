@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -12,12 +13,15 @@
 #include "core/run_state.h"
 #include "platform/byte_order.h"
 #include "platform/file_io.h"
+#include "support/calibration_ini_text.h"
 #include "support/run_program.h"
 
 namespace lutorix {
 namespace {
 
 using lutorix_test::TempFolder;
+using lutorix_test::WholeCalibrationIni;
+using lutorix_test::WholeIniRampValue;
 using lutorix_test::WriteFile;
 
 std::string Text(const uint8_t* field, std::size_t width) {
@@ -75,19 +79,64 @@ TEST_F(IniToImageTest, RefusesUnknownNamesAndMissingFiles) {
   EXPECT_EQ(run.failure.subject, path_);
 }
 
-TEST_F(IniToImageTest, EmptyFileGivesHeaderDefaultsAndNoRecords) {
-  ASSERT_TRUE(Read(""));
-  EXPECT_EQ(Text(image_.data() + kHeaderPnpId, kPnpIdSize), Padded("AUO12EF", kPnpIdSize));
-  EXPECT_EQ(LoadLEInt32(image_.data() + kHeaderVariant), 0);
-  const float gamut[8] = {0.6645f, 0.3196f, 0.2274f, 0.6690f, 0.1426f, 0.0706f, 0.3202f, 0.3313f};
-  for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(LoadLEFloat32(image_.data() + kHeaderNativeGamut + 4 * i), gamut[i]) << i;
+// What a file leaves out or bends that the calibration read would depend
+// on: refused, with the line and key named, rather than filled in with a
+// built-in default or cut to 16 bits.
+TEST_F(IniToImageTest, RefusesWhatWouldBeDefaultedOrBent) {
+  const std::string whole = WholeCalibrationIni({"sRGB (Default)", "Mine"});
+  // `whole` with the first line starting with `from` replaced by `to`
+  // (removed when `to` is empty).
+  const auto with = [&whole](const std::string& from, const std::string& to) {
+    const std::size_t at = whole.rfind(from, 0) == 0 ? 0 : whole.find("\n" + from) + 1;
+    const std::size_t end = whole.find('\n', at) + 1;
+    return whole.substr(0, at) + (to.empty() ? "" : to + "\n") + whole.substr(end);
+  };
+  const std::string seven = WholeCalibrationIni({"P"}, "LTX0001", 128, true);
+  const struct {
+    const char* name;
+    std::string text;
+    const char* what;
+  } cases[] = {
+      {"empty file", "", "gm_1.ini: no [Display] section"},
+      {"no identifier", with("PNPID=", ""), "gm_1.ini line 11: [Display] has no PNPID"},
+      {"no gamut", with("[NativeGamut]", "[Other]"), "gm_1.ini: no [NativeGamut] section"},
+      {"gamut key missing", with("Wy=", ""), "gm_1.ini line 1: [NativeGamut] has no Wy"},
+      {"gamut no number", with("Gx=", "Gx=abc"), "gm_1.ini line 4: Gx=abc is not a number"},
+      {"no profiles", with("[ColorProfileTypes]", "[Listed]"),
+       "gm_1.ini: no profiles listed in [ColorProfileTypes]"},
+      {"no ramp section", with("[GammaRamp_Mine]", "[GammaRamp_Yours]"),
+       "gm_1.ini: no [GammaRamp_Mine] section"},
+      {"entry deleted", with("Green[77]=", ""),
+       "gm_1.ini line 27: [GammaRamp_sRGB (Default)] has no Green[77]"},
+      {"beyond 16 bits", with("Blue[255]=", "Blue[255]=70000"),
+       "line 795: Blue[255]=70000 is no whole number 0..65535"},
+      {"below zero", with("Blue[10]=", "Blue[10]=-5"),
+       "line 550: Blue[10]=-5 is no whole number 0..65535"},
+      {"letter inside", with("Red[100]=", "Red[100]=25x0"),
+       "line 128: Red[100]=25x0 is no whole number 0..65535"},
+      {"no number", with("Red[2]=", "Red[2]=abc"), "Red[2]=abc is no whole number"},
+      {"beyond int", with("Red[3]=", "Red[3]=99999999999"), "Red[3]=99999999999 is no whole"},
+      {"plus sign", with("Red[4]=", "Red[4]=+771"), "Red[4]=+771 is no whole number"},
+      {"leading zero", with("Red[5]=", "Red[5]=01285"), "Red[5]=01285 is no whole number"},
+      {"too many lines", whole + [] {
+         std::string comments;
+         for (int n = 0; n < 65536; ++n) comments += ";\n";
+         return comments;
+       }(), "gm_1.ini: more than 65536 lines"},
+      {"7-bit entry in use deleted",
+       seven.substr(0, seven.find("Red[50]=")) + seven.substr(seven.find("Red[51]=")),
+       "[GammaRamp_P] has no Red[50]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(Read(c.text));
+    EXPECT_NE(run.failure.what.find(c.what), std::string::npos) << run.failure.what;
+    EXPECT_EQ(run.failure.subject, path_);
   }
-  EXPECT_TRUE(AllZero(Record(0), kProfileRecordSize * kProfileRecordCount));
 }
 
-TEST_F(IniToImageTest, ListedProfileWithoutSectionsGetsDefaults) {
-  ASSERT_TRUE(Read("[ColorProfileTypes]\nType[0]=P\n"));
+TEST_F(IniToImageTest, ProfileWithoutMatrixOrDataGetsTheirDefaults) {
+  ASSERT_TRUE(Read(WholeCalibrationIni({"P"}))) << run.failure.what;
   EXPECT_EQ(Text(Record(0) + kRecordName, kNameSize), Padded("P", kNameSize));
   EXPECT_EQ(Text(Record(0) + kRecordAltName, kNameSize), Padded("P", kNameSize));
   EXPECT_EQ(Int32At(0, kRecordSrc), 2);
@@ -108,7 +157,11 @@ TEST_F(IniToImageTest, ListedProfileWithoutSectionsGetsDefaults) {
   const int32_t data[14] = {200,  20513, 21561, 41943, 21627, 19661, 39322,
                             9830, 3932,  41,    13230, 56,    2458,  0};
   for (int i = 0; i < 14; ++i) EXPECT_EQ(Int32At(0, kRecordWhtLuminance + 4 * i), data[i]) << i;
-  EXPECT_TRUE(AllZero(Record(0) + kRecordRed, 3 * kRampBytes));
+  for (int c = 0; c < 3; ++c) {
+    for (int j = 0; j < 256; ++j) {
+      EXPECT_EQ(RampEntry(0, c, j), WholeIniRampValue(0, c, j)) << c << " " << j;
+    }
+  }
   EXPECT_TRUE(AllZero(Record(1), kProfileRecordSize));
 }
 
@@ -127,8 +180,8 @@ TEST_F(IniToImageTest, ReadsTheProgramsOwnLayout) {
       "By=0.32\nBz=0.33\nA0[0]=1\nWx=9\nSrc=16\n\n"
       "[ColorProfileData_sRGB Cool]\ncbSize=7\nwhtLuminance= 200\nwhtX= 123\nredY=-4\n"
       "gama_A0= 12abc\nType= 2\n\n"
-      "[GammaRamp_sRGB Cool]\n" +
-      ramps + "\n\n\n"));
+      "[GammaRamp_sRGB (Default)]\n" + ramps + "\n[GammaRamp_sRGB Cool]\n" +
+      ramps + "\n\n\n")) << run.failure.what;
   EXPECT_EQ(Text(image_.data(), kPnpIdSize), Padded("VAR508O", kPnpIdSize));
   EXPECT_EQ(LoadLEFloat32(image_.data() + kHeaderNativeGamut), 0.6476f);
   EXPECT_EQ(LoadLEFloat32(image_.data() + kHeaderNativeGamut + 28), 0.3290f);
@@ -157,10 +210,12 @@ TEST_F(IniToImageTest, ReadsTheProgramsOwnLayout) {
 }
 
 TEST_F(IniToImageTest, OnlyEightProfilesAreRead) {
-  std::string text = "[ColorProfileTypes]\n";
-  for (int p = 0; p < 9; ++p)
-    text += "Type[" + std::to_string(p) + "]=P" + std::to_string(p) + "\n";
-  ASSERT_TRUE(Read(text + "[GammaRamp_P8]\nRed[0]=5\n"));
+  std::vector<std::string> names;
+  for (int p = 0; p < 9; ++p) names.push_back("P" + std::to_string(p));
+  // The ninth profile's ramps are neither read nor judged.
+  std::string text = WholeCalibrationIni(names);
+  text.replace(text.find("[GammaRamp_P8]\nRed[0]=0"), 23, "[GammaRamp_P8]\nRed[0]=x");
+  ASSERT_TRUE(Read(text)) << run.failure.what;
   for (std::size_t p = 0; p < 8; ++p) {
     EXPECT_EQ(Text(Record(p), 3), Padded("P" + std::to_string(p), 3));
     EXPECT_EQ(Int32At(p, kRecordSrc), 2);
@@ -170,45 +225,49 @@ TEST_F(IniToImageTest, OnlyEightProfilesAreRead) {
 TEST_F(IniToImageTest, LongTextsAreCutToTheirFields) {
   const std::string pnpId(60, 'I');
   const std::string name(300, 'N');
-  ASSERT_TRUE(Read("[Display]\nPNPID=" + pnpId + "\n[ColorProfileTypes]\nType[0]=" + name + "\n"));
+  ASSERT_TRUE(Read(WholeCalibrationIni({name}, pnpId))) << run.failure.what;
   EXPECT_EQ(Text(image_.data(), kPnpIdSize), std::string(50, 'I'));
   EXPECT_EQ(LoadLEInt32(image_.data() + kHeaderVariant), 0);
-  EXPECT_EQ(LoadLEFloat32(image_.data() + kHeaderNativeGamut), 0.6645f);
+  EXPECT_EQ(LoadLEFloat32(image_.data() + kHeaderNativeGamut), 0.64f);
   EXPECT_EQ(Text(Record(0), 2 * kNameSize), std::string(2 * kNameSize, 'N'));
   EXPECT_EQ(Int32At(0, kRecordSrc), 2);
 }
 
-TEST_F(IniToImageTest, MissingRampEntriesRepeatTheEntryBefore) {
-  ASSERT_TRUE(
-      Read("[ColorProfileTypes]\nType[0]=sRGB Cool\nType[1]=Lacks Red0\nType[2]=Empty\n"
-           "[GammaRamp_sRGB Cool]\nRed[0]=100\nRed[5]=500\n"
-           "[GammaRamp_Lacks Red0]\nRed[3]=7\n"));
-  for (std::size_t j = 0; j < 256; ++j) {
-    EXPECT_EQ(RampEntry(0, 0, j), j < 5 ? 100 : 500) << j;
-    EXPECT_EQ(RampEntry(0, 1, j), 500) << j;
-    EXPECT_EQ(RampEntry(0, 2, j), 500) << j;
-    EXPECT_EQ(RampEntry(1, 0, j), j < 3 ? 0 : 7) << j;
-    // The carried value starts again at 0 for every profile.
-    EXPECT_EQ(RampEntry(2, 2, j), 0) << j;
+// A 7-bit calibration uses entries 0..127 of each ramp: the rest may be left
+// out, and then repeat the entry before them, as the reader carries it.
+TEST_F(IniToImageTest, SevenBitCalibrationMayLeaveOutTheEntriesItDoesNotUse) {
+  ASSERT_TRUE(Read(WholeCalibrationIni({"P"}, "LTX0001", 128, true))) << run.failure.what;
+  for (int c = 0; c < 3; ++c) {
+    for (std::size_t j = 0; j < 256; ++j) EXPECT_EQ(RampEntry(0, c, j), 2 * std::min<std::size_t>(j, 127)) << j;
   }
+  // An 8-bit one may not.
+  EXPECT_FALSE(Read(WholeCalibrationIni({"P"}, "LTX0001", 128)));
+  EXPECT_NE(run.failure.what.find("[GammaRamp_P] has no Red[128]"), std::string::npos)
+      << run.failure.what;
 }
 
-TEST_F(IniToImageTest, RampValuesKeepTheirLow16Bits) {
-  ASSERT_TRUE(Read(
-      "[ColorProfileTypes]\nType[0]=P\n"
-      "[GammaRamp_P]\nRed[0]=70000\nRed[1]=-1\nRed[2]=abc\nRed[3]=99999999999\nRed[4]= 12x\n"));
-  EXPECT_EQ(RampEntry(0, 0, 0), 4464);
-  EXPECT_EQ(RampEntry(0, 0, 1), 65535);
-  EXPECT_EQ(RampEntry(0, 0, 2), 65535);
-  EXPECT_EQ(RampEntry(0, 0, 3), 65535);
-  EXPECT_EQ(RampEntry(0, 0, 4), 12);
-  EXPECT_EQ(RampEntry(0, 2, 255), 12);
+// An empty identifier is what the file holds: read as empty.
+TEST_F(IniToImageTest, EmptyIdentifierIsReadAsEmpty) {
+  ASSERT_TRUE(Read(WholeCalibrationIni({"P"}, ""))) << run.failure.what;
+  EXPECT_TRUE(AllZero(image_.data() + kHeaderPnpId, kPnpIdSize));
+}
+
+// A native gamut value beyond single precision reads as 0, rather than as an
+// infinity in CT.dat.
+TEST_F(IniToImageTest, GamutBeyondSinglePrecisionReadsAsZero) {
+  std::string text = WholeCalibrationIni({"P"});
+  text.replace(text.find("Rx= 0.6400"), 10, "Rx=1e300");
+  text.replace(text.find("Ry= 0.3300"), 10, "Ry=-1e39");
+  ASSERT_TRUE(Read(text)) << run.failure.what;
+  EXPECT_EQ(LoadLE32(image_.data() + kHeaderNativeGamut), 0u);
+  EXPECT_EQ(LoadLE32(image_.data() + kHeaderNativeGamut + 4), 0u);
+  EXPECT_EQ(LoadLEFloat32(image_.data() + kHeaderNativeGamut + 8), 0.3f);
 }
 
 TEST_F(IniToImageTest, ChangedFileIsSeenByTheNextRead) {
-  ASSERT_TRUE(Read("[Display]\nPNPID=AAAAAAA\n"));
+  ASSERT_TRUE(Read(WholeCalibrationIni({"P"}, "AAAAAAA")));
   EXPECT_EQ(Text(image_.data(), 7), "AAAAAAA");
-  ASSERT_TRUE(Read("[Display]\nPNPID=BBBBBBB\n"));
+  ASSERT_TRUE(Read(WholeCalibrationIni({"P"}, "BBBBBBB")));
   EXPECT_EQ(Text(image_.data(), 7), "BBBBBBB");
 }
 

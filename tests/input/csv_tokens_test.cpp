@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -50,15 +51,79 @@ TEST(CsvTokens, NumbersTheLinesOfTheFile) {
   for (std::size_t i = 0; i < tokens.size(); ++i) EXPECT_EQ(tokens[i].line, lines[i]) << i;
 }
 
-TEST(CsvTokens, ReadsAFileAsBytes) {
+// Every token of a file through ReadCsvLines; false when it fails.
+bool ReadAllLines(const std::string& path, std::vector<CsvToken>* tokens, CsvReadLimit* limit,
+                  int* line) {
+  tokens->clear();
+  return ReadCsvLines(
+      path, std::size_t(1) << 20,
+      [tokens](std::vector<CsvToken>& own) {
+        tokens->insert(tokens->end(), own.begin(), own.end());
+        return true;
+      },
+      limit, line);
+}
+
+// Read line by line from a file, the tokens are those of the whole text:
+// random texts of commas, line ends and field characters, seeded.
+TEST(CsvTokens, LineByLineGivesTheTokensOfTheWholeFile) {
   lutorix_test::TempFolder folder;
   const std::string path = folder / "t.csv";
-  lutorix_test::WriteFile(path, "1,2\r\n3,4\r\n");
-  std::vector<CsvToken> tokens{{"stale", 9}};
-  ASSERT_TRUE(ReadCsvTokens(path, &tokens));
-  EXPECT_EQ(Texts(tokens), (std::vector<std::string>{"1", "2", "3", "4"}));
-  EXPECT_FALSE(ReadCsvTokens(folder / "missing.csv", &tokens));
-  EXPECT_FALSE(ReadCsvTokens(folder.path(), &tokens));  // a folder is no file
+  std::mt19937 random(29);
+  const char alphabet[] = {',', '\n', '\r', 'a', '7', ' '};
+  for (int i = 0; i < 300; ++i) {
+    std::string text(random() % 40, ' ');
+    for (char& c : text) c = alphabet[random() % sizeof alphabet];
+    SCOPED_TRACE(::testing::PrintToString(text));
+    lutorix_test::WriteFile(path, text);
+    std::vector<CsvToken> tokens;
+    CsvReadLimit limit;
+    int line = 0;
+    ASSERT_TRUE(ReadAllLines(path, &tokens, &limit, &line));
+    const std::vector<CsvToken> whole = TokeniseCsv(text);
+    ASSERT_EQ(Texts(tokens), Texts(whole));
+    for (std::size_t t = 0; t < tokens.size(); ++t) EXPECT_EQ(tokens[t].line, whole[t].line);
+  }
+}
+
+TEST(CsvTokens, ReadsLinesOnlyAsFarAsWanted) {
+  lutorix_test::TempFolder folder;
+  const std::string path = folder / "t.csv";
+  // The first two lines, then one too long, which is never reached.
+  lutorix_test::WriteFile(path, "1,2\r\n\r\n3,4\r\n" + std::string(kMaxCsvLineLength + 1, '5'));
+  std::vector<std::string> seen;
+  CsvReadLimit limit;
+  int line = 0;
+  const auto firstTwo = [&seen](std::vector<CsvToken>& tokens) {
+    seen.push_back(tokens.front().text + "@" + std::to_string(tokens.front().line));
+    return seen.size() < 2;
+  };
+  EXPECT_TRUE(ReadCsvLines(path, 100, firstTwo, &limit, &line));
+  EXPECT_EQ(seen, (std::vector<std::string>{"1@1", "3@3"}));
+}
+
+TEST(CsvTokens, RefusesWhatNoCsvFileHolds) {
+  lutorix_test::TempFolder folder;
+  const std::string path = folder / "t.csv";
+  std::vector<CsvToken> tokens;
+  CsvReadLimit limit;
+  int line = 0;
+  // A line as long as a line may be, with its CR LF, reads.
+  lutorix_test::WriteFile(path, "1\n" + std::string(kMaxCsvLineLength, ',') + "\r\n");
+  EXPECT_TRUE(ReadAllLines(path, &tokens, &limit, &line));
+  lutorix_test::WriteFile(path, "1\n" + std::string(kMaxCsvLineLength + 1, ','));
+  EXPECT_FALSE(ReadAllLines(path, &tokens, &limit, &line));
+  EXPECT_EQ(limit, CsvReadLimit::kLineTooLong);
+  EXPECT_EQ(line, 2);
+  // Lines that end beyond the bytes allowed (blank lines first).
+  lutorix_test::WriteFile(path, std::string((1 << 20) - 3, '\n') + "1,2\n");
+  EXPECT_FALSE(ReadAllLines(path, &tokens, &limit, &line));
+  EXPECT_EQ(limit, CsvReadLimit::kBeyondLength);
+  // No file, or a folder.
+  EXPECT_FALSE(ReadAllLines(folder / "missing.csv", &tokens, &limit, &line));
+  EXPECT_EQ(limit, CsvReadLimit::kNone);
+  EXPECT_FALSE(ReadAllLines(folder.path(), &tokens, &limit, &line));
+  EXPECT_EQ(limit, CsvReadLimit::kNone);
 }
 
 }  // namespace

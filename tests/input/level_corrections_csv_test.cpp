@@ -32,7 +32,8 @@ class LevelCorrectionsCsv : public ::testing::Test {
   }
   bool Read(const std::string& text) {
     lutorix_test::WriteFile(path_, text);
-    return ReadLevelCorrectionsCsv(measurements, path_);
+    failure = Failure();
+    return ReadLevelCorrectionsCsv(failure, measurements, path_);
   }
   // Expects line r (key r / 3, channel r % 3) to hold r * 100 + n for
   // n < `set` and its old content after.
@@ -47,6 +48,7 @@ class LevelCorrectionsCsv : public ::testing::Test {
   }
 
   Measurements measurements;
+  Failure failure;
   lutorix_test::TempFolder folder_;
   std::string path_ = folder_ / "lxCorrections.csv";
 };
@@ -82,30 +84,55 @@ TEST_F(LevelCorrectionsCsv, OnlyTheCountOfValuesMatters) {
   EXPECT_EQ(measurements.correctionMode, 2);
 }
 
-TEST_F(LevelCorrectionsCsv, ValuesBeyondTheTableAreDropped) {
-  // 20 values a line: the last four of each line have no place.
-  ASSERT_TRUE(Read(CorrectionsText(18, 20)));
-  ExpectLines(16);
-  EXPECT_EQ(measurements.correctionMode, 0);
-
-  // 300 values: R = 16, and the 12 after the 288th would lie past key 5.
-  SetUp();
-  ASSERT_TRUE(Read(CorrectionsText(18, 16) + CorrectionsText(1, 12)));
-  ExpectLines(16);
-  EXPECT_EQ(measurements.correctionMode, 0);
-
-  // Fewer than 18 values: R = 0, and they run along the first line.
-  SetUp();
-  ASSERT_TRUE(Read("1,2,3"));
-  EXPECT_EQ(measurements.levelCorrections[0][0][0], 1);
-  EXPECT_EQ(measurements.levelCorrections[0][0][2], 3);
-  EXPECT_EQ(measurements.levelCorrections[0][0][3], kUntouched);
-  EXPECT_EQ(measurements.levelCorrections[0][1][0], kUntouched);
-  EXPECT_EQ(measurements.correctionMode, 0);
+// A file that is there but no whole table is refused, table and mode
+// untouched, rather than read in part or passed over as no corrections.
+TEST_F(LevelCorrectionsCsv, RefusesWhatIsNoWholeTable) {
+  const std::string whole = CorrectionsText(18, 16);
+  // `whole` with the first `from` replaced by `to`.
+  const auto with = [&whole](const std::string& from, const std::string& to) {
+    return std::string(whole).replace(whole.find(from), from.size(), to);
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    const char* what;
+  } cases[] = {
+      {"empty", "", "level-correction file holds no values"},
+      {"blank lines only", "\r\n\r\n", "level-correction file holds no values"},
+      {"10 of 18 lines", CorrectionsText(10, 16),
+       "level-correction file incomplete: 10 of 18 lines of 16 values (lines 11 to 18 missing)"},
+      {"17 lines of 8", CorrectionsText(17, 8),
+       "level-correction file incomplete: 17 of 18 lines of 8 values (lines 18 to 18 missing)"},
+      {"20 values a line", CorrectionsText(18, 20),
+       "level-correction file is not a whole table: 360 values in 18 lines"},
+      {"a line too many", whole + CorrectionsText(1, 12),
+       "level-correction file is not a whole table: 300 values in 19 lines"},
+      {"three values", "1,2,3", "not a whole table: 3 values in 1 line,"},
+      {"a value short", whole.substr(0, whole.rfind(',')) + "\r\n",
+       "not a whole table: 287 values in 18 lines"},
+      {"semicolons", "1;2;3;4;5;6;7;8\r\n" + whole,
+       "level-correction file not read (fields are separated by semicolons"},
+      {"decimal value", with("102", "1.5"),
+       "level-correction file line 2: \"1.5\" is no whole number -32768..32767"},
+      {"blank before value", with(",1701", ", 1701"),
+       "level-correction file line 18: \" 1701\" is no whole number"},
+      {"beyond 16 bits", with("1715", "40000"),
+       "line 18: \"40000\" is no whole number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    EXPECT_FALSE(Read(c.text));
+    EXPECT_NE(failure.what.find(c.what), std::string::npos) << failure.what;
+    EXPECT_EQ(failure.subject, path_);
+    ExpectLines(0);
+    EXPECT_EQ(measurements.correctionMode, 0);
+  }
 }
 
 TEST_F(LevelCorrectionsCsv, MissingFileChangesNothing) {
-  EXPECT_FALSE(ReadLevelCorrectionsCsv(measurements, folder_ / "none.csv"));
+  EXPECT_TRUE(ReadLevelCorrectionsCsv(failure, measurements, folder_ / "none.csv"));
+  EXPECT_EQ(failure.what, "");
   ExpectLines(0);
   EXPECT_EQ(measurements.correctionMode, 0);
 }

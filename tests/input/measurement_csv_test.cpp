@@ -277,18 +277,26 @@ TEST_F(MeasurementCsv, NamesThePanel) {
 TEST_F(MeasurementCsv, LoadsTheCorrectionsBeside) {
   std::string corrections;
   for (int r = 0; r < 18; ++r) {
-    corrections += " 5,1.5,x";  // not plain integers: all read as 0
-    for (int n = 3; n < 16; ++n) corrections += "," + std::to_string(r - n);
+    for (int n = 0; n < 16; ++n) corrections += (n ? "," : "") + std::to_string(r - n);
     corrections += "\r\n";
   }
   WriteCorrections(corrections);
   ASSERT_TRUE(Read(Join(Lines())));
   EXPECT_EQ(run.measurements.correctionMode, 2);
   EXPECT_EQ(run.measurements.levelCorrections[0][0][0], 0);
-  EXPECT_EQ(run.measurements.levelCorrections[0][0][1], 0);
-  EXPECT_EQ(run.measurements.levelCorrections[0][0][2], 0);
   EXPECT_EQ(run.measurements.levelCorrections[0][0][3], -3);
   EXPECT_EQ(run.measurements.levelCorrections[5][2][15], 17 - 15);
+}
+
+// A corrections file that is no whole table fails the read before any table
+// changes, rather than being read as none.
+TEST_F(MeasurementCsv, RefusesCorrectionsThatAreNoWholeTable) {
+  WriteCorrections(Join(std::vector<std::string>(10, "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16")));
+  EXPECT_FALSE(Read(Join(Lines())));
+  EXPECT_EQ(run.failure.what,
+            "level-correction file incomplete: 10 of 18 lines of 16 values (lines 11 to 18 missing)");
+  EXPECT_EQ(run.failure.subject, folder_ / "lxCorrections.csv");
+  ExpectNothingRead();
 }
 
 TEST_F(MeasurementCsv, NoCorrectionsFile) {

@@ -91,6 +91,12 @@ TEST_F(Lot, BrokenPanelFailsTheLotNotTheOthers) {
   const std::string reason = single.err.substr(16, single.err.find_first_of("\r\n") - 16);
   EXPECT_NE(ReadFile(dir / "out/lot.csv").find("\r\nc,c.csv,,error,,,,,,," + reason + "\r\n"),
             std::string::npos) << reason;
+  // It leaves no empty folder; one holding an earlier run's files keeps them.
+  EXPECT_FALSE(fs::exists(dir / "out/c"));
+  fs::create_directory(dir / "out/c");
+  WriteFile(dir / "out/c/CT.dat", "earlier");
+  EXPECT_EQ(Run({"in", "out"}).exitCode, 5);
+  EXPECT_EQ(ReadFile(dir / "out/c/CT.dat"), "earlier");
 }
 
 TEST_F(Lot, InputsAndOptionsRefusedWithExit2) {
@@ -130,13 +136,15 @@ TEST_F(Lot, OutputNotWritableExit4) {
   const RunResult r = Run({"in", "file/out"});
   EXPECT_EQ(r.exitCode, 4);
   EXPECT_NE(r.err.find("cannot create the output folder ("), std::string::npos) << r.err;
-  // The summary cannot replace a folder of its name: every panel is written,
-  // the summary fails.
+  // A folder where the summary goes cannot be removed as an earlier run's
+  // summary would be: the lot stops before any panel's file changes.
   fs::create_directories(dir / "out/lot.csv");
   const RunResult s = Run({"in", "out"});
   EXPECT_EQ(s.exitCode, 4);
-  EXPECT_NE(s.err.find("cannot write the lot summary"), std::string::npos) << s.err;
-  EXPECT_TRUE(FileExists(dir / "out/a/gm_1.ini"));
+  EXPECT_TRUE(IsOneErrorLine(s.err)) << s.err;
+  EXPECT_NE(s.err.find("cannot remove the earlier lot summary (it is a folder): out"),
+            std::string::npos) << s.err;
+  EXPECT_FALSE(FileExists(dir / "out/a/gm_1.ini"));
 }
 
 }  // namespace

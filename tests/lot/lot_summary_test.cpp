@@ -1,10 +1,18 @@
 // lot.csv and lot.json: rows in the panels' order, failures with their
-// reasons, fields that hold commas or quotes, numbers that are not defined.
+// reasons, fields that hold commas or quotes, numbers that are not defined;
+// an earlier run's summary removed.
 #include "lot/lot_summary.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/paths.h"
+#include "support/run_program.h"
 
 namespace lutorix {
 namespace {
@@ -69,6 +77,38 @@ TEST(LotSummary, PageCountsAndNamesTheFailures) {
   EXPECT_NE(page.find("<td class=\"text\">p, &quot;one&quot;</td>"), std::string::npos);
   EXPECT_NE(page.find("incomplete measurement file"), std::string::npos);
   EXPECT_EQ(page.find("<script"), std::string::npos);
+}
+
+// The summary goes from its last file to its first, so that what is left
+// when one cannot be removed is the first ones, whole; nothing else goes.
+TEST(RemoveLotSummary, LastFileFirstAndNothingButTheSummary) {
+  namespace fs = std::filesystem;
+  lutorix_test::TempFolder dir;
+  const auto entries = [&dir] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  std::string failed;
+  ASSERT_TRUE(RemoveLotSummary(dir.path(), &failed));  // none there
+  fs::create_directory(dir / "p1");
+  for (const char* name : {"lot.csv", "lot.json", "lot.html", "lot.json.lutorix-12-3.tmp",
+                           "lot.csv.old", "notes.txt", "p1/CT.dat"}) {
+    lutorix_test::WriteFile(dir / name, "x");
+  }
+  ASSERT_TRUE(RemoveLotSummary(dir.path(), &failed));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"lot.csv.old", "notes.txt", "p1"}));
+
+  lutorix_test::WriteFile(dir / "lot.csv", "x");
+  fs::create_directory(dir / "lot.json");  // a folder is not removed
+  lutorix_test::WriteFile(dir / "lot.html", "x");
+  EXPECT_FALSE(RemoveLotSummary(dir.path(), &failed));
+  EXPECT_EQ(failed, JoinPath(dir.path(), "lot.json"));
+  EXPECT_EQ(entries(),
+            (std::vector<std::string>{"lot.csv", "lot.csv.old", "lot.json", "notes.txt", "p1"}));
 }
 
 TEST(LotNumber, FixedDecimalsNoNegativeZeroEmptyWhenNotFinite) {

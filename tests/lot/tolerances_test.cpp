@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/run_program.h"
+
 namespace lutorix {
 namespace {
 
@@ -86,6 +88,17 @@ TEST(Tolerances, UnreadableFileSaysWhy) {
   std::string error;
   EXPECT_FALSE(t.Read("no/such/tolerances.ini", &error));
   EXPECT_EQ(error.rfind("cannot read the tolerances file (", 0), 0u) << error;
+}
+
+// A file a thousand times the size of any tolerances file is none; it is
+// not read whole.
+TEST(Tolerances, LargeFileIsRefused) {
+  lutorix_test::TempFolder folder;
+  lutorix_test::WriteFile(folder / "t.ini", "[all]\n" + std::string(1 << 20, ';'));
+  LotTolerances t;
+  std::string error;
+  EXPECT_FALSE(t.Read(folder / "t.ini", &error));
+  EXPECT_EQ(error, "the tolerances file is larger than 1048576 bytes");
 }
 
 }  // namespace

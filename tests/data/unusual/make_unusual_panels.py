@@ -17,6 +17,8 @@ import sys
 HERE = pathlib.Path(__file__).resolve().parent
 GENERATOR = HERE.parents[2] / "tools" / "make_panel_csv.py"
 NOISE = ["--absolute-noise", "0.02,0.01,0.04"]
+# A panel with DCI-P3's primaries: its red lies on the diagram's edge.
+P3 = ["--primaries", "0.680,0.320,0.265,0.690,0.150,0.060"]
 
 PANELS = {
     # A gamut triangle of some 2 % of sRGB's area around the whites.
@@ -32,6 +34,16 @@ PANELS = {
     # A dim wide-gamut panel.
     "wide-dim.csv": ["--primaries", "0.68,0.32,0.265,0.69,0.15,0.06", "--white-luminance", "80",
                      "--black", "0.05", "--seed", "8"] + NOISE,
+    # The P3 panel read by an instrument whose red x is 0.004, 0.012 and 0.03
+    # too high: its red readings lie beyond the diagram's edge.
+    "p3-red-x-0.004.csv": P3 + ["--red-x-bias", "0.004"],
+    "p3-red-x-0.012.csv": P3 + ["--red-x-bias", "0.012"],
+    "p3-red-x-0.03.csv": P3 + ["--red-x-bias", "0.03"],
+    # Wide-gamut panels whose red lies 0.012 and 0.03 beyond the edge.
+    "red-beyond-0.012.csv": ["--primaries", "0.692,0.320,0.265,0.690,0.150,0.060",
+                             "--seed", "9"] + NOISE,
+    "red-beyond-0.03.csv": ["--primaries", "0.710,0.320,0.265,0.690,0.150,0.060",
+                            "--seed", "10"] + NOISE,
 }
 
 

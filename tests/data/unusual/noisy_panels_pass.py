@@ -27,6 +27,11 @@ KINDS = {
     "wide-dim": ["--primaries", "0.68,0.32,0.265,0.69,0.15,0.06", "--white-luminance", "40",
                  "--black", "0.05"] + NOISE,
     "very-noisy": ["--noise", "0.01", "--absolute-noise", "0.1,0.05,0.2", "--black", "0.002"],
+    # A red 0.02 beyond the diagram's edge, and a P3 red read with x 0.02 too
+    # high: readings an instrument gives of a wide-gamut red.
+    "red-beyond-edge": ["--primaries", "0.70,0.32,0.265,0.69,0.15,0.06"] + NOISE,
+    "p3-red-x-biased": ["--primaries", "0.68,0.32,0.265,0.69,0.15,0.06",
+                        "--red-x-bias", "0.02"] + NOISE,
 }
 
 

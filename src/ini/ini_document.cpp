@@ -1,4 +1,4 @@
-#include "info/ini_document.h"
+#include "ini/ini_document.h"
 
 #include <cctype>
 #include <string_view>
@@ -9,7 +9,7 @@ namespace lutorix {
 
 namespace {
 
-std::string Unquoted(const std::string& value) {
+std::string_view Unquoted(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
     return value.substr(1, value.size() - 2);
@@ -19,7 +19,7 @@ std::string Unquoted(const std::string& value) {
 
 }  // namespace
 
-bool SameName(const std::string& a, const std::string& b) {
+bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (std::tolower(static_cast<unsigned char>(a[i])) !=
@@ -30,12 +30,14 @@ bool SameName(const std::string& a, const std::string& b) {
   return true;
 }
 
-IniDocument::IniDocument(const std::string& bytes) {
+IniDocument::IniDocument(std::string bytes) : text_(std::make_unique<const std::string>(std::move(bytes))) {
   sections_.push_back({"", 0, {}});
-  std::string_view text = bytes;
+  std::string_view text = *text_;
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
-  profile::ForEachIniLine(text, [this](std::string_view line, int lineNumber) {
-    if (line[0] == ';') return;
+  int lines = 0;
+  profile::ForEachIniLine(text, [this, &lines](std::string_view line, int lineNumber) {
+    if (++lines > kMaxLines) complete_ = false;
+    if (!complete_ || line[0] == ';') return;
     std::string_view name;
     if (profile::IniHeaderName(line, &name)) {
       sections_.push_back({std::string(name), lineNumber, {}});
@@ -43,10 +45,9 @@ IniDocument::IniDocument(const std::string& bytes) {
     }
     const profile::IniLineParts parts = profile::SplitIniLine(line);
     if (!parts.hasValue) {
-      sections_.back().entries.push_back({"", std::string(line), false, lineNumber});
+      sections_.back().entries.push_back({{}, line, false, lineNumber});
     } else {
-      sections_.back().entries.push_back(
-          {std::string(parts.name), Unquoted(std::string(parts.value)), true, lineNumber});
+      sections_.back().entries.push_back({parts.name, Unquoted(parts.value), true, lineNumber});
     }
   });
 }
@@ -58,7 +59,7 @@ const IniSection* IniDocument::Find(const std::string& name) const {
   return nullptr;
 }
 
-const IniEntry* IniDocument::FindKey(const IniSection& section, const std::string& key) {
+const IniEntry* IniDocument::FindKey(const IniSection& section, std::string_view key) {
   for (const IniEntry& entry : section.entries) {
     if (entry.hasEquals && SameName(entry.key, key)) return &entry;
   }
@@ -68,7 +69,9 @@ const IniEntry* IniDocument::FindKey(const IniSection& section, const std::strin
 std::vector<std::string> IniDocument::ListedValues(const IniSection& section) {
   std::vector<std::string> values;
   for (const IniEntry& entry : section.entries) {
-    const std::string whole = entry.hasEquals ? entry.key + "=" + entry.value : entry.value;
+    const std::string whole = entry.hasEquals
+                                  ? std::string(entry.key) + "=" + std::string(entry.value)
+                                  : std::string(entry.value);
     if (whole.find('#') != std::string::npos) continue;
     const std::size_t last = whole.rfind('=');
     values.push_back(last == std::string::npos ? whole : whole.substr(last + 1));
