@@ -3,9 +3,10 @@
 # the example panel and on generated ones (tools/make_panel_csv.py) through
 # the calibration, the refined calibration, the report (alone and with a
 # compared calibration), the ICC export (with and without measurements) and
-# the CAL export of every profile, and compares every file they wrote. The
-# one difference allowed is the creation time that the ICC header (bytes 24
-# to 35) and the CAL file's CREATED line carry.
+# the CAL export of every profile, the CGATS patch list and measurements and
+# a calibration from them, and compares every file they wrote. The one
+# difference allowed is the time that the ICC header (bytes 24 to 35), its
+# 'calt' tag (the calibration file's) and a CGATS file's CREATED line carry.
 #
 #   tools/compare-builds.sh LINUX_PROGRAM WINDOWS_PROGRAM [RUNNER]
 #
@@ -42,7 +43,11 @@ run_modes() {
     "$@" --report panel.csv refined/CT.dat out/CT.dat compared.html &&
     "$@" --export-icc out/CT.dat "sRGB (Default)" panel.csv panel.icc &&
     "$@" --export-icc refined/gm_1.ini Rec.709 generic.icc &&
-    "$@" --export-cal out/gm_1.ini all cal
+    "$@" --export-cal out/gm_1.ini all cal &&
+    "$@" --patches --levels 33 patches.ti1 &&
+    "$@" --to-ti3 panel.csv panel.ti3 &&
+    mkdir -p ti3 && "$@" -c LTX0001 panel.ti3 ti3/result &&
+    "$@" --export-icc ti3/CT.dat "sRGB Warm" panel.ti3 ti3.icc
 }
 
 compare_panel() {
@@ -56,17 +61,15 @@ compare_panel() {
   (cd "$work/$name/windows" && run_modes "$runner" "$windows" </dev/null) ||
     fail "$name: the Windows program failed"
   python3 - "$work/$name/linux" "$work/$name/windows" "$name" <<'PY' || fail "$name: the outputs differ"
-import os, re, sys
+import os, sys
+
+sys.path.insert(0, "tools")
+import output_masks
 
 linux, windows, name = sys.argv[1:]
 
 def normalised(path):
-    data = open(path, "rb").read()
-    if path.endswith(".icc") and len(data) >= 36:
-        data = data[:24] + bytes(12) + data[36:]  # creation date and time
-    elif path.endswith(".cal"):
-        data = re.sub(rb'(?m)^CREATED "[^"\r\n]*"', b'CREATED ""', data)
-    return data
+    return output_masks.masked(path, open(path, "rb").read())
 
 def files(top):
     return sorted(os.path.relpath(os.path.join(d, f), top) for d, _, fs in os.walk(top) for f in fs)

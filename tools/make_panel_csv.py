@@ -25,6 +25,11 @@ negative luminance; one that does (--absolute-noise: a normal deviate of the
 given spread on each of X, Y and Z, readings passed on as they are) puts a
 reading near black far off the diagram, or outside it.
 
+An instrument's xy is also off on saturated colours, by some 0.002-0.005
+for a spectroradiometer and more for a colorimeter: --red-x-bias adds a bias
+to x of every reading of the red ramp, which puts a wide-gamut red, on the
+diagram's edge, beyond it.
+
 The measurement file (write_measurements) has the 61 rows "R,G,B,x,y,Y" of
 black, then the grey, red, green and blue ramps at the levels 17, 34, .., 255,
 formatted "%d,%d,%d,%.4f,%.4f,%.4f" with CR LF line ends. The corrections
@@ -193,10 +198,12 @@ def measurement_rows():
     return rows
 
 
-def measurement_text(panel, rng, noise):
+def measurement_text(panel, rng, noise, red_x_bias=0.0):
     lines = []
     for levels in measurement_rows():
         x, y, luminance = measure(panel, levels, rng, noise)
+        if levels[0] > 0 and levels[1] == levels[2] == 0:
+            x += red_x_bias
         lines.append("%d,%d,%d,%.4f,%.4f,%.4f" % (*levels, x, y, luminance))
     return "".join(line + "\r\n" for line in lines)
 
@@ -286,6 +293,9 @@ def parse_arguments(argv):
     p.add_argument("--threshold", type=triple, default=(0.0, 0.0, 0.0),
                    help="drive level up to which red,green,blue give no light "
                         "(default 0,0,0)")
+    p.add_argument("--red-x-bias", type=float, default=0.0,
+                   help="added to x of every reading of the red ramp: an instrument's "
+                        "inaccuracy on a saturated colour (default 0)")
     p.add_argument("--seed", type=int, default=1, help="random seed (default 1)")
     p.add_argument("--check", action="store_true",
                    help="compare with the files instead of writing them; "
@@ -320,7 +330,7 @@ def main(argv):
                                 negatives=True)
     else:
         instrument = Instrument(args.noise, args.noise_floor, args.noise_shape)
-    ok = emit(args.out, measurement_text(panel, rng, instrument), args.check)
+    ok = emit(args.out, measurement_text(panel, rng, instrument, args.red_x_bias), args.check)
     if args.corrections:
         ok = emit(args.corrections, corrections_text(rng), args.check) and ok
     if args.truth:

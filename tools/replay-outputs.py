@@ -15,7 +15,8 @@ seeds and tests/data/bad replayed through the mode each target picks for
 them (with --corpus DIR also every file of DIR/<target>, as in
 build-fuzz/fuzz-corpus). Each case runs in a fresh temporary folder that is
 the working folder, with relative paths; the folder's path, the creation time
-of CAL files (CREATED) and of ICC profiles (header bytes 24 to 35) are masked.
+of CAL and other CGATS files (CREATED) and of ICC profiles (header bytes 24
+to 35, and the calibration's time in the 'calt' tag) are masked.
 The output is deterministic: compare two programs with
 `diff BASELINE OUTFILE`. --keep DIR keeps each case's folder under DIR;
 --messages adds each command's standard error to its line (for reading a
@@ -32,12 +33,15 @@ import subprocess
 import sys
 import tempfile
 
+import output_masks
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MAKE_PANEL = os.path.join(ROOT, "tools", "make_panel_csv.py")
 BAD = os.path.join(ROOT, "tests", "data", "bad")
 UNUSUAL = os.path.join(ROOT, "tests", "data", "unusual")
 EXAMPLE = os.path.join(ROOT, "examples", "panel.csv")
 EXAMPLE_CORRECTIONS = os.path.join(ROOT, "examples", "lxCorrections.csv")
+DISPREAD_TI3 = os.path.join(ROOT, "tests", "data", "cgats", "panel.ti3")
 
 # Sizes of the fixed layouts the fuzz targets cut their inputs at.
 DAT_FILE_SIZE, DAT_RESERVED = 753, 20
@@ -152,6 +156,22 @@ def every_mode():
                  "dump.csv", "report.html"]:
         steps.append(["--info", name])
         steps.append(["--info", name, "--text"])
+    # CGATS: the patch lists, the measurements as a .ti3 and back.
+    steps += [
+        mkdir("t", "tr"),
+        ["--patches", "p.ti1"],
+        ["--patches", "--levels", "33", "dense.ti1"],
+        ["--to-ti3", "panel.csv", "panel.ti3"],
+        ["--to-ti3", "bsrc/native.bin", "bin.ti3"],
+        ["-c", "LTX0001", "panel.ti3", "t/result"],
+        ["-f", "panel.ti3", "t/f.ini"],
+        ["--refine", "LTX0001", "panel.ti3", "tr/result"],
+        ["--export-icc", "t/CT.dat", "sRGB (Default)", "panel.ti3", "ti3.icc"],
+        # --info tells a file's CREATED: files of a fixed one.
+        copy(DISPREAD_TI3, "dispread.ti3"),
+        ["--info", "dispread.ti3"],
+        ["--info", "dispread.ti3", "--text"],
+    ]
     return steps
 
 
@@ -457,11 +477,7 @@ def snapshot(folder):
 
 
 def masked(name, data, folder):
-    if name.endswith(".icc") and len(data) >= 36:
-        data = data[:24] + bytes(12) + data[36:]  # creation date and time
-    elif name.endswith(".cal"):
-        data = re.sub(rb'(?m)^CREATED "[^"\r\n]*"', b'CREATED ""', data)
-    return data.replace(folder.encode(), b"<DIR>")
+    return output_masks.masked(name, data).replace(folder.encode(), b"<DIR>")
 
 
 def fingerprints(folder):

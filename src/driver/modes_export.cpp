@@ -14,6 +14,7 @@
 #include "info/file_info.h"
 #include "model/measurement_file.h"
 #include "platform/file_io.h"
+#include "platform/local_time.h"
 
 namespace lutorix {
 
@@ -75,19 +76,27 @@ int RunExportIcc(ProgramRun& run, const std::vector<std::string>& args) {
   const CalibrationProfile* profile = nullptr;
   if (int code = LoadProfile(run, args[0], args[1], &calibration, &profile)) return code;
   NativePanel native;
+  ProfileProvenance provenance;
+  std::time_t written = 0;
+  provenance.calibrationTimeKnown =
+      FileModifiedTime(args[0], &written) && UtcTimeOf(written, &provenance.calibrationTime);
   const bool measured = args.size() == 4;
   if (measured) {
     const std::string& measurements = args[2];
     PrepareRun(run);  // the measurement readers hand the gamut to the calibration object
     PanelMeasurements panel;
-    bool binary = false;
-    if (!ReadMeasurementFile(run, measurements, &panel, &binary) ||
-        !NativePanelFromMeasurements(run, measurements, &profile->ramps, &native)) {
+    MeasurementFileFacts facts;
+    if (!ReadMeasurementFile(run, measurements, &panel, &facts) ||
+        !NativePanelFromMeasurements(run, measurements, &profile->ramps, &native, &panel)) {
       return ReportFailure(run, kExitInput);
     }
+    provenance.instrument = facts.instrument;
+    provenance.measurements = ComposeMeasurementTi3(PatchesOf(panel, run.scale.inputMax),
+                                                    "Lutorix measurements of " + calibration.identifier,
+                                                    facts.instrument, "");
   }
   std::vector<uint8_t> bytes;
-  if (!BuildIccProfile(run, calibration, *profile, measured ? &native : nullptr, &bytes)) {
+  if (!BuildIccProfile(run, calibration, *profile, measured ? &native : nullptr, provenance, &bytes)) {
     return ReportFailure(run, kExitComputation);
   }
   if (!ReplaceFile(out, bytes.data(), bytes.size()))

@@ -2,12 +2,10 @@
 
 #include <cctype>
 #include <cstdio>
-#include <ctime>
 #include <set>
 
 #include "export/profile_target.h"
 #include "platform/file_io.h"
-#include "platform/local_time.h"
 #include "platform/paths.h"
 
 namespace lutorix {
@@ -17,22 +15,7 @@ namespace {
 constexpr double kRampMax = 65535.0;
 constexpr double kLevelMax = 255.0;
 
-// A CGATS string value: no double quote may end it early, and no line break
-// or control character may split the line.
-std::string QuotedValue(const std::string& text) {
-  std::string value = "\"";
-  for (const char ch : text) {
-    const auto u = static_cast<unsigned char>(ch);
-    value += ch == '"' ? '\'' : u < 0x20 || u == 0x7F ? ' ' : ch;
-  }
-  return value + "\"";
-}
-
-std::string Keyword(const std::string& name, const std::string& value) {
-  return "KEYWORD \"" + name + "\"\n" + name + " " + QuotedValue(value) + "\n";
-}
-
-std::string Format(const char* format, double a, double b, double c) {
+std::string Format(const char* format, double a, double b = 0, double c = 0) {
   char buffer[96];
   std::snprintf(buffer, sizeof buffer, format, a, b, c);
   return buffer;
@@ -55,31 +38,27 @@ std::string ComposeCalText(const Calibration& calibration, const CalibrationProf
                            const std::string& created) {
   const Chromaticities& gamut = calibration.nativeGamut;
   const ProfileTarget target = TargetOfProfile(profile.name, gamut.Wx, gamut.Wy);
-  std::string text = "CAL\n\n";
-  text += "DESCRIPTOR " +
-          QuotedValue("Lutorix calibration of " + calibration.identifier + ", " + profile.name) +
-          "\n";
-  text += "ORIGINATOR \"Lutorix\"\n";
-  text += "CREATED " + QuotedValue(created) + "\n";
-  text += Keyword("DEVICE_CLASS", "DISPLAY");
-  text += Keyword("COLOR_REP", "RGB");
+  CgatsWriter cal("CAL");
+  cal.Keyword("DESCRIPTOR", "Lutorix calibration of " + calibration.identifier + ", " + profile.name);
+  cal.Keyword("ORIGINATOR", "Lutorix");
+  cal.Keyword("CREATED", created);
+  cal.Keyword("DEVICE_CLASS", "DISPLAY");
+  cal.Keyword("COLOR_REP", "RGB");
   // Target white in the relative scale of CAL files: Y = 100.
-  text += Keyword("TARGET_WHITE_XYZ", Format("%.6f %.6f %.6f", 100.0 * target.white[0],
-                                             100.0 * target.white[1], 100.0 * target.white[2]));
+  cal.Keyword("TARGET_WHITE_XYZ", Format("%.6f %.6f %.6f", 100.0 * target.white[0],
+                                         100.0 * target.white[1], 100.0 * target.white[2]));
   char gamma[16];
   std::snprintf(gamma, sizeof gamma, "%.1f", target.exponent);
-  text += Keyword("TARGET_GAMMA", gamma);
-  text += "\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nRGB_I RGB_R RGB_G RGB_B\nEND_DATA_FORMAT\n";
-  text += "\nNUMBER_OF_SETS 256\nBEGIN_DATA\n";
+  cal.Keyword("TARGET_GAMMA", gamma);
+  cal.Fields({"RGB_I", "RGB_R", "RGB_G", "RGB_B"});
   // Six decimals keep each 16-bit entry: 0.5e-6 x 65535 is far below half a step.
   for (std::size_t i = 0; i < 256; ++i) {
-    char row[96];
-    std::snprintf(row, sizeof row, "%.6f %.6f %.6f %.6f\n", static_cast<double>(i) / kLevelMax,
-                  profile.ramps[0][i] / kRampMax, profile.ramps[1][i] / kRampMax,
-                  profile.ramps[2][i] / kRampMax);
-    text += row;
+    cal.Set({Format("%.6f", static_cast<double>(i) / kLevelMax),
+             Format("%.6f", profile.ramps[0][i] / kRampMax),
+             Format("%.6f", profile.ramps[1][i] / kRampMax),
+             Format("%.6f", profile.ramps[2][i] / kRampMax)});
   }
-  return text + "END_DATA\n";
+  return cal.Text();
 }
 
 bool WriteCalFile(RunState& run, const std::string& path, const Calibration& calibration,
@@ -130,14 +109,6 @@ std::string ProfileFileName(const std::string& name, const std::string& extensio
   const std::size_t dot = base.find('.');
   if (IsDeviceName(dot == std::string::npos ? base : base.substr(0, dot))) base = "_" + base;
   return base + extension;
-}
-
-std::string CgatsTimestamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  char buffer[64] = "";
-  if (LocalTimeOf(now, &local)) std::strftime(buffer, sizeof buffer, "%a %b %d %H:%M:%S %Y", &local);
-  return buffer;
 }
 
 }  // namespace lutorix

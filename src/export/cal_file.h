@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calibration/calibration_image.h"
+#include "cgats/cgats_text.h"
 #include "core/run_state.h"
 
 namespace lutorix {
@@ -35,8 +36,5 @@ std::vector<std::string> AllCalFilePaths(const std::string& folder, const Calibr
 // (CON, NUL, COM1 ..) gets a leading '_', an empty result becomes "profile".
 // `extension` is appended.
 std::string ProfileFileName(const std::string& name, const std::string& extension);
-
-// The current local time as CGATS files give it: "Mon Jan 02 15:04:05 2006".
-std::string CgatsTimestamp();
 
 }  // namespace lutorix

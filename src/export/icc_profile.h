@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "calibration/calibration_image.h"
@@ -24,7 +26,31 @@ bool IccExportAvailable();
 // give it; the description names the panel and the profile. False, with
 // the failure recorded, when the profile cannot be built or this build has
 // no ICC export.
+// What a profile records beside the display it describes, each part when
+// known: the measurements it was made from as CGATS text (.ti3), the
+// instrument that took them, and when the calibration was made (UTC).
+struct ProfileProvenance {
+  std::string measurements;
+  std::string instrument;
+  bool calibrationTimeKnown = false;
+  std::tm calibrationTime{};
+};
+
+// As BuildIccProfile below, the profile also records `provenance`: 'targ'
+// (the measurements), 'calt' (the calibration's time) and the metadata
+// dictionary 'meta' with the keys colord gives its profiles (CMF_product,
+// CMF_binary, DATA_source "calib", MAPPING_device_id the panel identifier,
+// MEASUREMENT_device the instrument, and with `calibrated` the accuracy of
+// the panel model it is drawn from, ACCURACY_dE76_avg, _max and _rms). With
+// `calibrated` it states the white's luminance ('lumi', the absolute XYZ in
+// cd/m2) and the black point ('bkpt', relative to the white's Y = 1).
 bool BuildIccProfile(RunState& run, const Calibration& calibration, const CalibrationProfile& profile,
-                     const NativePanel* calibrated, std::vector<uint8_t>* bytes);
+                     const NativePanel* calibrated, const ProfileProvenance& provenance,
+                     std::vector<uint8_t>* bytes);
+
+inline bool BuildIccProfile(RunState& run, const Calibration& calibration, const CalibrationProfile& profile,
+                            const NativePanel* calibrated, std::vector<uint8_t>* bytes) {
+  return BuildIccProfile(run, calibration, profile, calibrated, ProfileProvenance{}, bytes);
+}
 
 }  // namespace lutorix

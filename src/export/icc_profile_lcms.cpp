@@ -2,7 +2,10 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "export/icc_profile.h"
@@ -98,18 +101,77 @@ bool AddCalibrationTags(cmsHPROFILE h, const Calibration& calibration,
          WriteText(h, cmsSigCopyrightTag, "No copyright, use freely");
 }
 
+std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+std::string Decimals(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+// The metadata dictionary, with the keys colord reads from its profiles.
+bool WriteMetadata(cmsHPROFILE h, const Calibration& calibration, const NativePanel* calibrated,
+                   const ProfileProvenance& provenance) {
+  std::vector<std::pair<std::string, std::string>> entries = {
+      {"CMF_product", "Lutorix"}, {"CMF_binary", "lutorix"}, {"DATA_source", "calib"}};
+  if (!calibration.identifier.empty()) entries.push_back({"MAPPING_device_id", calibration.identifier});
+  if (!provenance.instrument.empty()) entries.push_back({"MEASUREMENT_device", provenance.instrument});
+  if (calibrated != nullptr) {
+    entries.push_back({"ACCURACY_dE76_avg", Decimals(calibrated->accuracyMean)});
+    entries.push_back({"ACCURACY_dE76_max", Decimals(calibrated->accuracyMax)});
+    entries.push_back({"ACCURACY_dE76_rms", Decimals(calibrated->accuracyRms)});
+  }
+  cmsHANDLE dict = cmsDictAlloc(nullptr);
+  if (dict == nullptr) return false;
+  bool ok = true;
+  for (const auto& [name, value] : entries) {
+    // Text of the file's own bytes, ASCII or not, goes through as it is.
+    ok = ok && cmsDictAddEntry(dict, Wide(name).c_str(), Wide(value).c_str(), nullptr, nullptr);
+  }
+  ok = ok && cmsWriteTag(h, cmsSigMetaTag, dict);
+  cmsDictFree(dict);
+  return ok;
+}
+
+// What a colour-managed system reads beside the display's description: the
+// white's luminance and the black point (with measurements), the
+// measurements themselves, when the calibration was made, the metadata.
+bool AddProvenanceTags(cmsHPROFILE h, const Calibration& calibration, const NativePanel* calibrated,
+                       const ProfileProvenance& provenance) {
+  if (calibrated != nullptr) {
+    const ColorTriple& white = calibrated->white;
+    const ColorTriple& black = calibrated->black;
+    const cmsCIEXYZ luminance = {white[0], white[1], white[2]};
+    const cmsCIEXYZ blackPoint = {std::max(0.0, black[0] / white[1]), std::max(0.0, black[1] / white[1]),
+                                  std::max(0.0, black[2] / white[1])};
+    if (!(white[1] > 0) || !cmsWriteTag(h, cmsSigLuminanceTag, &luminance) ||
+        !cmsWriteTag(h, cmsSigMediaBlackPointTag, &blackPoint)) {
+      return false;
+    }
+  }
+  if (!provenance.measurements.empty() && !WriteText(h, cmsSigCharTargetTag, provenance.measurements)) {
+    return false;
+  }
+  if (provenance.calibrationTimeKnown) {
+    std::tm time = provenance.calibrationTime;
+    if (!cmsWriteTag(h, cmsSigCalibrationDateTimeTag, &time)) return false;
+  }
+  return WriteMetadata(h, calibration, calibrated, provenance);
+}
+
 }  // namespace
 
 bool IccExportAvailable() { return true; }
 
 bool BuildIccProfile(RunState& run, const Calibration& calibration, const CalibrationProfile& profile,
-                     const NativePanel* native, std::vector<uint8_t>* bytes) {
+                     const NativePanel* native, const ProfileProvenance& provenance, std::vector<uint8_t>* bytes) {
   const ProfileHandle h = BuildBaseProfile(calibration, profile, native);
   if (!h) return run.Fail("cannot build ICC profile", profile.name);
   cmsSetProfileVersion(h.get(), kIccVersion);
   cmsSetDeviceClass(h.get(), cmsSigDisplayClass);
   cmsUInt32Number size = 0;
   if (!AddCalibrationTags(h.get(), calibration, profile, native) ||
+      !AddProvenanceTags(h.get(), calibration, native, provenance) ||
       !cmsSaveProfileToMem(h.get(), nullptr, &size) || size == 0) {
     return run.Fail("cannot build ICC profile", profile.name);
   }

@@ -6,7 +6,7 @@ namespace lutorix {
 bool IccExportAvailable() { return false; }
 
 bool BuildIccProfile(RunState& run, const Calibration&, const CalibrationProfile& profile, const NativePanel*,
-                     std::vector<uint8_t>*) {
+                     const ProfileProvenance&, std::vector<uint8_t>*) {
   return run.Fail("ICC export is not available in this build", profile.name);
 }
 

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "export/profile_target.h"
+#include "input/measurement_checks.h"
 #include "model/measurement_smoothing.h"
 #include "model/monotone_curve.h"
 #include "model/panel_model.h"
+#include "refine/grey_solver.h"
 
 namespace lutorix {
 
@@ -15,15 +17,49 @@ namespace {
 
 constexpr int kToneLength = 256;
 
+// What the measurement checks accept at full drive: a wide-gamut primary may
+// be measured a little beyond the diagram's edge.
 bool ValidChromaticity(float x, float y) {
-  ColorTriple xyz;
-  return XyToXyz(x, y, &xyz);
+  return std::isfinite(x) && y > 0.0f && DistanceBeyondDiagram(x, y) <= kDiagramAllowance;
 }
 
 bool NoLight(RunState& run, int channel, const std::string& source) {
   const char* const names[3] = {"red", "green", "blue"};
   return run.Fail(std::string("no light from the ") + names[channel] + " primary at full drive",
               source);
+}
+
+// The CIE 1976 difference of each reading the model was fitted to from the
+// model's prediction of it, in L*a*b* relative to the model's native white.
+void ModelAccuracy(const PanelModel& model, NativePanel* panel) {
+  static const ColorTriple kRampDrive[4] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};  // by PanelRamp
+  const double full = model.FullLevel();
+  const ColorTriple white = model.PredictXyz({full, full, full});
+  const PanelMeasurements& readings = model.readings();
+  std::vector<double> differences;
+  const auto add = [&](const Xyy& reading, const ColorTriple& drive) {
+    const ColorTriple a = XyzToLab(XyyToXyz(reading), white);
+    const ColorTriple b = XyzToLab(model.PredictXyz(drive), white);
+    differences.push_back(std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                                    (a[2] - b[2]) * (a[2] - b[2])));
+  };
+  add(readings.black, {0, 0, 0});
+  for (std::size_t r = 0; r < 4; ++r) {
+    for (std::size_t i = 0; i < readings.ramps[r].size(); ++i) {
+      const double level = readings.levels[i + 1];
+      add(readings.ramps[r][i], {kRampDrive[r][0] * level, kRampDrive[r][1] * level, kRampDrive[r][2] * level});
+    }
+  }
+  double sum = 0, squares = 0, largest = 0;
+  for (const double d : differences) {
+    sum += d;
+    squares += d * d;
+    largest = std::max(largest, d);
+  }
+  const double n = static_cast<double>(differences.size());
+  panel->accuracyMean = sum / n;
+  panel->accuracyMax = largest;
+  panel->accuracyRms = std::sqrt(squares / n);
 }
 
 }  // namespace
@@ -49,7 +85,7 @@ std::vector<double> ToneCurveThrough(const Curve& knots) {
 }
 
 bool NativePanelFromMeasurements(RunState& run, const std::string& source, const std::array<Ramp, 3>* ramps,
-                                 NativePanel* panel) {
+                                 NativePanel* panel, const PanelMeasurements* measured) {
   const Curve* lumas[3] = {&run.measurements.lumaRed, &run.measurements.lumaGreen,
                            &run.measurements.lumaBlue};
   if (run.measurements.chromaticities.size() != kLevelCount)
@@ -69,9 +105,13 @@ bool NativePanelFromMeasurements(RunState& run, const std::string& source, const
   }
   // The panel model --refine inverts and the report predicts with, fitted to
   // the measurements with their noise in mind.
-  PanelMeasurements measured;
+  PanelMeasurements tables;
+  if (measured == nullptr) {
+    if (!MeasurementsFromTables(run, &tables)) return false;
+    measured = &tables;
+  }
   PanelModel model;
-  if (!MeasurementsFromTables(run, &measured) || !BuildFittedModel(run, measured, &model)) return false;
+  if (!BuildFittedModel(run, *measured, &model)) return false;
   const double full = model.FullLevel();
   const auto drive = [&](int c, int level) {
     return ramps == nullptr ? full * level / 255.0 : full * (*ramps)[c][level] / 65535.0;
@@ -106,6 +146,9 @@ bool NativePanelFromMeasurements(RunState& run, const std::string& source, const
     }
     panel->tone[c] = ToneCurveThrough(knots);
   }
+  panel->white = model.PredictXyz({drive(0, 255), drive(1, 255), drive(2, 255)});
+  panel->black = model.PredictXyz({drive(0, 0), drive(1, 0), drive(2, 0)});
+  ModelAccuracy(model, panel);
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "calibration/calibration_image.h"
 #include "core/run_state.h"
+#include "model/panel_model.h"
 
 namespace lutorix {
 
@@ -19,6 +20,15 @@ struct NativePanel {
   // Per primary (R, G, B): its light above the black relative to full input,
   // 0..1 at input level 0..255, non-decreasing.
   std::array<std::vector<double>, 3> tone;
+  // Absolute XYZ (cd/m2) of the white (every channel at full input) and of
+  // the black (at input 0).
+  ColorTriple white{};
+  ColorTriple black{};
+  // How closely the panel model follows the readings it was fitted to: the
+  // CIE 1976 difference of each reading from the model's prediction, both
+  // in L*a*b* relative to the model's native white; mean, largest, root
+  // mean square.
+  double accuracyMean = 0, accuracyMax = 0, accuracyRms = 0;
 };
 
 // The panel of the measurement tables a reader filled, as the panel model
@@ -27,9 +37,11 @@ struct NativePanel {
 // input level 0..255 to 0..65535 of full drive), as a display with the
 // calibration loaded shows it. False, with the failure recorded against
 // `source`, when the tables are incomplete, a chromaticity is not valid or a
-// primary gives no more light at full input than at black.
+// primary gives no more light at full input than at black. The model is
+// fitted to `measured` when it is given (every reading of a measurement
+// file, model/measurement_file.h), else to the tables.
 bool NativePanelFromMeasurements(RunState& run, const std::string& source, const std::array<Ramp, 3>* ramps,
-                                 NativePanel* panel);
+                                 NativePanel* panel, const PanelMeasurements* measured = nullptr);
 
 // The tone curve through the knots (level 0..255 ascending, relative
 // luminance) at every level 0..255: monotone cubic interpolation, so the

@@ -1,6 +1,7 @@
 #include "model/measurement_file.h"
 
 #include "calibration/measurement_source.h"
+#include "cgats/cgats_measurements.h"
 #include "input/measurement_checks.h"
 #include "input/measurement_csv.h"
 #include "platform/file_io.h"
@@ -9,34 +10,90 @@
 
 namespace lutorix {
 
+namespace {
+
+// The model's ramps by CsvRamp.
+constexpr int kModelRamp[4] = {kRampGrey, kRampRed, kRampGreen, kRampBlue};
+
+Xyy XyyOfPatch(const PatchReading& patch) { return {patch.xyy[0], patch.xyy[1], patch.xyy[2]}; }
+
+// Every reading of a CGATS file, at all its levels, as the model takes them,
+// with the spread of the patches read more than once.
+PanelMeasurements MeasurementsOfPatches(const CgatsPanelReadings& readings) {
+  PanelMeasurements m;
+  m.levels = readings.levels;
+  m.black = XyyOfPatch(readings.black);
+  const auto repeated = [&](const PatchReading& patch) {
+    if (patch.count > 1) m.repeats.push_back({patch.xyz, patch.variance, patch.count});
+  };
+  repeated(readings.black);
+  for (std::size_t r = 0; r < 4; ++r) {
+    for (const PatchReading& patch : readings.ramps[r]) {
+      m.ramps[static_cast<std::size_t>(kModelRamp[r])].push_back(XyyOfPatch(patch));
+      repeated(patch);
+    }
+  }
+  return m;
+}
+
+}  // namespace
+
 MeasurementFileKind MeasurementFileKindOf(const std::string& path) {
   // The file's own name tells, not its folders': "2026.data/p1.csv" is a CSV.
   const std::string name = path.substr(FolderOf(path).size());
   if (Contains(name, ".bin")) return MeasurementFileKind::kBin;
   if (Contains(name, ".dat")) return MeasurementFileKind::kDat;
-  return MeasurementFileKind::kCsv;
+  return IsCgatsFile(path) ? MeasurementFileKind::kCgats : MeasurementFileKind::kCsv;
 }
 
-bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasurements* measurements, bool* binary) {
+bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasurements* measurements,
+                         MeasurementFileFacts* facts, bool judge) {
   if (!IsRegularFile(path)) return run.Fail("measurement file not found", path);
   const MeasurementFileKind kind = MeasurementFileKindOf(path);
   const bool bin = kind == MeasurementFileKind::kBin;
-  *binary = kind != MeasurementFileKind::kCsv;
+  const bool binary = bin || kind == MeasurementFileKind::kDat;
+  *facts = MeasurementFileFacts{};
+  facts->binary = binary;
   // The binary readers take any file of their name: a calibration given in
   // the wrong place would be read as garbage measurements.
-  if (*binary && FileSizeOf(path) == static_cast<int64_t>(kCtDatImageSize)) {
+  if (binary && FileSizeOf(path) == static_cast<int64_t>(kCtDatImageSize)) {
     return run.Fail("measurement file expected, found a CT.dat calibration", path);
   }
+  CgatsPanelReadings patches;
   const MeasurementSource read =
-      bin       ? ReadBinSource(run.scale, path)
-      : *binary ? ReadDatSource(run.scale, path)
-                : ReadMeasurementCsv(run.scale, path, run.measurements.panelId);
+      bin      ? ReadBinSource(run.scale, path)
+      : binary ? ReadDatSource(run.scale, path)
+      : kind == MeasurementFileKind::kCgats
+          ? ReadCgatsMeasurementSource(run.scale, path, run.measurements.panelId, &patches)
+          : ReadMeasurementCsv(run.scale, path, run.measurements.panelId);
   if (!TakeMeasurementSource(run, read)) return false;
   // The binary readers fall back to a built-in panel when the file does not
   // open; that is no measurement of this panel.
   if (read.useTemplate) return run.Fail("measurement file cannot be read", path);
-  if (!CheckMeasurements(run, path, *binary ? RowNames::kLevels : RowNames::kCsvRows)) return false;
-  return MeasurementsFromTables(run, measurements);
+  const RowNames names = kind == MeasurementFileKind::kCsv ? RowNames::kCsvRows : RowNames::kLevels;
+  if (judge && !CheckMeasurements(run, path, names, &facts->notes)) return false;
+  if (kind != MeasurementFileKind::kCgats) return MeasurementsFromTables(run, measurements);
+  facts->instrument = patches.instrument;
+  *measurements = MeasurementsOfPatches(patches);
+  return true;
+}
+
+std::vector<PatchXyz> PatchesOf(const PanelMeasurements& measurements, double fullLevel) {
+  std::vector<PatchXyz> patches{{{0.0, 0.0, 0.0}, XyyToXyz(measurements.black)}};
+  for (int r = kCsvGrey; r <= kCsvBlue; ++r) {
+    const std::vector<Xyy>& ramp = measurements.ramps[static_cast<std::size_t>(kModelRamp[r])];
+    for (std::size_t i = 0; i < ramp.size(); ++i) {
+      patches.push_back({RampDrive(r, measurements.levels[i + 1] / fullLevel), XyyToXyz(ramp[i])});
+    }
+  }
+  return patches;
+}
+
+bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasurements* measurements, bool* binary) {
+  MeasurementFileFacts facts;
+  const bool read = ReadMeasurementFile(run, path, measurements, &facts);
+  *binary = facts.binary;
+  return read;
 }
 
 }  // namespace lutorix

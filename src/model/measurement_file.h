@@ -4,23 +4,46 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "cgats/cgats_measurements.h"
 #include "core/run_state.h"
 #include "model/panel_model.h"
 
 namespace lutorix {
 
 // The kind of measurement file a path names: a file whose name (not a folder
-// of its path) contains ".bin" a BIN source, ".dat" a DAT source, anything
-// else a measurement CSV.
-enum class MeasurementFileKind { kCsv, kDat, kBin };
+// of its path) contains ".bin" a BIN source, ".dat" a DAT source; any other
+// file CGATS measurements (.ti3) when its text starts as CGATS does, else a
+// measurement CSV.
+enum class MeasurementFileKind { kCsv, kDat, kBin, kCgats };
 MeasurementFileKind MeasurementFileKindOf(const std::string& path);
 
-// Reads `path` as the kind it names, with its correction file beside it. `binary` tells whether it was a DAT or BIN
-// source (the panel identifier it names is then in run.calibration). False,
-// with the failure recorded, when the file is missing, unreadable or
-// incomplete, or implausible (CheckMeasurements), or is a CT.dat calibration
-// given as a binary source.
+// What a measurement file tells besides its readings.
+struct MeasurementFileFacts {
+  bool binary = false;     // a DAT or BIN source (the panel identifier it names is in run.calibration)
+  std::string instrument;  // the instrument a CGATS file names (TARGET_INSTRUMENT); "" when unknown
+  // The notes of the readings' checks: readings accepted beyond the
+  // chromaticity diagram's edge.
+  std::vector<std::string> notes;
+};
+
+// Reads `path` as the kind it names, with its correction file beside it:
+// the tables of the standard computation into the run, and every reading
+// into `measurements` (a CGATS file's levels beyond the grid included, see
+// cgats/cgats_measurements.h). False, with the failure recorded, when the
+// file is missing, unreadable or incomplete, or (when `judge`) implausible
+// (CheckMeasurements), or is a CT.dat calibration given as a binary source.
+bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasurements* measurements,
+                         MeasurementFileFacts* facts, bool judge = true);
+
+// The patches of `measurements` (levels of 0..`fullLevel`) in the
+// measurement file's order, black, grey, red, green, blue, each ramp at its
+// levels, with their readings as absolute XYZ: what a CGATS measurement
+// file (.ti3) of them holds.
+std::vector<PatchXyz> PatchesOf(const PanelMeasurements& measurements, double fullLevel);
+
+// The same, judged, telling only whether it was a DAT or BIN source.
 bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasurements* measurements, bool* binary);
 
 }  // namespace lutorix

@@ -68,10 +68,10 @@ std::vector<double> Weights(const std::vector<double>& spread) {
   return w;
 }
 
-Points ChannelPoints(const PanelMeasurements& m, int channel, const ColorTriple& black) {
+Points ChannelPoints(const PanelMeasurements& m, int channel, const ColorTriple& black, const NoiseLevel& noise) {
   Points p;
   const double full = m.levels.back();
-  const ColorTriple blackVariance = ReadingVariance(black);
+  const ColorTriple blackVariance = ReadingVariance(black, noise);
   const std::vector<Xyy>& ramp = m.ramps[static_cast<std::size_t>(channel)];
   for (std::size_t k = 1; k < m.levels.size(); ++k) {
     const ColorTriple total = XyyToXyz(ramp[k - 1]);
@@ -80,7 +80,7 @@ Points ChannelPoints(const PanelMeasurements& m, int channel, const ColorTriple&
     if (!(added[1] > 0) || !(sum > 0) || !(m.levels[k] > 0)) continue;
     // The light above the black carries the noise of the reading and of
     // the black.
-    ColorTriple v = ReadingVariance(total);
+    ColorTriple v = ReadingVariance(total, noise);
     for (std::size_t i = 0; i < 3; ++i) v[i] += blackVariance[i];
     const double x = added[0] / sum, y = added[1] / sum;
     // x = X / (X + Y + Z): its change with each of X, Y, Z, and so for y.
@@ -208,14 +208,14 @@ struct GreyPoint {
   ColorTriple xyz, spread;
 };
 
-std::vector<GreyPoint> GreyPoints(const PanelMeasurements& m, const ColorTriple& black) {
+std::vector<GreyPoint> GreyPoints(const PanelMeasurements& m, const ColorTriple& black, const NoiseLevel& noise) {
   std::vector<GreyPoint> points;
-  const ColorTriple blackVariance = ReadingVariance(black);
+  const ColorTriple blackVariance = ReadingVariance(black, noise);
   const std::vector<Xyy>& ramp = m.ramps[kRampGrey];
   for (std::size_t k = 1; k < m.levels.size(); ++k) {
     const ColorTriple xyz = XyyToXyz(ramp[k - 1]);
     if (!(xyz[1] > 0) || !(m.levels[k] > 0)) continue;
-    const ColorTriple v = ReadingVariance(xyz);
+    const ColorTriple v = ReadingVariance(xyz, noise);
     GreyPoint p{m.levels[k] / m.levels.back(), xyz, {}};
     for (std::size_t i = 0; i < 3; ++i) p.spread[i] = std::sqrt(v[i] + 4 * blackVariance[i]);
     points.push_back(p);
@@ -334,7 +334,8 @@ bool SmoothMeasurements(RunState& run, const PanelMeasurements& measured, PanelM
   PanelModel checked;  // the readings as they are must make a model first
   if (!PanelModel::Build(run, measured, &checked)) return false;
   PanelMeasurements estimated = measured;
-  const ColorTriple black = EstimateBlack(measured);
+  const NoiseLevel noise = FitNoise(measured);
+  const ColorTriple black = EstimateBlack(measured, noise);
   if (black[1] > 0) estimated.black = XyzToXyy(black);
   PanelModel model;
   if (!PanelModel::Build(run, estimated, &model)) return false;
@@ -345,12 +346,12 @@ bool SmoothMeasurements(RunState& run, const PanelMeasurements& measured, PanelM
   std::array<ChannelFit, 3> fits;
   std::array<bool, 3> fitted{};
   for (int c = 0; c < 3; ++c) {
-    points[c] = ChannelPoints(measured, c, model.BlackXyz());
+    points[c] = ChannelPoints(measured, c, model.BlackXyz(), noise);
     fitted[c] = FitChannel(points[c], out.levels, &fits[c]);
   }
   if (fitted[0] && fitted[1] && fitted[2]) {
     std::array<ChannelFit, 3> joint = fits;
-    if (FitWithGrey(points, GreyPoints(measured, model.BlackXyz()), model.BlackXyz(), &joint) &&
+    if (FitWithGrey(points, GreyPoints(measured, model.BlackXyz(), noise), model.BlackXyz(), &joint) &&
         std::all_of(joint.begin(), joint.end(), [&](const ChannelFit& f) {
           const std::size_t c = static_cast<std::size_t>(&f - joint.data());
           return FollowsReadings(f, points[c]) && Rises(f, out.levels);

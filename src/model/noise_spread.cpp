@@ -65,47 +65,27 @@ PanelMeasurements ExpectedReadings(const PanelModel& model) {
 }  // namespace
 
 NoiseLevel EstimateNoiseLevel(const PanelModel& model) {
+  // Patches read more than once tell the noise directly.
+  NoiseLevel repeated;
+  if (NoiseOfRepeats(model.readings(), &repeated)) return repeated;
   PanelMeasurements expected = ExpectedReadings(model);
   // Squared distance r2 ~ a f + b s, f and s the floor's and the share's
   // variance: least squares, each term weighted by its expected spread.
-  double ff = 0, fs = 0, ss = 0, fr = 0, sr = 0;
+  NoiseFit fit;
   int count = 0;
   ForEachReading(model.readings(), [&](const Xyy& read, int ramp, std::size_t k) {
     const ColorTriple centre = XyyToXyz(ReadingOf(expected, ramp, k));
     const ColorTriple value = XyyToXyz(read);
-    const ColorTriple floor = ReadingVariance(centre, {1.0, 0.0});
-    const ColorTriple share = ReadingVariance(centre, {0.0, 1.0});
     bool kept = true;  // a reading the model keeps as measured lies on it
     for (std::size_t i = 0; i < 3; ++i) {
       kept &= std::fabs(value[i] - centre[i]) <= 1e-9 * (1 + std::fabs(centre[i]));
     }
     if (kept) return;
-    for (std::size_t i = 0; i < 3; ++i) {
-      const double r = value[i] - centre[i];
-      const double w = 1 / ((floor[i] + share[i]) * (floor[i] + share[i]));
-      ff += w * floor[i] * floor[i];
-      fs += w * floor[i] * share[i];
-      ss += w * share[i] * share[i];
-      fr += w * floor[i] * r * r;
-      sr += w * share[i] * r * r;
-      ++count;
-    }
+    fit.Add(centre, {value[0] - centre[0], value[1] - centre[1], value[2] - centre[2]}, 1.0);
+    count += 3;
   });
   if (count < kFewestResiduals) return {};
-  double a = 0, b = 0;
-  const double det = ff * ss - fs * fs;
-  if (det > 0) {
-    a = (fr * ss - sr * fs) / det;
-    b = (sr * ff - fr * fs) / det;
-  }
-  if (!(a > 0)) {
-    a = 0;
-    b = sr / ss;
-  } else if (!(b > 0)) {
-    b = 0;
-    a = fr / ff;
-  }
-  return {std::sqrt(a), std::sqrt(b)};
+  return fit.Solve();
 }
 
 std::vector<PanelModel> RedrawnModels(const PanelModel& model, const NoiseLevel& noise, int count) {

@@ -17,7 +17,8 @@
 
 namespace lutorix {
 
-// The noise of the instrument the readings show: the floor and share
+// The noise of the instrument the readings show: that of their repeated
+// patches when there are enough (NoiseOfRepeats); else the floor and share
 // (multiples of kReadingFloor and kReadingShare) that best account for how
 // far each reading lies from the model. Readings the model keeps as
 // measured (a channel whose fit did not stand) tell nothing and are left

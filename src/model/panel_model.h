@@ -36,6 +36,16 @@ struct PanelMeasurements {
   // level from levels[1] on (the red ramp drives red alone, the grey ramp
   // all three channels alike).
   std::array<std::vector<Xyy>, 4> ramps;
+  // Patches that were read more than once (a reading above is then their
+  // mean): the mean XYZ, the sample variance of X, Y and Z over the
+  // readings, and their count. Their spread is a direct measure of the
+  // instrument's noise (model/reading_noise.h).
+  struct Repeat {
+    ColorTriple xyz{};
+    ColorTriple variance{};
+    int count = 0;
+  };
+  std::vector<Repeat> repeats;
 };
 
 // The measurements in the run's tables (run.measurements.measWhite/Red/Green/Blue, row 0

@@ -24,7 +24,39 @@ constexpr double kNoiseSpreads = 4.0;
 struct NoiseLevel {
   double floor = 1.0;
   double share = 1.0;
+  // The repeated readings it was measured from (NoiseOfRepeats); 0 when it
+  // is assumed or estimated otherwise.
+  int repeatedReadings = 0;
 };
+
+// The floor and share (NoiseLevel) that best account for spreads, by least
+// squares: each X, Y or Z of a reading about `centre` adds its deviation's
+// square with the variance the floor and the share would give it, weighed
+// by `weight` over the square of the variance an instrument of noise
+// `assumed` gives it.
+class NoiseFit {
+ public:
+  void Add(const ColorTriple& centre, const ColorTriple& deviation, double weight, const NoiseLevel& assumed = {});
+  // The fit; when one of the two comes out below 0, the other alone.
+  NoiseLevel Solve() const;
+
+ private:
+  double ff_ = 0, fs_ = 0, ss_ = 0, fr_ = 0, sr_ = 0;
+};
+
+// The instrument's noise the repeated readings of `measurements` show: the
+// floor and share that best account for the sample variances of their X, Y
+// and Z (each weighted by its degrees of freedom). False when they have
+// fewer than kFewestRepeatDegrees degrees of freedom in all.
+constexpr int kFewestRepeatDegrees = 6;
+bool NoiseOfRepeats(const PanelMeasurements& measurements, NoiseLevel* noise);
+
+// The noise the fit of the panel model weighs readings by: the assumed one
+// (NoiseLevel{}), or where the repeated readings show a larger floor or
+// share, that. (A smaller one is not taken: the assumed share also allows
+// for a panel's light following the fitted curves less closely than an
+// instrument repeats itself.)
+NoiseLevel FitNoise(const PanelMeasurements& measurements);
 
 // The expected variance of each of X, Y, Z of a reading of `xyz`, by an
 // instrument of noise `level`.
@@ -36,6 +68,6 @@ ColorTriple ReadingVariance(const ColorTriple& xyz, const NoiseLevel& level = {}
 // the black), each weighted by its expected noise. When they do not agree
 // within their noise (a panel that does not mix additively) the black
 // reading alone. No component is below 0.
-ColorTriple EstimateBlack(const PanelMeasurements& measurements);
+ColorTriple EstimateBlack(const PanelMeasurements& measurements, const NoiseLevel& noise = {});
 
 }  // namespace lutorix

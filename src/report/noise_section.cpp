@@ -41,10 +41,14 @@ std::string NoiseSection(const Report& report) {
   return "<section id=\"noise\">\n<h2>What the readings' noise leaves open</h2>\n"
          "<p>The predictions come from the panel model fitted to the readings, and every "
          "reading carries the instrument's noise: another set of readings of the same panel "
-         "would have made another model, and other predictions. The readings lie about the "
-         "model as an instrument with a noise of " +
-         DescribeNoise(report.noise) +
-         " (one standard deviation) would place them. The model was fitted again to " +
+         "would have made another model, and other predictions. " +
+         (report.noise.repeatedReadings > 0
+              ? "The patches read more than once (" + std::to_string(report.noise.repeatedReadings) +
+                    " readings) show the instrument's noise: " + DescribeNoise(report.noise) +
+                    " (one standard deviation)."
+              : "The readings lie about the model as an instrument with a noise of " +
+                    DescribeNoise(report.noise) + " (one standard deviation) would place them.") +
+         " The model was fitted again to " +
          std::to_string(report.noiseDraws) +
          " sets of the readings with that noise drawn once more on top; the table gives the "
          "range that holds 9 in 10 of the white and mean grey &Delta;E<sub>00</sub> of each "

@@ -15,9 +15,10 @@ namespace {
 
 bool ReadMeasurements(RunState& run, const std::string& path, ReportInputs* inputs) {
   PanelMeasurements measurements;
-  bool binary = false;
-  if (!ReadMeasurementFile(run, path, &measurements, &binary)) return false;
-  if (binary) inputs->measuredPanelId = run.calibration->pnpId;
+  MeasurementFileFacts facts;
+  if (!ReadMeasurementFile(run, path, &measurements, &facts)) return false;
+  inputs->readingNotes = std::move(facts.notes);
+  if (facts.binary) inputs->measuredPanelId = run.calibration->pnpId;
   inputs->levelCorrections = run.measurements.correctionMode != 0;
   std::copy(&run.measurements.levelCorrections[0][0][0],
             &run.measurements.levelCorrections[0][0][0] + 6 * 3 * 16,

@@ -21,6 +21,9 @@ struct ReportInputs {
   // names none) and the one the calibration is for.
   std::string measuredPanelId;
   std::string calibrationPanelId;
+  // Readings the checks accepted with a note (beyond the chromaticity
+  // diagram's edge by an instrument's inaccuracy), one line each.
+  std::vector<std::string> readingNotes;
   std::vector<CalibratedProfile> profiles;
   // The level corrections read beside the measurements (lxCorrections.csv,
   // or a binary source's correction file), per white-point key 0..5.

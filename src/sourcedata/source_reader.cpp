@@ -133,19 +133,30 @@ void ApplyCorrectionForm(Measurements& m, const CorrectionForm& form,
   m.correctionMode = form.mode;
 }
 
-// Loads the level-correction file beside the source. A file that does not
-// open, or one of an unrecognised size, leaves no table (mode 0).
-void LoadLevelCorrections(Measurements& m, const SourceLayout& layout, const std::string& path) {
+// Loads the level-correction file beside the source. A file that is not
+// there leaves no table (mode 0). One that is there must be one of the
+// layout's sizes: one passed over would silently change the computation.
+// False, with `failure` set and nothing loaded, when it is there but cannot
+// be read or is of another size.
+bool LoadLevelCorrections(Failure& failure, Measurements& m, const SourceLayout& layout,
+                          const std::string& path) {
   const std::string file = CorrectionPath(layout, path);
+  if (!PathExists(file)) return true;
   const int64_t size = FileSizeOf(file);  // taken without reading the file
   std::vector<uint8_t> bytes;
-  if (!ReadFilePrefix(file, kCorrectionFileSize, &bytes)) return;
+  if (size < 0 || !ReadFilePrefix(file, kCorrectionFileSize, &bytes)) {
+    return failure.Set(WithFileError("cannot read level-correction file"), file);
+  }
   bytes.resize(kCorrectionFileSize, 0);  // the file may have shrunk meanwhile
   for (const CorrectionForm& form : kCorrectionForms) {
     if (form.size != size || (form.half && !layout.acceptsHalfCorrections)) continue;
     ApplyCorrectionForm(m, form, bytes);
-    return;
+    return true;
   }
+  return failure.Set("level-correction file is not a whole table: " + std::to_string(size) +
+                         " bytes, where " + layout.correctionName + " holds " +
+                         (layout.acceptsHalfCorrections ? "576, 540, 288 or 270" : "576 or 540"),
+                     file);
 }
 
 MeasurementSource ReadSource(const LevelScale& scale, const SourceLayout& layout,
@@ -160,7 +171,11 @@ MeasurementSource ReadSource(const LevelScale& scale, const SourceLayout& layout
   read.opened = source.path;
   if (layout.recordsSource) RecordSourceData(source.path);
   FillTables(scale, layout, source, read);
-  LoadLevelCorrections(read.measurements, layout, path);
+  // A failure of the measurement file is told first.
+  Failure corrections;
+  if (!LoadLevelCorrections(corrections, read.measurements, layout, path) && read.ok()) {
+    read.failure = corrections;
+  }
   return read;
 }
 

@@ -20,13 +20,14 @@ namespace lutorix {
 // "Template" and nothing else is given. Fails (ok false, with the failure)
 // when the file is shorter than its layout, when its rows leave the tables
 // incomplete (its row count is not 15), or a value is not a finite number, or
-// the panel identifier holds a control character.
+// the panel identifier holds a control character, or when LCD_C.dat is there
+// but cannot be read or is not of a size it comes in (576 or 540 bytes).
 MeasurementSource ReadDatSource(const LevelScale& scale, const std::string& path);
 
 // The same for a BIN measurement file (a folder holding native.bin or
 // backup.bin, or a file whose name contains ".bin"), then adj.bin, which may
-// also hold only the rows of the first three white points. Records only the
-// panel identifier.
+// also hold only the rows of the first three white points (576, 540, 288 or
+// 270 bytes). Records only the panel identifier.
 MeasurementSource ReadBinSource(const LevelScale& scale, const std::string& path);
 
 }  // namespace lutorix

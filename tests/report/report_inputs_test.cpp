@@ -8,7 +8,9 @@
 #include "calibration/calibration_file.h"
 #include "core/run_state.h"
 #include "report_test_support.h"
+#include "platform/file_io.h"
 #include "sourcedata/source_writer.h"
+#include "support/calibration_ini_text.h"
 #include "support/run_program.h"
 
 namespace lutorix {
@@ -55,9 +57,7 @@ class ReportInputsTest : public ::testing::Test {
 // first one: an INI listing one profile after one listing eight.
 TEST_F(ReportInputsTest, ComparedIniHoldsOnlyItsOwnProfiles) {
   std::filesystem::create_directories(folder_ / "one");
-  WriteFile(folder_ / "one/gm_1.ini",
-            "[Display]\r\nPNPID=LTX0003\r\n[ColorProfileTypes]\r\nType[0]=Full\r\n"
-            "[GammaRamp_Full]\r\nRed[0]=0\r\nRed[255]=65535\r\n");
+  WriteFile(folder_ / "one/gm_1.ini", ToCrLf(lutorix_test::WholeCalibrationIni({"Full"}, "LTX0003")));
   ReportInputs in;
   ASSERT_TRUE(Read("panel.csv", "gm_1.ini", &in)) << run.failure.what;
   ASSERT_TRUE(ReadComparedCalibration(run, folder_ / "one/gm_1.ini", &in)) << run.failure.what;
@@ -99,6 +99,8 @@ TEST_F(ReportInputsTest, RefusesMissingBrokenAndMismatchedFiles) {
   const std::string csv = lutorix_test::MeasurementCsv(panel_);
   WriteFile(folder_ / "short.csv", csv.substr(0, csv.size() / 2));
   WriteFile(folder_ / "gm_2.ini", "[Display]\r\nPNPID=LTX0001\r\n");
+  std::filesystem::create_directories(folder_ / "none");
+  WriteFile(folder_ / "none/CT.dat", std::string(kCtDatImageSize, '\0'));
   WriteFile(folder_ / "cal.ini", "[Display]\r\n");
   struct Case {
     const char* measurements;
@@ -113,7 +115,8 @@ TEST_F(ReportInputsTest, RefusesMissingBrokenAndMismatchedFiles) {
       {"short.csv", "CT.dat", nullptr, "short.csv"},
       {"panel.csv", "none.dat", "calibration file not found", "none.dat"},
       {"panel.csv", "panel.csv", nullptr, "panel.csv"},  // not a CT.dat
-      {"panel.csv", "gm_2.ini", "calibration holds no profile", "gm_2.ini"},
+      {"panel.csv", "gm_2.ini", "gm_1.ini: no [NativeGamut] section", "gm_2.ini"},
+      {"panel.csv", "none/CT.dat", "calibration holds no profile", "CT.dat"},
       {"panel.csv", "cal.ini", nullptr, "cal.ini"},  // not a calibration INI name
   };
   for (const Case& c : cases) {

@@ -327,30 +327,46 @@ TEST(SourceReader, LevelCorrectionFileSizes) {
   struct Case {
     bool bin;
     std::size_t size;
-    int rows;
+    int rows;  // -1: refused, no table
     int perRow;
     int mode;
   };
   const Case cases[] = {
       {false, 576, 18, 16, 1},
       {false, 540, 18, 15, 0},
-      {false, 288, 0, 0, 0},  // half tables only in adj.bin
-      {false, 270, 0, 0, 0},
-      {false, 100, 0, 0, 0},
+      {false, 288, -1, 0, 0},  // half tables only in adj.bin
+      {false, 270, -1, 0, 0},
+      {false, 100, -1, 0, 0},
+      {false, 0, -1, 0, 0},
       {true, 576, 18, 16, 1},
       {true, 540, 18, 15, 0},
       {true, 288, 9, 16, 1},
       {true, 270, 9, 15, 0},
-      {true, 600, 0, 0, 0},
+      {true, 600, -1, 0, 0},
+      {true, 575, -1, 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.bin ? "adj.bin " : "LCD_C.dat ") + std::to_string(c.size));
+    const std::string name = c.bin ? "adj.bin" : "LCD_C.dat";
+    SCOPED_TRACE(name + " " + std::to_string(c.size));
     RunState run = FreshRun();
     TempFolder dir;
     WriteFile(dir / (c.bin ? "native.bin" : "LCD_B.dat"), c.bin ? BinFile(15) : DatFile(15));
-    WriteFile(dir / (c.bin ? "adj.bin" : "LCD_C.dat"), CorrectionFile(c.size));
+    WriteFile(dir / name, CorrectionFile(c.size));
 
-    ASSERT_TRUE(ReadInto(run, c.bin ? ReadBinSource : ReadDatSource, dir.path()).ok());
+    const MeasurementSource read = ReadInto(run, c.bin ? ReadBinSource : ReadDatSource, dir.path());
+    if (c.rows < 0) {
+      // Of a size no correction file has: refused, not passed over.
+      EXPECT_FALSE(read.ok());
+      EXPECT_EQ(read.failure.what.rfind("level-correction file is not a whole table: " +
+                                            std::to_string(c.size) + " bytes, where " + name +
+                                            (c.bin ? " holds 576, 540, 288 or 270" : " holds 576 or 540"),
+                                        0),
+                0u)
+          << read.failure.what;
+      EXPECT_EQ(read.failure.subject, dir / name);
+      continue;
+    }
+    ASSERT_TRUE(read.ok()) << read.failure.what;
     EXPECT_EQ(run.measurements.correctionMode, c.mode);
     for (int row = 0; row < 18; ++row) {
       for (int v = 0; v < 16; ++v) {

@@ -26,7 +26,7 @@ seconds=${FUZZ_SECONDS:-30}
 runs=${FUZZ_RUNS:-}
 parallel=${FUZZ_JOBS:-$(nproc)}
 all_targets=(measurement_csv_fuzz corrections_csv_fuzz dat_source_fuzz bin_source_fuzz ct_dat_fuzz
-  gm_ini_fuzz)
+  gm_ini_fuzz cgats_fuzz)
 targets=("$@")
 ((${#targets[@]})) || targets=("${all_targets[@]}")
 
@@ -39,6 +39,7 @@ bad_folder() {
     bin_source_fuzz) echo bin ;;
     ct_dat_fuzz) echo ctdat ;;
     gm_ini_fuzz) echo ini ;;
+    cgats_fuzz) echo cgats ;;
     *) echo "fuzz.sh: unknown target '$1' (${all_targets[*]})" >&2; return 1 ;;
   esac
 }
@@ -119,6 +120,14 @@ PY
   grep -Ev '^(Red|Green|Blue)\[([89]|[1-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-3])\]=' \
     "$gen/gm_1.ini" >"$s/compact.ini"
   [[ ! -f $gen/template.ini ]] || cp "$gen/template.ini" "$s/template.ini"
+  # dispread's form of the example panel, the program's own, and a denser
+  # set of levels (the example's readings at every level of a .ti1 of 33).
+  s=$seeds/cgats_fuzz
+  cp tests/data/cgats/panel.ti3 "$s/dispread.ti3"
+  "$lutorix" --to-ti3 examples/panel.csv "$s/own.ti3"
+  printf '\n' | cat "$s/own.ti3" - >"$s/own-1.ti3"
+  printf '\n\n' | cat "$s/own.ti3" - >"$s/own-2.ti3"
+  "$lutorix" --patches --levels 33 "$s/patches.ti1"
   for t in "${all_targets[@]}"; do
     cp -r "tests/data/bad/$(bad_folder "$t")/." "$seeds/$t/" 2>/dev/null || true
   done
