@@ -34,11 +34,13 @@ else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-  # The C++ runtime is linked into the program (src/driver); what it loads
-  # is the C library and LittleCMS. dpkg-shlibdeps (dpkg-dev) finds their
+  # The C++ runtime and SQLite are linked into the program (src/driver,
+  # cmake/Databases.cmake); what it loads is the C library and LittleCMS. dpkg-shlibdeps (dpkg-dev) finds their
   # packages and versions from the program itself; the C++ runtime is named
   # as well, for builds that link it as a shared library.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libstdc++6")
+  # Loaded only by a run that keeps records in PostgreSQL (src/records).
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libpq5")
 endif()
 include(CPack)

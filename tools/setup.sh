@@ -4,15 +4,18 @@
 #   tools/setup.sh           everything the whole test suite needs (tools/test.sh)
 #   tools/setup.sh program   only what building and running the program needs
 #
-# The program needs the native tool chain, Boost, nlohmann/json and
-# LittleCMS. The tests add GoogleTest, dpkg-dev (the Debian package, and
-# LittleCMS's source for the Windows build), the mingw-w64 cross compiler,
+# The program needs the native tool chain, Boost, nlohmann/json,
+# LittleCMS, SQLite and libpq's header (the PostgreSQL client library itself
+# is loaded only by a run that names a PostgreSQL database). The tests add
+# GoogleTest, dpkg-dev (the Debian package, and LittleCMS's and SQLite's
+# sources for the Windows build), make and tclsh (SQLite's own build makes
+# the file the Windows build compiles), the mingw-w64 cross compiler,
 # GoogleTest's sources and Wine for the Windows build, and the packages each
 # extra test stage in tools/ci lists beside it.
 set -euo pipefail
 
-program=(cmake ninja-build g++ libboost-dev liblcms2-dev nlohmann-json3-dev)
-tests=(libgtest-dev dpkg-dev g++-mingw-w64-x86-64-posix googletest wine wine64)
+program=(cmake ninja-build g++ libboost-dev liblcms2-dev nlohmann-json3-dev libsqlite3-dev libpq-dev)
+tests=(libgtest-dev dpkg-dev g++-mingw-w64-x86-64-posix googletest wine wine64 make tcl)
 
 case ${1:-all} in
   program) packages=("${program[@]}") ;;

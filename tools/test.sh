@@ -3,7 +3,8 @@
 # (warnings as errors), the sanitizer build (address and undefined
 # behaviour), the thread sanitizer build (calibrations run at once on
 # several threads of one process), the Windows build (cross-built with mingw-w64, with
-# LittleCMS built from Debian's source by tools/fetch-lcms2.sh, run under
+# LittleCMS and SQLite built from Debian's sources by tools/fetch-lcms2.sh and
+# tools/fetch-sqlite3.sh, run under
 # Wine in a new, throw-away Wine prefix, then compared with the Linux
 # program's outputs and packed and run as a ZIP).
 #
@@ -112,13 +113,14 @@ start_wine() {
 
 stage_windows() {
   local start=$SECONDS
-  local lcms2
+  local lcms2 sqlite3
   lcms2=$(tools/fetch-lcms2.sh) || return 1
+  sqlite3=$(tools/fetch-sqlite3.sh) || return 1
   start_wine || return 1
   echo "test.sh: Wine prefix ready in $((SECONDS - start)) s" >&2
   run_suite build-windows "$windows_timeout" \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DLUTORIX_LCMS2=ON -DLUTORIX_LCMS2_SOURCE_DIR="$lcms2" \
+    -DLUTORIX_LCMS2=ON -DLUTORIX_LCMS2_SOURCE_DIR="$lcms2" -DLUTORIX_SQLITE3_SOURCE_DIR="$sqlite3" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tools/wine-run.sh" || return 1
   # The same bytes as the Linux program's (built here when the native stage
   # has not run), and the ZIP as a user unpacks it.

@@ -1,0 +1,294 @@
+#include "records/record_store.h"
+
+#include "records/schema.h"
+#include "records/target.h"
+#include "records/utc_time.h"
+
+namespace lutorix {
+
+namespace {
+
+// The figures' columns of profile_figures, in the order of kFigures.
+constexpr char kFigureColumns[] =
+    "white_delta_e, white_delta_e_low, white_delta_e_high, "
+    "white_delta_xy, white_delta_xy_low, white_delta_xy_high, "
+    "mean_grey_delta_e, mean_grey_delta_e_low, mean_grey_delta_e_high, "
+    "max_grey_delta_e, max_grey_delta_e_low, max_grey_delta_e_high, "
+    "gamma_50, gamma_50_low, gamma_50_high, "
+    "contrast, contrast_low, contrast_high";
+constexpr Figure ProfileFigures::*kFigures[] = {
+    &ProfileFigures::whiteDeltaE,    &ProfileFigures::whiteDeltaXy, &ProfileFigures::meanGreyDeltaE,
+    &ProfileFigures::maxGreyDeltaE, &ProfileFigures::gammaAt50,    &ProfileFigures::contrast};
+
+RecordVerdict VerdictFromName(const std::string& name) {
+  if (name == "pass") return RecordVerdict::kPass;
+  return name == "fail" ? RecordVerdict::kFail : RecordVerdict::kError;
+}
+
+// A run's columns lot, station, instrument, operator, program_version,
+// command_line and started, from the column `first` of a row on.
+RunRecord RunFromRow(const SqlRow& row, std::size_t first) {
+  RunRecord run;
+  run.lot = TextOf(row[first]);
+  run.station = TextOf(row[first + 1]);
+  run.instrument = TextOf(row[first + 2]);
+  run.operatorName = TextOf(row[first + 3]);
+  run.programVersion = TextOf(row[first + 4]);
+  run.commandLine = TextOf(row[first + 5]);
+  run.started = TextOf(row[first + 6]);
+  return run;
+}
+
+// Adds `condition` to a query's text, and `value` for each of its '?', when
+// the value is given; an empty value does not filter.
+void Filter(const char* condition, const std::string& value, std::string* sql, std::vector<SqlValue>* values) {
+  if (value.empty()) return;
+  *sql += condition;
+  for (const char* c = condition; *c != '\0'; ++c) {
+    if (*c == '?') values->push_back(value);
+  }
+}
+
+bool IsSha256(const std::string& hex) {
+  return hex.size() == 64 && hex.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// A value the caller got wrong: told as the program's fault, not the
+// database's.
+bool Refuse(const std::string& what, const std::string& value, RecordsFailure* failure) {
+  return failure->Set(RecordsFault::kOutput, "record not written: " + what, value);
+}
+
+}  // namespace
+
+bool RecordStore::Open(const std::string& target, Use use, std::unique_ptr<RecordStore>* store,
+                       RecordsFailure* failure) {
+  std::unique_ptr<Database> database;
+  const bool opened = KindOfTarget(target) == TargetKind::kPostgresql
+                          ? OpenPostgresqlDatabase(target, &database, failure)
+                          : OpenSqliteDatabase(target, use == Use::kWrite, &database, failure);
+  if (!opened) return false;
+  int version = 0;
+  if (!ReadSchemaVersion(*database, &version, failure)) return false;
+  if (use == Use::kRead && version == 0) {
+    return failure->Set(RecordsFault::kInput, "the database holds no records of this program", database->shown());
+  }
+  if (use == Use::kWrite && !database->PrepareForWriting(failure)) return false;
+  if (version < kSchemaVersion && !MigrateSchema(*database, failure)) return false;
+  *store = std::make_unique<RecordStore>(std::move(database));
+  return true;
+}
+
+bool RecordStore::StartRun(const RunRecord& run, RunId* id, RecordsFailure* failure) {
+  if (!IsUtcTimestamp(run.started)) return Refuse("start time not of the form YYYY-MM-DDTHH:MM:SSZ", run.started, failure);
+  std::lock_guard<std::mutex> lock(mutex_);
+  Database& db = *database_;
+  if (!db.BeginWrite(failure)) return false;
+  std::vector<SqlRow> rows;
+  bool done = db.Execute(
+      "INSERT INTO runs (lot, station, instrument, operator, program_version, command_line, started, "
+      "finished, state) VALUES (?, ?, ?, ?, ?, ?, ?, NULL, 'incomplete') RETURNING id",
+      {run.lot, run.station, run.instrument, run.operatorName, run.programVersion, MaskPasswords(run.commandLine),
+       run.started},
+      &rows, failure);
+  if (done) *id = IntegerOf(rows.at(0).at(0));
+  for (std::size_t i = 0; done && i < run.tolerances.size(); ++i) {
+    done = db.Execute("INSERT INTO run_tolerances (run_id, position, name, value) VALUES (?, ?, ?, ?)",
+                      {*id, static_cast<int64_t>(i), run.tolerances[i].first, run.tolerances[i].second}, nullptr,
+                      failure);
+  }
+  if (!done || !db.Commit(failure)) {
+    db.Rollback();
+    return false;
+  }
+  return true;
+}
+
+bool RecordStore::FindIncompleteRun(const std::string& lot, const std::string& station, RunId* id, bool* found,
+                                    RecordsFailure* failure) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<SqlRow> rows;
+  if (!database_->Execute("SELECT id FROM runs WHERE lot = ? AND station = ? AND state = 'incomplete' "
+                          "ORDER BY started DESC, id DESC LIMIT 1",
+                          {lot, station}, &rows, failure)) {
+    return false;
+  }
+  *found = !rows.empty();
+  if (*found) *id = IntegerOf(rows[0][0]);
+  return true;
+}
+
+bool RecordStore::RecordPanel(RunId run, const PanelRecord& panel, RecordsFailure* failure) {
+  if (!IsUtcTimestamp(panel.recorded)) {
+    return Refuse("time not of the form YYYY-MM-DDTHH:MM:SSZ", panel.recorded, failure);
+  }
+  for (const FileChecksum& file : panel.files) {
+    if (!IsSha256(file.sha256)) return Refuse("not a SHA-256 checksum of " + file.path, file.sha256, failure);
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!database_->BeginWrite(failure)) return false;
+  if (!WritePanel(run, panel, failure) || !database_->Commit(failure)) {
+    database_->Rollback();
+    return false;
+  }
+  return true;
+}
+
+bool RecordStore::WritePanel(RunId run, const PanelRecord& panel, RecordsFailure* failure) {
+  Database& db = *database_;
+  const std::string kind = RecordKindName(panel.kind);
+  std::vector<SqlRow> rows;
+  if (!db.Execute("DELETE FROM panel_records WHERE run_id = ? AND kind = ? AND name = ?", {run, kind, panel.name},
+                  nullptr, failure) ||
+      !db.Execute("INSERT INTO panel_records (run_id, kind, name, identifier, source_kind, options, recorded, "
+                  "verdict, reason) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
+                  {run, kind, panel.name, panel.identifier, panel.sourceKind, panel.options, panel.recorded,
+                   std::string(RecordVerdictName(panel.verdict)), panel.reason},
+                  &rows, failure)) {
+    return false;
+  }
+  const int64_t id = IntegerOf(rows.at(0).at(0));
+  for (std::size_t i = 0; i < panel.files.size(); ++i) {
+    const FileChecksum& file = panel.files[i];
+    if (!db.Execute("INSERT INTO file_checksums (panel_record_id, position, role, path, sha256) "
+                    "VALUES (?, ?, ?, ?, ?)",
+                    {id, static_cast<int64_t>(i), std::string(FileRoleName(file.role)), file.path, file.sha256},
+                    nullptr, failure)) {
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < panel.profiles.size(); ++i) {
+    const ProfileFigures& profile = panel.profiles[i];
+    std::vector<SqlValue> values = {id, static_cast<int64_t>(i), profile.profile,
+                                    std::string(FigureBasisName(profile.basis)),
+                                    std::string(RecordVerdictName(profile.verdict)), profile.reason};
+    std::string statement = std::string("INSERT INTO profile_figures (panel_record_id, position, profile, basis, "
+                                        "verdict, reason, ") +
+                            kFigureColumns + ") VALUES (?, ?, ?, ?, ?, ?";
+    for (const auto member : kFigures) {
+      const Figure& figure = profile.*member;
+      values.insert(values.end(), {figure.value, figure.low, figure.high});
+      statement += ", ?, ?, ?";
+    }
+    if (!db.Execute(statement + ")", values, nullptr, failure)) return false;
+  }
+  return true;
+}
+
+bool RecordStore::FinishRun(RunId run, const std::string& finished, RecordsFailure* failure) {
+  if (!IsUtcTimestamp(finished)) return Refuse("end time not of the form YYYY-MM-DDTHH:MM:SSZ", finished, failure);
+  std::lock_guard<std::mutex> lock(mutex_);
+  return database_->Execute("UPDATE runs SET finished = ?, state = 'complete' WHERE id = ?", {finished, run},
+                            nullptr, failure);
+}
+
+bool RecordStore::Runs(const RecordQuery& query, std::vector<StoredRun>* runs, RecordsFailure* failure) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string sql =
+      "SELECT r.id, r.lot, r.station, r.instrument, r.operator, r.program_version, r.command_line, r.started, "
+      "r.finished, r.state, "
+      "COALESCE(SUM(CASE WHEN p.verdict = 'pass' THEN 1 ELSE 0 END), 0), "
+      "COALESCE(SUM(CASE WHEN p.verdict = 'fail' THEN 1 ELSE 0 END), 0), "
+      "COALESCE(SUM(CASE WHEN p.verdict = 'error' THEN 1 ELSE 0 END), 0) "
+      "FROM runs r LEFT JOIN panel_records p ON p.run_id = r.id WHERE 1 = 1";
+  std::vector<SqlValue> values;
+  Filter(" AND r.lot = ?", query.lot, &sql, &values);
+  Filter(" AND r.started >= ?", query.since, &sql, &values);
+  sql += " GROUP BY r.id, r.lot, r.station, r.instrument, r.operator, r.program_version, r.command_line, "
+         "r.started, r.finished, r.state ORDER BY r.started, r.id";
+  std::vector<SqlRow> rows;
+  if (!database_->Execute(sql, values, &rows, failure)) return false;
+  for (const SqlRow& row : rows) {
+    StoredRun stored;
+    stored.id = IntegerOf(row[0]);
+    stored.run = RunFromRow(row, 1);
+    RunRecord& run = stored.run;
+    stored.finished = TextOf(row[8]);
+    stored.complete = TextOf(row[9]) == "complete";
+    stored.pass = IntegerOf(row[10]);
+    stored.fail = IntegerOf(row[11]);
+    stored.error = IntegerOf(row[12]);
+    std::vector<SqlRow> tolerances;
+    if (!database_->Execute("SELECT name, value FROM run_tolerances WHERE run_id = ? ORDER BY position",
+                            {stored.id}, &tolerances, failure)) {
+      return false;
+    }
+    for (const SqlRow& t : tolerances) run.tolerances.emplace_back(TextOf(t[0]), TextOf(t[1]));
+    runs->push_back(std::move(stored));
+  }
+  return true;
+}
+
+bool RecordStore::Panels(const RecordQuery& query, RunId run, bool details, std::vector<StoredPanel>* panels,
+                         RecordsFailure* failure) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string sql =
+      "SELECT p.id, p.kind, p.name, p.identifier, p.source_kind, p.options, p.recorded, p.verdict, p.reason, "
+      "p.run_id, r.lot, r.station, r.instrument, r.operator, r.program_version, r.command_line, r.started "
+      "FROM panel_records p JOIN runs r ON r.id = p.run_id WHERE 1 = 1";
+  std::vector<SqlValue> values;
+  Filter(" AND (p.identifier = ? OR p.name = ?)", query.panel, &sql, &values);
+  Filter(" AND r.lot = ?", query.lot, &sql, &values);
+  Filter(" AND p.recorded >= ?", query.since, &sql, &values);
+  if (run != 0) {
+    sql += " AND p.run_id = ?";
+    values.push_back(run);
+  }
+  sql += " ORDER BY p.recorded, p.id";
+  std::vector<SqlRow> rows;
+  if (!database_->Execute(sql, values, &rows, failure)) return false;
+  for (const SqlRow& row : rows) {
+    StoredPanel stored;
+    PanelRecord& panel = stored.panel;
+    panel.kind = TextOf(row[1]) == "verification" ? RecordKind::kVerification : RecordKind::kCalibration;
+    panel.name = TextOf(row[2]);
+    panel.identifier = TextOf(row[3]);
+    panel.sourceKind = TextOf(row[4]);
+    panel.options = TextOf(row[5]);
+    panel.recorded = TextOf(row[6]);
+    panel.verdict = VerdictFromName(TextOf(row[7]));
+    panel.reason = TextOf(row[8]);
+    stored.runId = IntegerOf(row[9]);
+    stored.run = RunFromRow(row, 10);
+    if (details && !ReadDetails(IntegerOf(row[0]), &panel, failure)) return false;
+    panels->push_back(std::move(stored));
+  }
+  return true;
+}
+
+bool RecordStore::ReadDetails(int64_t recordId, PanelRecord* panel, RecordsFailure* failure) {
+  std::vector<SqlRow> rows;
+  if (!database_->Execute("SELECT role, path, sha256 FROM file_checksums WHERE panel_record_id = ? "
+                          "ORDER BY position",
+                          {recordId}, &rows, failure)) {
+    return false;
+  }
+  for (const SqlRow& row : rows) {
+    panel->files.push_back({TextOf(row[0]) == "input" ? FileRole::kInput : FileRole::kOutput, TextOf(row[1]),
+                            TextOf(row[2])});
+  }
+  rows.clear();
+  if (!database_->Execute(std::string("SELECT profile, basis, verdict, reason, ") + kFigureColumns +
+                              " FROM profile_figures WHERE panel_record_id = ? ORDER BY position",
+                          {recordId}, &rows, failure)) {
+    return false;
+  }
+  for (const SqlRow& row : rows) {
+    ProfileFigures profile;
+    profile.profile = TextOf(row[0]);
+    profile.basis = TextOf(row[1]) == "measured" ? FigureBasis::kMeasured : FigureBasis::kPredicted;
+    profile.verdict = VerdictFromName(TextOf(row[2]));
+    profile.reason = TextOf(row[3]);
+    std::size_t column = 4;
+    for (const auto member : kFigures) {
+      Figure& figure = profile.*member;
+      figure.value = NumberOf(row[column++]);
+      figure.low = NumberOf(row[column++]);
+      figure.high = NumberOf(row[column++]);
+    }
+    panel->profiles.push_back(std::move(profile));
+  }
+  return true;
+}
+
+}  // namespace lutorix

@@ -1,0 +1,233 @@
+// --history as a user runs it, on records written by the test tool
+// record_writer (as a lot will write them): what it prints for a panel, a
+// lot and the runs, and how it refuses what is not a database of the
+// program's, leaving it as it was.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "cli/cli_test.h"
+#include "records/record_fixture.h"
+#include "records/test_database.h"
+
+namespace lutorix_test {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr char kAt[] = "2026-12-17T10:15:03Z";
+
+RunResult RunWriter(const std::vector<std::string>& args) {
+  return RunProgram(LUTORIX_RECORD_WRITER, args, TempFolder().path());
+}
+
+RunResult History(const std::vector<std::string>& args) {
+  std::vector<std::string> words = {"--history"};
+  words.insert(words.end(), args.begin(), args.end());
+  return RunLutorix(words, TempFolder().path());
+}
+
+class HistoryCliTest : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override {
+    database_ = std::make_unique<TestDatabase>(GetParam());
+    if (GetParam() == Backend::kPostgresql && PostgresqlServer().empty()) GTEST_SKIP() << database_->error();
+    ASSERT_TRUE(database_->ready()) << database_->error();
+  }
+  const std::string& target() const { return database_->target(); }
+  std::unique_ptr<TestDatabase> database_;
+};
+
+TEST_P(HistoryCliTest, PanelLotAndRuns) {
+  ASSERT_EQ(RunWriter({target(), "lot-0042", "12", "--at", kAt, "--station", "line-1"}).exitCode, 0);
+  ASSERT_EQ(RunWriter({target(), "lot-0043", "3", "--at", "2026-12-18T09:00:00Z"}).exitCode, 0);
+
+  // A panel: each record with its run, files and figures.
+  RunResult panel = History({target(), "--panel", "LTX0007"});
+  ASSERT_EQ(panel.exitCode, 0) << panel.err;
+  EXPECT_EQ(panel.err, "");
+  const std::string text = panel.out;
+  EXPECT_NE(text.find(AsPrinted("Panel LTX0007: 1 record\n")), std::string::npos) << text;
+  EXPECT_NE(text.find("2026-12-17T10:15:03Z  calibration  fail"), std::string::npos) << text;
+  EXPECT_NE(text.find("lot-0042 (run "), std::string::npos) << text;
+  EXPECT_NE(text.find(lutorix::Sha256Hex("panel-0007 CT.dat")), std::string::npos) << text;
+  EXPECT_NE(text.find("sRGB Warm"), std::string::npos) << text;
+  EXPECT_NE(text.find("0.77 [0.52, 1.02]"), std::string::npos) << "white ΔE with its range:\n" << text;
+
+  RunResult json = History({target(), "--panel", "panel-0007", "--json"});
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const Json doc = Json::parse(json.out);
+  ASSERT_EQ(doc["records"].size(), 1u);
+  const Json& record = doc["records"][0];
+  EXPECT_EQ(record["verdict"], "fail");
+  EXPECT_EQ(record["lot"], "lot-0042");
+  EXPECT_EQ(record["station"], "line-1");
+  EXPECT_EQ(record["files"].size(), static_cast<std::size_t>(kSampleFiles));
+  EXPECT_EQ(record["files"][1]["sha256"], lutorix::Sha256Hex("panel-0007 CT.dat"));
+  ASSERT_EQ(record["profiles"].size(), static_cast<std::size_t>(kSampleProfiles));
+  EXPECT_EQ(record["profiles"][2]["verdict"], "fail");
+  EXPECT_DOUBLE_EQ(record["profiles"][0]["white_delta_e2000"]["low"].get<double>(), 0.32);
+  EXPECT_TRUE(record["profiles"][0]["white_delta_xy"]["low"].is_null());
+  EXPECT_TRUE(record["profiles"][4]["contrast"]["value"].is_null()) << "an infinite contrast";
+
+  // A lot: its run and every panel's verdict.
+  RunResult lot = History({target(), "--lot", "lot-0042", "--json"});
+  ASSERT_EQ(lot.exitCode, 0) << lot.err;
+  const Json lotDoc = Json::parse(lot.out);
+  ASSERT_EQ(lotDoc["runs"].size(), 1u);
+  const Json& run = lotDoc["runs"][0];
+  EXPECT_EQ(run["state"], "complete");
+  EXPECT_EQ(run["counts"]["panels"], 12);
+  EXPECT_EQ(run["counts"]["fail"], 1);
+  EXPECT_EQ(run["counts"]["error"], 1);
+  EXPECT_EQ(run["tolerances"]["sRGB Warm.white_delta_xy"], "0.008");
+  EXPECT_EQ(run["panels"].size(), 12u);
+  RunResult lotText = History({target(), "--lot", "lot-0042"});
+  ASSERT_EQ(lotText.exitCode, 0) << lotText.err;
+  EXPECT_NE(lotText.out.find("12 (10 pass, 1 fail, 1 error)"), std::string::npos) << lotText.out;
+
+  // The runs over time, and from a date on.
+  RunResult runs = History({target()});
+  ASSERT_EQ(runs.exitCode, 0) << runs.err;
+  EXPECT_NE(runs.out.find(AsPrinted("Runs: 2\n")), std::string::npos) << runs.out;
+  RunResult since = History({target(), "--since", "2026-12-18", "--json"});
+  ASSERT_EQ(since.exitCode, 0) << since.err;
+  const Json sinceDoc = Json::parse(since.out);
+  ASSERT_EQ(sinceDoc["runs"].size(), 1u);
+  EXPECT_EQ(sinceDoc["runs"][0]["lot"], "lot-0043");
+
+  // Nothing found is an answer, not a failure.
+  RunResult none = History({target(), "--panel", "LTX9999"});
+  EXPECT_EQ(none.exitCode, 0) << none.err;
+  EXPECT_EQ(none.out, AsPrinted("Panel LTX9999: 0 records\n"));
+}
+
+// Several processes write lots into one database at the same moment: every
+// run completes and every panel is there once.
+TEST_P(HistoryCliTest, WritersAtOnceLoseNothing) {
+  constexpr int kWriters = 4, kPanels = 100;
+  std::vector<RunResult> results(kWriters);
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      results[w] = RunWriter({target(), "lot-" + std::to_string(w), std::to_string(kPanels), "--station",
+                              "station-" + std::to_string(w)});
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  for (const RunResult& r : results) ASSERT_EQ(r.exitCode, 0) << r.err;
+  RunResult runs = History({target(), "--json"});
+  ASSERT_EQ(runs.exitCode, 0) << runs.err;
+  const Json doc = Json::parse(runs.out);
+  ASSERT_EQ(doc["runs"].size(), static_cast<std::size_t>(kWriters));
+  for (const Json& run : doc["runs"]) {
+    EXPECT_EQ(run["state"], "complete") << run["lot"];
+    EXPECT_EQ(run["counts"]["panels"], kPanels) << run["lot"];
+  }
+  RunResult panel = History({target(), "--panel", "panel-0100", "--json"});
+  ASSERT_EQ(panel.exitCode, 0) << panel.err;
+  EXPECT_EQ(Json::parse(panel.out)["records"].size(), static_cast<std::size_t>(kWriters));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, HistoryCliTest, ::testing::Values(Backend::kSqlite, Backend::kPostgresql),
+                         BackendTestName());
+
+// A database of the program's whose schema a newer program wrote, and an
+// SQLite database of another program.
+void MakeForeignDatabases(const TempFolder& folder) {
+  lutorix::RecordsFailure failure;
+  ASSERT_EQ(RunWriter({folder / "newer.sqlite", "lot-1", "1"}).exitCode, 0);
+  std::unique_ptr<lutorix::Database> db;
+  ASSERT_TRUE(lutorix::OpenSqliteDatabase(folder / "newer.sqlite", false, &db, &failure));
+  ASSERT_TRUE(db->Execute("UPDATE lutorix_schema SET version = 99", {}, nullptr, &failure));
+  ASSERT_TRUE(lutorix::OpenSqliteDatabase(folder / "other.sqlite", true, &db, &failure));
+  ASSERT_TRUE(db->Execute("CREATE TABLE invoices (number INTEGER)", {}, nullptr, &failure));
+}
+
+// What is not a records database of the program's, or cannot be reached:
+// one line, exit 2 or 4, the files as they were (and none where there was
+// none).
+TEST(HistoryCliBadInputTest, RefusedAndLeftAsItWas) {
+  TempFolder folder;
+  WriteFile(folder / "text.sqlite", "panel,verdict\r\nLTX0001,pass\r\n");
+  WriteFile(folder / "short.sqlite", "SQLite");
+  WriteFile(folder / "empty.sqlite", "");
+  MakeForeignDatabases(folder);
+#ifdef _WIN32
+  const int unreachable = 2;
+  const char* noServer = "not available in this build";
+  const char* noHost = noServer;
+#else
+  const int unreachable = 4;
+  const char* noServer = "cannot connect to the records database";
+  const char* noHost = "could not translate host name";
+#endif
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* message;
+  } cases[] = {
+      {{folder / "missing.sqlite"}, 2, "records database not found"},
+      {{folder / "text.sqlite"}, 2, "not an SQLite database"},
+      {{folder / "short.sqlite"}, 2, "not an SQLite database"},
+      {{folder / "empty.sqlite"}, 2, "holds no records of this program"},
+      {{folder / "newer.sqlite"}, 2, "schema version 99, newer than this program's"},
+      {{folder / "other.sqlite"}, 2, "not a records database of this program"},
+      {{folder.path()}, 2, "is not a file"},
+      {{folder / "text.sqlite", "--since", "yesterday"}, 2, "--since needs a date"},
+      {{folder / "text.sqlite", "--panel"}, 2, "--panel needs a value"},
+      {{folder / "text.sqlite", "--colour"}, 2, "unknown --history option"},
+      {{}, 2, "usage: --history TARGET"},
+      {{"a.sqlite", "b.sqlite"}, 2, "usage: --history TARGET"},
+      {{"host=" + folder / "no-server" + " user=line password=s3cret"}, unreachable, noServer},
+      {{"postgresql://line:s3cret@nosuch.invalid/lots"}, unreachable, noHost},
+  };
+  const auto before = FolderSnapshot(folder.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+    const RunResult r = History(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(IsOneErrorLine(r.err)) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("s3cret"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(FolderSnapshot(folder.path()), before);
+}
+
+// A role that signs in with a password, over TCP (tools/ci/records.sh
+// names it in LUTORIX_TEST_POSTGRESQL_TCP, its password in
+// LUTORIX_TEST_POSTGRESQL_PASSWORD): a wrong password and a server without
+// TLS are refused before anything is written, and the right password is
+// never printed or kept.
+TEST(HistoryCliPostgresqlTest, PasswordsAndTls) {
+  const char* tcp = std::getenv("LUTORIX_TEST_POSTGRESQL_TCP");
+  const char* password = std::getenv("LUTORIX_TEST_POSTGRESQL_PASSWORD");
+  if (tcp == nullptr || password == nullptr) GTEST_SKIP() << "no PostgreSQL role with a password given";
+  const std::string base = tcp;
+  const std::string right = std::string(" password=") + password;
+
+  RunResult wrong = RunWriter({base + " sslmode=disable password=not-" + password, "lot-1", "1"});
+  EXPECT_EQ(wrong.exitCode, 4);
+  EXPECT_TRUE(IsOneErrorLine(wrong.err)) << wrong.err;
+  EXPECT_NE(wrong.err.find("password authentication failed"), std::string::npos) << wrong.err;
+  EXPECT_EQ(wrong.err.find(password), std::string::npos) << wrong.err;
+
+  // sslmode verify-full unless told otherwise: this server has no TLS.
+  RunResult plain = RunWriter({base + right, "lot-1", "1"});
+  EXPECT_EQ(plain.exitCode, 4);
+  EXPECT_TRUE(IsOneErrorLine(plain.err)) << plain.err;
+  EXPECT_EQ(plain.err.find(password), std::string::npos) << plain.err;
+
+  const std::string target = base + " sslmode=disable" + right;
+  RunResult written = RunWriter({target, "lot-1", "1"});
+  ASSERT_EQ(written.exitCode, 0) << written.err;
+  RunResult history = History({target, "--lot", "lot-1", "--json"});
+  ASSERT_EQ(history.exitCode, 0) << history.err;
+  EXPECT_EQ(history.out.find(password), std::string::npos) << history.out;
+  EXPECT_NE(history.out.find("password=***"), std::string::npos) << history.out;
+}
+
+}  // namespace
+}  // namespace lutorix_test

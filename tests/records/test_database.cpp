@@ -1,0 +1,75 @@
+#include "records/test_database.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <random>
+
+namespace lutorix_test {
+
+namespace {
+
+std::unique_ptr<lutorix::Database> Admin(std::string* error) {
+  std::unique_ptr<lutorix::Database> admin;
+  lutorix::RecordsFailure failure;
+  if (!lutorix::OpenPostgresqlDatabase(PostgresqlServer(), &admin, &failure)) {
+    *error = failure.what + ": " + failure.subject;
+  }
+  return admin;
+}
+
+// A name no other test process picks: made of digits alone, so that it can
+// stand in a CREATE DATABASE statement (which takes no bound values).
+std::string NewDatabaseName() {
+  static std::atomic<int> count{0};
+  std::random_device random;
+  return "lutorix_test_" + std::to_string(random()) + "_" + std::to_string(++count);
+}
+
+}  // namespace
+
+std::string PostgresqlServer() {
+  const char* server = std::getenv("LUTORIX_TEST_POSTGRESQL");
+  return server != nullptr ? server : "";
+}
+
+const char* BackendName(Backend backend) { return backend == Backend::kSqlite ? "SQLite" : "PostgreSQL"; }
+
+TestDatabase::TestDatabase(Backend backend) : backend_(backend) {
+  if (backend == Backend::kSqlite) {
+    target_ = folder_ / "records.sqlite";
+    return;
+  }
+  if (PostgresqlServer().empty()) {
+    error_ = "no PostgreSQL server given (LUTORIX_TEST_POSTGRESQL)";
+    return;
+  }
+  const auto admin = Admin(&error_);
+  if (!admin) return;
+  name_ = NewDatabaseName();
+  lutorix::RecordsFailure failure;
+  if (!admin->Execute("CREATE DATABASE " + name_, {}, nullptr, &failure)) {
+    error_ = failure.what;
+    name_.clear();
+    return;
+  }
+  target_ = PostgresqlServer() + " dbname=" + name_;
+}
+
+TestDatabase::~TestDatabase() {
+  if (name_.empty()) return;
+  std::string error;
+  const auto admin = Admin(&error);
+  lutorix::RecordsFailure failure;
+  if (admin) (void)admin->Execute("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)", {}, nullptr, &failure);
+}
+
+std::unique_ptr<lutorix::Database> TestDatabase::Connect() const {
+  std::unique_ptr<lutorix::Database> database;
+  lutorix::RecordsFailure failure;
+  const bool opened = backend_ == Backend::kSqlite
+                          ? lutorix::OpenSqliteDatabase(target_, false, &database, &failure)
+                          : lutorix::OpenPostgresqlDatabase(target_, &database, &failure);
+  return opened ? std::move(database) : nullptr;
+}
+
+}  // namespace lutorix_test
