@@ -33,10 +33,18 @@ const HelpEntry kLongOptionHelp[] = {
     {"--info FILE [--text]",
      "describe one of the program's files as JSON, with checks (--text: a short summary)"},
     {"--refine ID MEASUREMENTS OUT", "as -c, with ramps refined from the measured panel's model"},
+    {"--patches [--levels N] OUT.ti1",
+     "the patches to measure as a CGATS .ti1 for ArgyllCMS's dispread (--levels N: N levels "
+     "over 0..255 as well)"},
+    {"--to-ti3 MEASUREMENTS OUT.ti3", "measurements as a CGATS .ti3, as dispread writes them"},
     {"--lot INPUT OUTPUT [OPTIONS]",
      "each panel of the folder INPUT calibrated as -c into OUTPUT/NAME, judged, and summarised "
      "in OUTPUT/lot.csv, lot.json, lot.html; OPTIONS: --refine, --tolerances FILE, --jobs N, "
      "--reports"},
+    {"--history DATABASE [OPTIONS]",
+     "what the production records in DATABASE (an SQLite file, or postgresql://...) say: every run, "
+     "or with --panel ID a panel's whole history, with --lot NAME a lot's runs and verdicts; "
+     "OPTIONS also: --since DATE, --json"},
     {"--help", "print this text"},
     {"--version", "print the program's version"},
 };
@@ -48,8 +56,9 @@ constexpr const char* kIntroduction =
     "Usage: lutorix OPTION ARGUMENTS...\n"
     "Computes a laptop panel's gamma ramps from colorimeter measurements and writes\n"
     "them as gm_1.ini and CT.dat; converts, inspects and exports those files.\n"
-    "CSV is a measurement file of 61 rows R,G,B,x,y,Y; ID is the panel identifier;\n"
-    "MEASUREMENTS a CSV, DAT or BIN file; CALIBRATION a CT.dat or gm_1.ini file.\n"
+    "CSV is a measurement file of 61 rows R,G,B,x,y,Y, or CGATS measurements (.ti3);\n"
+    "ID is the panel identifier; MEASUREMENTS a CSV, .ti3, DAT or BIN file;\n"
+    "CALIBRATION a CT.dat or gm_1.ini file.\n"
     "The one-letter options are accepted in either case.\n";
 
 const HelpEntry kExamples[] = {

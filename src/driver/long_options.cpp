@@ -4,7 +4,9 @@
 
 #include "driver/exit_codes.h"
 #include "driver/help_text.h"
+#include "driver/modes_cgats.h"
 #include "driver/modes_export.h"
+#include "driver/modes_history.h"
 #include "driver/modes_lot.h"
 #include "driver/modes_refine.h"
 #include "driver/modes_report.h"
@@ -34,6 +36,9 @@ const LongOption kLongOptions[] = {
     {"--report", RunReport},
     {"--refine", RunRefine},
     {"--lot", RunLot},
+    {"--history", RunHistory},
+    {"--patches", RunPatches},
+    {"--to-ti3", RunToTi3},
 };
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "cli/cli_test.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 namespace lutorix_test {
 
@@ -54,6 +59,23 @@ std::string SampleCorrectionsCsv() {
   }
   return csv;
 }
+
+#ifndef _WIN32
+RunResult RunAfter(const std::string& prelude, const std::vector<std::string>& args,
+                   const std::string& folder) {
+  TempFolder capture;
+  std::string line = "cd " + ShellQuote(folder) + " && sh -c " + ShellQuote(prelude) + " prelude " +
+                     ShellQuote(LUTORIX_EXE);
+  for (const std::string& a : args) line += " " + ShellQuote(a);
+  line += " </dev/null >" + ShellQuote(capture / "stdout") + " 2>" + ShellQuote(capture / "stderr");
+  RunResult result;
+  const int status = std::system(line.c_str());
+  result.exitCode = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = ReadFile(capture / "stdout");
+  result.err = ReadFile(capture / "stderr");
+  return result;
+}
+#endif
 
 int CountCrLfLines(const std::string& text) {
   int lines = 0;

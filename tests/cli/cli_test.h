@@ -19,6 +19,14 @@ inline RunResult RunLutorix(const std::vector<std::string>& args, const std::str
 // The usage text as the program prints it on this platform's standard output.
 std::string ExpectedUsage();
 
+#ifndef _WIN32
+// Runs the program in `folder` through the shell script `prelude`, which
+// ends by running "$@" (the program and its arguments); a run ended by a
+// signal has exit code -1.
+RunResult RunAfter(const std::string& prelude, const std::vector<std::string>& args,
+                   const std::string& folder);
+#endif
+
 // A complete, well-formed measurement file (61 rows, CR LF) of a plausible
 // panel: sRGB-like primaries, a bluish native white, tone 2.2, a small black.
 std::string SamplePanelCsv();

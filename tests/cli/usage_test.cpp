@@ -91,7 +91,10 @@ TEST(Usage, HelpListsEveryModeAndOption) {
                            "  --export-icc CALIBRATION PROFILE [MEASUREMENTS] OUT.icc ",
                            "  --info FILE [--text] ",
                            "  --refine ID MEASUREMENTS OUT ",
+                           "  --patches [--levels N] OUT.ti1 ",
+                           "  --to-ti3 MEASUREMENTS OUT.ti3 ",
                            "  --lot INPUT OUTPUT [OPTIONS] ",
+                           "  --history DATABASE [OPTIONS] ",
                            "  --help ",
                            "  --version ",
                            "  lutorix -c LTX0001 panel.csv out/CT.dat "}) {
