@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <random>
 
 #include "core/run_state.h"
 #include "model/measurement_smoothing.h"
+#include "model/normal_deviates.h"
 
 namespace lutorix {
 
@@ -30,22 +30,6 @@ void ForEachReading(const PanelMeasurements& m, Visit visit) {
 Xyy& ReadingOf(PanelMeasurements& m, int ramp, std::size_t k) {
   return ramp < 0 ? m.black : m.ramps[static_cast<std::size_t>(ramp)][k];
 }
-
-// A standard normal deviate from twelve uniform ones (their sum less 6):
-// plain arithmetic on the generator's integers, so the same on every
-// platform.
-class Deviates {
- public:
-  explicit Deviates(std::uint32_t seed) : engine_(seed) {}
-  double Next() {
-    double sum = 0;
-    for (int i = 0; i < 12; ++i) sum += (static_cast<double>(engine_()) + 0.5) / 4294967296.0;
-    return sum - 6.0;
-  }
-
- private:
-  std::mt19937 engine_;
-};
 
 // What the model gives where its readings were taken: the black, and each
 // ramp at each measured level.
@@ -90,7 +74,7 @@ NoiseLevel EstimateNoiseLevel(const PanelModel& model) {
 
 std::vector<PanelModel> RedrawnModels(const PanelModel& model, const NoiseLevel& noise, int count) {
   const PanelMeasurements& readings = model.readings();
-  Deviates deviates(kDrawSeed);
+  NormalDeviates deviates(kDrawSeed);
   std::vector<PanelModel> models;
   RunState run;  // a draw's failure is only that draw's
   for (int n = 0; n < count; ++n) {

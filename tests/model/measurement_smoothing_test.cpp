@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 #include "core/run_state.h"
+#include "model/normal_deviates.h"
 #include "refine/refine_panel.h"
 
 namespace lutorix {
@@ -109,13 +109,12 @@ TEST(MeasurementSmoothing, AtFullDriveKeepsNoCoefficientTheReadingsDoNotCallFor)
 }
 
 // `panel`'s readings with normal noise of relative spread `share` on each of
-// X, Y, Z, drawn from `random`.
-PanelMeasurements NoisyMeasurements(const RefinePanel& panel, double share, std::mt19937& random) {
-  std::normal_distribution<double> deviate(0.0, share);
+// X, Y, Z, drawn from `random` (deviates of spread 1).
+PanelMeasurements NoisyMeasurements(const RefinePanel& panel, double share, NormalDeviates& random) {
   PanelMeasurements m = panel.Measure();
   const auto noisy = [&](Xyy& reading) {
     ColorTriple v = XyyToXyz(reading);
-    for (double& component : v) component *= 1 + deviate(random);
+    for (double& component : v) component *= 1 + share * random.Next();
     const double sum = v[0] + v[1] + v[2];
     reading = {v[0] / sum, v[1] / sum, v[1]};
   };
@@ -151,7 +150,7 @@ TEST(MeasurementSmoothing, TheGreyRampSharpensTheWhite) {
   RefinePanel panel;
   panel.exponent = {2.1, 2.25, 2.4};
   panel.drift = 0.03;
-  std::mt19937 random(7);
+  NormalDeviates random(7);
   double joint = 0, alone = 0;
   const int draws = 40;
   for (int n = 0; n < draws; ++n) {

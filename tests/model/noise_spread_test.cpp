@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 #include "core/run_state.h"
 #include "model/measurement_smoothing.h"
+#include "model/normal_deviates.h"
 #include "refine/refine_panel.h"
 
 namespace lutorix {
@@ -16,13 +16,12 @@ using lutorix_test::RefinePanel;
 
 // `panel`'s readings, each X, Y, Z off by a normal deviate of the spread an
 // instrument of noise `level` has.
-PanelMeasurements Read(const RefinePanel& panel, const NoiseLevel& level, std::mt19937& random) {
-  std::normal_distribution<double> deviate(0.0, 1.0);
+PanelMeasurements Read(const RefinePanel& panel, const NoiseLevel& level, NormalDeviates& random) {
   PanelMeasurements m = panel.Measure();
   const auto noisy = [&](Xyy& reading) {
     ColorTriple v = XyyToXyz(reading);
     const ColorTriple variance = ReadingVariance(v, level);
-    for (std::size_t i = 0; i < 3; ++i) v[i] += std::sqrt(variance[i]) * deviate(random);
+    for (std::size_t i = 0; i < 3; ++i) v[i] += std::sqrt(variance[i]) * random.Next();
     reading = XyzToXyy(v);
   };
   noisy(m.black);
@@ -48,11 +47,19 @@ RefinePanel DriftingPanel() {
 
 TEST(NoiseSpread, TellsTheInstrumentsNoiseFromTheReadings) {
   // An instrument's floor and share of the noise that ReadingVariance
-  // assumes: as assumed, a smaller share, a smaller floor.
-  const NoiseLevel cases[] = {{1.0, 1.0}, {1.0, 0.4}, {0.5, 1.0}};
+  // assumes: as assumed, a smaller share, a smaller floor. What the fit
+  // leaves of the panel near black counts as noise too, so a quieter floor
+  // is found too large: over twelve seeds 1.1 to 1.45 times the half floor,
+  // where the others come within 10 %.
+  struct Case {
+    NoiseLevel level;
+    double floorTolerance;  // of the floor, as a share of it
+  };
+  const Case cases[] = {{{1.0, 1.0}, 0.3}, {{1.0, 0.4}, 0.3}, {{0.5, 1.0}, 0.6}};
   const RefinePanel panel = DriftingPanel();
-  std::mt19937 random(11);
-  for (const NoiseLevel& level : cases) {
+  NormalDeviates random(11);
+  for (const Case& c : cases) {
+    const NoiseLevel& level = c.level;
     double floor = 0, share = 0;
     const int draws = 10;
     for (int n = 0; n < draws; ++n) {
@@ -60,7 +67,7 @@ TEST(NoiseSpread, TellsTheInstrumentsNoiseFromTheReadings) {
       floor += found.floor / draws;
       share += found.share / draws;
     }
-    EXPECT_NEAR(floor, level.floor, 0.3 * level.floor);
+    EXPECT_NEAR(floor, level.floor, c.floorTolerance * level.floor);
     EXPECT_NEAR(share, level.share, 0.3 * level.share);
   }
 }
@@ -76,7 +83,7 @@ TEST(NoiseSpread, RedrawnModelsSpreadAsTheFitsOfFreshReadingsMiss) {
   // what the fitted white misses the panel's by, draw after draw.
   const RefinePanel panel = DriftingPanel();
   const Xyy truth = XyzToXyy(panel.Light({255, 255, 255}));
-  std::mt19937 random(5);
+  NormalDeviates random(5);
   double missed[3] = {}, spread[3] = {};
   const int draws = 12, redraws = 24;
   for (int n = 0; n < draws; ++n) {
@@ -104,7 +111,7 @@ TEST(NoiseSpread, RedrawnModelsSpreadAsTheFitsOfFreshReadingsMiss) {
 TEST(NoiseSpread, DrawsTheSameModelsOnEveryRun) {
   // The report shows ranges from these models: the same readings must give
   // the same page.
-  std::mt19937 random(3);
+  NormalDeviates random(3);
   const PanelModel fitted = Fitted(Read(DriftingPanel(), {1.0, 0.4}, random));
   const std::vector<PanelModel> first = RedrawnModels(fitted, {1.0, 0.4}, 4);
   const std::vector<PanelModel> second = RedrawnModels(fitted, {1.0, 0.4}, 4);

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 #include "core/run_state.h"
 #include "model/measurement_smoothing.h"
 #include "model/noise_spread.h"
+#include "model/normal_deviates.h"
 #include "model/reading_noise.h"
 #include "refine/refine_panel.h"
 
@@ -18,8 +18,7 @@ namespace {
 // read `count` times by an instrument of noise `level`: the sample variance
 // of each, as a reader hands it in.
 PanelMeasurements WithRepeats(const lutorix_test::RefinePanel& panel, const NoiseLevel& level, int count,
-                              std::mt19937& random) {
-  std::normal_distribution<double> deviate(0.0, 1.0);
+                              NormalDeviates& random) {
   PanelMeasurements m = panel.Measure();
   const auto repeat = [&](const Xyy& reading) {
     const ColorTriple centre = XyyToXyz(reading);
@@ -28,7 +27,7 @@ PanelMeasurements WithRepeats(const lutorix_test::RefinePanel& panel, const Nois
     PanelMeasurements::Repeat r;
     r.count = count;
     for (ColorTriple& v : reads) {
-      for (std::size_t i = 0; i < 3; ++i) v[i] = centre[i] + std::sqrt(variance[i]) * deviate(random);
+      for (std::size_t i = 0; i < 3; ++i) v[i] = centre[i] + std::sqrt(variance[i]) * random.Next();
       for (std::size_t i = 0; i < 3; ++i) r.xyz[i] += v[i] / count;
     }
     for (const ColorTriple& v : reads) {
@@ -50,7 +49,7 @@ TEST(RepeatNoise, RecoversTheInstrumentsFloorAndShare) {
   const PanelMeasurements clean = panel.Measure();
   const ColorTriple dim = XyyToXyz(clean.black), bright = XyyToXyz(clean.ramps[kRampGrey].back());
   for (const NoiseLevel level : {NoiseLevel{1.0, 1.0}, NoiseLevel{2.5, 0.4}, NoiseLevel{0.5, 3.0}}) {
-    std::mt19937 random(7);
+    NormalDeviates random(7);
     const PanelMeasurements m = WithRepeats(panel, level, 8, random);
     NoiseLevel measured;
     ASSERT_TRUE(NoiseOfRepeats(m, &measured));
@@ -79,7 +78,7 @@ TEST(RepeatNoise, RecoversTheInstrumentsFloorAndShare) {
 
 TEST(RepeatNoise, TooFewRepeatsTellNothing) {
   const lutorix_test::RefinePanel panel;
-  std::mt19937 random(3);
+  NormalDeviates random(3);
   PanelMeasurements m = WithRepeats(panel, {}, 2, random);
   m.repeats.resize(5);  // five degrees of freedom
   NoiseLevel measured;
