@@ -181,5 +181,31 @@ TEST(WriteTogether, NothingChangesWithoutACommitOrWhenOneCannotBePutInPlace) {
   EXPECT_EQ(EntriesOf(dir.path()), (std::vector<std::string>{"CT.dat", "gm_1.ini"}));
 }
 
+TEST(WriteTogether, ARenameThatFailsPutsTheEarlierTargetsBack) {
+  // The second file's rename fails after the first has replaced its
+  // target (its staged file is gone, as a rename may fail on a full or
+  // removed medium): the first target gets its earlier bytes back, or goes
+  // when there was none before.
+  for (const bool earlier : {true, false}) {
+    TempFolder dir;
+    if (earlier) WriteFile(dir / "CT.dat", "earlier image");
+    WriteTogether pair;
+    ASSERT_TRUE(ReplaceFile(dir / "CT.dat", "image", 5));
+    ASSERT_TRUE(ReplaceTextFile(dir / "gm_1.ini", "text\n"));
+    for (const std::string& name : EntriesOf(dir.path())) {
+      if (name.rfind("gm_1.ini.", 0) == 0) std::filesystem::remove(dir / name);
+    }
+    std::string failed;
+    EXPECT_FALSE(pair.Commit(&failed));
+    EXPECT_EQ(failed, dir / "gm_1.ini");
+    if (earlier) {
+      EXPECT_EQ(ReadFile(dir / "CT.dat"), "earlier image");
+      EXPECT_EQ(EntriesOf(dir.path()), (std::vector<std::string>{"CT.dat"}));
+    } else {
+      EXPECT_EQ(EntriesOf(dir.path()), std::vector<std::string>{});
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lutorix
