@@ -173,6 +173,38 @@ TEST_F(GreyPrediction, DrivesThePanelThroughTheRamps) {
   EXPECT_EQ(p.warnings.size(), 3u);  // every ramp ends at half scale
 }
 
+TEST_F(GreyPrediction, DrivesEachChannelThroughItsOwnRamp) {
+  // Red at full scale, green at half, blue at a quarter: each channel's
+  // drive at every input is its own ramp's value, and the light predicted is
+  // the model's for those drives (a ramp taken for another channel's would
+  // move the drives and the white).
+  const PanelModel model = ModelOf(SyntheticPanel());
+  const double shares[3] = {1.0, 0.5, 0.25};
+  CtDatImage image = IdentityImage();
+  for (int c = 0; c < 3; ++c) {
+    Ramp ramp{};
+    for (std::size_t i = 0; i < ramp.size(); ++i) {
+      ramp[i] = static_cast<uint16_t>(std::lround(257 * i * shares[c]));
+    }
+    lutorix_test::StoreRamp(image, kDefaultProfile, c, ramp);
+  }
+  RunState run;
+  std::vector<CalibratedProfile> profiles;
+  ASSERT_TRUE(ProfilesFromImage(run, image, "test", &profiles)) << run.failure.what;
+  const ProfilePrediction p = PredictProfile(model, profiles[kDefaultProfile]);
+  for (const std::size_t input : {std::size_t{64}, std::size_t{128}, std::size_t{255}}) {
+    const GreyLevel& level = p.levels[input];
+    for (int c = 0; c < 3; ++c) {
+      const double value = std::lround(257 * static_cast<double>(input) * shares[c]);
+      EXPECT_NEAR(level.drive[c], value / 65535 * 255, 1e-9) << input << " " << c;
+    }
+    const ColorTriple expected = model.PredictXyz(level.drive);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(level.xyz[i], expected[i], 1e-9 * (1 + expected[i]));
+  }
+  // Less green and blue than red: the white leans to red.
+  EXPECT_GT(p.levels[255].xy[0], 0.45);
+}
+
 TEST_F(GreyPrediction, AProfileWithoutLightHasNothingToCompare) {
   const PanelModel model = ModelOf(SyntheticPanel());
   const ProfilePrediction p = PredictProfile(model, Profiles(Ramp{})[kDefaultProfile]);
