@@ -217,6 +217,43 @@ TEST(BasicRamps, BalancesKeysZeroToTwoAndLeavesThreeToFiveStraight) {
   }
 }
 
+TEST(BasicRamps, EachKnotIsBalancedWithItsOwnLevelsChromaticities) {
+  // Primaries that pale toward black give every level its own chromaticity
+  // record. Record L set to another level's changes knot L of every
+  // balanced curve and no other knot: a knot balanced with a neighbour's
+  // record would move one knot off.
+  SyntheticPanel panel = WarmPanel();
+  panel.drift = 0.3;
+  const auto knots = [&](int changed) {
+    RunState run;
+    FillMeasurementTables(run, panel);
+    if (changed > 0) run.measurements.chromaticities[changed] = run.measurements.chromaticities.back();
+    CGammaCalculator calculator(run);
+    EXPECT_TRUE(calculator.CalculateBasicRamps());
+    std::vector<Curve> curves(kCurveTypeCount);
+    for (int type = 0; type < kCurveTypeCount; ++type) calculator.GetControlCurve(type, curves[type]);
+    return curves;
+  };
+  const std::vector<Curve> drifting = knots(0);
+  const int balanced[] = {CurveTypeFor(0, 0), CurveTypeFor(1, 1), CurveTypeFor(2, 2),
+                          CurveTypeFor(0, 6), CurveTypeFor(1, 6), CurveTypeFor(2, 6)};
+  for (const int level : {1, 7, 14}) {
+    const std::vector<Curve> changed = knots(level);
+    int moved = 0;
+    for (const int type : balanced) {
+      ASSERT_EQ(changed[type].size(), drifting[type].size());
+      for (std::size_t j = 0; j < changed[type].size(); ++j) {
+        const bool differs = changed[type][j].y != drifting[type][j].y;
+        if (static_cast<int>(j) != level) {
+          EXPECT_FALSE(differs) << "type " << type << " knot " << j;
+        }
+        moved += differs;
+      }
+    }
+    EXPECT_GT(moved, 0) << "record " << level << " moved no knot";
+  }
+}
+
 TEST(BasicRamps, CorrectionsRaiseKnotsRelativeToTheirStart) {
   // Knot 5 of key 0 green, and knot 5 of key 6 blue through the D65 row.
   double plain[2] = {}, corrected[2] = {};

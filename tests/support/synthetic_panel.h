@@ -30,6 +30,18 @@ struct SyntheticPanel {
   double darkNoise = 0.0;
   // The top drive level: 255, or 127 on a 7-bit level scale.
   double inputMax = 255.0;
+  // How far the primaries' xy move toward the grey's at the lowest level
+  // (0 to 1; none at full drive, in proportion to what is left below it), as
+  // a real panel's primaries pale toward black: every level's chromaticity
+  // record then differs from the others'.
+  double drift = 0.0;
+
+  // CIE xy of primary `channel` at drive level `level`.
+  std::array<double, 2> ChannelXy(int channel, double level) const {
+    const std::array<double, 2>& full = channel == 0 ? red : channel == 1 ? green : blue;
+    const double share = drift * (1 - level / inputMax);
+    return {full[0] + share * (white[0] - full[0]), full[1] + share * (white[1] - full[1])};
+  }
 
   // Luminance of primary `channel` alone at drive level `level`.
   double ChannelLuminance(int channel, double level) const {
@@ -60,13 +72,13 @@ inline void FillMeasurementTables(lutorix::RunState& run, SyntheticPanel panel) 
                                     &run.measurements.measGreen, &run.measurements.measBlue};
   Curve* lumas[4] = {&run.measurements.lumaWhite, &run.measurements.lumaRed,
                      &run.measurements.lumaGreen, &run.measurements.lumaBlue};
-  const std::array<double, 2>* colours[4] = {&panel.white, &panel.red, &panel.green, &panel.blue};
   for (int t = 0; t < 4; ++t) {
     tables[t]->clear();
     lumas[t]->clear();
     for (int k = 0; k < kLevelCount; ++k) {
       const double level = run.scale.grid[k];
-      const std::array<double, 2>& xy = k == 0 ? panel.white : *colours[t];
+      const std::array<double, 2> xy =
+          k == 0 || t == 0 ? panel.white : panel.ChannelXy(t - 1, level);
       const double y = k == 0   ? panel.black
                        : t == 0 ? panel.GreyLuminance(level)
                                 : panel.ChannelLuminance(t - 1, level);
