@@ -227,11 +227,13 @@ TEST(BasicRamps, EachKnotIsBalancedWithItsOwnLevelsChromaticities) {
   const auto knots = [&](int changed) {
     RunState run;
     FillMeasurementTables(run, panel);
-    if (changed > 0) run.measurements.chromaticities[changed] = run.measurements.chromaticities.back();
+    if (changed > 0)
+      run.measurements.chromaticities[changed] = run.measurements.chromaticities.back();
     CGammaCalculator calculator(run);
     EXPECT_TRUE(calculator.CalculateBasicRamps());
     std::vector<Curve> curves(kCurveTypeCount);
-    for (int type = 0; type < kCurveTypeCount; ++type) calculator.GetControlCurve(type, curves[type]);
+    for (int type = 0; type < kCurveTypeCount; ++type)
+      calculator.GetControlCurve(type, curves[type]);
     return curves;
   };
   const std::vector<Curve> drifting = knots(0);
