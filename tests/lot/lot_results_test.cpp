@@ -49,6 +49,43 @@ TEST(Judge, EachLimitMissedIsNamed) {
   }
 }
 
+TEST(Judge, AValueAtItsLimitPassesAndOneJustPastItFails) {
+  // Gamma's limit and target are chosen so that their difference is exact.
+  ProfileTolerances limits;
+  limits.gammaAt50 = 0.25;
+  struct Case {
+    const char* name;
+    void (*set)(ProfileMetrics*, double);
+    double limit, past;
+  };
+  const auto up = [](double v) { return std::nextafter(v, INFINITY); };
+  const Case cases[] = {
+      {"white dE", [](ProfileMetrics* m, double v) { m->whiteDeltaE = v; }, limits.whiteDeltaE,
+       up(limits.whiteDeltaE)},
+      {"white dxy", [](ProfileMetrics* m, double v) { m->whiteDeltaXy = v; }, limits.whiteDeltaXy,
+       up(limits.whiteDeltaXy)},
+      {"mean grey", [](ProfileMetrics* m, double v) { m->meanGreyDeltaE = v; },
+       limits.meanGreyDeltaE, up(limits.meanGreyDeltaE)},
+      {"largest grey", [](ProfileMetrics* m, double v) { m->maxGreyDeltaE = v; },
+       limits.maxGreyDeltaE, up(limits.maxGreyDeltaE)},
+      // The target is 2.25: 2.5 and 2.0 lie 0.25 from it.
+      {"gamma above", [](ProfileMetrics* m, double v) { m->gammaAt50 = v; }, 2.5, up(2.5)},
+      {"gamma below", [](ProfileMetrics* m, double v) { m->gammaAt50 = v; }, 2.0,
+       std::nextafter(2.0, 0.0)},
+      {"contrast", [](ProfileMetrics* m, double v) { m->contrast = v; }, limits.minContrast,
+       std::nextafter(limits.minContrast, 0.0)},
+  };
+  for (const Case& c : cases) {
+    ProfileMetrics m = Good();
+    m.targetGamma = 2.25;
+    m.gammaAt50 = 2.25;
+    c.set(&m, c.limit);
+    EXPECT_EQ(Judge(m, limits).verdict, Verdict::kPass) << c.name << " at its limit";
+    c.set(&m, c.past);
+    EXPECT_EQ(Judge(m, limits).verdict, Verdict::kFail) << c.name << " just past its limit";
+  }
+}
+
 TEST(Judge, NoLimitPassesAnyValueEvenUndefined) {
   ProfileMetrics m = Good();
   m.gammaAt50 = std::nan("");
