@@ -67,10 +67,10 @@ struct MeasurementFindings {
 
 MeasurementFindings JudgeMeasurements(const PanelReadings& readings, RowNames names);
 
-// The readings in the global measurement tables; they must be complete.
+// The readings in the run's measurement tables; they must be complete.
 PanelReadings ReadingsFromTables(RunState& run);
 
-// Judges the readings in the global measurement tables, read from `path`.
+// Judges the readings in the run's measurement tables, read from `path`.
 // False, with the first problem recorded as the failure, when they are not
 // plausible; otherwise the notes go to `notes` when it is given.
 bool CheckMeasurements(RunState& run, const std::string& path, RowNames names,
