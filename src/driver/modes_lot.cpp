@@ -168,6 +168,7 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
     return FailWith(run, kExitInput, "lot verdicts not available in this build (no HTML report)", "--lot");
   }
   LotSummary summary;
+  summary.reports = options.reports;
   if (!options.tolerances.empty()) {
     std::string error;
     if (!summary.tolerances.Read(options.tolerances, &error)) {

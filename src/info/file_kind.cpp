@@ -91,7 +91,10 @@ bool HoldsToleranceKey(const std::string& bytes) {
 // file: by their names they would pass for a measurement CSV or a gm_1.ini.
 FileKind KindOfOwnText(const std::string& bytes) {
   const std::string head = bytes.substr(0, 2048);
-  if (head.rfind("panel,source,profile,verdict,", 0) == 0) return FileKind::kLotCsv;
+  // lot.csv starts with a UTF-8 byte-order mark (an earlier version's did not).
+  const std::string lotCsvStart = "panel,source,profile,verdict,";
+  const std::size_t mark = head.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  if (head.compare(mark, lotCsvStart.size(), lotCsvStart) == 0) return FileKind::kLotCsv;
   if (head.rfind("{", 0) == 0 && Contains(head, "\"panels\": ") && Contains(head, "\"lot\": [")) {
     return FileKind::kLotJson;
   }

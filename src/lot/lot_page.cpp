@@ -1,8 +1,10 @@
-// lot.html: the counts, each metric's distribution per profile with its
-// limit, the native whites of the lot on the xy diagram, and the panels that
-// failed with their reasons, and any readings accepted with a note. One
-// self-contained page, as the report is.
+// lot.html: the counts, the panels that failed with their reasons first, any
+// readings accepted with a note, the native whites of the lot on the xy
+// diagram and each metric's distribution per profile with its limit; with
+// the panels' reports, every panel linked to its own. One self-contained
+// page, as the report is (the links lead to the reports beside it).
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iterator>
 
@@ -151,6 +153,36 @@ std::string NativeWhites(const LotSummary& summary) {
          plot.Render() + "\n</div>\n</section>\n";
 }
 
+// The relative address of a panel's report, NAME/report.html: every byte
+// of the name but letters, digits and "-._~" written as %XX, so that a name
+// with a space, "#" or "%" still leads to its folder.
+std::string ReportLink(const std::string& name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string path;
+  for (const char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) && u < 0x80) {
+      path += c;
+    } else if (c == '-' || c == '.' || c == '_' || c == '~') {
+      path += c;
+    } else {
+      path += '%';
+      path += kHex[u >> 4];
+      path += kHex[u & 15];
+    }
+  }
+  return "<a href=\"" + HtmlEscape(path) + "/report.html\">report</a>";
+}
+
+// A panel's name, linked to its report when the lot wrote one.
+std::string PanelCell(const LotSummary& summary, std::size_t i) {
+  std::string cell = HtmlEscape(summary.panels[i].name);
+  if (summary.reports && summary.results[i].calibrated) {
+    cell += " (" + ReportLink(summary.panels[i].name) + ")";
+  }
+  return "<td class=\"text\">" + cell + "</td>";
+}
+
 std::string Failures(const LotSummary& summary) {
   std::string rows;
   for (std::size_t i = 0; i < summary.panels.size(); ++i) {
@@ -164,10 +196,9 @@ std::string Failures(const LotSummary& summary) {
       if (v.verdict == Verdict::kPass) continue;
       reasons += (reasons.empty() ? "" : "<br>") + HtmlEscape(m.profile) + ": " + HtmlEscape(v.reason);
     }
-    rows += "<tr><td class=\"text\">" + HtmlEscape(summary.panels[i].name) +
-            "</td><td class=\"text\">" + HtmlEscape(summary.panels[i].shown) +
-            "</td><td class=\"text warn\">" + VerdictName(verdict) + "</td><td class=\"text\">" +
-            reasons + "</td></tr>\n";
+    rows += "<tr>" + PanelCell(summary, i) + "<td class=\"text\">" +
+            HtmlEscape(summary.panels[i].shown) + "</td><td class=\"text warn\">" +
+            VerdictName(verdict) + "</td><td class=\"text\">" + reasons + "</td></tr>\n";
   }
   if (rows.empty()) return "<section id=\"failures\">\n<h2>Failing panels</h2>\n<p>None.</p>\n</section>\n";
   return "<section id=\"failures\">\n<h2>Failing panels</h2>\n<table>\n<tr><th class=\"text\">"
@@ -196,6 +227,22 @@ std::string NotedReadings(const LotSummary& summary) {
          rows + "</table>\n</section>\n";
 }
 
+// With the panels' reports: the panels that pass, each linked to its report
+// (the failing ones are linked in their own table).
+std::string PassingPanels(const LotSummary& summary) {
+  if (!summary.reports) return "";
+  std::string rows;
+  for (std::size_t i = 0; i < summary.panels.size(); ++i) {
+    if (PanelVerdict(summary.results[i], summary.tolerances) != Verdict::kPass) continue;
+    rows += "<tr>" + PanelCell(summary, i) + "<td class=\"text\">" +
+            HtmlEscape(summary.panels[i].shown) + "</td></tr>\n";
+  }
+  if (rows.empty()) return "";
+  return "<section id=\"passing\">\n<h2>Panels that pass</h2>\n<table>\n<tr><th class=\"text\">"
+         "panel</th><th class=\"text\">source</th></tr>\n" +
+         rows + "</table>\n</section>\n";
+}
+
 }  // namespace
 
 std::string ComposeLotPage(const LotSummary& summary) {
@@ -211,9 +258,9 @@ std::string ComposeLotPage(const LotSummary& summary) {
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<title>Lot summary</title>\n<style>\n" +
-         std::string(ReportStyle()) + "</style>\n</head>\n<body>\n" + header +
-         NativeWhites(summary) + Distributions(summary) + Failures(summary) +
-         NotedReadings(summary) + "</body>\n</html>\n";
+         std::string(ReportStyle()) + "</style>\n</head>\n<body>\n" + header + Failures(summary) +
+         NotedReadings(summary) + NativeWhites(summary) + Distributions(summary) +
+         PassingPanels(summary) + "</body>\n</html>\n";
 }
 
 }  // namespace lutorix

@@ -10,6 +10,8 @@ namespace lutorix {
 
 namespace {
 
+constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
 // A CSV field: quoted when it holds a comma, a quote or a line end.
 std::string CsvField(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -99,6 +101,7 @@ LotCounts CountVerdicts(const LotSummary& summary) {
 std::string ComposeLotCsv(const LotSummary& summary) {
   std::string text;
   text.reserve(256 + summary.panels.size() * 640);
+  text += kUtf8ByteOrderMark;
   text += "panel,source,profile,verdict";
   for (const Column& column : kColumns) text += std::string(",") + column.name;
   text += ",reason\n";

@@ -1,8 +1,8 @@
 // The summary of a lot, in three files of the output folder: lot.csv (one
 // row per panel and profile), lot.json (the same, and per panel its native
 // white, primaries, black and contrast, and the notes on its readings when
-// there are any) and lot.html (one self-contained page). Rows follow the panels' order
-// (lot_panels.h).
+// there are any) and lot.html (one self-contained page, the failing panels
+// first). Rows follow the panels' order (lot_panels.h).
 #pragma once
 
 #include <string>
@@ -18,6 +18,9 @@ struct LotSummary {
   std::vector<LotPanel> panels;
   std::vector<PanelResult> results;  // one per panel, same order
   LotTolerances tolerances;
+  // Each calibrated panel's report was written as NAME/report.html beside
+  // the summary (--reports): lot.html links them.
+  bool reports = false;
 };
 
 struct LotCounts {
@@ -25,7 +28,8 @@ struct LotCounts {
 };
 LotCounts CountVerdicts(const LotSummary& summary);
 
-// Each text with LF line ends.
+// Each text with LF line ends. lot.csv starts with a UTF-8 byte-order mark,
+// which tells a spreadsheet that its text (the reasons' "ΔE2000") is UTF-8.
 std::string ComposeLotCsv(const LotSummary& summary);
 std::string ComposeLotJson(const LotSummary& summary);
 std::string ComposeLotPage(const LotSummary& summary);  // lot_page.cpp

@@ -116,7 +116,9 @@ def single_commands(entry, refine):
 
 def read_rows(path):
     rows = {}
-    lines = path.read_bytes().decode("utf-8").split("\r\n")
+    data = path.read_bytes()
+    assert data.startswith(b"\xef\xbb\xbf"), "lot.csv starts with a UTF-8 byte-order mark"
+    lines = data[3:].decode("utf-8").split("\r\n")
     assert lines[-1] == "", "lot.csv ends in CR LF"
     import csv
     for row in csv.DictReader(lines[:-1]):

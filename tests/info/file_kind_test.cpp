@@ -25,6 +25,8 @@ TEST(FileKind, ByLayoutThenNameThenText) {
       {"x/LCD_B.dat", Binary(769, 732), FileKind::kBinSource},
       // The program's own text outputs and a tolerances file, by their
       // marks, whatever the name.
+      {"x/lot.csv", "\xEF\xBB\xBFpanel,source,profile,verdict,white_delta_e2000\r\n",
+       FileKind::kLotCsv},
       {"x/lot.csv", "panel,source,profile,verdict,white_delta_e2000\r\n", FileKind::kLotCsv},
       {"x/a.ini", "{\r\n  \"panels\": 3,\r\n  \"pass\": 3,\r\n  \"lot\": [\r\n",
        FileKind::kLotJson},

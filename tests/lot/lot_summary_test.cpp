@@ -50,6 +50,7 @@ LotSummary TwoPanels() {
 
 TEST(LotSummary, CsvRowPerProfileAndOneForAPanelNotCalibrated) {
   EXPECT_EQ(ComposeLotCsv(TwoPanels()),
+            "\xEF\xBB\xBF"
             "panel,source,profile,verdict,white_delta_e2000,white_delta_xy,mean_grey_delta_e2000,"
             "max_grey_delta_e2000,gamma_50,contrast,reason\n"
             "\"p, \"\"one\"\"\",\"p, \"\"one\"\".csv\",sRGB (Default),fail,0.123,0.00610,0.500,"
@@ -77,6 +78,22 @@ TEST(LotSummary, PageCountsAndNamesTheFailures) {
   EXPECT_NE(page.find("<td class=\"text\">p, &quot;one&quot;</td>"), std::string::npos);
   EXPECT_NE(page.find("incomplete measurement file"), std::string::npos);
   EXPECT_EQ(page.find("<script"), std::string::npos);
+  // The failing panels come before the plots; no reports, no links.
+  EXPECT_LT(page.find("id=\"failures\""), page.find("id=\"whites\""));
+  EXPECT_EQ(page.find("report.html"), std::string::npos);
+}
+
+TEST(LotSummary, PageLinksEachCalibratedPanelToItsReport) {
+  LotSummary s = TwoPanels();
+  s.reports = true;
+  s.panels[0].name = "p 1#%\xC3\xA9";  // a space, '#', '%' and a non-ASCII letter
+  s.results[0].profiles[0].whiteDeltaXy = 0.001;
+  s.results[0].profiles[0].gammaAt50 = 2.2;  // passes
+  const std::string page = ComposeLotPage(s);
+  EXPECT_NE(page.find("<a href=\"p%201%23%25%C3%A9/report.html\">report</a>"), std::string::npos);
+  EXPECT_NE(page.find("id=\"passing\""), std::string::npos);
+  // The panel that was not calibrated has no report.
+  EXPECT_EQ(page.find("p2/report.html"), std::string::npos);
 }
 
 // The summary goes from its last file to its first, so that what is left
