@@ -10,12 +10,11 @@
 #include "driver/modes_lot.h"
 #include "driver/modes_refine.h"
 #include "driver/modes_report.h"
+#include "driver/version.h"
 
 namespace lutorix {
 
 namespace {
-
-constexpr char kVersion[] = "lutorix 0.1.0";
 
 int PrintText(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -25,7 +24,9 @@ int PrintText(const std::string& text) {
 
 int RunHelp(ProgramRun&, const std::vector<std::string>&) { return PrintText(HelpText()); }
 
-int RunVersion(ProgramRun&, const std::vector<std::string>&) { return PrintText(std::string(kVersion) + "\n"); }
+int RunVersion(ProgramRun&, const std::vector<std::string>&) {
+  return PrintText(std::string(kProgramVersion) + "\n");
+}
 
 const LongOption kLongOptions[] = {
     {"--help", RunHelp},

@@ -7,12 +7,16 @@
 #include "driver/modes_lot.h"
 
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <string>
+#include <vector>
 
+#include "calibration/text_format.h"
 #include "driver/driver.h"
 #include "driver/exit_codes.h"
 #include "driver/modes.h"
+#include "driver/version.h"
 #include "lot/lot_panels.h"
 #include "lot/lot_runner.h"
 #include "lot/lot_summary.h"
@@ -21,13 +25,18 @@
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/stop_request.h"
+#include "records/station_file.h"
+#include "records/target.h"
+#include "records/utc_time.h"
 #include "report/report.h"
 
 namespace lutorix {
 
 namespace {
 
-constexpr char kLotCall[] = "INPUT OUTPUT [--refine] [--tolerances FILE] [--jobs N] [--reports]";
+constexpr char kLotCall[] =
+    "INPUT OUTPUT [--refine] [--tolerances FILE] [--jobs N] [--reports] [--station FILE] "
+    "[--instrument TEXT] [--operator TEXT]";
 constexpr int kMostJobs = 256;
 
 struct LotOptions {
@@ -37,6 +46,10 @@ struct LotOptions {
   bool reports = false;
   std::string tolerances;  // "" for the defaults
   int jobs = 0;            // 0: the machine's cores
+  std::string station;     // the station file, "" for none
+  // Given on the command line, they stand in for the station file's.
+  const std::string* instrument = nullptr;
+  const std::string* operatorName = nullptr;
 };
 
 // 0, or the exit code of a failure already told.
@@ -48,11 +61,23 @@ int ParseLotOptions(ProgramRun& run, const std::vector<std::string>& args, LotOp
       options->refine = true;
     } else if (word == "--reports") {
       options->reports = true;
-    } else if (word == "--tolerances" || word == "--jobs") {
+    } else if (word == "--tolerances" || word == "--jobs" || word == "--station" ||
+               word == "--instrument" || word == "--operator") {
       if (i + 1 == args.size()) return FailWith(run, kExitInput, word + " needs a value", word);
       const std::string& value = args[++i];
       if (word == "--tolerances") {
         options->tolerances = value;
+        continue;
+      }
+      if (word == "--station") {
+        options->station = value;
+        continue;
+      }
+      if (word == "--instrument" || word == "--operator") {
+        if (HoldsControlCharacter(value)) {
+          return FailWith(run, kExitInput, word + " holds a control character", value);
+        }
+        (word == "--instrument" ? options->instrument : options->operatorName) = &value;
         continue;
       }
       const bool digits = !value.empty() && value.size() <= 4 &&
@@ -169,6 +194,21 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
   }
   LotSummary summary;
   summary.reports = options.reports;
+  summary.run.program = kProgramVersion;
+  // The program as "lutorix", whatever path started it.
+  std::vector<std::string> words = {"lutorix"};
+  words.insert(words.end(), args.begin(), args.end());
+  words.insert(words.begin() + 1, "--lot");
+  summary.run.commandLine = CommandLineText(words);
+  summary.run.started = UtcTimestamp(std::time(nullptr));
+  if (!options.station.empty()) {
+    std::string error;
+    if (!ReadStationFile(options.station, &summary.run.station, &error)) {
+      return FailWith(run, kExitInput, "station file not read: " + error, options.station);
+    }
+  }
+  if (options.instrument) summary.run.station.instrument = *options.instrument;
+  if (options.operatorName) summary.run.station.operatorName = *options.operatorName;
   if (!options.tolerances.empty()) {
     std::string error;
     if (!summary.tolerances.Read(options.tolerances, &error)) {
@@ -234,6 +274,7 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
                     options.output);
   }
 
+  summary.run.finished = UtcTimestamp(std::time(nullptr));
   if (!WriteLotSummary(summary, options.output, &failed)) {
     return FailWith(run, kExitOutput, WithFileError("cannot write the lot summary"), failed);
   }

@@ -95,7 +95,12 @@ FileKind KindOfOwnText(const std::string& bytes) {
   const std::string lotCsvStart = "panel,source,profile,verdict,";
   const std::size_t mark = head.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
   if (head.compare(mark, lotCsvStart.size(), lotCsvStart) == 0) return FileKind::kLotCsv;
-  if (head.rfind("{", 0) == 0 && Contains(head, "\"panels\": ") && Contains(head, "\"lot\": [")) {
+  // lot.json: its schema version first, then the run (an earlier
+  // version's: the counts, then the panels).
+  const bool lotJson =
+      Contains(head.substr(0, 64), "\"schema_version\": ") && Contains(head, "\"command_line\": ");
+  const bool earlierLotJson = Contains(head, "\"panels\": ") && Contains(head, "\"lot\": [");
+  if (head.rfind("{", 0) == 0 && (lotJson || earlierLotJson)) {
     return FileKind::kLotJson;
   }
   if (head.rfind("<!DOCTYPE html>", 0) == 0) {

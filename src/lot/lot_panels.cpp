@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 
+#include "calibration/text_format.h"
 #include "platform/file_identity.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
@@ -28,12 +29,6 @@ bool IsMeasurementText(const FolderEntry& entry) {
   if (entry.folder || entry.name[0] == '.' || entry.name.size() <= 4) return false;
   const std::string ending = Lower(entry.name.substr(entry.name.size() - 4));
   return (ending == ".csv" && Lower(entry.name) != kCorrectionsCsv) || ending == ".ti3";
-}
-
-bool HoldsControlCharacter(const std::string& text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-  });
 }
 
 // The identifier field of a DAT or BIN file: the characters before the first

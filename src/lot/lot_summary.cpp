@@ -1,8 +1,11 @@
 #include "lot/lot_summary.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
+#include "core/profile_list.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 
@@ -42,6 +45,43 @@ std::string JsonString(const std::string& text) {
 std::string JsonNumber(double value, int decimals) {
   const std::string text = LotNumber(value, decimals);
   return text.empty() ? "null" : text;
+}
+
+// A limit as the shortest text that reads back as the same number; null
+// for no limit.
+std::string JsonLimit(double value) {
+  if (!std::isfinite(value)) return "null";
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+// The run's part of lot.json: the program, command line, times, station
+// and the limits of every profile.
+std::string JsonRun(const LotSummary& summary) {
+  const LotRun& run = summary.run;
+  std::string text = "  \"program\": " + JsonString(run.program) + ",\n";
+  text += "  \"command_line\": " + JsonString(run.commandLine) + ",\n";
+  text += "  \"started\": " + JsonString(run.started) + ",\n";
+  text += "  \"finished\": " + JsonString(run.finished) + ",\n";
+  text += "  \"station\": {\"name\": " + JsonString(run.station.name) +
+          ", \"instrument\": " + JsonString(run.station.instrument) +
+          ", \"operator\": " + JsonString(run.station.operatorName) + "},\n";
+  text += "  \"tolerances\": {";
+  for (std::size_t p = 0; p < std::size(kProfiles); ++p) {
+    const ProfileTolerances limits = summary.tolerances.For(kProfiles[p].name);
+    text += std::string(p == 0 ? "\n" : ",\n") + "    " + JsonString(kProfiles[p].name) + ": {";
+    for (std::size_t k = 0; k < std::size(kToleranceKeys); ++k) {
+      const ToleranceKey& key = kToleranceKeys[k];
+      const double value = limits.*key.limit;
+      // No smallest contrast is no limit.
+      const bool none = key.limit == &ProfileTolerances::minContrast && value == 0;
+      text += std::string(k == 0 ? "" : ", ") + "\"" + key.name +
+              "\": " + (none ? "null" : JsonLimit(value));
+    }
+    text += "}";
+  }
+  return text + "\n  },\n";
 }
 
 std::string JsonPair(const Chromaticity& xy) {
@@ -131,6 +171,8 @@ std::string ComposeLotJson(const LotSummary& summary) {
   // About what a panel of eight profiles takes, so that the text is not
   // copied over and over as it grows.
   text.reserve(512 + summary.panels.size() * 2304);
+  text += "  \"schema_version\": " + std::to_string(kLotSchemaVersion) + ",\n";
+  text += JsonRun(summary);
   text += "  \"panels\": " + std::to_string(summary.panels.size()) + ",\n";
   text += "  \"pass\": " + std::to_string(counts.pass) + ",\n";
   text += "  \"fail\": " + std::to_string(counts.fail) + ",\n";

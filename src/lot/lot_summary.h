@@ -1,5 +1,6 @@
 // The summary of a lot, in three files of the output folder: lot.csv (one
-// row per panel and profile), lot.json (the same, and per panel its native
+// row per panel and profile), lot.json (the run: its program, command line,
+// times, station and tolerances; the same rows, and per panel its native
 // white, primaries, black and contrast, and the notes on its readings when
 // there are any) and lot.html (one self-contained page, the failing panels
 // first). Rows follow the panels' order (lot_panels.h).
@@ -11,10 +12,25 @@
 #include "lot/lot_panels.h"
 #include "lot/lot_results.h"
 #include "lot/tolerances.h"
+#include "records/station_file.h"
 
 namespace lutorix {
 
+// The version of lot.json's form; it grows when a field changes meaning or
+// goes (a new field keeps it).
+constexpr int kLotSchemaVersion = 1;
+
+// What lot.json says of the run that judged the lot.
+struct LotRun {
+  std::string program;      // "lutorix 0.1.0"
+  std::string commandLine;  // the words as one text (records/target.h CommandLineText)
+  std::string started;      // UTC, records/utc_time.h
+  std::string finished;
+  StationInfo station;
+};
+
 struct LotSummary {
+  LotRun run;
   std::vector<LotPanel> panels;
   std::vector<PanelResult> results;  // one per panel, same order
   LotTolerances tolerances;

@@ -8,16 +8,7 @@
 
 namespace lutorix {
 
-namespace {
-
-constexpr char kAllProfiles[] = "all";
-constexpr std::size_t kMaxToleranceFileSize = 1 << 20;
-
-struct Key {
-  const char* name;
-  double ProfileTolerances::*limit;
-};
-constexpr Key kKeys[] = {
+const ToleranceKey kToleranceKeys[6] = {
     {"white_delta_e", &ProfileTolerances::whiteDeltaE},
     {"white_delta_xy", &ProfileTolerances::whiteDeltaXy},
     {"mean_grey_delta_e", &ProfileTolerances::meanGreyDeltaE},
@@ -25,6 +16,11 @@ constexpr Key kKeys[] = {
     {"gamma_50", &ProfileTolerances::gammaAt50},
     {"contrast", &ProfileTolerances::minContrast},
 };
+
+namespace {
+
+constexpr char kAllProfiles[] = "all";
+constexpr std::size_t kMaxToleranceFileSize = 1 << 20;
 
 std::string Trim(const std::string& text) {
   const std::size_t begin = text.find_first_not_of(" \t");
@@ -61,7 +57,7 @@ struct Setting {
 }  // namespace
 
 bool IsToleranceKey(const std::string& name) {
-  for (const Key& key : kKeys) {
+  for (const ToleranceKey& key : kToleranceKeys) {
     if (name == key.name) return true;
   }
   return false;
@@ -70,7 +66,7 @@ bool IsToleranceKey(const std::string& name) {
 ProfileTolerances DefaultTolerances(const std::string& profile) {
   ProfileTolerances limits;
   if (profile == "Full") {
-    for (const Key& key : kKeys) limits.*key.limit = kNoLimit;
+    for (const ToleranceKey& key : kToleranceKeys) limits.*key.limit = kNoLimit;
     limits.minContrast = 0;
   }
   return limits;
@@ -132,8 +128,8 @@ bool LotTolerances::Parse(const std::string& text, std::string* error) {
     }
     const std::string name = Trim(line.substr(0, equals));
     const std::string value = Trim(line.substr(equals + 1));
-    const Key* key = nullptr;
-    for (const Key& k : kKeys) {
+    const ToleranceKey* key = nullptr;
+    for (const ToleranceKey& k : kToleranceKeys) {
       if (name == k.name) key = &k;
     }
     if (!key) {

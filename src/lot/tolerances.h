@@ -39,6 +39,14 @@ struct ProfileTolerances {
 // the panel's own white and tone and is not judged (no limits).
 ProfileTolerances DefaultTolerances(const std::string& profile);
 
+// The keys of a tolerances file and the limit each sets, in the file's
+// documented order.
+struct ToleranceKey {
+  const char* name;
+  double ProfileTolerances::*limit;
+};
+extern const ToleranceKey kToleranceKeys[6];
+
 // True for the name of a key a tolerances file sets ("white_delta_e", ...).
 bool IsToleranceKey(const std::string& name);
 

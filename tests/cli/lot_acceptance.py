@@ -9,10 +9,12 @@ Checks: exit code 5 (the broken panels fail); every panel's CT.dat and
 gm_1.ini byte for byte what -c (-v or -z and -k for a DAT or BIN source)
 writes; every panel the single-panel command refuses is an "error" row of
 lot.csv whose reason is that command's message, and has no CT.dat; lot.csv,
-lot.json and lot.html the same with 1 and 3 threads; a second run over the
+lot.json (but for the run's command line and times) and lot.html the same
+with 1 and 3 threads; a second run over the
 same output writes the same files. A smaller lot checks --refine the same
 way.
 """
+import re
 import pathlib
 import shutil
 import subprocess
@@ -114,6 +116,15 @@ def single_commands(entry, refine):
     return name, [[option, path, out + "/result"], ["-k", out + "/CT.dat", out + "/gm_1.ini"]]
 
 
+# The lines of lot.json that tell the run rather than the lot: its command
+# line and times differ from run to run.
+RUN_LINES = re.compile(rb'(?m)^  "(command_line|started|finished)": .*\r\n')
+
+
+def without_run(name, data):
+    return RUN_LINES.sub(b"", data) if name == "lot.json" else data
+
+
 def read_rows(path):
     rows = {}
     data = path.read_bytes()
@@ -139,7 +150,8 @@ def check_lot(lutorix, work, refine):
         if result.stdout:
             problems.append("--jobs %s printed on standard output" % jobs)
     for summary in ("lot.csv", "lot.json", "lot.html"):
-        if (work / "out1" / summary).read_bytes() != (work / "out3" / summary).read_bytes():
+        if (without_run(summary, (work / "out1" / summary).read_bytes()) !=
+                without_run(summary, (work / "out3" / summary).read_bytes())):
             problems.append("%s differs between --jobs 1 and --jobs 3" % summary)
     rows = read_rows(work / "out1" / "lot.csv")
     entries = sorted(p for p in (work / "in").iterdir()
@@ -178,9 +190,9 @@ def check_lot(lutorix, work, refine):
             if not mine.exists() or mine.read_bytes() != theirs.read_bytes():
                 problems.append("%s: %s differs from the single command's" % (name, written))
     # Run again over the same output: the same files.
-    before = {p: p.read_bytes() for p in (work / "out1").rglob("*") if p.is_file()}
+    before = {p: without_run(p.name, p.read_bytes()) for p in (work / "out1").rglob("*") if p.is_file()}
     again = run(lutorix, ["--lot", "in", "out1", "--jobs", "2"] + extra, work)
-    after = {p: p.read_bytes() for p in (work / "out1").rglob("*") if p.is_file()}
+    after = {p: without_run(p.name, p.read_bytes()) for p in (work / "out1").rglob("*") if p.is_file()}
     if again.returncode != 5 or before != after:
         problems.append("a second run over the same output changed it (exit %d)" % again.returncode)
     print("%s: %d panels compared with the single command, %d failed as it does" %

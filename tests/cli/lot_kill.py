@@ -48,8 +48,15 @@ def is_temporary(name):
     return ".lutorix-" in name and name.endswith(".tmp")
 
 
+# The lines of lot.json that tell the run rather than the lot: its command
+# line and times differ from run to run.
+RUN_LINES = re.compile(rb'(?m)^  "(command_line|started|finished)": .*\r\n')
+
+
 def tree(folder):
-    return {str(p.relative_to(folder)): p.read_bytes() for p in folder.rglob("*") if p.is_file()}
+    """Every file below `folder`, lot.json without its run's own lines."""
+    return {str(p.relative_to(folder)): RUN_LINES.sub(b"", p.read_bytes()) if p.name == "lot.json"
+            else p.read_bytes() for p in folder.rglob("*") if p.is_file()}
 
 
 def empty_folders(folder):

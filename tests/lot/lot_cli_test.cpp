@@ -121,6 +121,12 @@ TEST_F(Lot, InputsAndOptionsRefusedWithExit2) {
       {{"in", "out", "--tolerances", "bad.ini"},
        "tolerances file not read: line 2: white_delta_e is not a number >= 0 (with a point) or "
        "none: 1,5: bad.ini"},
+      // A tolerances file given as the station file.
+      {{"in", "out", "--station", "bad.ini"},
+       "station file not read: line 1: unknown section (only [station]): all: bad.ini"},
+      {{"in", "out", "--station", "no-such.ini"}, "station file not read: cannot read the station"},
+      {{"in", "out", "--operator", "day\nshift"}, "--operator holds a control character"},
+      {{"in", "out", "--instrument"}, "--instrument needs a value: --instrument"},
   };
   for (const auto& c : cases) {
     const RunResult r = Run(c.args);
@@ -129,6 +135,37 @@ TEST_F(Lot, InputsAndOptionsRefusedWithExit2) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(FileExists(dir / "out"));
   }
+}
+
+TEST_F(Lot, TheSummaryTellsTheRunAndItsStation) {
+  WriteFile(dir / "station.ini", "[station]\nname = line 2\ninstrument = colorimeter 0412\n");
+  WriteFile(dir / "tight.ini", "[sRGB Warm]\nwhite_delta_xy = 0.0025\n");
+  const RunResult r = Run({"in", "out", "--station", "station.ini", "--operator", "night shift",
+                           "--tolerances", "tight.ini"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string json = ReadFile(dir / "out/lot.json");
+  EXPECT_EQ(json.rfind("{\r\n  \"schema_version\": 1,\r\n  \"program\": \"lutorix ", 0), 0u)
+      << json;
+  EXPECT_NE(json.find("\"command_line\": \"lutorix --lot in out --station station.ini --operator "
+                      "'night shift' --tolerances tight.ini\""),
+            std::string::npos);
+  EXPECT_NE(json.find("\"station\": {\"name\": \"line 2\", \"instrument\": \"colorimeter 0412\", "
+                      "\"operator\": \"night shift\"}"),
+            std::string::npos);
+  // The limits in force, as read: none is null.
+  EXPECT_NE(json.find("\"sRGB Warm\": {\"white_delta_e\": 3, \"white_delta_xy\": 0.0025,"),
+            std::string::npos);
+  EXPECT_NE(json.find("\"Full\": {\"white_delta_e\": null,"), std::string::npos);
+  for (const char* key : {"\"started\": \"", "\"finished\": \""}) {
+    const std::size_t at = json.find(key);
+    ASSERT_NE(at, std::string::npos) << key;
+    const std::string time = json.substr(at + std::string(key).size(), 20);
+    EXPECT_EQ(time.size(), 20u);
+    EXPECT_EQ(time.back(), 'Z') << time;
+  }
+  // The run's JSON is still told as a lot summary.
+  const RunResult info = RunLutorix({"--info", "out/lot.json", "--text"}, dir.path());
+  EXPECT_NE(info.out.find("kind: lot summary JSON"), std::string::npos) << info.out;
 }
 
 TEST_F(Lot, OutputNotWritableExit4) {
