@@ -45,6 +45,8 @@ PanelResult ResultFromReport(const Report& report) {
     m.gammaAt50 = p.gammaAt50;
     m.targetGamma = p.profile.toneExponent;
     m.contrast = p.contrast;
+    m.likelyWhiteDeltaE = p.likelyWhiteDeltaE;
+    m.likelyMeanGreyDeltaE = p.likelyMeanDeltaE;
     result.profiles.push_back(m);
   }
   return result;

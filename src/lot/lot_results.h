@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct ProfileMetrics {
   double gammaAt50 = 0;      // effective tone exponent at input 127.5
   double targetGamma = 0;    // the profile's tone exponent
   double contrast = 0;       // white over black; infinite with no black
+  // The range the white's and the mean grey's CIEDE2000 likely lie in for
+  // the readings' noise (report/grey_prediction.h); NaN when not drawn.
+  std::array<double, 2> likelyWhiteDeltaE{NAN, NAN};
+  std::array<double, 2> likelyMeanGreyDeltaE{NAN, NAN};
 };
 
 // The panel as measured and as the model sees it (report.h PanelSummary).

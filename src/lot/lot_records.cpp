@@ -1,0 +1,234 @@
+#include "lot/lot_records.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace lutorix {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A figure: null when not defined, "inf" when infinite (a contrast without
+// black), else the number.
+Json Number(double value) {
+  if (std::isnan(value)) return nullptr;
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  return value;
+}
+
+double NumberOf(const Json& json) {
+  if (json.is_number()) return json.get<double>();
+  if (json.is_string()) {
+    const std::string text = json.get<std::string>();
+    if (text == "inf") return INFINITY;
+    if (text == "-inf") return -INFINITY;
+  }
+  return NAN;
+}
+
+Json Pair(const std::array<double, 2>& pair) {
+  return Json::array({Number(pair[0]), Number(pair[1])});
+}
+
+std::array<double, 2> PairOf(const Json& json) {
+  if (!json.is_array() || json.size() != 2) return {NAN, NAN};
+  return {NumberOf(json[0]), NumberOf(json[1])};
+}
+
+// The figures of a profile by their lot.csv names.
+struct Column {
+  const char* name;
+  double ProfileMetrics::*value;
+};
+constexpr Column kColumns[] = {
+    {"white_delta_e2000", &ProfileMetrics::whiteDeltaE},
+    {"white_delta_xy", &ProfileMetrics::whiteDeltaXy},
+    {"mean_grey_delta_e2000", &ProfileMetrics::meanGreyDeltaE},
+    {"max_grey_delta_e2000", &ProfileMetrics::maxGreyDeltaE},
+    {"gamma_50", &ProfileMetrics::gammaAt50},
+    {"target_gamma", &ProfileMetrics::targetGamma},
+    {"contrast", &ProfileMetrics::contrast},
+};
+
+RecordVerdict StoreVerdict(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::kPass:
+      return RecordVerdict::kPass;
+    case Verdict::kFail:
+      return RecordVerdict::kFail;
+    case Verdict::kError:
+      return RecordVerdict::kError;
+  }
+  return RecordVerdict::kError;
+}
+
+std::string SourceKindName(const LotPanel& panel) {
+  switch (panel.kind) {
+    case PanelSourceKind::kCsv: {
+      const std::string& s = panel.source;
+      const bool ti3 = s.size() > 4 && (s.compare(s.size() - 4, 4, ".ti3") == 0 ||
+                                        s.compare(s.size() - 4, 4, ".TI3") == 0);
+      return ti3 ? "ti3" : "csv";
+    }
+    case PanelSourceKind::kDat:
+      return "dat";
+    case PanelSourceKind::kBin:
+      return "bin";
+  }
+  return "csv";
+}
+
+}  // namespace
+
+std::string ComposePanelRecordLine(const LotPanelRecord& record, const LotTolerances& tolerances) {
+  const PanelResult& result = record.result;
+  Json line;
+  line["panel"] = record.panel.name;
+  line["identifier"] = record.panel.id;
+  line["source"] = record.panel.shown;
+  line["options"] = record.options;
+  line["recorded"] = record.recorded;
+  line["verdict"] = VerdictName(PanelVerdict(result, tolerances));
+  Json files = Json::array();
+  for (const FileChecksum& file : record.files) {
+    files.push_back(
+        {{"role", FileRoleName(file.role)}, {"path", file.path}, {"sha256", file.sha256}});
+  }
+  line["files"] = files;
+  if (!result.calibrated) {
+    line["reason"] = result.failure;
+  } else {
+    const PanelNative& n = result.native;
+    line["native"] = {
+        {"white", Pair(n.white)},
+        {"white_luminance", Number(n.whiteY)},
+        {"red", Pair(n.primaries[0])},
+        {"green", Pair(n.primaries[1])},
+        {"blue", Pair(n.primaries[2])},
+        {"black", Json::array({Number(n.black.x), Number(n.black.y), Number(n.black.Y)})},
+        {"contrast", Number(n.contrast)}};
+    if (!result.notes.empty()) line["notes"] = result.notes;
+    Json profiles = Json::array();
+    for (const ProfileMetrics& m : result.profiles) {
+      const ProfileVerdict verdict = Judge(m, tolerances.For(m.profile));
+      Json profile = {{"profile", m.profile}, {"verdict", VerdictName(verdict.verdict)}};
+      for (const Column& column : kColumns) profile[column.name] = Number(m.*column.value);
+      profile["white_delta_e2000_likely"] = Pair(m.likelyWhiteDeltaE);
+      profile["mean_grey_delta_e2000_likely"] = Pair(m.likelyMeanGreyDeltaE);
+      profile["reason"] = verdict.reason;
+      profiles.push_back(profile);
+    }
+    line["profiles"] = profiles;
+  }
+  // A name that is not UTF-8 (a file name's bytes) is written with U+FFFD
+  // in its place: such a record is not taken up again.
+  return line.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+bool ParsePanelRecordLine(const std::string& text, LotPanelRecord* record) {
+  const Json line = Json::parse(text, nullptr, false);
+  if (!line.is_object()) return false;
+  const auto text_of = [&line](const char* key, std::string* out) {
+    const auto found = line.find(key);
+    if (found == line.end() || !found->is_string()) return false;
+    *out = found->get<std::string>();
+    return true;
+  };
+  LotPanelRecord read;
+  if (!text_of("panel", &read.panel.name) || !text_of("identifier", &read.panel.id) ||
+      !text_of("source", &read.panel.shown) || !text_of("options", &read.options) ||
+      !text_of("recorded", &read.recorded)) {
+    return false;
+  }
+  const auto files = line.find("files");
+  if (files == line.end() || !files->is_array()) return false;
+  for (const Json& file : *files) {
+    if (!file.is_object() || !file.contains("role") || !file.contains("path") ||
+        !file.contains("sha256") || !file["role"].is_string() || !file["path"].is_string() ||
+        !file["sha256"].is_string()) {
+      return false;
+    }
+    FileChecksum checksum;
+    checksum.role = file["role"] == "output" ? FileRole::kOutput : FileRole::kInput;
+    checksum.path = file["path"].get<std::string>();
+    checksum.sha256 = file["sha256"].get<std::string>();
+    read.files.push_back(checksum);
+  }
+  PanelResult& result = read.result;
+  if (line.contains("reason")) {
+    if (!text_of("reason", &result.failure)) return false;
+    *record = read;
+    return true;
+  }
+  const auto native = line.find("native");
+  const auto profiles = line.find("profiles");
+  if (native == line.end() || !native->is_object() || profiles == line.end() ||
+      !profiles->is_array()) {
+    return false;
+  }
+  result.calibrated = true;
+  PanelNative& n = result.native;
+  n.white = PairOf(native->value("white", Json()));
+  n.whiteY = NumberOf(native->value("white_luminance", Json()));
+  n.primaries = {PairOf(native->value("red", Json())), PairOf(native->value("green", Json())),
+                 PairOf(native->value("blue", Json()))};
+  const Json black = native->value("black", Json());
+  if (!black.is_array() || black.size() != 3) return false;
+  n.black = {NumberOf(black[0]), NumberOf(black[1]), NumberOf(black[2])};
+  n.contrast = NumberOf(native->value("contrast", Json()));
+  const auto notes = line.find("notes");
+  if (notes != line.end()) {
+    if (!notes->is_array()) return false;
+    for (const Json& note : *notes) {
+      if (!note.is_string()) return false;
+      result.notes.push_back(note.get<std::string>());
+    }
+  }
+  for (const Json& profile : *profiles) {
+    if (!profile.is_object() || !profile.contains("profile") || !profile["profile"].is_string())
+      return false;
+    ProfileMetrics m;
+    m.profile = profile["profile"].get<std::string>();
+    for (const Column& column : kColumns)
+      m.*column.value = NumberOf(profile.value(column.name, Json()));
+    m.likelyWhiteDeltaE = PairOf(profile.value("white_delta_e2000_likely", Json()));
+    m.likelyMeanGreyDeltaE = PairOf(profile.value("mean_grey_delta_e2000_likely", Json()));
+    result.profiles.push_back(m);
+  }
+  *record = read;
+  return true;
+}
+
+PanelRecord StorePanelRecord(const LotPanelRecord& record, const LotTolerances& tolerances) {
+  const PanelResult& result = record.result;
+  PanelRecord stored;
+  stored.kind = RecordKind::kCalibration;
+  stored.name = record.panel.name;
+  stored.identifier = record.panel.id;
+  stored.sourceKind = SourceKindName(record.panel);
+  stored.options = record.options;
+  stored.recorded = record.recorded;
+  stored.verdict = StoreVerdict(PanelVerdict(result, tolerances));
+  stored.reason = result.failure;
+  stored.files = record.files;
+  for (const ProfileMetrics& m : result.profiles) {
+    const ProfileVerdict verdict = Judge(m, tolerances.For(m.profile));
+    ProfileFigures figures;
+    figures.profile = m.profile;
+    figures.basis = FigureBasis::kPredicted;
+    figures.whiteDeltaE = {m.whiteDeltaE, m.likelyWhiteDeltaE[0], m.likelyWhiteDeltaE[1]};
+    figures.whiteDeltaXy = {m.whiteDeltaXy, NAN, NAN};
+    figures.meanGreyDeltaE = {m.meanGreyDeltaE, m.likelyMeanGreyDeltaE[0],
+                              m.likelyMeanGreyDeltaE[1]};
+    figures.maxGreyDeltaE = {m.maxGreyDeltaE, NAN, NAN};
+    figures.gammaAt50 = {m.gammaAt50, NAN, NAN};
+    figures.contrast = {m.contrast, NAN, NAN};
+    figures.verdict = StoreVerdict(verdict.verdict);
+    figures.reason = verdict.reason;
+    stored.profiles.push_back(figures);
+  }
+  return stored;
+}
+
+}  // namespace lutorix

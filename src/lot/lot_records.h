@@ -1,0 +1,51 @@
+// A lot's record of each panel as it finishes, one JSON object a line in
+// OUTPUT/lot.jsonl (JSON Lines), so that a manufacturing system can follow
+// a lot while it runs, and a resumed run can take a panel whose measurement
+// files, options and outputs are unchanged as it was judged:
+//
+//   {"panel": "p-0001", "identifier": "p-0001", "source": "p-0001.csv",
+//    "options": "-c", "recorded": "2027-01-02T18:58:15Z", "verdict": "pass",
+//    "files": [{"role": "input", "path": "p-0001.csv", "sha256": "..."}, ...],
+//    "native": {...}, "notes": [...], "profiles": [{"profile": ..., "verdict":
+//    ..., "white_delta_e2000": 0.12, "white_delta_e2000_likely": [0.05, 0.3],
+//    ...}]}
+//
+// (one line; "reason" instead of native and profiles for a panel that could
+// not be calibrated). Numbers are written as the shortest text that reads
+// back as the same double; a figure that is not defined is null, an
+// infinite contrast (no black) "inf".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lot/lot_panels.h"
+#include "lot/lot_results.h"
+#include "lot/tolerances.h"
+#include "records/records.h"
+
+namespace lutorix {
+
+// What a lot knows of one panel once it is done: the panel, its result, the
+// options that shaped its calibration and the checksums of the files it
+// read and wrote.
+struct LotPanelRecord {
+  LotPanel panel;
+  PanelResult result;
+  std::string options;   // "-c" or "--refine"
+  std::string recorded;  // UtcTimestamp
+  std::vector<FileChecksum> files;
+};
+
+// The record as one line of lot.jsonl, without its line end.
+std::string ComposePanelRecordLine(const LotPanelRecord& record, const LotTolerances& tolerances);
+
+// A line of lot.jsonl read back: the panel's name, identifier, source as
+// shown, options, time and files, and the result as it was judged. False
+// when the line is not such a record (a line a killed run cut short).
+bool ParsePanelRecordLine(const std::string& line, LotPanelRecord* record);
+
+// The same record as the records store keeps it.
+PanelRecord StorePanelRecord(const LotPanelRecord& record, const LotTolerances& tolerances);
+
+}  // namespace lutorix

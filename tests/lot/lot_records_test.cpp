@@ -1,0 +1,122 @@
+// A panel's record line of lot.jsonl, and the same read back: a resumed lot
+// takes a panel's result from it, so its summary rows must be what the
+// judged panel gave.
+#include "lot/lot_records.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "lot/lot_summary.h"
+
+namespace lutorix {
+namespace {
+
+LotPanelRecord Calibrated() {
+  LotPanelRecord r;
+  r.panel.name = "p, \"one\" \xC3\xA9";
+  r.panel.id = "LTX\\1";
+  r.panel.shown = "sub/p.ti3";
+  r.panel.source = "in/sub/p.ti3";
+  r.options = "--refine";
+  r.recorded = "2027-01-02T18:58:15Z";
+  r.files = {{FileRole::kInput, "sub/p.ti3", std::string(64, 'a')},
+             {FileRole::kOutput, "sub/CT.dat", std::string(64, 'b')}};
+  PanelResult& result = r.result;
+  result.calibrated = true;
+  result.native.white = {0.31012345678901234, 1.0 / 3};
+  result.native.whiteY = 251.25;
+  result.native.primaries = {{{0.64, 0.33}, {0.3, 0.6}, {0.15, 0.06}}};
+  result.native.black = {0.3, 0.31, 0.0};
+  result.native.contrast = INFINITY;  // no black
+  result.notes = {"red level 14 (row 30): x 0.6921, y 0.3199, beyond the diagram's edge by 0.012"};
+  ProfileMetrics m;
+  m.profile = "sRGB Warm";
+  m.whiteDeltaE = 0.1 + 0.2;  // not the shortest decimal of its own
+  m.whiteDeltaXy = 0.0061;
+  m.meanGreyDeltaE = 0.5;
+  m.maxGreyDeltaE = 1.25;
+  m.gammaAt50 = std::nan("");
+  m.targetGamma = 2.2;
+  m.contrast = INFINITY;
+  m.likelyWhiteDeltaE = {0.05, 0.4};
+  result.profiles = {m, m};
+  result.profiles[1].profile = "Full";
+  return r;
+}
+
+LotSummary SummaryOf(const std::vector<LotPanelRecord>& records) {
+  LotSummary s;
+  for (const LotPanelRecord& r : records) {
+    s.panels.push_back(r.panel);
+    s.results.push_back(r.result);
+  }
+  return s;
+}
+
+TEST(LotRecords, ALineReadsBackAsTheResultItRecords) {
+  LotPanelRecord failed;
+  failed.panel.name = failed.panel.id = failed.panel.shown = "p2";
+  failed.options = "-c";
+  failed.recorded = "2027-01-02T18:58:16Z";
+  failed.result.failure = "incomplete measurement file: row count 3 (15 needed): in/p2/LCD_B.dat";
+  std::vector<LotPanelRecord> read;
+  for (const LotPanelRecord& r : {Calibrated(), failed}) {
+    const std::string line = ComposePanelRecordLine(r, LotTolerances());
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    LotPanelRecord back;
+    ASSERT_TRUE(ParsePanelRecordLine(line, &back)) << line;
+    EXPECT_EQ(back.panel.name, r.panel.name);
+    EXPECT_EQ(back.panel.id, r.panel.id);
+    EXPECT_EQ(back.options, r.options);
+    EXPECT_EQ(back.recorded, r.recorded);
+    ASSERT_EQ(back.files.size(), r.files.size());
+    for (std::size_t i = 0; i < r.files.size(); ++i) {
+      EXPECT_EQ(back.files[i].role, r.files[i].role);
+      EXPECT_EQ(back.files[i].path, r.files[i].path);
+      EXPECT_EQ(back.files[i].sha256, r.files[i].sha256);
+    }
+    back.panel.source = r.panel.source;
+    read.push_back(back);
+  }
+  const std::vector<LotPanelRecord> original = {Calibrated(), failed};
+  const LotSummary a = SummaryOf(original), b = SummaryOf(read);
+  EXPECT_EQ(ComposeLotCsv(b), ComposeLotCsv(a));
+  EXPECT_EQ(ComposeLotJson(b), ComposeLotJson(a));
+  EXPECT_EQ(ComposeLotPage(b), ComposeLotPage(a));
+  // Exactly, not only as the summary rounds them.
+  const ProfileMetrics& m = read[0].result.profiles[0];
+  EXPECT_EQ(m.whiteDeltaE, 0.1 + 0.2);
+  EXPECT_TRUE(std::isinf(m.contrast));
+  EXPECT_TRUE(std::isnan(m.gammaAt50));
+  EXPECT_EQ(m.likelyWhiteDeltaE[1], 0.4);
+  EXPECT_TRUE(std::isnan(m.likelyMeanGreyDeltaE[0]));
+  EXPECT_EQ(read[0].result.native.white[1], 1.0 / 3);
+}
+
+TEST(LotRecords, LinesThatAreNoRecordAreRefused) {
+  const std::string whole = ComposePanelRecordLine(Calibrated(), LotTolerances());
+  for (const std::string& line :
+       {std::string(), whole.substr(0, whole.size() / 2), std::string("[1, 2]"),
+        std::string("{\"panel\": \"p\"}"), std::string("{\"panel\": 3, \"identifier\": \"p\"}")}) {
+    LotPanelRecord record;
+    EXPECT_FALSE(ParsePanelRecordLine(line, &record)) << line;
+  }
+}
+
+TEST(LotRecords, TheStoreKeepsTheFiguresTheirRangesAndVerdicts) {
+  const PanelRecord stored = StorePanelRecord(Calibrated(), LotTolerances());
+  EXPECT_EQ(stored.name, Calibrated().panel.name);
+  EXPECT_EQ(stored.sourceKind, "ti3");
+  EXPECT_EQ(stored.options, "--refine");
+  EXPECT_EQ(stored.verdict, RecordVerdict::kFail);  // white Δxy and gamma of sRGB Warm
+  ASSERT_EQ(stored.profiles.size(), 2u);
+  EXPECT_EQ(stored.profiles[0].verdict, RecordVerdict::kFail);
+  EXPECT_EQ(stored.profiles[1].verdict, RecordVerdict::kPass);  // "Full" is not judged
+  EXPECT_EQ(stored.profiles[0].whiteDeltaE.low, 0.05);
+  EXPECT_EQ(stored.profiles[0].whiteDeltaE.high, 0.4);
+  EXPECT_EQ(stored.files.size(), 2u);
+}
+
+}  // namespace
+}  // namespace lutorix
