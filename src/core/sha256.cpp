@@ -114,12 +114,16 @@ std::string Sha256Hex(std::string_view bytes) {
 }
 
 bool Sha256OfFile(const std::string& path, std::string* hex, std::string* error) {
-  std::string bytes;
-  if (!ReadWholeFile(path, &bytes)) {
+  // In pieces: a file of any size takes no more memory than one piece.
+  Sha256 digest;
+  if (!ReadFileInPieces(path, [&digest](const char* data, std::size_t size) {
+        digest.Update(data, size);
+        return true;
+      })) {
     *error = WithFileError("cannot read the file");
     return false;
   }
-  *hex = Sha256Hex(bytes);
+  *hex = digest.HexDigest();
   return true;
 }
 

@@ -40,7 +40,8 @@ const HelpEntry kLongOptionHelp[] = {
     {"--lot INPUT OUTPUT [OPTIONS]",
      "each panel of the folder INPUT calibrated as -c into OUTPUT/NAME, judged, and summarised "
      "in OUTPUT/lot.csv, lot.json, lot.html; OPTIONS: --refine, --tolerances FILE, --jobs N, "
-     "--reports, --station FILE, --instrument TEXT, --operator TEXT"},
+     "--reports, --station FILE, --instrument TEXT, --operator TEXT, --db TARGET (records in a "
+     "database), --resume (take up unchanged panels)"},
     {"--history DATABASE [OPTIONS]",
      "what the production records in DATABASE (an SQLite file, or postgresql://...) say: every run, "
      "or with --panel ID a panel's whole history, with --lot NAME a lot's runs and verdicts; "

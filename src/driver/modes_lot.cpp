@@ -7,8 +7,10 @@
 #include "driver/modes_lot.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <exception>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,10 @@
 #include "driver/driver.h"
 #include "driver/exit_codes.h"
 #include "driver/modes.h"
+#include "driver/output_guard.h"
 #include "driver/version.h"
 #include "lot/lot_panels.h"
+#include "lot/lot_recording.h"
 #include "lot/lot_runner.h"
 #include "lot/lot_summary.h"
 #include "platform/file_identity.h"
@@ -36,7 +40,7 @@ namespace {
 
 constexpr char kLotCall[] =
     "INPUT OUTPUT [--refine] [--tolerances FILE] [--jobs N] [--reports] [--station FILE] "
-    "[--instrument TEXT] [--operator TEXT]";
+    "[--instrument TEXT] [--operator TEXT] [--db TARGET] [--resume]";
 constexpr int kMostJobs = 256;
 
 struct LotOptions {
@@ -47,6 +51,8 @@ struct LotOptions {
   std::string tolerances;  // "" for the defaults
   int jobs = 0;            // 0: the machine's cores
   std::string station;     // the station file, "" for none
+  std::string database;    // the records database, "" for none
+  bool resume = false;     // take up the panels the last run recorded, unchanged
   // Given on the command line, they stand in for the station file's.
   const std::string* instrument = nullptr;
   const std::string* operatorName = nullptr;
@@ -61,16 +67,18 @@ int ParseLotOptions(ProgramRun& run, const std::vector<std::string>& args, LotOp
       options->refine = true;
     } else if (word == "--reports") {
       options->reports = true;
+    } else if (word == "--resume") {
+      options->resume = true;
     } else if (word == "--tolerances" || word == "--jobs" || word == "--station" ||
-               word == "--instrument" || word == "--operator") {
+               word == "--instrument" || word == "--operator" || word == "--db") {
       if (i + 1 == args.size()) return FailWith(run, kExitInput, word + " needs a value", word);
       const std::string& value = args[++i];
       if (word == "--tolerances") {
         options->tolerances = value;
         continue;
       }
-      if (word == "--station") {
-        options->station = value;
+      if (word == "--station" || word == "--db") {
+        (word == "--station" ? options->station : options->database) = value;
         continue;
       }
       if (word == "--instrument" || word == "--operator") {
@@ -166,6 +174,55 @@ PanelResult CalibratePanel(const LotPanel& panel, const LotOptions& options) {
   return result;
 }
 
+// The panel calibrated and judged, or taken up as the last run recorded it
+// when nothing it depends on changed (--resume); then recorded. False when
+// the record cannot be written (`failure` says why); the result is kept.
+bool JudgePanel(const LotPanel& panel, const LotOptions& options, const LotTolerances& tolerances,
+                LotRecording& recording, PanelResult* result, RecordsFailure* failure) {
+  const std::string folder = JoinPath(options.output, panel.name);
+  std::vector<std::string> outputs = {JoinPath(folder, "CT.dat"), JoinPath(folder, "gm_1.ini")};
+  if (options.reports) outputs.push_back(JoinPath(folder, "report.html"));
+  LotPanelRecord record;
+  if (panel.problem.empty()) {
+    record.files = ChecksumsOf(MeasurementFilesRead(panel.source), FileRole::kInput);
+  }
+  record.options = options.refine ? "--refine" : "-c";
+  const LotPanelRecord* earlier = recording.Unchanged(panel, record.files, record.options, outputs);
+  const bool fresh = earlier == nullptr;
+  if (!fresh) {
+    record = *earlier;
+  } else {
+    try {
+      record.result = CalibratePanel(panel, options);
+    } catch (const std::exception& e) {
+      record.result = PanelResult();
+      record.result.failure = std::string("unexpected failure: ") + e.what();
+    }
+    record.recorded = UtcTimestamp(std::time(nullptr));
+    if (record.result.calibrated) {
+      for (const FileChecksum& file : ChecksumsOf(outputs, FileRole::kOutput))
+        record.files.push_back(file);
+    }
+  }
+  record.panel = panel;
+  *result = record.result;
+  return recording.Record(record, fresh, tolerances, failure);
+}
+
+// The lot's name in the records: its folder's own name.
+std::string LotName(const std::string& input) {
+  const char* separators = kPathSeparator == '\\' ? "/\\" : "/";
+  std::string path = input;
+  while (path.size() > 1 && std::strchr(separators, path.back())) path.pop_back();
+  const std::size_t last = path.find_last_of(separators);
+  return last == std::string::npos ? path : path.substr(last + 1);
+}
+
+int RecordsFailed(ProgramRun& run, const RecordsFailure& failure) {
+  return FailWith(run, failure.fault == RecordsFault::kInput ? kExitInput : kExitOutput,
+                  failure.what, failure.subject);
+}
+
 // The progress line: rewritten in place, cleared at the end.
 void ShowProgress(std::size_t done, std::size_t count) {
   const std::string line =
@@ -234,6 +291,15 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
     return FailWith(run, kExitInput, "no panel in the lot folder (measurement CSV files, or subfolders "
                     "holding one panel's measurements)", options.input);
   }
+  // A database that is not one, or cannot be reached, fails the lot before
+  // anything is written.
+  LotRecording recording;
+  RecordsFailure recordsFailure;
+  if (!recording.OpenDatabase(
+          {options.output, LotName(options.input), options.database, options.resume}, summary,
+          &recordsFailure)) {
+    return RecordsFailed(run, recordsFailure);
+  }
   if (!MakeFolder(options.output, &reason)) {
     return FailWith(run, kExitOutput, "cannot create the output folder (" + reason + ")", options.output);
   }
@@ -247,24 +313,37 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
     return FailWith(run, kExitOutput, WithFileError("cannot remove the earlier lot summary"),
                     failed);
   }
+  if (!recording.OpenJournal(&failed)) {
+    return FailWith(run, kExitOutput, WithFileError("cannot start the lot's record"), failed);
+  }
+  // A record that cannot be written stops the lot between panels, as a
+  // Ctrl-C does.
+  std::mutex recordsMutex;
+  bool recordsFailed = false;
   const std::size_t count = summary.panels.size();
   summary.results.resize(count);
   const bool progress = StandardErrorIsTerminal();
   const std::size_t done = RunPanels(
       count, options.jobs > 0 ? options.jobs : DefaultJobs(),
       [&](std::size_t i) {
-        try {
-          summary.results[i] = CalibratePanel(summary.panels[i], options);
-        } catch (const std::exception& e) {
-          summary.results[i] = PanelResult();
-          summary.results[i].failure = std::string("unexpected failure: ") + e.what();
+        RecordsFailure failure;
+        if (JudgePanel(summary.panels[i], options, summary.tolerances, recording,
+                       &summary.results[i], &failure)) {
+          return;
         }
+        const std::lock_guard<std::mutex> lock(recordsMutex);
+        if (!recordsFailed) recordsFailure = failure;
+        recordsFailed = true;
       },
       [&](std::size_t finished) {
         if (progress) ShowProgress(finished, count);
       },
-      [&]() { return stops.Received() != StopRequest::kNone; });
+      [&]() {
+        const std::lock_guard<std::mutex> lock(recordsMutex);
+        return recordsFailed || stops.Received() != StopRequest::kNone;
+      });
   if (progress) ClearProgress();
+  if (recordsFailed) return RecordsFailed(run, recordsFailure);
   if (done < count) {
     const bool interrupted = stops.Received() == StopRequest::kInterrupt;
     return FailWith(run, interrupted ? kExitInterrupted : kExitTerminated,
@@ -278,6 +357,8 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
   if (!WriteLotSummary(summary, options.output, &failed)) {
     return FailWith(run, kExitOutput, WithFileError("cannot write the lot summary"), failed);
   }
+  if (!recording.Finish(summary.run.finished, &recordsFailure))
+    return RecordsFailed(run, recordsFailure);
   const LotCounts counts = CountVerdicts(summary);
   if (counts.fail + counts.error > 0) {
     return FailWith(run, kExitLotPanels,

@@ -420,6 +420,27 @@ bool ReplaceTextFile(const std::string& path, const std::string& lfText) {
   return ReplaceFileWith(path, [&](int fd) { return WriteCrLf(fd, lfText); });
 }
 
+bool AppendTextLine(const std::string& path, const std::string& line) {
+  g_lastFileError.clear();
+  if (IsFolder(path)) {
+    g_lastFileError = "it is a folder";
+    return false;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "ab");
+  if (!file) {
+    RememberErrno(errno);
+    return false;
+  }
+  const std::string text = line + "\r\n";
+  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+  if (!ok) RememberErrno(errno);
+  if (std::fclose(file) != 0 && ok) {
+    RememberErrno(errno);
+    ok = false;
+  }
+  return ok;
+}
+
 bool RemoveFileIfPresent(const std::string& path) {
   g_lastFileError.clear();
   // remove() takes an empty folder as well.

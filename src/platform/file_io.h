@@ -49,6 +49,11 @@ bool ReadWholeFile(const std::string& path, std::string* out);
 // which `cp` would not overwrite either ("Permission denied").
 bool ReplaceFile(const std::string& path, const void* data, std::size_t size);
 
+// Appends `line` and a CR LF to the file at `path`, made when there is none:
+// a log that grows as a run goes (a killed run may leave its last line cut
+// short). False, and WithFileError tells why, when it cannot be written.
+bool AppendTextLine(const std::string& path, const std::string& line);
+
 // Removes the file at `path`. True when no file is there afterwards (also
 // when there was none); false, and WithFileError tells why, when it cannot
 // be removed or `path` is a folder.

@@ -35,6 +35,15 @@ std::string SamplePanelCsv();
 // line 0, so the balance stays encoded).
 std::string SampleCorrectionsCsv();
 
+// How often `what` stands in `text` (overlapping ones counted).
+inline std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 // The number of lines of a CR LF text, and whether every line ends in CR LF.
 int CountCrLfLines(const std::string& text);
 bool AllLinesEndInCrLf(const std::string& text);

@@ -121,8 +121,19 @@ def single_commands(entry, refine):
 RUN_LINES = re.compile(rb'(?m)^  "(command_line|started|finished)": .*\r\n')
 
 
+RECORDED = re.compile(rb'"recorded":"[^"]*",')
+
+
 def without_run(name, data):
-    return RUN_LINES.sub(b"", data) if name == "lot.json" else data
+    """A lot's file without what tells the run: lot.json without its command
+    line and times, the journal of the panels' records (lot.jsonl, appended
+    in the order the panels finish) as its lines in order, without the time
+    of each."""
+    if name == "lot.json":
+        return RUN_LINES.sub(b"", data)
+    if name == "lot.jsonl":
+        return b"\n".join(sorted(RECORDED.sub(b"", line) for line in data.split(b"\r\n")))
+    return data
 
 
 def read_rows(path):

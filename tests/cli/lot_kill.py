@@ -26,6 +26,7 @@ between writes. Last, SIGINT and SIGTERM reach a rerun once its first panel
 is written: it exits 130 or 143 with one line on standard error, leaves no
 temporary file and no summary, and the same command completes it.
 """
+import json
 import os
 import pathlib
 import random
@@ -53,10 +54,39 @@ def is_temporary(name):
 RUN_LINES = re.compile(rb'(?m)^  "(command_line|started|finished)": .*\r\n')
 
 
+JOURNAL = "lot.jsonl"  # the panels' records, appended as each finishes
+
+
 def tree(folder):
-    """Every file below `folder`, lot.json without its run's own lines."""
+    """Every file below `folder` but the journal, lot.json without its run's
+    own lines."""
     return {str(p.relative_to(folder)): RUN_LINES.sub(b"", p.read_bytes()) if p.name == "lot.json"
-            else p.read_bytes() for p in folder.rglob("*") if p.is_file()}
+            else p.read_bytes() for p in folder.rglob("*") if p.is_file() and p.name != JOURNAL}
+
+
+def journal_problems(folder, complete):
+    """What is wrong with the journal a run left: every whole line a panel's
+    record (a kill may cut the last one short), and after a complete run one
+    record of each panel."""
+    path = folder / JOURNAL
+    if not path.exists():
+        return [] if not complete else ["no %s" % JOURNAL]
+    data = path.read_bytes()
+    lines = data.split(b"\r\n")
+    whole, cut = lines[:-1], lines[-1]
+    if complete and cut:
+        return ["%s ends inside a line" % JOURNAL]
+    problems, names = [], []
+    for line in whole:
+        try:
+            names.append(json.loads(line)["panel"])
+        except (ValueError, KeyError):
+            problems.append("%s holds a line that is no record: %r" % (JOURNAL, line[:80]))
+    if complete and sorted(names) != sorted(set(names)):
+        problems.append("%s records a panel twice" % JOURNAL)
+    if complete and len(names) != PANELS + 1:
+        problems.append("%s records %d panels, not %d" % (JOURNAL, len(names), PANELS + 1))
+    return problems
 
 
 def empty_folders(folder):
@@ -151,6 +181,7 @@ def main():
                                 % (what, extra[:5], missing[:5], changed[:5]))
             if empty_folders(out):
                 problems.append("%s left empty folders: %s" % (what, empty_folders(out)[:5]))
+            problems.extend("%s: %s" % (what, p) for p in journal_problems(out, True))
 
         rng = random.Random(21)
         interrupted_writes = 0
@@ -168,6 +199,7 @@ def main():
             run.wait()
             left = tree(out)
             problems += ["kill %d: %s" % (k, p) for p in left_by_kill(left, refs)]
+            problems += ["kill %d: %s" % (k, p) for p in journal_problems(out, False)]
             if any(is_temporary(n) for n in left):
                 interrupted_writes += 1
             last = new

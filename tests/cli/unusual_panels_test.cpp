@@ -92,13 +92,6 @@ INSTANTIATE_TEST_SUITE_P(UnusualPanels, EveryModeTakesThem, ::testing::ValuesIn(
                            return TestName(p.param);
                          });
 
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++count;
-  return count;
-}
-
 // Red readings beyond the chromaticity diagram's edge by an instrument's
 // inaccuracy: the modes above take them, and every place that describes the
 // readings names those accepted only for it. The exports and the lot take

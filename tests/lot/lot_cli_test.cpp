@@ -168,6 +168,68 @@ TEST_F(Lot, TheSummaryTellsTheRunAndItsStation) {
   EXPECT_NE(info.out.find("kind: lot summary JSON"), std::string::npos) << info.out;
 }
 
+// The lines of OUTPUT/lot.jsonl.
+std::vector<std::string> JournalLines(const std::string& path) {
+  std::vector<std::string> lines;
+  const std::string text = ReadFile(path);
+  for (std::size_t begin = 0; begin < text.size();) {
+    const std::size_t end = text.find("\r\n", begin);
+    lines.push_back(text.substr(begin, end - begin));
+    begin = end == std::string::npos ? text.size() : end + 2;
+  }
+  return lines;
+}
+
+TEST_F(Lot, EachPanelIsRecordedAndAResumedLotTakesUpWhatDidNotChange) {
+  ASSERT_EQ(Run({"in", "out", "--db", "lots.sqlite"}).exitCode, 0);
+  std::vector<std::string> lines = JournalLines(dir / "out/lot.jsonl");
+  ASSERT_EQ(lines.size(), 2u);
+  for (const std::string& line : lines) {
+    EXPECT_NE(line.find("\"verdict\":\"pass\""), std::string::npos) << line;
+    EXPECT_NE(line.find("{\"role\":\"output\",\"path\":\"out"), std::string::npos) << line;
+  }
+  const std::string firstCsv = ReadFile(dir / "out/lot.csv");
+  // Nothing changed: no panel is calibrated again, the summary is the same.
+  ASSERT_EQ(Run({"in", "out", "--resume"}).exitCode, 0);
+  EXPECT_EQ(JournalLines(dir / "out/lot.jsonl").size(), 2u);
+  EXPECT_EQ(ReadFile(dir / "out/lot.csv"), firstCsv);
+  // One panel's measurements changed, another's output: both are done again.
+  const std::string panel = ReadFile(dir / "in/b.csv");
+  WriteFile(dir / "in/b.csv", panel + "\n");
+  WriteFile(dir / "out/a/gm_1.ini", "changed");
+  ASSERT_EQ(Run({"in", "out", "--resume", "--db", "lots.sqlite"}).exitCode, 0);
+  EXPECT_EQ(JournalLines(dir / "out/lot.jsonl").size(), 4u);
+  EXPECT_NE(ReadFile(dir / "out/a/gm_1.ini"), "changed");
+  EXPECT_EQ(ReadFile(dir / "out/lot.csv"), firstCsv);
+  // Without --resume the record starts anew.
+  ASSERT_EQ(Run({"in", "out"}).exitCode, 0);
+  EXPECT_EQ(JournalLines(dir / "out/lot.jsonl").size(), 2u);
+  // The database holds both runs, each complete, with every panel.
+  const RunResult history =
+      RunLutorix({"--history", "lots.sqlite", "--lot", "in", "--json"}, dir.path());
+  ASSERT_EQ(history.exitCode, 0) << history.err;
+  EXPECT_EQ(Count(history.out, "\"state\": \"complete\""), 2u) << history.out;
+  // A panel's history holds its files' checksums, run after run.
+  const RunResult panelHistory =
+      RunLutorix({"--history", "lots.sqlite", "--panel", "a", "--json"}, dir.path());
+  ASSERT_EQ(panelHistory.exitCode, 0) << panelHistory.err;
+  EXPECT_GE(Count(panelHistory.out, "\"sha256\""), 6u) << panelHistory.out;
+}
+
+TEST_F(Lot, ADatabaseThatIsNoneOrCannotBeOpenedFailsBeforeAnythingIsWritten) {
+  WriteFile(dir / "text.sqlite", "panel,source\n");
+  const struct {
+    const char* target;
+    int exit;
+  } cases[] = {{"text.sqlite", 2}, {"no-folder/lots.sqlite", 4}};
+  for (const auto& c : cases) {
+    const RunResult r = Run({"in", "out", "--db", c.target});
+    EXPECT_EQ(r.exitCode, c.exit) << r.err;
+    EXPECT_TRUE(IsOneErrorLine(r.err)) << r.err;
+    EXPECT_FALSE(FileExists(dir / "out")) << c.target;
+  }
+}
+
 TEST_F(Lot, OutputNotWritableExit4) {
   WriteFile(dir / "file", "x");
   const RunResult r = Run({"in", "file/out"});

@@ -1,0 +1,71 @@
+#include "lot/lot_journal.h"
+
+#include "platform/file_io.h"
+#include "platform/paths.h"
+
+namespace lutorix {
+
+namespace {
+
+constexpr char kJournalName[] = "lot.jsonl";
+// A record is a few kilobytes; a line much longer is none of the program's.
+constexpr std::size_t kLongestLine = 1 << 20;
+
+}  // namespace
+
+bool LotJournal::Open(const std::string& output, bool resume, std::string* failed) {
+  path_ = JoinPath(output, kJournalName);
+  earlier_.clear();
+  if (!resume || !PathExists(path_)) {
+    if (RemoveFileIfPresent(path_)) return true;
+    *failed = path_;
+    return false;
+  }
+  std::string line;
+  bool longLine = false;
+  char last = '\n';
+  const auto take = [&](const char* data, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+      const char c = data[i];
+      if (c != '\n') {
+        if (line.size() < kLongestLine) line += c;
+        longLine |= line.size() >= kLongestLine;
+        continue;
+      }
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      LotPanelRecord record;
+      if (!longLine && ParsePanelRecordLine(line, &record)) {
+        const std::string name = record.panel.name;
+        earlier_[name] = std::move(record);
+      }
+      line.clear();
+      longLine = false;
+    }
+    if (size > 0) last = data[size - 1];
+    return true;
+  };
+  if (!ReadFileInPieces(path_, take)) {
+    *failed = path_;
+    return false;
+  }
+  // A line a killed run cut short is ended, so that the next record starts
+  // a line of its own.
+  if (last != '\n' && !AppendTextLine(path_, "")) {
+    *failed = path_;
+    return false;
+  }
+  return true;
+}
+
+const LotPanelRecord* LotJournal::Earlier(const std::string& name) const {
+  const auto found = earlier_.find(name);
+  return found == earlier_.end() ? nullptr : &found->second;
+}
+
+bool LotJournal::Append(const LotPanelRecord& record, const LotTolerances& tolerances) {
+  const std::string line = ComposePanelRecordLine(record, tolerances);
+  std::lock_guard<std::mutex> lock(mutex_);
+  return AppendTextLine(path_, line);
+}
+
+}  // namespace lutorix

@@ -1,0 +1,42 @@
+// OUTPUT/lot.jsonl: the record of each panel of a lot, appended as the
+// panel finishes (lot_records.h), so that the lot can be followed while it
+// runs. A run starts it anew; a resumed run (--resume) reads what the runs
+// before it recorded and appends to it, so that the last record of a panel
+// is the one that counts.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "lot/lot_records.h"
+#include "lot/tolerances.h"
+
+namespace lutorix {
+
+class LotJournal {
+ public:
+  // The journal of the lot whose outputs go into the folder `output`: with
+  // `resume` the records already there are read (a last line cut short by a
+  // kill is passed over and ended), else an earlier journal is removed.
+  // False, with the path in `failed` (WithFileError tells why), when it
+  // cannot be read or removed.
+  bool Open(const std::string& output, bool resume, std::string* failed);
+
+  // The last record of the panel `name` that an earlier run left; null when
+  // there is none (or the journal was started anew).
+  const LotPanelRecord* Earlier(const std::string& name) const;
+
+  // Appends the record of one finished panel; threads may call it at once.
+  // False when it cannot be written (WithFileError tells why).
+  bool Append(const LotPanelRecord& record, const LotTolerances& tolerances);
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::map<std::string, LotPanelRecord> earlier_;
+  std::mutex mutex_;
+};
+
+}  // namespace lutorix

@@ -1,0 +1,118 @@
+#include "lot/lot_recording.h"
+
+#include <charconv>
+#include <cmath>
+#include <iterator>
+
+#include "core/profile_list.h"
+#include "core/sha256.h"
+#include "platform/file_io.h"
+
+namespace lutorix {
+
+namespace {
+
+std::string LimitText(double value) {
+  if (!std::isfinite(value)) return "none";
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+bool SameFiles(const std::vector<FileChecksum>& a, const std::vector<FileChecksum>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].path != b[i].path || a[i].sha256 != b[i].sha256) return false;
+  }
+  return true;
+}
+
+std::vector<FileChecksum> WithRole(const std::vector<FileChecksum>& files, FileRole role) {
+  std::vector<FileChecksum> kept;
+  for (const FileChecksum& file : files) {
+    if (file.role == role) kept.push_back(file);
+  }
+  return kept;
+}
+
+}  // namespace
+
+std::vector<FileChecksum> ChecksumsOf(const std::vector<std::string>& paths, FileRole role) {
+  std::vector<FileChecksum> files;
+  for (const std::string& path : paths) {
+    std::string hex, error;
+    if (!IsRegularFile(path) || !Sha256OfFile(path, &hex, &error)) continue;
+    files.push_back({role, path, hex});
+  }
+  return files;
+}
+
+RunRecord LotRunRecord(const std::string& lot, const LotSummary& summary) {
+  RunRecord run;
+  run.lot = lot;
+  run.station = summary.run.station.name;
+  run.instrument = summary.run.station.instrument;
+  run.operatorName = summary.run.station.operatorName;
+  run.programVersion = summary.run.program;
+  run.commandLine = summary.run.commandLine;
+  run.started = summary.run.started;
+  for (const ProfileInfo& profile : kProfiles) {
+    const ProfileTolerances limits = summary.tolerances.For(profile.name);
+    for (const ToleranceKey& key : kToleranceKeys) {
+      double value = limits.*key.limit;
+      if (key.limit == &ProfileTolerances::minContrast && value == 0) value = kNoLimit;
+      run.tolerances.emplace_back(std::string(profile.name) + "." + key.name, LimitText(value));
+    }
+  }
+  return run;
+}
+
+bool LotRecording::OpenDatabase(const Options& options, const LotSummary& summary,
+                                RecordsFailure* failure) {
+  options_ = options;
+  if (options.target.empty()) return true;
+  if (!RecordStore::Open(options.target, RecordStore::Use::kWrite, &store_, failure)) return false;
+  bool found = false;
+  if (options.resume &&
+      !store_->FindIncompleteRun(options.lot, summary.run.station.name, &run_, &found, failure)) {
+    return false;
+  }
+  return found || store_->StartRun(LotRunRecord(options.lot, summary), &run_, failure);
+}
+
+bool LotRecording::OpenJournal(std::string* failed) {
+  return journal_.Open(options_.output, options_.resume, failed);
+}
+
+const LotPanelRecord* LotRecording::Unchanged(const LotPanel& panel,
+                                              const std::vector<FileChecksum>& inputs,
+                                              const std::string& options,
+                                              const std::vector<std::string>& outputs) const {
+  const LotPanelRecord* earlier = journal_.Earlier(panel.name);
+  if (!earlier || !earlier->result.calibrated || earlier->options != options ||
+      !SameFiles(WithRole(earlier->files, FileRole::kInput), inputs)) {
+    return nullptr;
+  }
+  const std::vector<FileChecksum> written = WithRole(earlier->files, FileRole::kOutput);
+  if (written.size() != outputs.size() ||
+      !SameFiles(written, ChecksumsOf(outputs, FileRole::kOutput))) {
+    return nullptr;
+  }
+  return earlier;
+}
+
+bool LotRecording::Record(const LotPanelRecord& record, bool fresh, const LotTolerances& tolerances,
+                          RecordsFailure* failure) {
+  if (fresh && !journal_.Append(record, tolerances)) {
+    failure->Set(RecordsFault::kOutput, WithFileError("cannot write the lot's record"),
+                 journal_.path());
+    return false;
+  }
+  return !store_ || store_->RecordPanel(run_, StorePanelRecord(record, tolerances), failure);
+}
+
+bool LotRecording::Finish(const std::string& finished, RecordsFailure* failure) {
+  return !store_ || store_->FinishRun(run_, finished, failure);
+}
+
+}  // namespace lutorix
