@@ -41,7 +41,7 @@ int ReadSource(ProgramRun& run, Reader reader, const std::string& source, bool* 
 int Compute(ProgramRun& run, Computation computation) {
   CGammaCalculator calculator(run);
   const bool corrected =
-      computation == Computation::kCorrected || run.measurements.correctionMode != 0;
+      computation == Computation::kCorrected || run.measurements.corrections.CorrectedByMode();
   const bool ok = corrected ? calculator.CalculateCorrectedRamps() : calculator.CalculateBasicRamps();
   return ok && CheckDeliveredRamps(run) ? kExitSuccess : ReportFailure(run, kExitComputation);
 }

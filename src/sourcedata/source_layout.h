@@ -70,7 +70,7 @@ static_assert(kBinRowCount == kBinPanelId + kSourcePanelIdSize, "BIN trailer is 
 static_assert(kBinFileSize == kBinTrailerEnd + 1, "BIN file size");
 
 // Level-correction files (LCD_C.dat, adj.bin): int16 values in the order of
-// run.measurements.levelCorrections, 18 rows ([white-point key][channel]) of 16 values.
+// run.measurements.corrections.table, 18 rows ([white-point key][channel]) of 16 values.
 // Shorter forms hold 15 values per row and/or only the rows of keys 0..2.
 constexpr int kCorrectionRows = 18;
 constexpr int kCorrectionRowValues = 16;

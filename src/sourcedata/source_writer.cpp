@@ -73,7 +73,7 @@ bool WriteLevelCorrections(Failure& failure, const Measurements& measurements,
                            const std::string& path) {
   uint8_t bytes[kCorrectionFileSize];
   uint8_t* p = bytes;
-  for (const auto& key : measurements.levelCorrections) {
+  for (const auto& key : measurements.corrections.table) {
     for (const auto& row : key) {
       for (const int16_t value : row) {
         StoreLEInt16(p, value);
