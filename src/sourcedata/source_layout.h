@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/values.h"
+
 namespace lutorix {
 
 // The measurement block: 61 xyY triples (x, y chromaticity; Y luminance in
@@ -17,12 +19,9 @@ constexpr std::size_t kBlockBlackOffset = 4 * kRampSize;
 constexpr std::size_t kSourceBlockSize = kBlockBlackOffset + kTripleSize;
 static_assert(kSourceBlockSize == 732, "61 triples");
 
-// The ramps in block order. Row k of a ramp was measured at grid level k on
-// that channel alone (on all three for the grey ramp).
-enum class SourceRamp { kRed = 0, kGreen = 1, kBlue = 2, kWhite = 3 };
-
+// The block keeps the ramps in PanelRamp order: red, green, blue, grey.
 // Block offset of row `row` (1..15) of a ramp.
-constexpr std::size_t RampRowOffset(SourceRamp ramp, int row) {
+constexpr std::size_t RampRowOffset(PanelRamp ramp, int row) {
   return kRampSize * static_cast<std::size_t>(ramp) +
          kTripleSize * static_cast<std::size_t>(row - 1);
 }

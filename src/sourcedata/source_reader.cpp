@@ -34,10 +34,10 @@ void AppendRows(Measurements& m, const uint8_t* block, int rows) {
   m.chromaticities.push_back(
       {black.x, black.y, black.x, black.y, black.x, black.y, black.x, black.y});
   for (int k = 1; k <= rows; ++k) {
-    const Triple w = LoadTriple(block, RampRowOffset(SourceRamp::kWhite, k));
-    const Triple r = LoadTriple(block, RampRowOffset(SourceRamp::kRed, k));
-    const Triple g = LoadTriple(block, RampRowOffset(SourceRamp::kGreen, k));
-    const Triple b = LoadTriple(block, RampRowOffset(SourceRamp::kBlue, k));
+    const Triple w = LoadTriple(block, RampRowOffset(kRampGrey, k));
+    const Triple r = LoadTriple(block, RampRowOffset(kRampRed, k));
+    const Triple g = LoadTriple(block, RampRowOffset(kRampGreen, k));
+    const Triple b = LoadTriple(block, RampRowOffset(kRampBlue, k));
     Append(m.measWhite, w);
     Append(m.measRed, r);
     Append(m.measGreen, g);
