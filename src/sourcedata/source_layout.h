@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/source_kind.h"
 #include "core/values.h"
 
 namespace lutorix {
@@ -80,7 +81,7 @@ constexpr std::size_t kHalfCorrection15FileSize = 270;  // 9 rows of 15
 static_assert(kCorrectionFileSize == 2 * kCorrectionRows * kCorrectionRowValues, "int16 table");
 
 // What tells the two measurement layouts apart, and the file names that go
-// with each.
+// with each (core/source_kind.h).
 struct SourceLayout {
   const char* kind;  // "DAT" or "BIN", for messages
   std::size_t fileSize;
@@ -107,9 +108,9 @@ inline constexpr SourceLayout kDatLayout{"DAT",
                                          kDatRowCount,
                                          kDatChecksum,
                                          "TOS5094",
-                                         "LCD_B.dat",
-                                         "LCD_A.dat",
-                                         "LCD_C.dat",
+                                         kDatFileNames.measurement,
+                                         kDatFileNames.fallback,
+                                         kDatFileNames.corrections,
                                          {".dat", ".bin"},
                                          /*acceptsHalfCorrections=*/false,
                                          /*recordsSource=*/true};
@@ -122,11 +123,16 @@ inline constexpr SourceLayout kBinLayout{"BIN",
                                          kBinRowCount,
                                          kBinChecksum,
                                          "CMN1735",
-                                         "native.bin",
-                                         "backup.bin",
-                                         "adj.bin",
+                                         kBinFileNames.measurement,
+                                         kBinFileNames.fallback,
+                                         kBinFileNames.corrections,
                                          {".bin", nullptr},
                                          /*acceptsHalfCorrections=*/true,
                                          /*recordsSource=*/false};
+
+// The layout of a binary source kind: kBin's, else kDat's.
+constexpr const SourceLayout& LayoutOf(SourceKind kind) {
+  return kind == SourceKind::kBin ? kBinLayout : kDatLayout;
+}
 
 }  // namespace lutorix
