@@ -1,8 +1,8 @@
 // What a panel's measurement files give a run: the measurement tables, the
 // luminance curves and chromaticity records made from them, the row count
 // and panel identifier of a binary source, and the level corrections read
-// beside them (LevelCorrections). The readers return one (in a MeasurementSource); the
-// computations and writers read it.
+// beside them (LevelCorrections). The readers return one (in a
+// MeasurementSource); the computations and writers read it.
 #pragma once
 
 #include <cstdint>

@@ -12,9 +12,6 @@ namespace lutorix {
 
 namespace {
 
-// The model's ramps by CsvRamp.
-constexpr int kModelRamp[4] = {kRampGrey, kRampRed, kRampGreen, kRampBlue};
-
 Xyy XyyOfPatch(const PatchReading& patch) { return {patch.xyy[0], patch.xyy[1], patch.xyy[2]}; }
 
 // Every reading of a CGATS file, at all its levels, as the model takes them,
@@ -29,7 +26,7 @@ PanelMeasurements MeasurementsOfPatches(const CgatsPanelReadings& readings) {
   repeated(readings.black);
   for (std::size_t r = 0; r < 4; ++r) {
     for (const PatchReading& patch : readings.ramps[r]) {
-      m.ramps[static_cast<std::size_t>(kModelRamp[r])].push_back(XyyOfPatch(patch));
+      m.ramps[static_cast<std::size_t>(kCsvRampOrder[r])].push_back(XyyOfPatch(patch));
       repeated(patch);
     }
   }
@@ -81,7 +78,7 @@ bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasuremen
 std::vector<PatchXyz> PatchesOf(const PanelMeasurements& measurements, double fullLevel) {
   std::vector<PatchXyz> patches{{{0.0, 0.0, 0.0}, XyyToXyz(measurements.black)}};
   for (int r = kCsvGrey; r <= kCsvBlue; ++r) {
-    const std::vector<Xyy>& ramp = measurements.ramps[static_cast<std::size_t>(kModelRamp[r])];
+    const std::vector<Xyy>& ramp = measurements.ramps[static_cast<std::size_t>(kCsvRampOrder[r])];
     for (std::size_t i = 0; i < ramp.size(); ++i) {
       patches.push_back({RampDrive(r, measurements.levels[i + 1] / fullLevel), XyyToXyz(ramp[i])});
     }
