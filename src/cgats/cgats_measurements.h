@@ -50,8 +50,12 @@ struct PatchReading {
   int line = 0;            // the line of its first reading
 };
 
-// The ramps in the measurement file's order.
+// The ramps in the measurement file's order: the place of each in
+// kCsvRampOrder (core/values.h).
 enum CsvRamp : int { kCsvGrey = 0, kCsvRed = 1, kCsvGreen = 2, kCsvBlue = 3 };
+static_assert(kCsvRampOrder[kCsvGrey] == kRampGrey && kCsvRampOrder[kCsvRed] == kRampRed &&
+                  kCsvRampOrder[kCsvGreen] == kRampGreen && kCsvRampOrder[kCsvBlue] == kRampBlue,
+              "CsvRamp is the place in kCsvRampOrder");
 
 // A panel's readings from a CGATS file, for one level scale.
 struct CgatsPanelReadings {

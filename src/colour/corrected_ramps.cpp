@@ -19,7 +19,9 @@ constexpr float kFixedEncodingExponent = 0.4545454680919647f;
 constexpr double kTargetGamma = 2.4000000953674316;
 
 // Non-zero [0][0][15] keeps every balance triple linear.
-bool LinearBalance(const RunState& run) { return run.measurements.levelCorrections[0][0][15] != 0; }
+bool LinearBalance(const RunState& run) {
+  return run.measurements.corrections.table[0][0][15] != 0;
+}
 
 // The exponent that takes primary c at grid entry `index` from its measured
 // local gamma g to 2.4: 1/((2.4 - g) + 2.4), in single precision. The two
@@ -101,7 +103,7 @@ bool CGammaCalculator::BuildAllProfiles() {
     }
     // Rec.709 follows the D65 corrections and a steeper target law.
     const ProfileInfo& profile = *ProfileOfWhiteKey(key);
-    const CorrectionBlock& block = run.measurements.levelCorrections[profile.correctionKey];
+    const LevelCorrectionBlock& block = run.measurements.corrections.table[profile.correctionKey];
     BuildProfileCurves(inputs, block, profile.toneExponent, outputs);
     for (int c = 0; c < 3; ++c) {
       if (!DeliverRamp(types[c], outputs[c])) return false;
@@ -111,7 +113,7 @@ bool CGammaCalculator::BuildAllProfiles() {
 }
 
 void CGammaCalculator::BuildProfileCurves(std::array<Curve, 3>& inputs,
-                                          const CorrectionBlock& block, double exponent,
+                                          const LevelCorrectionBlock& block, double exponent,
                                           std::array<Curve, 3>& outputs) const {
   for (int c = 0; c < 3; ++c) {
     RejectOutliers(run.scale, inputs[c]);

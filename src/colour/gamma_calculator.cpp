@@ -80,7 +80,7 @@ void SampleSpline(const LevelScale& scale, const Curve& knots, Curve& out) {
   }
 }
 
-void ApplyLevelCorrections(Curve& curve, const CorrectionBlock& block, int channel) {
+void ApplyLevelCorrections(Curve& curve, const LevelCorrectionBlock& block, int channel) {
   for (std::size_t i = 0; i < 15 && i + 1 < curve.size(); ++i) {
     double& y = curve[i + 1].y;
     y = (block[channel][i] / 1000.0) * y + y;
@@ -156,12 +156,12 @@ bool CGammaCalculator::CalculateBasicRamps() {
         if (j >= curve.size()) continue;
         const double y = curve[j].y;
         curve[j].y =
-            (run.measurements.levelCorrections[key][c][k] / 1000.0) * y + y * triples[key][c];
+            (run.measurements.corrections.table[key][c][k] / 1000.0) * y + y * triples[key][c];
       }
       Curve& rec709 = controlCurves[CurveTypeFor(c, kRec709Key)];
       if (j >= rec709.size() || j >= run.reference().gamma22Grid.size()) continue;
       const double g = run.reference().gamma22Grid[j].y;
-      rec709[j].y = (run.measurements.levelCorrections[1][c][k] / 1000.0) * g + g * triples[1][c];
+      rec709[j].y = (run.measurements.corrections.table[1][c][k] / 1000.0) * g + g * triples[1][c];
     }
   }
 

@@ -20,9 +20,6 @@
 
 namespace lutorix {
 
-// Level corrections of one white point, in thousandths: [channel][knot - 1].
-using CorrectionBlock = int16_t[3][16];
-
 // The curve type of a (channel, key) pair; 0 for any pair outside the table.
 int CurveTypeFor(int channel, int key);
 
@@ -44,7 +41,7 @@ void SampleSpline(const LevelScale& scale, const Curve& knots, Curve& out);
 
 // Relative knot corrections: knot i + 1 of `curve` becomes y + (T/1000)*y,
 // T = block[channel][i], for i = 0..14 while the curve has that knot.
-void ApplyLevelCorrections(Curve& curve, const CorrectionBlock& block, int channel);
+void ApplyLevelCorrections(Curve& curve, const LevelCorrectionBlock& block, int channel);
 
 class CGammaCalculator {
  public:
@@ -90,7 +87,7 @@ class CGammaCalculator {
   // ramp carries a value that is not a number.
   bool BuildAllProfiles();
   // The three ramps of one profile from its three control curves.
-  void BuildProfileCurves(std::array<Curve, 3>& inputs, const CorrectionBlock& block,
+  void BuildProfileCurves(std::array<Curve, 3>& inputs, const LevelCorrectionBlock& block,
                           double exponent, std::array<Curve, 3>& outputs) const;
   // Knots whose predicted luminance follows (level/max)^exponent between the
   // black and the top luminance of `luminance`.

@@ -1,8 +1,8 @@
 // What a panel's measurement files give a run: the measurement tables, the
 // luminance curves and chromaticity records made from them, the row count
 // and panel identifier of a binary source, and the level corrections read
-// beside them. The readers return one (in a MeasurementSource); the
-// computations and writers read it.
+// beside them (LevelCorrections). The readers return one (in a
+// MeasurementSource); the computations and writers read it.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,41 @@
 
 namespace lutorix {
 
+// Level corrections of one white point, in thousandths: [channel][value].
+// Value j - 1 acts at grid level j = 1..15; value 15 of key 0's red row is a
+// switch of the corrected computation (non-zero: linear balance).
+using LevelCorrectionBlock = int16_t[3][kLevelCount];
+
+// Which computation the modes that compute "by mode" (-f without an output
+// path, -b, -d) run, as the correction readers set it. The numbers are those
+// --info prints as correction_mode.
+enum class CorrectionMode : int {
+  // The basic computation: no table was loaded, or a binary source's
+  // 15-value form (540 or 270 bytes) was.
+  kBasic = 0,
+  // The corrected computation: a binary source's 16-value form (576 or 288
+  // bytes), or an lxCorrections.csv of 8 values a row (entries 0..7 of each
+  // row replaced).
+  kCorrected = 1,
+  // The corrected computation: an lxCorrections.csv of 16 values a row (the
+  // whole table replaced).
+  kCorrectedWholeCsv = 2,
+};
+
+// The level-correction table of a panel and how it was loaded.
+struct LevelCorrections {
+  // Per white-point key 0..5; 0 where nothing was loaded.
+  LevelCorrectionBlock table[6]{};
+  CorrectionMode mode = CorrectionMode::kBasic;
+  // A table was loaded. Its values act on the ramps of either computation,
+  // so this, not the mode, tells whether a calibration computed from the
+  // measurements carries corrections.
+  bool loaded = false;
+
+  // Whether computation by mode runs the corrected computation.
+  bool CorrectedByMode() const { return mode != CorrectionMode::kBasic; }
+};
+
 struct Measurements {
   // Row count of a binary source's block; 15 for a complete one.
   int rampRowCount = 15;
@@ -24,9 +59,8 @@ struct Measurements {
   Curve lumaWhite, lumaRed, lumaGreen, lumaBlue;
   std::vector<Chromaticities> chromaticities;
 
-  // Per-level corrections in thousandths: [white-point key][channel][value].
-  int16_t levelCorrections[6][3][16]{};
-  int correctionMode = 0;  // 0: no table loaded; 1 or 2: a table was loaded
+  // The level corrections read beside them.
+  LevelCorrections corrections;
 
   // The panel identifier given for these measurements on the command line;
   // empty when none was.

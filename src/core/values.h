@@ -1,5 +1,6 @@
 // The value types every part of the program shares: curves, chromaticity
-// records, colour triples and matrices, and the sizes of the fixed tables.
+// records, readings and the order of their ramps, colour triples and
+// matrices, and the sizes of the fixed tables.
 #pragma once
 
 #include <array>
@@ -21,6 +22,28 @@ using Curve = std::vector<CurvePoint>;
 struct Chromaticities {
   float Rx, Ry, Gx, Gy, Bx, By, Wx, Wy;
 };
+
+// One colorimeter reading: CIE chromaticity x, y and luminance Y in cd/m2.
+struct Xyy {
+  double x;
+  double y;
+  double Y;
+};
+
+// Luminance (cd/m2) above which a reading has light enough for its
+// chromaticity to mean something (and so to be judged and needed).
+constexpr double kReadingWithLight = 0.2;
+
+// The measured ramps, in the order every table of readings keeps them: the
+// primaries in channel order (a primary's ramp is indexed by its channel),
+// then the grey. Row k of a ramp was measured at grid level k on that
+// channel alone (on all three for the grey).
+enum PanelRamp : int { kRampRed = 0, kRampGreen = 1, kRampBlue = 2, kRampGrey = 3 };
+constexpr int kRampCount = 4;
+
+// The ramps in the order of a measurement CSV's rows after the black, which
+// is also the order they are judged and named in: grey, red, green, blue.
+constexpr PanelRamp kCsvRampOrder[kRampCount] = {kRampGrey, kRampRed, kRampGreen, kRampBlue};
 
 // Three doubles: an XYZ white (Y = 1) or an RGB triple (R, G, B).
 using ColorTriple = std::array<double, 3>;

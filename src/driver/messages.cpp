@@ -24,8 +24,8 @@ int MeasurementFileMissing(ProgramRun& run, const std::string& input, const std:
   return FailWith(run, kExitInput, "measurement file not found", input);
 }
 
-std::string WrongSourceKind(ProgramRun& run, bool binLayout, const std::string& source) {
-  const SourceLayout& layout = binLayout ? kBinLayout : kDatLayout;
+std::string WrongSourceKind(ProgramRun& run, SourceKind kind, const std::string& source) {
+  const SourceLayout& layout = LayoutOf(kind);
   if (!IsRegularFile(source) || NamesSourceFile(layout, source)) return "";
   const std::string option = run.arguments.size() > 1 ? run.arguments[1] : "";
   return source + " is a file but not a " + layout.fileMarkers[0] + " file: " + option + " reads " +

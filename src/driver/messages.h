@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/source_kind.h"
 #include "driver/program_run.h"
 
 namespace lutorix {
@@ -16,10 +17,10 @@ struct Calibration;
 int MeasurementFileMissing(ProgramRun& run, const std::string& input, const std::string& id);
 
 // What a binary mode (its option word in run.arguments) reads, when `source`
-// names an existing file that is not of its kind (no ".dat" or ".bin" in the
-// name for the DAT reader, no ".bin" for the BIN reader: the reader would
-// look inside it as a folder); "" otherwise.
-std::string WrongSourceKind(ProgramRun& run, bool binLayout, const std::string& source);
+// names an existing file that is not of its `kind` (kDat or kBin: no ".dat"
+// or ".bin" in the name for the DAT reader, no ".bin" for the BIN reader: the
+// reader would look inside it as a folder); "" otherwise.
+std::string WrongSourceKind(ProgramRun& run, SourceKind kind, const std::string& source);
 
 // The message for a CT.dat input that `path` names when it holds INI text
 // (a gm_1.ini given to -k); "" otherwise.

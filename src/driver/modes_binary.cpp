@@ -18,18 +18,13 @@ namespace lutorix {
 
 namespace {
 
-enum class Reader { kDat, kBin };
 enum class Computation { kByMode, kCorrected };
-
-const SourceLayout& LayoutOf(Reader reader) {
-  return reader == Reader::kDat ? kDatLayout : kBinLayout;
-}
 
 // Reads the measurements and judges them (unless none opened: the template
 // then stands in for them, and `useTemplate` tells so).
-int ReadSource(ProgramRun& run, Reader reader, const std::string& source, bool* useTemplate) {
-  const MeasurementSource read =
-      reader == Reader::kDat ? ReadDatSource(run.scale, source) : ReadBinSource(run.scale, source);
+int ReadSource(ProgramRun& run, SourceKind kind, const std::string& source, bool* useTemplate) {
+  const MeasurementSource read = kind == SourceKind::kDat ? ReadDatSource(run.scale, source)
+                                                          : ReadBinSource(run.scale, source);
   *useTemplate = read.useTemplate;
   if (!TakeMeasurementSource(run, read) ||
       (!read.useTemplate && !CheckMeasurements(run, read.opened, RowNames::kLevels))) {
@@ -41,14 +36,15 @@ int ReadSource(ProgramRun& run, Reader reader, const std::string& source, bool* 
 int Compute(ProgramRun& run, Computation computation) {
   CGammaCalculator calculator(run);
   const bool corrected =
-      computation == Computation::kCorrected || run.measurements.correctionMode != 0;
+      computation == Computation::kCorrected || run.measurements.corrections.CorrectedByMode();
   const bool ok = corrected ? calculator.CalculateCorrectedRamps() : calculator.CalculateBasicRamps();
   return ok && CheckDeliveredRamps(run) ? kExitSuccess : ReportFailure(run, kExitComputation);
 }
 
 // The template was delivered: still a failure to compute, told as such.
-int TemplateDelivered(ProgramRun& run, Reader reader, const std::string& source, const std::string& written) {
-  const std::string wrongKind = WrongSourceKind(run, reader == Reader::kBin, source);
+int TemplateDelivered(ProgramRun& run, SourceKind kind, const std::string& source,
+                      const std::string& written) {
+  const std::string wrongKind = WrongSourceKind(run, kind, source);
   const std::string cause =
       wrongKind.empty() ? "no measurement file found in " + source : wrongKind;
   return FailWith(run, kExitInput, cause + "; wrote the built-in reference calibration", written);
@@ -60,32 +56,32 @@ int DatToIni(ProgramRun& run, const std::string& source, const std::string& out)
     return code;
   }
   bool useTemplate = false;
-  if (int code = ReadSource(run, Reader::kDat, source, &useTemplate)) return code;
+  if (int code = ReadSource(run, SourceKind::kDat, source, &useTemplate)) return code;
   if (useTemplate) {
     const std::string target = IniTargetOf(out);
     if (!run.calibration->WriteTemplateIni(target)) return ReportCalibrationFailure(run, kExitOutput);
-    return TemplateDelivered(run, Reader::kDat, source, target);
+    return TemplateDelivered(run, SourceKind::kDat, source, target);
   }
   if (int code = Compute(run, Computation::kByMode)) return code;
   std::string path = out;
   return run.calibration->WriteIni(path, false) ? kExitSuccess : ReportCalibrationFailure(run, kExitOutput);
 }
 
-int SourceToCtDat(ProgramRun& run, Reader reader, Computation computation) {
+int SourceToCtDat(ProgramRun& run, SourceKind kind, Computation computation) {
   PrepareRun(run);
   const std::string& source = run.arguments[2];
   const std::string& out = run.arguments[3];
-  if (int code = RefuseOutputsOverInputs(run, SourceFilesRead(LayoutOf(reader), source),
+  if (int code = RefuseOutputsOverInputs(run, SourceFilesRead(LayoutOf(kind), source),
                                          CalibrationOutputs(out, false))) {
     return code;
   }
   bool useTemplate = false;
-  if (int code = ReadSource(run, reader, source, &useTemplate)) return code;
+  if (int code = ReadSource(run, kind, source, &useTemplate)) return code;
   if (useTemplate) {
     run.calibration->LoadTemplateImage();
     if (!WriteCtDatBeside(run.failure, *run.calibration, out))
       return ReportFailure(run, kExitOutput);
-    return TemplateDelivered(run, reader, source, CompanionPath(out, "CT.dat"));
+    return TemplateDelivered(run, kind, source, CompanionPath(out, "CT.dat"));
   }
   if (int code = Compute(run, computation)) return code;
   return WriteCtDatBeside(run.failure, *run.calibration, out) ? kExitSuccess
@@ -98,10 +94,16 @@ int RunDatToIni(ProgramRun& run) { return DatToIni(run, run.arguments[2], ""); }
 
 int RunDatToIniAt(ProgramRun& run) { return DatToIni(run, run.arguments[2], run.arguments[3]); }
 
-int RunDatToCtDat(ProgramRun& run) { return SourceToCtDat(run, Reader::kDat, Computation::kByMode); }
+int RunDatToCtDat(ProgramRun& run) {
+  return SourceToCtDat(run, SourceKind::kDat, Computation::kByMode);
+}
 
-int RunBinToCtDat(ProgramRun& run) { return SourceToCtDat(run, Reader::kBin, Computation::kCorrected); }
+int RunBinToCtDat(ProgramRun& run) {
+  return SourceToCtDat(run, SourceKind::kBin, Computation::kCorrected);
+}
 
-int RunDatToCtDatCorrected(ProgramRun& run) { return SourceToCtDat(run, Reader::kDat, Computation::kCorrected); }
+int RunDatToCtDatCorrected(ProgramRun& run) {
+  return SourceToCtDat(run, SourceKind::kDat, Computation::kCorrected);
+}
 
 }  // namespace lutorix

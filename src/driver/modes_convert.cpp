@@ -71,7 +71,7 @@ int RunBinToCsv(ProgramRun& run) {
   }
   std::string text;
   if (!DumpBinSourceAsCsv(run.failure, run.scale, run.arguments[2], text)) {
-    const std::string wrongKind = WrongSourceKind(run, true, run.arguments[2]);
+    const std::string wrongKind = WrongSourceKind(run, SourceKind::kBin, run.arguments[2]);
     return wrongKind.empty() ? ReportFailure(run, kExitInput)
                              : FailWith(run, kExitInput, wrongKind, run.arguments[2]);
   }

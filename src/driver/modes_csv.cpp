@@ -33,7 +33,7 @@ int ReadMeasurements(ProgramRun& run, const std::string& input, const std::strin
 // corrected one otherwise; or the corrected one whatever was loaded.
 int Compute(ProgramRun& run, bool alwaysCorrected) {
   CGammaCalculator calculator(run);
-  const bool ok = (alwaysCorrected || run.measurements.correctionMode != 0)
+  const bool ok = (alwaysCorrected || run.measurements.corrections.CorrectedByMode())
                       ? calculator.CalculateCorrectedRamps()
                       : calculator.CalculateBasicRamps();
   return ok && CheckDeliveredRamps(run) ? kExitSuccess : ReportFailure(run, kExitComputation);

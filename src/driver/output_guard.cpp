@@ -47,12 +47,12 @@ std::vector<std::string> CsvFilesRead(const std::string& csv) {
 
 std::vector<std::string> MeasurementFilesRead(const std::string& path) {
   switch (MeasurementFileKindOf(path)) {
-    case MeasurementFileKind::kBin:
+    case SourceKind::kBin:
       return SourceFilesRead(kBinLayout, path);
-    case MeasurementFileKind::kDat:
+    case SourceKind::kDat:
       return SourceFilesRead(kDatLayout, path);
-    case MeasurementFileKind::kCsv:
-    case MeasurementFileKind::kCgats:  // read with lxCorrections.csv beside it, as a CSV
+    case SourceKind::kCsv:
+    case SourceKind::kCgats:  // read with lxCorrections.csv beside it, as a CSV
       break;
   }
   return CsvFilesRead(path);

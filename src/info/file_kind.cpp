@@ -6,6 +6,7 @@
 
 #include "calibration/calibration_image.h"
 #include "cgats/cgats_text.h"
+#include "core/source_kind.h"
 #include "input/csv_tokens.h"
 #include "lot/tolerances.h"
 #include "platform/paths.h"
@@ -48,10 +49,15 @@ bool EndsWith(const std::string& text, const std::string& end) {
 FileKind KindByName(const std::string& path) {
   const std::string name = Lower(FileNameOf(path));
   if (name == "ct.dat") return FileKind::kCtDat;
-  if (name == "lcd_b.dat" || name == "lcd_a.dat") return FileKind::kDatSource;
-  if (name == "native.bin" || name == "backup.bin") return FileKind::kBinSource;
-  if (name == "lcd_c.dat" || name == "adj.bin") return FileKind::kCorrectionTable;
-  if (name == "lxcorrections.csv") return FileKind::kCorrectionCsv;
+  const auto either = [&name](const char* a, const char* b) {
+    return name == Lower(a) || name == Lower(b);
+  };
+  if (either(kDatFileNames.measurement, kDatFileNames.fallback)) return FileKind::kDatSource;
+  if (either(kBinFileNames.measurement, kBinFileNames.fallback)) return FileKind::kBinSource;
+  if (either(kDatFileNames.corrections, kBinFileNames.corrections)) {
+    return FileKind::kCorrectionTable;
+  }
+  if (name == Lower(kCsvFileNames.corrections)) return FileKind::kCorrectionCsv;
   if (EndsWith(name, ".cal")) return FileKind::kCalFile;
   if (EndsWith(name, ".icc") || EndsWith(name, ".icm")) return FileKind::kIccProfile;
   if (EndsWith(name, ".ini")) return FileKind::kCalibrationIni;

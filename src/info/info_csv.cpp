@@ -1,6 +1,7 @@
 // --info on the comma-separated inputs: the measurement file and the
 // level-correction file lxCorrections.csv.
 #include <cctype>
+#include <optional>
 
 #include "input/csv_tokens.h"
 #include "input/level_corrections_csv.h"
@@ -70,6 +71,14 @@ std::array<double, 3> ImpliedLevels(int row, const double* grid) {
   }
 }
 
+// --info's correction_mode_name of a CSV table.
+const char* CsvCorrectionModeName(std::optional<CorrectionMode> mode) {
+  if (!mode) return "none: the readers refuse the file";
+  if (*mode == CorrectionMode::kCorrected)
+    return "8 values a row: entries 0..7 of each row replaced";
+  return "16 values a row: the whole table replaced";
+}
+
 }  // namespace
 
 void InspectMeasurementCsv(const std::string& bytes, InfoReport* report) {
@@ -137,13 +146,9 @@ void InspectCorrectionCsv(const std::string& bytes, InfoReport* report) {
   report->doc()["values"] = total;
   report->doc()["values_per_row"] = perRow;
   // The reader's correction mode: 1 for 144 values, 2 for 288, else none set.
-  report->doc()["correction_mode"] = total == 144   ? Json(1)
-                                     : total == 288 ? Json(2)
-                                                    : Json(nullptr);
-  report->doc()["correction_mode_name"] =
-      total == 144   ? Json("8 values a row: entries 0..7 of each row replaced")
-      : total == 288 ? Json("16 values a row: the whole table replaced")
-                     : Json("none: the readers refuse the file");
+  const std::optional<CorrectionMode> mode = CorrectionModeOfCsv(total);
+  report->doc()["correction_mode"] = mode ? Json(static_cast<int>(*mode)) : Json(nullptr);
+  report->doc()["correction_mode_name"] = CsvCorrectionModeName(mode);
   std::vector<std::string> count;
   ProblemList values, range;
   if (total != 144 && total != 288) {

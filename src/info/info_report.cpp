@@ -211,8 +211,9 @@ void DescribeMeasurements(const InfoMeasurements& m, RowNames names, InfoReport*
   Json measurements = {{"levels", levels}, {"black", RowJson(m.grey[0])}};
   const std::pair<const char*, const std::array<MeasurementRow, 16>*> ramps[4] = {
       {"grey", &m.grey}, {"red", &m.red}, {"green", &m.green}, {"blue", &m.blue}};
+  const auto reading = [](const MeasurementRow& row) { return Xyy{row[0], row[1], row[2]}; };
   PanelReadings readings;
-  readings.black = m.grey[0];
+  readings.black = reading(m.grey[0]);
   std::vector<std::string> falling;
   const MeasurementRow& black = m.grey[0];
   for (int r = 0; r < 4; ++r) {
@@ -220,7 +221,7 @@ void DescribeMeasurements(const InfoMeasurements& m, RowNames names, InfoReport*
     Json list = Json::array();
     for (int k = 1; k < kLevelCount; ++k) {
       const MeasurementRow& row = (*rows)[k];
-      readings.ramps[static_cast<std::size_t>(r)][static_cast<std::size_t>(k - 1)] = row;
+      readings.ramps[kCsvRampOrder[r]][static_cast<std::size_t>(k - 1)] = reading(row);
       list.push_back(RowJson(row));
       const double before = k == 1 ? black[2] : (*rows)[k - 1][2];
       if (row[2] < before) {

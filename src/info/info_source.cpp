@@ -27,10 +27,10 @@ InfoMeasurements BlockMeasurements(const uint8_t* block) {
   const MeasurementRow black = Triple(block, kBlockBlackOffset);
   m.grey[0] = m.red[0] = m.green[0] = m.blue[0] = black;
   for (int k = 1; k <= kBlockRowsPerRamp; ++k) {
-    m.red[k] = Triple(block, RampRowOffset(SourceRamp::kRed, k));
-    m.green[k] = Triple(block, RampRowOffset(SourceRamp::kGreen, k));
-    m.blue[k] = Triple(block, RampRowOffset(SourceRamp::kBlue, k));
-    m.grey[k] = Triple(block, RampRowOffset(SourceRamp::kWhite, k));
+    m.red[k] = Triple(block, RampRowOffset(kRampRed, k));
+    m.green[k] = Triple(block, RampRowOffset(kRampGreen, k));
+    m.blue[k] = Triple(block, RampRowOffset(kRampBlue, k));
+    m.grey[k] = Triple(block, RampRowOffset(kRampGrey, k));
   }
   return m;
 }

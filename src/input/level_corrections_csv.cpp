@@ -23,6 +23,12 @@ constexpr std::size_t kSixteenPerRow = kRowCount * 16;
 
 }  // namespace
 
+std::optional<CorrectionMode> CorrectionModeOfCsv(std::size_t valueCount) {
+  if (valueCount == kEightPerRow) return CorrectionMode::kCorrected;
+  if (valueCount == kSixteenPerRow) return CorrectionMode::kCorrectedWholeCsv;
+  return std::nullopt;
+}
+
 // Converted as a 64-bit number and then checked against the 16-bit range:
 // Boost's own 16-bit conversion multiplies in int after promotion and
 // overflows (undefined behaviour) on a token such as "/00000". The tokens it
@@ -141,9 +147,11 @@ bool ReadLevelCorrectionsCsv(Failure& failure, Measurements& measurements,
   const std::size_t perRow = tokens.size() / kRowCount;
   for (std::size_t n = 0; n < values.size(); ++n) {
     const std::size_t row = n / perRow;
-    measurements.levelCorrections[row / kChannelCount][row % kChannelCount][n % perRow] = values[n];
+    measurements.corrections.table[row / kChannelCount][row % kChannelCount][n % perRow] =
+        values[n];
   }
-  measurements.correctionMode = tokens.size() == kEightPerRow ? 1 : 2;
+  measurements.corrections.mode = *CorrectionModeOfCsv(tokens.size());
+  measurements.corrections.loaded = true;
   return true;
 }
 

@@ -5,7 +5,9 @@
 // red, ...); only the order and the count of the values matter.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/measurements.h"
@@ -19,10 +21,15 @@ bool ReadCorrectionValue(const std::string& token, int16_t* value);
 // The same, with anything else read as 0.
 int16_t ParseCorrectionValue(const std::string& token);
 
-// Reads the file at `path` into measurements.levelCorrections: with T
+// The mode a file of `valueCount` values sets: kCorrected for 144 (8 a
+// row), kCorrectedWholeCsv for 288 (16 a row); none for any other count,
+// which the reader refuses.
+std::optional<CorrectionMode> CorrectionModeOfCsv(std::size_t valueCount);
+
+// Reads the file at `path` into measurements.corrections.table: with T
 // values and R = T / 18, value n goes to [key][channel][n % R] of the line
-// n / R, and the entries past R keep their content. T = 144 sets
-// measurements.correctionMode to 1, T = 288 to 2. True when the table was
+// n / R, and the entries past R keep their content; the mode becomes
+// CorrectionModeOfCsv(T) and `loaded` true. True when the table was
 // read, or when there is no file at `path` (nothing changes). A file that
 // is there must be a whole table, since one passed over would silently
 // change the computation: false, with `failure` set (naming `path`) and

@@ -18,9 +18,8 @@ namespace {
 // A luminance below zero by more than this is no reading (a black of
 // 0.002 cd/m2 read with 0.01 cd/m2 of noise comes out near -0.03 at worst).
 constexpr double kLuminanceNoise = 0.1;
-// A reading above this luminance has light enough for its chromaticity to be
-// judged; the panel's full grey must be this far above its black.
-constexpr double kLightLuminance = 0.2;
+// A reading with light (above kReadingWithLight) has its chromaticity
+// judged; the panel's full grey must be that far above its black.
 // Chromaticity margin of a reading of luminance Y: kChromaticityRounding +
 // kChromaticityNoise / Y. Noise of 0.01-0.04 cd/m2 on X, Y, Z moves x and y
 // by some 0.01 / Y at most; the margin is twenty times that (0.003 at
@@ -41,7 +40,14 @@ constexpr double kAdditivityLow = 2.0 / 3.0;
 constexpr double kAdditivityHigh = 3.0 / 2.0;
 
 constexpr int kLevels = 15;
-const char* const kRampNames[4] = {"grey", "red", "green", "blue"};
+const char* const kRampNames[kRampCount] = {"red", "green", "blue", "grey"};  // by PanelRamp
+
+// The place (0..3) of ramp `r` among the CSV's ramps (kCsvRampOrder).
+int CsvPlace(PanelRamp r) {
+  int place = 0;
+  while (kCsvRampOrder[place] != r) ++place;
+  return place;
+}
 
 std::string Number(double value) {
   char text[32];
@@ -54,9 +60,9 @@ class Namer {
   explicit Namer(RowNames names) : csvRows_(names == RowNames::kCsvRows) {}
   std::string Black() const { return csvRows_ ? "black (row 1)" : "black"; }
   // Level k (1..15) of ramp r.
-  std::string Level(int r, int k) const {
+  std::string Level(PanelRamp r, int k) const {
     std::string name = std::string(kRampNames[r]) + " level " + std::to_string(k);
-    if (csvRows_) name += " (row " + std::to_string(2 + kLevels * r + (k - 1)) + ")";
+    if (csvRows_) name += " (row " + std::to_string(2 + kLevels * CsvPlace(r) + (k - 1)) + ")";
     return name;
   }
 
@@ -65,8 +71,8 @@ class Namer {
 };
 
 // Problems of one reading on its own, and notes on what it was accepted for.
-void CheckReading(const std::string& where, const MeasuredXyy& r, MeasurementFindings* out) {
-  const double x = r[0], y = r[1], Y = r[2];
+void CheckReading(const std::string& where, const Xyy& r, MeasurementFindings* out) {
+  const double x = r.x, y = r.y, Y = r.Y;
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(Y)) {
     out->problems.push_back(where + ": a value is not a number");
     return;
@@ -77,7 +83,7 @@ void CheckReading(const std::string& where, const MeasuredXyy& r, MeasurementFin
                             " (instrument noise at black)");
     return;
   }
-  if (Y <= kLightLuminance) return;  // too dark for its chromaticity to mean anything
+  if (Y <= kReadingWithLight) return;  // too dark for its chromaticity to mean anything
   if (y <= 0) {
     out->problems.push_back(where + ": y " + Number(y) + " is not above 0 on a reading of " +
                             Number(Y) + " cd/m2");
@@ -99,19 +105,18 @@ void CheckReading(const std::string& where, const MeasuredXyy& r, MeasurementFin
   }
 }
 
-double Cross(const MeasuredXyy& o, const MeasuredXyy& a, const MeasuredXyy& b) {
-  return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+double Cross(const Xyy& o, const Xyy& a, const Xyy& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
 // How far `p` lies outside the counter-clockwise triangle a, b, c (0 inside).
-double DistanceOutside(const MeasuredXyy& p, const MeasuredXyy& a, const MeasuredXyy& b,
-                       const MeasuredXyy& c) {
+double DistanceOutside(const Xyy& p, const Xyy& a, const Xyy& b, const Xyy& c) {
   double outside = 0;
-  const MeasuredXyy* corners[3] = {&a, &b, &c};
+  const Xyy* corners[3] = {&a, &b, &c};
   for (int i = 0; i < 3; ++i) {
-    const MeasuredXyy& from = *corners[i];
-    const MeasuredXyy& to = *corners[(i + 1) % 3];
-    const double length = std::hypot(to[0] - from[0], to[1] - from[1]);
+    const Xyy& from = *corners[i];
+    const Xyy& to = *corners[(i + 1) % 3];
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
     if (length > 0) outside = std::max(outside, -Cross(from, to, p) / length);
   }
   return outside;
@@ -119,46 +124,45 @@ double DistanceOutside(const MeasuredXyy& p, const MeasuredXyy& a, const Measure
 
 // Problems of the set: blocks that contradict their roles.
 void CheckRoles(const PanelReadings& m, const Namer& name, std::vector<std::string>* out) {
-  const auto full = [&](int r) -> const MeasuredXyy& { return m.ramps[r][kLevels - 1]; };
-  const MeasuredXyy& grey = full(PanelReadings::kGrey);
-  const double black = m.black[2];
-  if (!(grey[2] - black > kLightLuminance)) {
-    out->push_back(name.Level(PanelReadings::kGrey, kLevels) +
-                   ": the panel gives no light above its black (" + Number(grey[2]) +
-                   " cd/m2, black " + Number(black) + ")");
+  const auto full = [&](PanelRamp r) -> const Xyy& { return m.ramps[r][kLevels - 1]; };
+  const Xyy& grey = full(kRampGrey);
+  const double black = m.black.Y;
+  if (!(grey.Y - black > kReadingWithLight)) {
+    out->push_back(name.Level(kRampGrey, kLevels) + ": the panel gives no light above its black (" +
+                   Number(grey.Y) + " cd/m2, black " + Number(black) + ")");
   }
-  for (int r = 0; r < 4; ++r) {
-    if (!(full(r)[2] > m.ramps[r][0][2])) {
-      out->push_back(name.Level(r, kLevels) + ": no brighter than level 1 (" + Number(full(r)[2]) +
-                     " cd/m2, level 1 " + Number(m.ramps[r][0][2]) + ")");
+  for (PanelRamp r : kCsvRampOrder) {
+    if (!(full(r).Y > m.ramps[r][0].Y)) {
+      out->push_back(name.Level(r, kLevels) + ": no brighter than level 1 (" + Number(full(r).Y) +
+                     " cd/m2, level 1 " + Number(m.ramps[r][0].Y) + ")");
     }
   }
-  const MeasuredXyy& red = full(PanelReadings::kRed);
-  const MeasuredXyy& green = full(PanelReadings::kGreen);
-  const MeasuredXyy& blue = full(PanelReadings::kBlue);
+  const Xyy& red = full(kRampRed);
+  const Xyy& green = full(kRampGreen);
+  const Xyy& blue = full(kRampBlue);
   if (!(Cross(red, green, blue) > 0)) {
-    out->push_back(name.Level(PanelReadings::kRed, kLevels) +
+    out->push_back(name.Level(kRampRed, kLevels) +
                    ": red, green and blue at full drive do not stand counter-clockwise on the "
                    "xy diagram (blocks out of order)");
   } else {
     const double outside = DistanceOutside(grey, red, green, blue);
     if (!(outside <= kWhiteOutsideGamut)) {
-      out->push_back(name.Level(PanelReadings::kGrey, kLevels) + ": x " + Number(grey[0]) + ", y " +
-                     Number(grey[1]) + " lies " + Number(outside) +
+      out->push_back(name.Level(kRampGrey, kLevels) + ": x " + Number(grey.x) + ", y " +
+                     Number(grey.y) + " lies " + Number(outside) +
                      " outside the triangle of red, green and blue at full drive (at most " +
                      Number(kWhiteOutsideGamut) + ")");
     }
   }
-  const double sum = red[2] + green[2] + blue[2] - 3 * black;
-  const double above = grey[2] - black;
+  const double sum = red.Y + green.Y + blue.Y - 3 * black;
+  const double above = grey.Y - black;
   if (!(sum > 0 && above >= kAdditivityLow * sum && above <= kAdditivityHigh * sum)) {
-    out->push_back(name.Level(PanelReadings::kGrey, kLevels) + ": " + Number(above) +
+    out->push_back(name.Level(kRampGrey, kLevels) + ": " + Number(above) +
                    " cd/m2 above black where red, green and blue at full drive give " +
                    Number(sum) + " together (2/3 to 3/2 of it expected)");
   }
 }
 
-MeasuredXyy TableRow(const std::vector<double>& table, int row) {
+Xyy TableRow(const std::vector<double>& table, int row) {
   const std::size_t i = 3 * static_cast<std::size_t>(row);
   return {table[i], table[i + 1], table[i + 2]};
 }
@@ -173,7 +177,7 @@ MeasurementFindings JudgeMeasurements(const PanelReadings& readings, RowNames na
   const Namer name(names);
   MeasurementFindings findings;
   CheckReading(name.Black(), readings.black, &findings);
-  for (int r = 0; r < 4; ++r) {
+  for (PanelRamp r : kCsvRampOrder) {
     for (int k = 1; k <= kLevels; ++k)
       CheckReading(name.Level(r, k), readings.ramps[r][k - 1], &findings);
   }
@@ -184,9 +188,10 @@ MeasurementFindings JudgeMeasurements(const PanelReadings& readings, RowNames na
 PanelReadings ReadingsFromTables(RunState& run) {
   PanelReadings readings;
   readings.black = TableRow(run.measurements.measWhite, 0);
-  const std::vector<double>* tables[4] = {&run.measurements.measWhite, &run.measurements.measRed,
-                                          &run.measurements.measGreen, &run.measurements.measBlue};
-  for (int r = 0; r < 4; ++r) {
+  const std::vector<double>* tables[kRampCount] = {
+      &run.measurements.measRed, &run.measurements.measGreen, &run.measurements.measBlue,
+      &run.measurements.measWhite};  // by PanelRamp
+  for (int r = 0; r < kRampCount; ++r) {
     for (int k = 1; k <= kLevels; ++k) readings.ramps[r][k - 1] = TableRow(*tables[r], k);
   }
   return readings;

@@ -31,13 +31,11 @@
 
 namespace lutorix {
 
-using MeasuredXyy = std::array<double, 3>;  // x, y, Y
-
-// One panel's 61 readings. ramps[r][k - 1] is level k (1..15) of ramp r.
+// One panel's 61 readings. ramps[r][k - 1] is level k (1..15) of ramp r
+// (a PanelRamp).
 struct PanelReadings {
-  enum Ramp { kGrey = 0, kRed = 1, kGreen = 2, kBlue = 3 };
-  MeasuredXyy black{};
-  std::array<std::array<MeasuredXyy, 15>, 4> ramps{};
+  Xyy black{};
+  std::array<std::array<Xyy, 15>, kRampCount> ramps{};
 };
 
 // How a problem names its reading: by ramp and level, and with kCsvRows also

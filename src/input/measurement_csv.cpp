@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/source_kind.h"
 #include "input/csv_mistakes.h"
 #include "input/csv_tokens.h"
 #include "input/level_corrections_csv.h"
@@ -22,7 +23,6 @@ constexpr std::size_t kFirstMeasuredField = 3;  // fields R, G, B are skipped
 constexpr int kRowsPerRamp = 15;
 constexpr std::size_t kTableSize = 3 * kLevelCount;  // x, y, Y per grid level
 constexpr const char* kDefaultPanelId = "TOS5094";
-constexpr const char* kCorrectionsName = "lxCorrections.csv";
 
 using Reading = std::array<double, 3>;  // x, y, Y
 
@@ -145,7 +145,7 @@ bool TablesComplete(const Measurements& m) {
 }  // namespace
 
 std::string CorrectionsCsvPath(const std::string& path) {
-  return CompanionPath(path, kCorrectionsName);
+  return CompanionPath(path, kCsvFileNames.corrections);
 }
 
 MeasurementSource ReadMeasurementCsv(const LevelScale& scale, const std::string& path,

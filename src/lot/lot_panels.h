@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/source_kind.h"
+
 namespace lutorix {
 
-enum class PanelSourceKind { kCsv, kDat, kBin };  // kCsv: a CSV or a .ti3, read by -c
+using PanelSourceKind = SourceKind;  // kCsv: a CSV or a .ti3, read by -c
 
 struct LotPanel {
   std::string name;  // the CSV's (.ti3's) name without its extension, or the subfolder's name

@@ -10,8 +10,6 @@
 
 namespace lutorix {
 
-using LevelCorrectionBlock = int16_t[3][16];
-
 // The white-point key whose corrections the profile of `key` (0..6) takes:
 // "Rec.709" (6) takes those of the D65 white, "sRGB (Default)" (1).
 int CorrectionKey(int key);

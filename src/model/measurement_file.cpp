@@ -12,9 +12,6 @@ namespace lutorix {
 
 namespace {
 
-// The model's ramps by CsvRamp.
-constexpr int kModelRamp[4] = {kRampGrey, kRampRed, kRampGreen, kRampBlue};
-
 Xyy XyyOfPatch(const PatchReading& patch) { return {patch.xyy[0], patch.xyy[1], patch.xyy[2]}; }
 
 // Every reading of a CGATS file, at all its levels, as the model takes them,
@@ -29,7 +26,7 @@ PanelMeasurements MeasurementsOfPatches(const CgatsPanelReadings& readings) {
   repeated(readings.black);
   for (std::size_t r = 0; r < 4; ++r) {
     for (const PatchReading& patch : readings.ramps[r]) {
-      m.ramps[static_cast<std::size_t>(kModelRamp[r])].push_back(XyyOfPatch(patch));
+      m.ramps[static_cast<std::size_t>(kCsvRampOrder[r])].push_back(XyyOfPatch(patch));
       repeated(patch);
     }
   }
@@ -38,20 +35,20 @@ PanelMeasurements MeasurementsOfPatches(const CgatsPanelReadings& readings) {
 
 }  // namespace
 
-MeasurementFileKind MeasurementFileKindOf(const std::string& path) {
+SourceKind MeasurementFileKindOf(const std::string& path) {
   // The file's own name tells, not its folders': "2026.data/p1.csv" is a CSV.
   const std::string name = path.substr(FolderOf(path).size());
-  if (Contains(name, ".bin")) return MeasurementFileKind::kBin;
-  if (Contains(name, ".dat")) return MeasurementFileKind::kDat;
-  return IsCgatsFile(path) ? MeasurementFileKind::kCgats : MeasurementFileKind::kCsv;
+  if (Contains(name, ".bin")) return SourceKind::kBin;
+  if (Contains(name, ".dat")) return SourceKind::kDat;
+  return IsCgatsFile(path) ? SourceKind::kCgats : SourceKind::kCsv;
 }
 
 bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasurements* measurements,
                          MeasurementFileFacts* facts, bool judge) {
   if (!IsRegularFile(path)) return run.Fail("measurement file not found", path);
-  const MeasurementFileKind kind = MeasurementFileKindOf(path);
-  const bool bin = kind == MeasurementFileKind::kBin;
-  const bool binary = bin || kind == MeasurementFileKind::kDat;
+  const SourceKind kind = MeasurementFileKindOf(path);
+  const bool bin = kind == SourceKind::kBin;
+  const bool binary = bin || kind == SourceKind::kDat;
   *facts = MeasurementFileFacts{};
   facts->binary = binary;
   // The binary readers take any file of their name: a calibration given in
@@ -63,16 +60,16 @@ bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasuremen
   const MeasurementSource read =
       bin      ? ReadBinSource(run.scale, path)
       : binary ? ReadDatSource(run.scale, path)
-      : kind == MeasurementFileKind::kCgats
+      : kind == SourceKind::kCgats
           ? ReadCgatsMeasurementSource(run.scale, path, run.measurements.panelId, &patches)
           : ReadMeasurementCsv(run.scale, path, run.measurements.panelId);
   if (!TakeMeasurementSource(run, read)) return false;
   // The binary readers fall back to a built-in panel when the file does not
   // open; that is no measurement of this panel.
   if (read.useTemplate) return run.Fail("measurement file cannot be read", path);
-  const RowNames names = kind == MeasurementFileKind::kCsv ? RowNames::kCsvRows : RowNames::kLevels;
+  const RowNames names = kind == SourceKind::kCsv ? RowNames::kCsvRows : RowNames::kLevels;
   if (judge && !CheckMeasurements(run, path, names, &facts->notes)) return false;
-  if (kind != MeasurementFileKind::kCgats) return MeasurementsFromTables(run, measurements);
+  if (kind != SourceKind::kCgats) return MeasurementsFromTables(run, measurements);
   facts->instrument = patches.instrument;
   *measurements = MeasurementsOfPatches(patches);
   return true;
@@ -81,7 +78,7 @@ bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasuremen
 std::vector<PatchXyz> PatchesOf(const PanelMeasurements& measurements, double fullLevel) {
   std::vector<PatchXyz> patches{{{0.0, 0.0, 0.0}, XyyToXyz(measurements.black)}};
   for (int r = kCsvGrey; r <= kCsvBlue; ++r) {
-    const std::vector<Xyy>& ramp = measurements.ramps[static_cast<std::size_t>(kModelRamp[r])];
+    const std::vector<Xyy>& ramp = measurements.ramps[static_cast<std::size_t>(kCsvRampOrder[r])];
     for (std::size_t i = 0; i < ramp.size(); ++i) {
       patches.push_back({RampDrive(r, measurements.levels[i + 1] / fullLevel), XyyToXyz(ramp[i])});
     }

@@ -8,6 +8,7 @@
 
 #include "cgats/cgats_measurements.h"
 #include "core/run_state.h"
+#include "core/source_kind.h"
 #include "model/panel_model.h"
 
 namespace lutorix {
@@ -16,8 +17,7 @@ namespace lutorix {
 // of its path) contains ".bin" a BIN source, ".dat" a DAT source; any other
 // file CGATS measurements (.ti3) when its text starts as CGATS does, else a
 // measurement CSV.
-enum class MeasurementFileKind { kCsv, kDat, kBin, kCgats };
-MeasurementFileKind MeasurementFileKindOf(const std::string& path);
+SourceKind MeasurementFileKindOf(const std::string& path);
 
 // What a measurement file tells besides its readings.
 struct MeasurementFileFacts {

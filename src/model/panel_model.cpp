@@ -22,9 +22,6 @@ const Xyy& ReadingAt(const PanelMeasurements& m, int channel, std::size_t k) {
   return k == 0 ? m.black : m.ramps[static_cast<std::size_t>(channel)][k - 1];
 }
 
-// Luminance (cd/m2) above which a reading's chromaticity must be usable.
-constexpr double kReadingWithLight = 0.2;
-
 // `where` names the reading; it is called only for a failure, so that the
 // check of the 1,000 readings of a smoothed panel composes no text.
 template <typename Where>

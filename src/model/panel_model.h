@@ -16,15 +16,6 @@
 
 namespace lutorix {
 
-// One colorimeter reading: CIE chromaticity x, y and luminance Y in cd/m2.
-struct Xyy {
-  double x;
-  double y;
-  double Y;
-};
-
-enum PanelRamp : int { kRampRed = 0, kRampGreen = 1, kRampBlue = 2, kRampGrey = 3 };
-
 // A panel's measurements as the model takes them.
 struct PanelMeasurements {
   // The measured drive levels in strictly ascending order; levels[0] is the
@@ -66,7 +57,7 @@ class PanelModel {
   // unchanged, when the measurements are not usable: too few levels, levels
   // not ascending, a ramp of the wrong length, a value that is not a finite
   // number, or a chromaticity y of 0 or below on a reading with light
-  // (above 0.2 cd/m2). Dim readings are taken as they are, a luminance a
+  // (above kReadingWithLight). Dim readings are taken as they are, a luminance a
   // little below zero or a chromaticity off the diagram included.
   // `readings`, when given, are the measurements the model's were made
   // from (model/measurement_smoothing.h); they take no part in the model.

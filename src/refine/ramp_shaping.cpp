@@ -30,7 +30,8 @@ void MakeNonDecreasing(RampValues* ramp) {
   }
 }
 
-void ApplyRelativeCorrections(RunState& run, const CorrectionBlock& block, int channel, RampValues* ramp) {
+void ApplyRelativeCorrections(RunState& run, const LevelCorrectionBlock& block, int channel,
+                              RampValues* ramp) {
   for (std::size_t i = 0; i < ramp->size(); ++i) {
     (*ramp)[i] *= 1 + CorrectionShare(run, block, channel, static_cast<double>(i));
   }

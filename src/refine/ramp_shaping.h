@@ -18,7 +18,8 @@ void MakeNonDecreasing(RampValues* ramp);
 // The level corrections of `channel` as relative changes of the ramp values
 // (model/level_corrections.h), as the corrected computation applies them to
 // its knots.
-void ApplyRelativeCorrections(RunState& run, const CorrectionBlock& block, int channel, RampValues* ramp);
+void ApplyRelativeCorrections(RunState& run, const LevelCorrectionBlock& block, int channel,
+                              RampValues* ramp);
 
 // The ramp as whole output values (rounded half up, clamped to the output
 // range), one point per input level. False when a value is not a number.

@@ -60,7 +60,7 @@ bool CalculateRefinedRamps(RunState& run, const PanelModel& model) {
     if (!SolveProfileRamps(run, model, white->second, TargetExponent(key), ProfileName(key), &ramps)) {
       return false;
     }
-    const CorrectionBlock& block = run.measurements.levelCorrections[CorrectionKey(key)];
+    const LevelCorrectionBlock& block = run.measurements.corrections.table[CorrectionKey(key)];
     for (int c = 0; c < 3; ++c) {
       ApplyRelativeCorrections(run, block, c, &ramps[c]);
       MakeNonDecreasing(&ramps[c]);

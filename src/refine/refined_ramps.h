@@ -29,7 +29,7 @@ bool SolveProfileRamps(RunState& run, const PanelModel& model, const ColorTriple
                        const std::string& profile, std::array<RampValues, 3>* ramps);
 
 // Computes the ramps of keys 0..6 from `model`, applies the level
-// corrections of run.measurements.levelCorrections (key 6 takes key 1's) and hands each
+// corrections of run.measurements.corrections.table (key 6 takes key 1's) and hands each
 // ramp to run.calibration->SetRamp under its curve type. False, with the
 // failure recorded, when a profile cannot be computed; nothing is delivered
 // then.

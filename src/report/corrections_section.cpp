@@ -28,7 +28,7 @@ std::string Row(const ProfilePrediction& p, const std::string& label) {
 }  // namespace
 
 std::string CorrectionsSection(const Report& report) {
-  if (!report.inputs.levelCorrections) return "";
+  if (!report.inputs.corrections.loaded) return "";
   const std::string rows = RowsOfBothCalibrations(report, Row);
   return "<section id=\"corrections\">\n<h2>Level corrections</h2>\n"
          "<p>The measurements come with level corrections (lxCorrections.csv beside them, or the "

@@ -69,7 +69,7 @@ std::string Header(const Report& report) {
                PanelId(in.comparedPanelId) + ")";
   }
   const std::string corrections =
-      in.levelCorrections
+      in.corrections.loaded
           ? "Level corrections: <strong>applied</strong>. The measurements come with level "
             "corrections, and a calibration computed from them (-c, -f, --refine) carries "
             "them in its ramps (see <a href=\"#corrections\">Level corrections</a>)."

@@ -57,8 +57,8 @@ bool BuildReport(RunState& run, ReportInputs inputs, Report* report, bool metric
                            std::vector<ProfilePrediction>* predictions) {
     for (const CalibratedProfile& profile : profiles) {
       predictions->push_back(PredictProfile(model, profile, !metricsOnly));
-      if (inputs.levelCorrections && !metricsOnly) {
-        PredictWithoutCorrections(run, model, inputs.corrections, &predictions->back());
+      if (inputs.corrections.loaded && !metricsOnly) {
+        PredictWithoutCorrections(run, model, inputs.corrections.table, &predictions->back());
       }
       PredictLikelyRanges(redrawn, &predictions->back());
     }

@@ -1,6 +1,6 @@
 #include "report/report_inputs.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "calibration/calibration_file.h"
 #include "ini/calibration_loader.h"
@@ -19,10 +19,7 @@ bool ReadMeasurements(RunState& run, const std::string& path, ReportInputs* inpu
   if (!ReadMeasurementFile(run, path, &measurements, &facts)) return false;
   inputs->readingNotes = std::move(facts.notes);
   if (facts.binary) inputs->measuredPanelId = run.calibration->pnpId;
-  inputs->levelCorrections = run.measurements.correctionMode != 0;
-  std::copy(&run.measurements.levelCorrections[0][0][0],
-            &run.measurements.levelCorrections[0][0][0] + 6 * 3 * 16,
-            &inputs->corrections[0][0][0]);
+  inputs->corrections = run.measurements.corrections;
   return BuildFittedModel(run, measurements, &inputs->panel);
 }
 

@@ -26,9 +26,8 @@ struct ReportInputs {
   std::vector<std::string> readingNotes;
   std::vector<CalibratedProfile> profiles;
   // The level corrections read beside the measurements (lxCorrections.csv,
-  // or a binary source's correction file), per white-point key 0..5.
-  bool levelCorrections = false;
-  LevelCorrectionBlock corrections[6]{};
+  // or a binary source's correction file); `loaded` tells whether any were.
+  LevelCorrections corrections;
   // The calibration compared with the first (path empty: none).
   std::string comparedPath;
   std::string comparedPanelId;

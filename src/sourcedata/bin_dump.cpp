@@ -27,16 +27,16 @@ std::string ComposeCsv(const LevelScale& scale, const uint8_t* block) {
   const int rows = kBlockRowsPerRamp;
   std::string text = FormatLine(level(0), level(0), level(0), block + kBlockBlackOffset);
   for (int k = 1; k <= rows; ++k) {
-    text += FormatLine(level(k), level(k), level(k), block + RampRowOffset(SourceRamp::kWhite, k));
+    text += FormatLine(level(k), level(k), level(k), block + RampRowOffset(kRampGrey, k));
   }
   for (int k = 1; k <= rows; ++k) {
-    text += FormatLine(level(k), 0, 0, block + RampRowOffset(SourceRamp::kRed, k));
+    text += FormatLine(level(k), 0, 0, block + RampRowOffset(kRampRed, k));
   }
   for (int k = 1; k <= rows; ++k) {
-    text += FormatLine(0, level(k), 0, block + RampRowOffset(SourceRamp::kGreen, k));
+    text += FormatLine(0, level(k), 0, block + RampRowOffset(kRampGreen, k));
   }
   for (int k = 1; k <= rows; ++k) {
-    text += FormatLine(0, 0, level(k), block + RampRowOffset(SourceRamp::kBlue, k));
+    text += FormatLine(0, 0, level(k), block + RampRowOffset(kRampBlue, k));
   }
   return text;
 }

@@ -56,8 +56,9 @@ std::string FirstNonFiniteValue(const uint8_t* block) {
   };
   for (int ramp = 0; ramp < 4; ++ramp) {
     for (int row = 1; row <= kBlockRowsPerRamp; ++row) {
-      const std::string found = check(RampRowOffset(static_cast<SourceRamp>(ramp), row),
-                                      std::string(kRamps[ramp]) + " ramp row " + std::to_string(row));
+      const std::string found =
+          check(RampRowOffset(static_cast<PanelRamp>(ramp), row),
+                std::string(kRamps[ramp]) + " ramp row " + std::to_string(row));
       if (!found.empty()) return found;
     }
   }

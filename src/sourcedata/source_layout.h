@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/source_kind.h"
+#include "core/values.h"
+
 namespace lutorix {
 
 // The measurement block: 61 xyY triples (x, y chromaticity; Y luminance in
@@ -17,12 +20,9 @@ constexpr std::size_t kBlockBlackOffset = 4 * kRampSize;
 constexpr std::size_t kSourceBlockSize = kBlockBlackOffset + kTripleSize;
 static_assert(kSourceBlockSize == 732, "61 triples");
 
-// The ramps in block order. Row k of a ramp was measured at grid level k on
-// that channel alone (on all three for the grey ramp).
-enum class SourceRamp { kRed = 0, kGreen = 1, kBlue = 2, kWhite = 3 };
-
+// The block keeps the ramps in PanelRamp order: red, green, blue, grey.
 // Block offset of row `row` (1..15) of a ramp.
-constexpr std::size_t RampRowOffset(SourceRamp ramp, int row) {
+constexpr std::size_t RampRowOffset(PanelRamp ramp, int row) {
   return kRampSize * static_cast<std::size_t>(ramp) +
          kTripleSize * static_cast<std::size_t>(row - 1);
 }
@@ -70,7 +70,7 @@ static_assert(kBinRowCount == kBinPanelId + kSourcePanelIdSize, "BIN trailer is 
 static_assert(kBinFileSize == kBinTrailerEnd + 1, "BIN file size");
 
 // Level-correction files (LCD_C.dat, adj.bin): int16 values in the order of
-// run.measurements.levelCorrections, 18 rows ([white-point key][channel]) of 16 values.
+// run.measurements.corrections.table, 18 rows ([white-point key][channel]) of 16 values.
 // Shorter forms hold 15 values per row and/or only the rows of keys 0..2.
 constexpr int kCorrectionRows = 18;
 constexpr int kCorrectionRowValues = 16;
@@ -81,7 +81,7 @@ constexpr std::size_t kHalfCorrection15FileSize = 270;  // 9 rows of 15
 static_assert(kCorrectionFileSize == 2 * kCorrectionRows * kCorrectionRowValues, "int16 table");
 
 // What tells the two measurement layouts apart, and the file names that go
-// with each.
+// with each (core/source_kind.h).
 struct SourceLayout {
   const char* kind;  // "DAT" or "BIN", for messages
   std::size_t fileSize;
@@ -108,9 +108,9 @@ inline constexpr SourceLayout kDatLayout{"DAT",
                                          kDatRowCount,
                                          kDatChecksum,
                                          "TOS5094",
-                                         "LCD_B.dat",
-                                         "LCD_A.dat",
-                                         "LCD_C.dat",
+                                         kDatFileNames.measurement,
+                                         kDatFileNames.fallback,
+                                         kDatFileNames.corrections,
                                          {".dat", ".bin"},
                                          /*acceptsHalfCorrections=*/false,
                                          /*recordsSource=*/true};
@@ -123,11 +123,16 @@ inline constexpr SourceLayout kBinLayout{"BIN",
                                          kBinRowCount,
                                          kBinChecksum,
                                          "CMN1735",
-                                         "native.bin",
-                                         "backup.bin",
-                                         "adj.bin",
+                                         kBinFileNames.measurement,
+                                         kBinFileNames.fallback,
+                                         kBinFileNames.corrections,
                                          {".bin", nullptr},
                                          /*acceptsHalfCorrections=*/true,
                                          /*recordsSource=*/false};
+
+// The layout of a binary source kind: kBin's, else kDat's.
+constexpr const SourceLayout& LayoutOf(SourceKind kind) {
+  return kind == SourceKind::kBin ? kBinLayout : kDatLayout;
+}
 
 }  // namespace lutorix

@@ -34,10 +34,10 @@ void AppendRows(Measurements& m, const uint8_t* block, int rows) {
   m.chromaticities.push_back(
       {black.x, black.y, black.x, black.y, black.x, black.y, black.x, black.y});
   for (int k = 1; k <= rows; ++k) {
-    const Triple w = LoadTriple(block, RampRowOffset(SourceRamp::kWhite, k));
-    const Triple r = LoadTriple(block, RampRowOffset(SourceRamp::kRed, k));
-    const Triple g = LoadTriple(block, RampRowOffset(SourceRamp::kGreen, k));
-    const Triple b = LoadTriple(block, RampRowOffset(SourceRamp::kBlue, k));
+    const Triple w = LoadTriple(block, RampRowOffset(kRampGrey, k));
+    const Triple r = LoadTriple(block, RampRowOffset(kRampRed, k));
+    const Triple g = LoadTriple(block, RampRowOffset(kRampGreen, k));
+    const Triple b = LoadTriple(block, RampRowOffset(kRampBlue, k));
     Append(m.measWhite, w);
     Append(m.measRed, r);
     Append(m.measGreen, g);
@@ -104,21 +104,25 @@ bool FillTables(const LevelScale& scale, const SourceLayout& layout, const Opene
 }
 
 // The recognised sizes of a level-correction file. The forms with 15 values
-// per row leave value 15 of every row 0 and select mode 0; the half forms
+// per row leave value 15 of every row 0 and select the basic computation by
+// mode (their values still act on the ramps); the half forms
 // hold the rows of white-point keys 0..2 only (the others stay 0).
 struct CorrectionForm {
   int64_t size;
   int rows;
   int valuesPerRow;
-  int mode;
+  CorrectionMode mode;
   bool half;
 };
 
 constexpr CorrectionForm kCorrectionForms[] = {
-    {kCorrectionFileSize, kCorrectionRows, kCorrectionRowValues, 1, false},
-    {kCorrection15FileSize, kCorrectionRows, kCorrectionRowValues - 1, 0, false},
-    {kHalfCorrectionFileSize, kCorrectionRows / 2, kCorrectionRowValues, 1, true},
-    {kHalfCorrection15FileSize, kCorrectionRows / 2, kCorrectionRowValues - 1, 0, true},
+    {kCorrectionFileSize, kCorrectionRows, kCorrectionRowValues, CorrectionMode::kCorrected, false},
+    {kCorrection15FileSize, kCorrectionRows, kCorrectionRowValues - 1, CorrectionMode::kBasic,
+     false},
+    {kHalfCorrectionFileSize, kCorrectionRows / 2, kCorrectionRowValues, CorrectionMode::kCorrected,
+     true},
+    {kHalfCorrection15FileSize, kCorrectionRows / 2, kCorrectionRowValues - 1,
+     CorrectionMode::kBasic, true},
 };
 
 // Stores a correction file of `form` in the measurements' table, which is 0
@@ -127,14 +131,15 @@ void ApplyCorrectionForm(Measurements& m, const CorrectionForm& form,
                          const std::vector<uint8_t>& bytes) {
   const uint8_t* p = bytes.data();
   for (int row = 0; row < form.rows; ++row) {
-    int16_t* values = m.levelCorrections[row / 3][row % 3];
+    int16_t* values = m.corrections.table[row / 3][row % 3];
     for (int v = 0; v < form.valuesPerRow; ++v, p += 2) values[v] = LoadLEInt16(p);
   }
-  m.correctionMode = form.mode;
+  m.corrections.mode = form.mode;
+  m.corrections.loaded = true;
 }
 
 // Loads the level-correction file beside the source. A file that is not
-// there leaves no table (mode 0). One that is there must be one of the
+// there leaves no table (not loaded, mode kBasic). One that is there must be one of the
 // layout's sizes: one passed over would silently change the computation.
 // False, with `failure` set and nothing loaded, when it is there but cannot
 // be read or is of another size.

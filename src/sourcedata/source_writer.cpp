@@ -27,10 +27,10 @@ void StoreBlock(const Measurements& measurements, uint8_t* block) {
   const int whiteRows = static_cast<int>(measurements.measWhite.size() / 3) - 1;
   const int rows = std::min(whiteRows, kBlockRowsPerRamp);
   for (int k = 1; k <= rows; ++k) {
-    StoreTriple(block, RampRowOffset(SourceRamp::kWhite, k), measurements.measWhite, k);
-    StoreTriple(block, RampRowOffset(SourceRamp::kRed, k), measurements.measRed, k);
-    StoreTriple(block, RampRowOffset(SourceRamp::kGreen, k), measurements.measGreen, k);
-    StoreTriple(block, RampRowOffset(SourceRamp::kBlue, k), measurements.measBlue, k);
+    StoreTriple(block, RampRowOffset(kRampGrey, k), measurements.measWhite, k);
+    StoreTriple(block, RampRowOffset(kRampRed, k), measurements.measRed, k);
+    StoreTriple(block, RampRowOffset(kRampGreen, k), measurements.measGreen, k);
+    StoreTriple(block, RampRowOffset(kRampBlue, k), measurements.measBlue, k);
   }
 }
 
@@ -73,7 +73,7 @@ bool WriteLevelCorrections(Failure& failure, const Measurements& measurements,
                            const std::string& path) {
   uint8_t bytes[kCorrectionFileSize];
   uint8_t* p = bytes;
-  for (const auto& key : measurements.levelCorrections) {
+  for (const auto& key : measurements.corrections.table) {
     for (const auto& row : key) {
       for (const int16_t value : row) {
         StoreLEInt16(p, value);

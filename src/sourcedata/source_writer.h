@@ -25,7 +25,7 @@ uint8_t NegatedByteSum(const uint8_t* data, int len);
 // Raw image writers: the whole fixed-size image to `path`.
 bool WriteDatImage(Failure& failure, const std::string& path, const DatImage& image);
 bool WriteBinImage(Failure& failure, const std::string& path, const BinImage& image);
-// measurements.levelCorrections, all 576 bytes, whatever form it was loaded from.
+// measurements.corrections.table, all 576 bytes, whatever form it was loaded from.
 bool WriteLevelCorrections(Failure& failure, const Measurements& measurements,
                            const std::string& path);
 
@@ -37,7 +37,7 @@ bool WriteLevelCorrections(Failure& failure, const Measurements& measurements,
 bool WriteDatFromMeasurements(Failure& failure, const Measurements& measurements, std::string path);
 bool WriteBinFromMeasurements(Failure& failure, const Measurements& measurements, std::string path);
 
-// measurements.levelCorrections as LCD_C.dat or adj.bin in the folder of
+// measurements.corrections.table as LCD_C.dat or adj.bin in the folder of
 // `path` (the working folder when `path` has no folder part).
 bool WriteLcdCBeside(Failure& failure, const Measurements& measurements, std::string path);
 bool WriteAdjBeside(Failure& failure, const Measurements& measurements, std::string path);

@@ -51,7 +51,7 @@ TEST(CorrectedRamps, PowerLawPanelGetsStraightRampsAndSteeperRec709) {
   RunState run;
   FillMeasurementTables(run, SyntheticPanel());  // 2.2 law, zero black
   run.measurements.chromaticities.resize(1);     // no level to balance: factors of 1
-  run.measurements.correctionMode = 1;
+  run.measurements.corrections.mode = CorrectionMode::kCorrected;
   ScopedRecorder recorder(run);
   CGammaCalculator calculator(run);
   ASSERT_TRUE(calculator.CalculateCorrectedRamps());
@@ -80,7 +80,7 @@ TEST(CorrectedRamps, LinearBalanceSwitchKeepsEveryTripleLinear) {
   for (bool linear : {true, false}) {
     RunState run;
     FillMeasurementTables(run, WarmPanel());
-    run.measurements.levelCorrections[0][0][15] = linear ? 1 : 0;
+    run.measurements.corrections.table[0][0][15] = linear ? 1 : 0;
     ScopedRecorder recorder(run);
     CGammaCalculator calculator(run);
     ASSERT_TRUE(calculator.CalculateCorrectedRamps());
@@ -186,7 +186,7 @@ TEST(CorrectedRamps, NegativeCorrectionLowersTheInvertedKnot) {
   for (int pass = 0; pass < 2; ++pass) {
     RunState run;
     FillMeasurementTables(run, WarmPanel());
-    run.measurements.levelCorrections[1][0][7] = pass == 0 ? 0 : -50;
+    run.measurements.corrections.table[1][0][7] = pass == 0 ? 0 : -50;
     ScopedRecorder recorder(run);
     CGammaCalculator calculator(run);
     ASSERT_TRUE(calculator.CalculateCorrectedRamps());
@@ -204,8 +204,8 @@ TEST(CorrectedRamps, DarkLowEndPanelGivesCompleteFiniteRamps) {
   for (bool sevenBit : {false, true}) {
     RunState run(sevenBit);
     FillMeasurementTables(run, DarkLowEndPanel());
-    run.measurements.correctionMode = 2;
-    run.measurements.levelCorrections[2][1][3] = -120;
+    run.measurements.corrections.mode = CorrectionMode::kCorrectedWholeCsv;
+    run.measurements.corrections.table[2][1][3] = -120;
     ScopedRecorder recorder(run);
     CGammaCalculator calculator(run);
     ASSERT_TRUE(calculator.CalculateCorrectedRamps()) << run.failure.what;

@@ -139,7 +139,7 @@ TEST(CurvePlumbing, SampleSplineCoversEveryDriveLevelWithinRange) {
 
 TEST(CurvePlumbing, LevelCorrectionsAreRelativeAndStayInsideTheCurve) {
   RunState run;
-  CorrectionBlock block{};
+  LevelCorrectionBlock block{};
   block[1][0] = 10;
   block[1][6] = -50;
   block[1][14] = 1000;
@@ -263,8 +263,8 @@ TEST(BasicRamps, CorrectionsRaiseKnotsRelativeToTheirStart) {
     RunState run;
     FillMeasurementTables(run, WarmPanel());
     if (out == corrected) {
-      run.measurements.levelCorrections[0][1][4] = 10;
-      run.measurements.levelCorrections[1][2][4] = 10;
+      run.measurements.corrections.table[0][1][4] = 10;
+      run.measurements.corrections.table[1][2][4] = 10;
     }
     ScopedRecorder recorder(run);
     CGammaCalculator calculator(run);

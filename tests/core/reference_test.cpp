@@ -61,7 +61,7 @@ TEST(RunState, StartsWithTheWhitePointsAndControlCurvesOfItsScale) {
   for (bool sevenBit : {false, true}) {
     const RunState run(sevenBit);
     EXPECT_EQ(run.scale.SevenBit(), sevenBit);
-    EXPECT_EQ(run.measurements.correctionMode, 0);
+    EXPECT_EQ(run.measurements.corrections.mode, CorrectionMode::kBasic);
     EXPECT_TRUE(run.measurements.measWhite.empty());
     ASSERT_EQ(run.controlCurves.size(), 21u);
     for (int t = 0; t < 21; ++t) {

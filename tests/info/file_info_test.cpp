@@ -295,7 +295,7 @@ TEST(Inspect, ChecksFlagWhatIsWrong) {
       {"native.bin", "luminance falls",
        [](std::string b) {
          // Grey row 9 measured darker than row 8.
-         const std::size_t y8 = RampRowOffset(SourceRamp::kWhite, 8) + 8, y9 = y8 + kTripleSize;
+         const std::size_t y8 = RampRowOffset(kRampGrey, 8) + 8, y9 = y8 + kTripleSize;
          return b.replace(y9, 4, b.substr(y8, 4))
              .replace(y8, 4, b.substr(y8 + kTripleSize + kTripleSize, 4));
        },

@@ -34,7 +34,7 @@ inline void WriteEveryKindOfFile(const TempFolder& folder) {
   for (int k = 0; k < 6; ++k) {
     for (int c = 0; c < 3; ++c) {
       for (int v = 0; v < 16; ++v)
-        run.measurements.levelCorrections[k][c][v] = static_cast<int16_t>(v - 3 * c);
+        run.measurements.corrections.table[k][c][v] = static_cast<int16_t>(v - 3 * c);
     }
   }
   lutorix::WriteDatFromMeasurements(run.failure, run.measurements, folder / "LCD_B.dat");

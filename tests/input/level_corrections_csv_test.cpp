@@ -26,7 +26,7 @@ class LevelCorrectionsCsv : public ::testing::Test {
  protected:
   void SetUp() override {
     measurements = Measurements();
-    for (auto& key : measurements.levelCorrections)
+    for (auto& key : measurements.corrections.table)
       for (auto& row : key)
         for (auto& entry : row) entry = kUntouched;
   }
@@ -41,7 +41,7 @@ class LevelCorrectionsCsv : public ::testing::Test {
     for (int r = 0; r < 18; ++r) {
       for (int n = 0; n < 16; ++n) {
         const int expected = n < set ? r * 100 + n : kUntouched;
-        ASSERT_EQ(measurements.levelCorrections[r / 3][r % 3][n], expected)
+        ASSERT_EQ(measurements.corrections.table[r / 3][r % 3][n], expected)
             << "line " << r << " value " << n;
       }
     }
@@ -56,22 +56,24 @@ class LevelCorrectionsCsv : public ::testing::Test {
 TEST_F(LevelCorrectionsCsv, SixteenValuesALine) {
   ASSERT_TRUE(Read(CorrectionsText(18, 16)));
   ExpectLines(16);
-  EXPECT_EQ(measurements.correctionMode, 2);
+  EXPECT_EQ(measurements.corrections.mode, CorrectionMode::kCorrectedWholeCsv);
+  EXPECT_TRUE(measurements.corrections.loaded);
 }
 
 // A UTF-8 byte-order mark before the first value is no part of it.
 TEST_F(LevelCorrectionsCsv, ByteOrderMarkIsNoPartOfTheFirstValue) {
   const std::string text = "7" + CorrectionsText(18, 16).substr(1);
   ASSERT_TRUE(Read("\xEF\xBB\xBF" + text));
-  EXPECT_EQ(measurements.levelCorrections[0][0][0], 7);
-  EXPECT_EQ(measurements.levelCorrections[0][0][1], 1);
-  EXPECT_EQ(measurements.correctionMode, 2);
+  EXPECT_EQ(measurements.corrections.table[0][0][0], 7);
+  EXPECT_EQ(measurements.corrections.table[0][0][1], 1);
+  EXPECT_EQ(measurements.corrections.mode, CorrectionMode::kCorrectedWholeCsv);
 }
 
 TEST_F(LevelCorrectionsCsv, EightValuesALineKeepTheRest) {
   ASSERT_TRUE(Read(CorrectionsText(18, 8)));
   ExpectLines(8);
-  EXPECT_EQ(measurements.correctionMode, 1);
+  EXPECT_EQ(measurements.corrections.mode, CorrectionMode::kCorrected);
+  EXPECT_TRUE(measurements.corrections.loaded);
 }
 
 TEST_F(LevelCorrectionsCsv, OnlyTheCountOfValuesMatters) {
@@ -81,7 +83,7 @@ TEST_F(LevelCorrectionsCsv, OnlyTheCountOfValuesMatters) {
     for (int n = 0; n < 16; ++n) text += std::to_string(r * 100 + n) + ",";
   ASSERT_TRUE(Read(text));
   ExpectLines(16);
-  EXPECT_EQ(measurements.correctionMode, 2);
+  EXPECT_EQ(measurements.corrections.mode, CorrectionMode::kCorrectedWholeCsv);
 }
 
 // A file that is there but no whole table is refused, table and mode
@@ -126,7 +128,8 @@ TEST_F(LevelCorrectionsCsv, RefusesWhatIsNoWholeTable) {
     EXPECT_NE(failure.what.find(c.what), std::string::npos) << failure.what;
     EXPECT_EQ(failure.subject, path_);
     ExpectLines(0);
-    EXPECT_EQ(measurements.correctionMode, 0);
+    EXPECT_EQ(measurements.corrections.mode, CorrectionMode::kBasic);
+    EXPECT_FALSE(measurements.corrections.loaded);
   }
 }
 
@@ -134,7 +137,8 @@ TEST_F(LevelCorrectionsCsv, MissingFileChangesNothing) {
   EXPECT_TRUE(ReadLevelCorrectionsCsv(failure, measurements, folder_ / "none.csv"));
   EXPECT_EQ(failure.what, "");
   ExpectLines(0);
-  EXPECT_EQ(measurements.correctionMode, 0);
+  EXPECT_EQ(measurements.corrections.mode, CorrectionMode::kBasic);
+  EXPECT_FALSE(measurements.corrections.loaded);
 }
 
 TEST(CorrectionValue, ConvertsSignedDigitsOnly) {

@@ -94,7 +94,7 @@ class MeasurementCsv : public ::testing::Test {
     EXPECT_TRUE(run.measurements.lumaWhite.empty());
     EXPECT_TRUE(run.measurements.chromaticities.empty());
     EXPECT_TRUE(calibration_->calls.empty());
-    EXPECT_EQ(run.measurements.correctionMode, 0);
+    EXPECT_EQ(run.measurements.corrections.mode, CorrectionMode::kBasic);
   }
 
   RunState run;
@@ -251,7 +251,7 @@ TEST_F(MeasurementCsv, IncompleteFileFails) {
   EXPECT_TRUE(run.measurements.chromaticities.empty());
   // The panel is still named and the corrections still loaded.
   EXPECT_EQ(calibration_->calls, (std::vector<std::string>{"SetDisplay TOS5094"}));
-  EXPECT_EQ(run.measurements.correctionMode, 1);
+  EXPECT_EQ(run.measurements.corrections.mode, CorrectionMode::kCorrected);
 
   Reset(false);
   EXPECT_FALSE(Read(""));
@@ -282,10 +282,10 @@ TEST_F(MeasurementCsv, LoadsTheCorrectionsBeside) {
   }
   WriteCorrections(corrections);
   ASSERT_TRUE(Read(Join(Lines())));
-  EXPECT_EQ(run.measurements.correctionMode, 2);
-  EXPECT_EQ(run.measurements.levelCorrections[0][0][0], 0);
-  EXPECT_EQ(run.measurements.levelCorrections[0][0][3], -3);
-  EXPECT_EQ(run.measurements.levelCorrections[5][2][15], 17 - 15);
+  EXPECT_EQ(run.measurements.corrections.mode, CorrectionMode::kCorrectedWholeCsv);
+  EXPECT_EQ(run.measurements.corrections.table[0][0][0], 0);
+  EXPECT_EQ(run.measurements.corrections.table[0][0][3], -3);
+  EXPECT_EQ(run.measurements.corrections.table[5][2][15], 17 - 15);
 }
 
 // A corrections file that is no whole table fails the read before any table
@@ -300,11 +300,12 @@ TEST_F(MeasurementCsv, RefusesCorrectionsThatAreNoWholeTable) {
 }
 
 TEST_F(MeasurementCsv, NoCorrectionsFile) {
-  run.measurements.levelCorrections[2][1][3] = 7;
+  run.measurements.corrections.table[2][1][3] = 7;
   ASSERT_TRUE(Read(Join(Lines())));
   // What the run held before is replaced by what was read: no table.
-  EXPECT_EQ(run.measurements.correctionMode, 0);
-  EXPECT_EQ(run.measurements.levelCorrections[2][1][3], 0);
+  EXPECT_EQ(run.measurements.corrections.mode, CorrectionMode::kBasic);
+  EXPECT_FALSE(run.measurements.corrections.loaded);
+  EXPECT_EQ(run.measurements.corrections.table[2][1][3], 0);
 }
 
 TEST_F(MeasurementCsv, PathWithoutSeparatorLooksInTheWorkingFolder) {
@@ -315,15 +316,15 @@ TEST_F(MeasurementCsv, PathWithoutSeparatorLooksInTheWorkingFolder) {
   const bool read = ReadPath("panel.csv");
   std::filesystem::current_path(previous);
   EXPECT_TRUE(read);
-  EXPECT_EQ(run.measurements.correctionMode, 1);
+  EXPECT_EQ(run.measurements.corrections.mode, CorrectionMode::kCorrected);
 }
 
 // The example panel in examples/ must stay a complete measurement.
 TEST_F(MeasurementCsv, ExamplePanelReads) {
   const std::string examples = LUTORIX_TEST_DATA "/../../examples/";
   ASSERT_TRUE(ReadPath(examples + "panel.csv")) << run.failure.what;
-  EXPECT_EQ(run.measurements.correctionMode, 2);
-  EXPECT_EQ(run.measurements.levelCorrections[0][0][15], 0);
+  EXPECT_EQ(run.measurements.corrections.mode, CorrectionMode::kCorrectedWholeCsv);
+  EXPECT_EQ(run.measurements.corrections.table[0][0][15], 0);
   const Chromaticities& native = run.measurements.chromaticities.back();
   EXPECT_NEAR(native.Wx, 0.306, 0.01);
   EXPECT_NEAR(native.Wy, 0.316, 0.01);

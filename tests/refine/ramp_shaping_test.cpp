@@ -30,7 +30,7 @@ TEST(RampShaping, MakeNonDecreasingPoolsFallingRunsToTheirMean) {
 
 TEST(RampShaping, CorrectionsAreRelativeChangesAtTheGridLevels) {
   RunState run;
-  CorrectionBlock block;
+  LevelCorrectionBlock block;
   std::memset(block, 0, sizeof block);
   block[1][0] = -50;  // green at grid level 1 (17): -5 %
   block[1][1] = 20;   // green at grid level 2 (34): +2 %

@@ -103,7 +103,7 @@ TEST_F(RefinedRamps, LevelCorrectionsChangeTheRampsRelatively) {
   ASSERT_TRUE(CalculateRefinedRamps(run, model));
   const auto green = [&](int key) { return *recorder->Find(unsigned(CurveTypeFor(1, key))); };
   const Curve plain[3] = {green(0), green(1), green(6)};  // sRGB Warm, sRGB (Default), Rec.709
-  run.measurements.levelCorrections[1][1][7] =
+  run.measurements.corrections.table[1][1][7] =
       -30;  // green of the D65 white at grid level 8 (136): -3 %
   recorder->ramps.clear();
   ASSERT_TRUE(CalculateRefinedRamps(run, model));

@@ -136,6 +136,51 @@ TEST_F(ReportCli, SaysWhatTheLevelCorrectionsBesideTheMeasurementsDo) {
   EXPECT_NE(plain.find("Level corrections: <strong>none</strong>"), std::string::npos);
 }
 
+// A binary source's correction file of 15 values a row (540 bytes; 270 as a
+// half adj.bin) selects the basic computation where a mode computes by mode
+// (-d), yet its values act on the ramps of either computation: the page
+// tells them applied, as for the 16-value form.
+TEST(ReportCliCorrections, FifteenValueFormsOfABinarySourceAreApplied) {
+  if (!lutorix::ReportAvailable()) GTEST_SKIP() << "no report in this build";
+  const struct {
+    const char* write;  // the mode that writes the source and its companion
+    const char* source;
+    const char* companion;
+    std::size_t rows;     // rows the 15-value form keeps
+    const char* compute;  // the mode that computes from the source
+  } cases[] = {
+      {"-w", "LCD_B.dat", "LCD_C.dat", 18, "-d"},
+      {"-w", "LCD_B.dat", "LCD_C.dat", 18, "-v"},
+      {"-u", "native.bin", "adj.bin", 18, "-z"},
+      {"-u", "native.bin", "adj.bin", 9, "-z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.compute) + " " + c.companion + " of " + std::to_string(c.rows) +
+                 " rows");
+    TempFolder dir;
+    WriteFile(dir / "panel.csv", ReadFile(kExamplePanel));
+    WriteFile(dir / "lxCorrections.csv", ReadFile(kExampleCorrections));
+    ASSERT_EQ(RunLutorix({c.write, "LTX0001", "panel.csv", c.source}, dir.path()).exitCode, 0);
+    const std::string whole = ReadFile(dir / c.companion);
+    ASSERT_EQ(whole.size(), 576u);
+    std::string cut;
+    for (std::size_t row = 0; row < c.rows; ++row) cut += whole.substr(32 * row, 30);
+    std::filesystem::remove(dir / c.companion);
+    for (const char* folder : {"none", "cut"}) std::filesystem::create_directory(dir / folder);
+    ASSERT_EQ(RunLutorix({c.compute, c.source, "none/CT.dat"}, dir.path()).exitCode, 0);
+    WriteFile(dir / c.companion, cut);
+    ASSERT_EQ(RunLutorix({c.compute, c.source, "cut/CT.dat"}, dir.path()).exitCode, 0);
+    // The calibration carries the corrections ...
+    EXPECT_NE(ReadFile(dir / "cut/CT.dat"), ReadFile(dir / "none/CT.dat"));
+    // ... and the page made from the same source says so.
+    const RunResult r = RunLutorix({"--report", c.source, "cut/CT.dat", "report.html"}, dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string page = ReadFile(dir / "report.html");
+    EXPECT_NE(page.find("Level corrections: <strong>applied</strong>"), std::string::npos);
+    EXPECT_NE(page.find("<section id=\"corrections\">"), std::string::npos);
+  }
+}
+
 TEST_F(ReportCli, TakesASevenBitCalibration) {
   if (!lutorix::ReportAvailable()) GTEST_SKIP() << "no report in this build";
   std::filesystem::create_directory(folder_ / "a");

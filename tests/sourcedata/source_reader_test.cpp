@@ -35,14 +35,14 @@ MeasurementSource ReadInto(RunState& run, Reader reader, const std::string& path
 }
 
 bool NoCorrections(const Measurements& m) {
-  for (const auto& key : m.levelCorrections) {
+  for (const auto& key : m.corrections.table) {
     for (const auto& row : key) {
       for (int16_t v : row) {
         if (v != 0) return false;
       }
     }
   }
-  return m.correctionMode == 0;
+  return m.corrections.mode == CorrectionMode::kBasic && !m.corrections.loaded;
 }
 
 std::string HeaderFor(const std::string& source) {
@@ -197,8 +197,8 @@ TEST(SourceReader, ChoosesMeasurementAndCorrectionFiles) {
     ASSERT_TRUE(read.ok());
     EXPECT_FALSE(read.useTemplate);
     EXPECT_EQ(run.calibration->headerComment, HeaderFor(dir / c.source));
-    EXPECT_EQ(run.measurements.correctionMode, c.mode);
-    EXPECT_EQ(run.measurements.levelCorrections[0][0][0], c.mode == 1 ? 1 : 0);
+    EXPECT_EQ(static_cast<int>(run.measurements.corrections.mode), c.mode);
+    EXPECT_EQ(run.measurements.corrections.table[0][0][0], c.mode == 1 ? 1 : 0);
   }
 }
 
@@ -216,7 +216,7 @@ TEST(SourceReader, BinFileGivenToDatReaderIsReadAsDatLayout) {
   ASSERT_GE(run.measurements.measWhite.size(), 3u);
   EXPECT_EQ(run.measurements.measWhite[0],
             LoadLEFloat32(reinterpret_cast<const uint8_t*>(bin.data()) + 741));
-  EXPECT_EQ(run.measurements.correctionMode, 1);
+  EXPECT_EQ(run.measurements.corrections.mode, CorrectionMode::kCorrected);
 }
 
 TEST(SourceReader, NoMeasurementFileFallsBackToTemplateAndGivesNothing) {
@@ -272,8 +272,8 @@ TEST(SourceReader, RowCountDecidesCompletenessAndNeverReadsPastTheBlock) {
     EXPECT_EQ(run.measurements.chromaticities.size(), c.records);
     EXPECT_EQ(run.measurements.measRed.size(), 3 * c.records);
     // The correction table is loaded whether or not the tables are complete.
-    EXPECT_EQ(run.measurements.correctionMode, 1);
-    EXPECT_EQ(run.measurements.levelCorrections[5][2][15], 288);
+    EXPECT_EQ(run.measurements.corrections.mode, CorrectionMode::kCorrected);
+    EXPECT_EQ(run.measurements.corrections.table[5][2][15], 288);
     if (c.complete) {
       ExpectFixtureTables(run);
       EXPECT_EQ(run.calibration->pnpId, "TOS5094");
@@ -367,11 +367,14 @@ TEST(SourceReader, LevelCorrectionFileSizes) {
       continue;
     }
     ASSERT_TRUE(read.ok()) << read.failure.what;
-    EXPECT_EQ(run.measurements.correctionMode, c.mode);
+    // The 15-value forms select the basic computation by mode, but their
+    // table is loaded: its values act on the ramps of both computations.
+    EXPECT_EQ(static_cast<int>(run.measurements.corrections.mode), c.mode);
+    EXPECT_TRUE(run.measurements.corrections.loaded);
     for (int row = 0; row < 18; ++row) {
       for (int v = 0; v < 16; ++v) {
         const int expected = row < c.rows && v < c.perRow ? row * c.perRow + v + 1 : 0;
-        ASSERT_EQ(run.measurements.levelCorrections[row / 3][row % 3][v], expected)
+        ASSERT_EQ(run.measurements.corrections.table[row / 3][row % 3][v], expected)
             << "row " << row << " value " << v;
       }
     }

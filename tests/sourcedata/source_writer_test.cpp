@@ -39,7 +39,7 @@ void FillMeasurements(RunState& run, int rows) {
 
 void FillCorrectionPattern(RunState& run) {
   int16_t value = -200;
-  for (auto& key : run.measurements.levelCorrections) {
+  for (auto& key : run.measurements.corrections.table) {
     for (auto& row : key) {
       for (auto& v : row) v = value++;
     }
@@ -86,7 +86,7 @@ TEST(SourceWriter, MeasurementsSurviveWriteAndReadBack) {
     const std::vector<double> written[4] = {run.measurements.measWhite, run.measurements.measRed,
                                             run.measurements.measGreen, run.measurements.measBlue};
     int16_t corrections[6][3][16];
-    std::memcpy(corrections, run.measurements.levelCorrections, sizeof corrections);
+    std::memcpy(corrections, run.measurements.corrections.table, sizeof corrections);
     TempFolder dir;
     ASSERT_TRUE(layout.write(run.failure, run.measurements, dir / layout.name));
     ASSERT_TRUE(layout.writeCorrections(run.failure, run.measurements, dir / layout.name));
@@ -103,8 +103,8 @@ TEST(SourceWriter, MeasurementsSurviveWriteAndReadBack) {
       }
     }
     EXPECT_EQ(run.calibration->pnpId, "ABC");
-    EXPECT_EQ(std::memcmp(corrections, run.measurements.levelCorrections, sizeof corrections), 0);
-    EXPECT_EQ(run.measurements.correctionMode, 1);
+    EXPECT_EQ(std::memcmp(corrections, run.measurements.corrections.table, sizeof corrections), 0);
+    EXPECT_EQ(run.measurements.corrections.mode, CorrectionMode::kCorrected);
   }
 }
 
@@ -172,7 +172,7 @@ TEST(SourceWriter, MissingRowsStayZeroAndCountStaysFifteen) {
 
 TEST(SourceWriter, CorrectionsGoBesideTheOutputInFileOrder) {
   RunState run = FreshRun();
-  run.measurements.levelCorrections[1][2][3] = -2;  // row 5, value 3: byte offset (5 * 16 + 3) * 2
+  run.measurements.corrections.table[1][2][3] = -2;  // row 5, value 3: byte offset (5 * 16 + 3) * 2
   TempFolder dir;
   ASSERT_TRUE(WriteLcdCBeside(run.failure, run.measurements, dir / "panel.dat"));
   ASSERT_TRUE(WriteAdjBeside(run.failure, run.measurements, dir / "panel.bin"));
