@@ -65,18 +65,16 @@ RecordVerdict StoreVerdict(Verdict verdict) {
 
 std::string SourceKindName(const LotPanel& panel) {
   switch (panel.kind) {
-    case PanelSourceKind::kCsv: {
-      const std::string& s = panel.source;
-      const bool ti3 = s.size() > 4 && (s.compare(s.size() - 4, 4, ".ti3") == 0 ||
-                                        s.compare(s.size() - 4, 4, ".TI3") == 0);
-      return ti3 ? "ti3" : "csv";
-    }
-    case PanelSourceKind::kDat:
-      return "dat";
-    case PanelSourceKind::kBin:
-      return "bin";
+    case PanelSourceKind::kDat: return "dat";
+    case PanelSourceKind::kBin: return "bin";
+    case PanelSourceKind::kCgats: return "ti3";
+    case PanelSourceKind::kCsv: break;
   }
-  return "csv";
+  // The lot reads a .ti3 in a CSV's place.
+  const std::string& s = panel.source;
+  const bool ti3 = s.size() > 4 && (s.compare(s.size() - 4, 4, ".ti3") == 0 ||
+                                    s.compare(s.size() - 4, 4, ".TI3") == 0);
+  return ti3 ? "ti3" : "csv";
 }
 
 }  // namespace
