@@ -46,6 +46,12 @@ int RunDatToCtDat(ProgramRun& run);        // -d source out
 int RunBinToCtDat(ProgramRun& run);        // -z source out
 int RunDatToCtDatCorrected(ProgramRun& run);  // -v source out
 
+// What -d, -v and -z do when no measurement file of `source` opens (`bin`:
+// the BIN reader's): the reference calibration written as CT.dat in the
+// folder of `out`, and the failure that says so told; its exit code.
+int DeliverTemplateCtDat(ProgramRun& run, bool bin, const std::string& source,
+                         const std::string& out);
+
 // Conversions.
 int RunIniToCtDat(ProgramRun& run);        // -r ini
 int RunBinToCsv(ProgramRun& run);          // -q source out

@@ -1,5 +1,6 @@
 #include "model/measurement_file.h"
 
+#include "calibration/calibration_file.h"
 #include "calibration/measurement_source.h"
 #include "cgats/cgats_measurements.h"
 #include "input/measurement_checks.h"
@@ -38,35 +39,40 @@ PanelMeasurements MeasurementsOfPatches(const CgatsPanelReadings& readings) {
 
 }  // namespace
 
-MeasurementFileKind MeasurementFileKindOf(const std::string& path) {
+std::optional<MeasurementFileKind> BinaryKindByName(const std::string& path) {
   // The file's own name tells, not its folders': "2026.data/p1.csv" is a CSV.
   const std::string name = path.substr(FolderOf(path).size());
   if (Contains(name, ".bin")) return MeasurementFileKind::kBin;
   if (Contains(name, ".dat")) return MeasurementFileKind::kDat;
+  return std::nullopt;
+}
+
+MeasurementFileKind MeasurementFileKindOf(const std::string& path) {
+  if (std::optional<MeasurementFileKind> binary = BinaryKindByName(path)) return *binary;
   return IsCgatsFile(path) ? MeasurementFileKind::kCgats : MeasurementFileKind::kCsv;
 }
 
-bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasurements* measurements,
-                         MeasurementFileFacts* facts, bool judge) {
-  if (!IsRegularFile(path)) return run.Fail("measurement file not found", path);
-  const MeasurementFileKind kind = MeasurementFileKindOf(path);
-  const bool bin = kind == MeasurementFileKind::kBin;
-  const bool binary = bin || kind == MeasurementFileKind::kDat;
-  *facts = MeasurementFileFacts{};
-  facts->binary = binary;
+namespace {
+
+// False, with the failure recorded, for a CT.dat calibration given as a
+// binary source.
+bool RefuseCalibrationAsSource(RunState& run, const std::string& path, MeasurementFileKind kind) {
   // The binary readers take any file of their name: a calibration given in
   // the wrong place would be read as garbage measurements.
+  const bool binary = kind == MeasurementFileKind::kBin || kind == MeasurementFileKind::kDat;
   if (binary && FileSizeOf(path) == static_cast<int64_t>(kCtDatImageSize)) {
     return run.Fail("measurement file expected, found a CT.dat calibration", path);
   }
-  CgatsPanelReadings patches;
-  const MeasurementSource read =
-      bin      ? ReadBinSource(run.scale, path)
-      : binary ? ReadDatSource(run.scale, path)
-      : kind == MeasurementFileKind::kCgats
-          ? ReadCgatsMeasurementSource(run.scale, path, run.measurements.panelId, &patches)
-          : ReadMeasurementCsv(run.scale, path, run.measurements.panelId);
-  if (!TakeMeasurementSource(run, read)) return false;
+  return true;
+}
+
+// The rest of ReadMeasurementFile, once the read is taken into the run.
+bool FinishRead(RunState& run, const std::string& path, MeasurementFileKind kind,
+                const MeasurementSource& read, const CgatsPanelReadings& patches,
+                PanelMeasurements* measurements, MeasurementFileFacts* facts, bool judge) {
+  *facts = MeasurementFileFacts{};
+  facts->binary = kind == MeasurementFileKind::kBin || kind == MeasurementFileKind::kDat;
+  if (facts->binary) facts->panelId = run.calibration->pnpId;
   // The binary readers fall back to a built-in panel when the file does not
   // open; that is no measurement of this panel.
   if (read.useTemplate) return run.Fail("measurement file cannot be read", path);
@@ -76,6 +82,36 @@ bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasuremen
   facts->instrument = patches.instrument;
   *measurements = MeasurementsOfPatches(patches);
   return true;
+}
+
+}  // namespace
+
+bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasurements* measurements,
+                         MeasurementFileFacts* facts, bool judge) {
+  if (!IsRegularFile(path)) return run.Fail("measurement file not found", path);
+  const MeasurementFileKind kind = MeasurementFileKindOf(path);
+  *facts = MeasurementFileFacts{};
+  facts->binary = kind == MeasurementFileKind::kBin || kind == MeasurementFileKind::kDat;
+  if (!RefuseCalibrationAsSource(run, path, kind)) return false;
+  CgatsPanelReadings patches;
+  const MeasurementSource read =
+      kind == MeasurementFileKind::kBin   ? ReadBinSource(run.scale, path)
+      : kind == MeasurementFileKind::kDat ? ReadDatSource(run.scale, path)
+      : kind == MeasurementFileKind::kCgats
+          ? ReadCgatsMeasurementSource(run.scale, path, run.measurements.panelId, &patches)
+          : ReadMeasurementCsv(run.scale, path, run.measurements.panelId);
+  if (!TakeMeasurementSource(run, read)) return false;
+  return FinishRead(run, path, kind, read, patches, measurements, facts, judge);
+}
+
+bool MeasurementsOfRead(RunState& run, const std::string& path, MeasurementFileKind kind,
+                        const MeasurementSource& read, const CgatsPanelReadings& patches,
+                        PanelMeasurements* measurements, MeasurementFileFacts* facts, bool judge) {
+  *facts = MeasurementFileFacts{};
+  facts->binary = kind == MeasurementFileKind::kBin || kind == MeasurementFileKind::kDat;
+  if (!IsRegularFile(path)) return run.Fail("measurement file not found", path);
+  return RefuseCalibrationAsSource(run, path, kind) &&
+         FinishRead(run, path, kind, read, patches, measurements, facts, judge);
 }
 
 std::vector<PatchXyz> PatchesOf(const PanelMeasurements& measurements, double fullLevel) {
