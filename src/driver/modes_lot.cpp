@@ -1,9 +1,14 @@
-// --lot: each panel of the lot folder goes through the program's own
-// single-panel mode in this process (-c for a CSV, -v or -z and -k for a
-// DAT or BIN source, --refine for any with --refine), into OUTPUT/NAME/, so
-// that its CT.dat and gm_1.ini are byte for byte what that command writes.
-// Its report is built from the measurements and the CT.dat just written;
-// the verdicts and the summary come from the report's metrics.
+// --lot: each panel of the lot folder read and judged once, as its
+// single-panel mode reads it (-c for a CSV or .ti3, -v or -z for a DAT or
+// BIN source, --refine for any with --refine), and calibrated by
+// CalibratePanel (calibrate/panel_calibration.h), as that mode calibrates it,
+// into OUTPUT/NAME/: CT.dat and gm_1.ini are written as one pair from the
+// value it returns, byte for byte what the mode writes (a binary source's
+// gm_1.ini what -k prints of its CT.dat). The panel's report is built from
+// the readings of that one read and the calibration in memory; the verdicts
+// and the summary come from the report's metrics. The lot calls down into
+// the features and formats only: it builds no command line and runs nothing
+// through the driver's option and mode tables.
 #include "driver/modes_lot.h"
 
 #include <cstdio>
