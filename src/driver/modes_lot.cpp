@@ -271,7 +271,7 @@ PanelResult CalibrateInto(const LotPanel& panel, const std::string& folder,
   return ResultFromReport(report);
 }
 
-PanelResult CalibratePanel(const LotPanel& panel, const LotOptions& options) {
+PanelResult CalibrateAndJudge(const LotPanel& panel, const LotOptions& options) {
   PanelResult result;
   if (!panel.problem.empty()) {
     result.failure = panel.problem;
@@ -363,7 +363,7 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
       count, options.jobs > 0 ? options.jobs : DefaultJobs(),
       [&](std::size_t i) {
         try {
-          summary.results[i] = CalibratePanel(summary.panels[i], options);
+          summary.results[i] = CalibrateAndJudge(summary.panels[i], options);
         } catch (const std::exception& e) {
           summary.results[i] = PanelResult();
           summary.results[i].failure = std::string("unexpected failure: ") + e.what();
