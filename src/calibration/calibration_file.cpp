@@ -200,36 +200,25 @@ bool CCalibrationFile::CopyImage(uint8_t* destination) const {
   return true;
 }
 
-namespace {
-
-// WriteCtDatBeside, the image written left in `image`.
-bool WriteImageBeside(Failure& failure, const CCalibrationFile& calibration,
-                      const std::string& path, CtDatImage& image) {
+bool WriteCtDatBeside(Failure& failure, const CCalibrationFile& calibration,
+                      const std::string& path) {
+  CtDatImage image{};
   calibration.CopyImage(image.data());
   return WriteCtDatImage(failure, image, CompanionPath(path, "CT.dat"));
 }
 
-}  // namespace
-
-bool WriteCtDatBeside(Failure& failure, const CCalibrationFile& calibration,
-                      const std::string& path) {
-  CtDatImage image{};
-  return WriteImageBeside(failure, calibration, path, image);
-}
-
-bool WriteCtDatAndIniBeside(Failure& failure, CCalibrationFile& calibration,
+bool WriteCtDatAndIniBeside(Failure& failure, const CtDatImage& image, const std::string& iniText,
                             const std::string& path) {
   WriteTogether pair;
-  CtDatImage image{};
-  if (!WriteImageBeside(failure, calibration, path, image)) return false;
-  if (!calibration.WriteIniFromImage(image.data(), CompanionPath(path, "gm_1.ini"))) {
-    failure = calibration.failure;
-    return false;
+  const std::string ctDat = CompanionPath(path, "CT.dat");
+  const std::string ini = CompanionPath(path, "gm_1.ini");
+  if (!WriteCtDatImage(failure, image, ctDat)) return false;
+  if (!ReplaceTextFile(ini, iniText)) {
+    return failure.Set(WithFileError("cannot write gm_1.ini"), ini);
   }
   std::string failed;
   if (!pair.Commit(&failed)) {
-    const bool ctDat = failed == CompanionPath(path, "CT.dat");
-    return failure.Set(ctDat ? "cannot write CT.dat" : "cannot write gm_1.ini", failed);
+    return failure.Set(failed == ctDat ? "cannot write CT.dat" : "cannot write gm_1.ini", failed);
   }
   return true;
 }

@@ -136,12 +136,15 @@ std::string IniTargetOf(const std::string& path);
 bool WriteCtDatBeside(Failure& failure, const CCalibrationFile& calibration,
                       const std::string& path);
 
-// WriteCtDatBeside, then gm_1.ini printed from that image beside it by the
-// object's WriteIniFromImage (which records its own failure, hence the
-// object is not const), as a pair: both are written complete beside their
-// targets before either replaces its target, so that when one cannot be
-// written neither changes. False with `failure` set otherwise.
-bool WriteCtDatAndIniBeside(Failure& failure, CCalibrationFile& calibration,
+// The text of gm_1.ini (LF line ends) that WriteIniFromImage prints from a
+// CT.dat image for the first `profileCount` profiles of the profile list.
+std::string IniTextFromImage(const uint8_t* image, std::size_t profileCount);
+
+// CT.dat `image` in the folder of `path` and gm_1.ini `iniText` (LF line
+// ends) beside it, as a pair: both are written complete beside their targets
+// before either replaces its target, so that when one cannot be written
+// neither changes. False with `failure` set otherwise.
+bool WriteCtDatAndIniBeside(Failure& failure, const CtDatImage& image, const std::string& iniText,
                             const std::string& path);
 
 }  // namespace lutorix

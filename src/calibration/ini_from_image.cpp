@@ -81,6 +81,17 @@ constexpr std::size_t kTextPerProfile = 14 * 1024;
 
 bool WriteIniFromImageProfiles(const uint8_t* image, const std::string& path,
                                std::size_t profileCount, Failure* failure) {
+  const std::string target = path.empty() ? std::string(kDefaultIniName) : path;
+  if (!ReplaceTextFile(target, IniTextFromImage(image, profileCount))) {
+    *failure = Failure{WithFileError("cannot write gm_1.ini"), target};
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string IniTextFromImage(const uint8_t* image, std::size_t profileCount) {
   std::string text;
   text.reserve(kTextPerProfile * (profileCount + 1));
   text += NativeGamutSection(image);
@@ -100,15 +111,8 @@ bool WriteIniFromImageProfiles(const uint8_t* image, const std::string& path,
     AppendGammaRampSection(text, name, record);
     text += "\n\n";
   }
-  const std::string target = path.empty() ? std::string(kDefaultIniName) : path;
-  if (!ReplaceTextFile(target, text)) {
-    *failure = Failure{WithFileError("cannot write gm_1.ini"), target};
-    return false;
-  }
-  return true;
+  return text;
 }
-
-}  // namespace
 
 bool CCalibrationFile::WriteIniFromImage(const uint8_t* source, std::string path) {
   return WriteIniFromImageProfiles(source, path, kBasicProfileCount, &failure);

@@ -403,10 +403,12 @@ MeasurementSource ReadCgatsMeasurementSource(const LevelScale& scale, const std:
 }
 
 MeasurementSource ReadMeasurementText(const LevelScale& scale, const std::string& path,
-                                      const std::string& panelId, RowNames* names) {
+                                      const std::string& panelId, RowNames* names,
+                                      CgatsPanelReadings* readings) {
   const bool cgats = IsCgatsFile(path);
   if (names) *names = cgats ? RowNames::kLevels : RowNames::kCsvRows;
-  return cgats ? ReadCgatsMeasurementSource(scale, path, panelId) : ReadMeasurementCsv(scale, path, panelId);
+  return cgats ? ReadCgatsMeasurementSource(scale, path, panelId, readings)
+               : ReadMeasurementCsv(scale, path, panelId);
 }
 
 std::string ComposeMeasurementTi3(const std::vector<PatchXyz>& patches, const std::string& descriptor,

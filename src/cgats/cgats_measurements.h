@@ -119,9 +119,11 @@ MeasurementSource ReadCgatsMeasurementSource(const LevelScale& scale, const std:
 // A measurement text file read by its kind: CGATS measurements when it is
 // CGATS text (IsCgatsFile), else a measurement CSV (ReadMeasurementCsv).
 // `names`, when given, says how problems name its readings: by ramp and
-// level, for a CSV also by row.
+// level, for a CSV also by row; `readings`, when given, receives every
+// reading of a CGATS file as ReadCgatsMeasurementSource gives them.
 MeasurementSource ReadMeasurementText(const LevelScale& scale, const std::string& path,
-                                      const std::string& panelId, RowNames* names = nullptr);
+                                      const std::string& panelId, RowNames* names = nullptr,
+                                      CgatsPanelReadings* readings = nullptr);
 
 // One patch for a CGATS measurement file: its drive (R, G, B, 0..1) and its
 // reading (absolute X, Y, Z in cd/m2).

@@ -56,24 +56,11 @@ int RunLutorix(const std::vector<std::string>& words) {
   return Run(words, run);
 }
 
-namespace {
-
-int RunInto(const std::vector<std::string>& words, RunState* finished, bool quiet) {
+int RunLutorix(const std::vector<std::string>& words, RunState* finished) {
   ProgramRun run(words.size() >= 2 ? words : std::vector<std::string>{}, SevenBit(words));
-  run.quiet = quiet;
   const int code = Run(words, run);
   *finished = std::move(static_cast<RunState&>(run));
   return code;
-}
-
-}  // namespace
-
-int RunLutorix(const std::vector<std::string>& words, RunState* finished) {
-  return RunInto(words, finished, false);
-}
-
-int RunLutorixQuietly(const std::vector<std::string>& words, RunState* finished) {
-  return RunInto(words, finished, true);
 }
 
 }  // namespace lutorix

@@ -17,7 +17,4 @@ int RunLutorix(const std::vector<std::string>& words);
 // `finished` for a caller that looks at them afterwards.
 int RunLutorix(const std::vector<std::string>& words, RunState* finished);
 
-// The same, printing no failure: the failure stays in `finished` alone.
-int RunLutorixQuietly(const std::vector<std::string>& words, RunState* finished);
-
 }  // namespace lutorix

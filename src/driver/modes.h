@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/source_kind.h"
 #include "driver/program_run.h"
 
 namespace lutorix {
@@ -45,6 +46,12 @@ int RunDatToIniAt(ProgramRun& run);        // -b source out
 int RunDatToCtDat(ProgramRun& run);        // -d source out
 int RunBinToCtDat(ProgramRun& run);        // -z source out
 int RunDatToCtDatCorrected(ProgramRun& run);  // -v source out
+
+// What -d, -v and -z do when no measurement file of `source` (a DAT or BIN
+// source, by `kind`) opens: the reference calibration written as CT.dat in the
+// folder of `out`, and the failure that says so told; its exit code.
+int DeliverTemplateCtDat(ProgramRun& run, SourceKind kind, const std::string& source,
+                         const std::string& out);
 
 // Conversions.
 int RunIniToCtDat(ProgramRun& run);        // -r ini

@@ -1,10 +1,9 @@
 // Measurements from binary source files, computed ramps out: -b, -d, -z, -v.
 // When no measurement file opens, the built-in reference calibration is
 // delivered instead and the run ends with exit code 2.
+#include "calibrate/panel_calibration.h"
 #include "calibration/calibration_file.h"
 #include "calibration/measurement_source.h"
-#include "colour/delivered_ramps.h"
-#include "colour/gamma_calculator.h"
 #include "driver/exit_codes.h"
 #include "driver/messages.h"
 #include "driver/modes.h"
@@ -33,12 +32,12 @@ int ReadSource(ProgramRun& run, SourceKind kind, const std::string& source, bool
   return kExitSuccess;
 }
 
-int Compute(ProgramRun& run, Computation computation) {
-  CGammaCalculator calculator(run);
-  const bool corrected =
-      computation == Computation::kCorrected || run.measurements.corrections.CorrectedByMode();
-  const bool ok = corrected ? calculator.CalculateCorrectedRamps() : calculator.CalculateBasicRamps();
-  return ok && CheckDeliveredRamps(run) ? kExitSuccess : ReportFailure(run, kExitComputation);
+int Compute(ProgramRun& run, Computation computation, PanelCalibration* calibration) {
+  CalibrationOptions options;
+  options.computation = computation == Computation::kCorrected ? RampComputation::kCorrected
+                                                               : RampComputation::kByCorrections;
+  return CalibratePanel(run, options, calibration) ? kExitSuccess
+                                                   : ReportFailure(run, kExitComputation);
 }
 
 // The template was delivered: still a failure to compute, told as such.
@@ -62,7 +61,8 @@ int DatToIni(ProgramRun& run, const std::string& source, const std::string& out)
     if (!run.calibration->WriteTemplateIni(target)) return ReportCalibrationFailure(run, kExitOutput);
     return TemplateDelivered(run, SourceKind::kDat, source, target);
   }
-  if (int code = Compute(run, Computation::kByMode)) return code;
+  PanelCalibration calibration;
+  if (int code = Compute(run, Computation::kByMode, &calibration)) return code;
   std::string path = out;
   return run.calibration->WriteIni(path, false) ? kExitSuccess : ReportCalibrationFailure(run, kExitOutput);
 }
@@ -77,18 +77,22 @@ int SourceToCtDat(ProgramRun& run, SourceKind kind, Computation computation) {
   }
   bool useTemplate = false;
   if (int code = ReadSource(run, kind, source, &useTemplate)) return code;
-  if (useTemplate) {
-    run.calibration->LoadTemplateImage();
-    if (!WriteCtDatBeside(run.failure, *run.calibration, out))
-      return ReportFailure(run, kExitOutput);
-    return TemplateDelivered(run, kind, source, CompanionPath(out, "CT.dat"));
-  }
-  if (int code = Compute(run, computation)) return code;
-  return WriteCtDatBeside(run.failure, *run.calibration, out) ? kExitSuccess
-                                                              : ReportFailure(run, kExitOutput);
+  if (useTemplate) return DeliverTemplateCtDat(run, kind, source, out);
+  PanelCalibration calibration;
+  if (int code = Compute(run, computation, &calibration)) return code;
+  return WriteCtDatImage(run.failure, calibration.image, CompanionPath(out, "CT.dat"))
+             ? kExitSuccess
+             : ReportFailure(run, kExitOutput);
 }
 
 }  // namespace
+
+int DeliverTemplateCtDat(ProgramRun& run, SourceKind kind, const std::string& source,
+                         const std::string& out) {
+  run.calibration->LoadTemplateImage();
+  if (!WriteCtDatBeside(run.failure, *run.calibration, out)) return ReportFailure(run, kExitOutput);
+  return TemplateDelivered(run, kind, source, CompanionPath(out, "CT.dat"));
+}
 
 int RunDatToIni(ProgramRun& run) { return DatToIni(run, run.arguments[2], ""); }
 

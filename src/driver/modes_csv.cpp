@@ -1,10 +1,9 @@
 // Measurements from a CSV file (or CGATS measurements, .ti3), computed ramps
 // out: -f, -x, -c, -a.
+#include "calibrate/panel_calibration.h"
 #include "calibration/calibration_file.h"
 #include "calibration/measurement_source.h"
 #include "cgats/cgats_measurements.h"
-#include "colour/delivered_ramps.h"
-#include "colour/gamma_calculator.h"
 #include "driver/exit_codes.h"
 #include "driver/messages.h"
 #include "driver/modes.h"
@@ -31,12 +30,13 @@ int ReadMeasurements(ProgramRun& run, const std::string& input, const std::strin
 
 // The basic computation when no level-correction table was loaded, the
 // corrected one otherwise; or the corrected one whatever was loaded.
-int Compute(ProgramRun& run, bool alwaysCorrected) {
-  CGammaCalculator calculator(run);
-  const bool ok = (alwaysCorrected || run.measurements.corrections.CorrectedByMode())
-                      ? calculator.CalculateCorrectedRamps()
-                      : calculator.CalculateBasicRamps();
-  return ok && CheckDeliveredRamps(run) ? kExitSuccess : ReportFailure(run, kExitComputation);
+int Compute(ProgramRun& run, bool alwaysCorrected, bool withIni, PanelCalibration* calibration) {
+  CalibrationOptions options;
+  options.computation =
+      alwaysCorrected ? RampComputation::kCorrected : RampComputation::kByCorrections;
+  options.withIni = withIni;
+  return CalibratePanel(run, options, calibration) ? kExitSuccess
+                                                   : ReportFailure(run, kExitComputation);
 }
 
 int WriteIniTo(ProgramRun& run, std::string path) {
@@ -47,7 +47,8 @@ int CsvToIni(ProgramRun& run, const std::string& input, const std::string& out, 
   PrepareRun(run);
   if (int code = RefuseOutputsOverInputs(run, CsvFilesRead(input), {IniTargetOf(out)})) return code;
   if (int code = ReadMeasurements(run, input, "")) return code;
-  if (int code = Compute(run, alwaysCorrected)) return code;
+  PanelCalibration calibration;
+  if (int code = Compute(run, alwaysCorrected, false, &calibration)) return code;
   return WriteIniTo(run, out);
 }
 
@@ -62,9 +63,11 @@ int CsvToCtDat(ProgramRun& run, bool withIni) {
     return code;
   }
   if (int code = ReadMeasurements(run, input, run.arguments[2])) return code;
-  if (int code = Compute(run, true)) return code;
-  const bool written = withIni ? WriteCtDatAndIniBeside(run.failure, *run.calibration, out)
-                               : WriteCtDatBeside(run.failure, *run.calibration, out);
+  PanelCalibration calibration;
+  if (int code = Compute(run, true, withIni, &calibration)) return code;
+  const bool written =
+      withIni ? WriteCtDatAndIniBeside(run.failure, calibration.image, calibration.ini, out)
+              : WriteCtDatImage(run.failure, calibration.image, CompanionPath(out, "CT.dat"));
   return written ? kExitSuccess : ReportFailure(run, kExitOutput);
 }
 

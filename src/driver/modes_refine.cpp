@@ -3,8 +3,8 @@
 // CT.dat in the folder of OUT and gm_1.ini beside it, as -c writes them.
 #include "driver/modes_refine.h"
 
+#include "calibrate/panel_calibration.h"
 #include "calibration/calibration_file.h"
-#include "colour/delivered_ramps.h"
 #include "driver/exit_codes.h"
 #include "driver/messages.h"
 #include "driver/modes.h"
@@ -12,7 +12,6 @@
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "refine/refine_inputs.h"
-#include "refine/refined_ramps.h"
 
 namespace lutorix {
 
@@ -31,10 +30,13 @@ int RunRefine(ProgramRun& run, const std::vector<std::string>& args) {
   if (!IsRegularFile(args[1])) return MeasurementFileMissing(run, args[1], args[0]);
   PanelModel model;
   if (!ReadRefineMeasurements(run, args[1], &model)) return ReportFailure(run, kExitInput);
-  if (!CalculateRefinedRamps(run, model) || !CheckDeliveredRamps(run)) {
-    return ReportFailure(run, kExitComputation);
-  }
-  return WriteCtDatAndIniBeside(run.failure, *run.calibration, out)
+  CalibrationOptions options;
+  options.computation = RampComputation::kRefined;
+  options.model = &model;
+  options.withIni = true;
+  PanelCalibration calibration;
+  if (!CalibratePanel(run, options, &calibration)) return ReportFailure(run, kExitComputation);
+  return WriteCtDatAndIniBeside(run.failure, calibration.image, calibration.ini, out)
              ? kExitSuccess
              : ReportFailure(run, kExitOutput);
 }

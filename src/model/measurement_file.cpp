@@ -1,5 +1,6 @@
 #include "model/measurement_file.h"
 
+#include "calibration/calibration_file.h"
 #include "calibration/measurement_source.h"
 #include "cgats/cgats_measurements.h"
 #include "input/measurement_checks.h"
@@ -35,35 +36,40 @@ PanelMeasurements MeasurementsOfPatches(const CgatsPanelReadings& readings) {
 
 }  // namespace
 
-SourceKind MeasurementFileKindOf(const std::string& path) {
+std::optional<SourceKind> BinaryKindByName(const std::string& path) {
   // The file's own name tells, not its folders': "2026.data/p1.csv" is a CSV.
   const std::string name = path.substr(FolderOf(path).size());
   if (Contains(name, ".bin")) return SourceKind::kBin;
   if (Contains(name, ".dat")) return SourceKind::kDat;
+  return std::nullopt;
+}
+
+SourceKind MeasurementFileKindOf(const std::string& path) {
+  if (std::optional<SourceKind> binary = BinaryKindByName(path)) return *binary;
   return IsCgatsFile(path) ? SourceKind::kCgats : SourceKind::kCsv;
 }
 
-bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasurements* measurements,
-                         MeasurementFileFacts* facts, bool judge) {
-  if (!IsRegularFile(path)) return run.Fail("measurement file not found", path);
-  const SourceKind kind = MeasurementFileKindOf(path);
-  const bool bin = kind == SourceKind::kBin;
-  const bool binary = bin || kind == SourceKind::kDat;
-  *facts = MeasurementFileFacts{};
-  facts->binary = binary;
+namespace {
+
+// False, with the failure recorded, for a CT.dat calibration given as a
+// binary source.
+bool RefuseCalibrationAsSource(RunState& run, const std::string& path, SourceKind kind) {
   // The binary readers take any file of their name: a calibration given in
   // the wrong place would be read as garbage measurements.
+  const bool binary = kind == SourceKind::kBin || kind == SourceKind::kDat;
   if (binary && FileSizeOf(path) == static_cast<int64_t>(kCtDatImageSize)) {
     return run.Fail("measurement file expected, found a CT.dat calibration", path);
   }
-  CgatsPanelReadings patches;
-  const MeasurementSource read =
-      bin      ? ReadBinSource(run.scale, path)
-      : binary ? ReadDatSource(run.scale, path)
-      : kind == SourceKind::kCgats
-          ? ReadCgatsMeasurementSource(run.scale, path, run.measurements.panelId, &patches)
-          : ReadMeasurementCsv(run.scale, path, run.measurements.panelId);
-  if (!TakeMeasurementSource(run, read)) return false;
+  return true;
+}
+
+// The rest of ReadMeasurementFile, once the read is taken into the run.
+bool FinishRead(RunState& run, const std::string& path, SourceKind kind,
+                const MeasurementSource& read, const CgatsPanelReadings& patches,
+                PanelMeasurements* measurements, MeasurementFileFacts* facts, bool judge) {
+  *facts = MeasurementFileFacts{};
+  facts->binary = kind == SourceKind::kBin || kind == SourceKind::kDat;
+  if (facts->binary) facts->panelId = run.calibration->pnpId;
   // The binary readers fall back to a built-in panel when the file does not
   // open; that is no measurement of this panel.
   if (read.useTemplate) return run.Fail("measurement file cannot be read", path);
@@ -73,6 +79,36 @@ bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasuremen
   facts->instrument = patches.instrument;
   *measurements = MeasurementsOfPatches(patches);
   return true;
+}
+
+}  // namespace
+
+bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasurements* measurements,
+                         MeasurementFileFacts* facts, bool judge) {
+  if (!IsRegularFile(path)) return run.Fail("measurement file not found", path);
+  const SourceKind kind = MeasurementFileKindOf(path);
+  *facts = MeasurementFileFacts{};
+  facts->binary = kind == SourceKind::kBin || kind == SourceKind::kDat;
+  if (!RefuseCalibrationAsSource(run, path, kind)) return false;
+  CgatsPanelReadings patches;
+  const MeasurementSource read =
+      kind == SourceKind::kBin   ? ReadBinSource(run.scale, path)
+      : kind == SourceKind::kDat ? ReadDatSource(run.scale, path)
+      : kind == SourceKind::kCgats
+          ? ReadCgatsMeasurementSource(run.scale, path, run.measurements.panelId, &patches)
+          : ReadMeasurementCsv(run.scale, path, run.measurements.panelId);
+  if (!TakeMeasurementSource(run, read)) return false;
+  return FinishRead(run, path, kind, read, patches, measurements, facts, judge);
+}
+
+bool MeasurementsOfRead(RunState& run, const std::string& path, SourceKind kind,
+                        const MeasurementSource& read, const CgatsPanelReadings& patches,
+                        PanelMeasurements* measurements, MeasurementFileFacts* facts, bool judge) {
+  *facts = MeasurementFileFacts{};
+  facts->binary = kind == SourceKind::kBin || kind == SourceKind::kDat;
+  if (!IsRegularFile(path)) return run.Fail("measurement file not found", path);
+  return RefuseCalibrationAsSource(run, path, kind) &&
+         FinishRead(run, path, kind, read, patches, measurements, facts, judge);
 }
 
 std::vector<PatchXyz> PatchesOf(const PanelMeasurements& measurements, double fullLevel) {

@@ -3,6 +3,7 @@
 // measurements for the panel model.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,15 @@ namespace lutorix {
 // measurement CSV.
 SourceKind MeasurementFileKindOf(const std::string& path);
 
+// The binary kind the file's name tells (the first part of
+// MeasurementFileKindOf), or none for a text file.
+std::optional<SourceKind> BinaryKindByName(const std::string& path);
+
 // What a measurement file tells besides its readings.
 struct MeasurementFileFacts {
-  bool binary = false;     // a DAT or BIN source (the panel identifier it names is in run.calibration)
+  bool binary = false;  // a DAT or BIN source
+  std::string
+      panelId;  // the identifier a DAT or BIN source names (run.calibration's after the read)
   std::string instrument;  // the instrument a CGATS file names (TARGET_INSTRUMENT); "" when unknown
   // The notes of the readings' checks: readings accepted beyond the
   // chromaticity diagram's edge.
@@ -36,6 +43,20 @@ struct MeasurementFileFacts {
 // (CheckMeasurements), or is a CT.dat calibration given as a binary source.
 bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasurements* measurements,
                          MeasurementFileFacts* facts, bool judge = true);
+
+// What ReadMeasurementFile makes of `path` once its reader has read it:
+// `read`, the MeasurementSource that the reader of `kind` (the kind
+// MeasurementFileKindOf tells) returned for it (a CGATS file's readings in
+// `patches`), taken into `run`
+// (TakeMeasurementSource) and judged or not by its caller. Refuses what
+// ReadMeasurementFile refuses besides the reader's failures (no regular file,
+// a CT.dat calibration given as a binary source, a binary source that did not
+// open), judges the readings when `judge`, and takes them out of the tables
+// or `patches`; false, with the failure recorded, as there.
+bool MeasurementsOfRead(RunState& run, const std::string& path, SourceKind kind,
+                        const MeasurementSource& read, const CgatsPanelReadings& patches,
+                        PanelMeasurements* measurements, MeasurementFileFacts* facts,
+                        bool judge = true);
 
 // The patches of `measurements` (levels of 0..`fullLevel`) in the
 // measurement file's order, black, grey, red, green, blue, each ramp at its

@@ -6,13 +6,15 @@
 
 namespace lutorix {
 
-bool ReadRefineMeasurements(RunState& run, const std::string& path, PanelModel* model) {
+bool ReadRefineMeasurements(RunState& run, const std::string& path, PanelModel* model,
+                            MeasurementFileFacts* facts) {
   if (!run.calibration) return run.Fail("no calibration object for the readers", path);
   PanelMeasurements measurements;
-  bool binary = false;
-  if (!ReadMeasurementFile(run, path, &measurements, &binary)) return false;
+  MeasurementFileFacts read;
+  if (!facts) facts = &read;
+  if (!ReadMeasurementFile(run, path, &measurements, facts)) return false;
   // The identifier of the command line wins over the one a binary file names.
-  if (binary) run.calibration->SetDisplay(run.measurements.panelId);
+  if (facts->binary) run.calibration->SetDisplay(run.measurements.panelId);
   return BuildFittedModel(run, measurements, model);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/run_state.h"
+#include "model/measurement_file.h"
 #include "model/panel_model.h"
 
 namespace lutorix {
@@ -17,7 +18,9 @@ namespace lutorix {
 // panel identifier run.measurements.panelId, which wins over the one a binary
 // file names. False, with the failure recorded, when the file is missing,
 // unreadable, incomplete, a CT.dat calibration, or holds values the model
-// cannot use.
-bool ReadRefineMeasurements(RunState& run, const std::string& path, PanelModel* model);
+// cannot use. `facts`, when given, receives what the read tells besides the
+// readings (model/measurement_file.h).
+bool ReadRefineMeasurements(RunState& run, const std::string& path, PanelModel* model,
+                            MeasurementFileFacts* facts = nullptr);
 
 }  // namespace lutorix

@@ -13,47 +13,52 @@ namespace lutorix {
 
 namespace {
 
-bool ReadMeasurements(RunState& run, const std::string& path, ReportInputs* inputs) {
-  PanelMeasurements measurements;
-  MeasurementFileFacts facts;
-  if (!ReadMeasurementFile(run, path, &measurements, &facts)) return false;
-  inputs->readingNotes = std::move(facts.notes);
-  if (facts.binary) inputs->measuredPanelId = run.calibration->pnpId;
-  inputs->corrections = run.measurements.corrections;
-  return BuildFittedModel(run, measurements, &inputs->panel);
-}
-
-bool ReadCalibration(RunState& run, const std::string& path, std::string* panelId,
-                     std::vector<CalibratedProfile>* profiles) {
+bool ReadCalibration(RunState& run, const std::string& path, Calibration* calibration) {
   if (!IsRegularFile(path)) return run.Fail("calibration file not found", path);
-  Calibration calibration;
-  if (!LoadCalibration(run.failure, path, &calibration)) return false;
-  *panelId = calibration.identifier;
-  return ProfilesOf(run, calibration, path, profiles);
+  return LoadCalibration(run.failure, path, calibration);
 }
 
 }  // namespace
 
-bool ReadReportInputs(RunState& run, const std::string& measurements, const std::string& calibration,
-                      ReportInputs* inputs) {
-  if (!run.calibration) return run.Fail("no calibration object for the readers", measurements);
-  ReportInputs read;
-  read.measurementPath = measurements;
-  read.calibrationPath = calibration;
-  if (!ReadMeasurements(run, measurements, &read) ||
-      !ReadCalibration(run, calibration, &read.calibrationPanelId, &read.profiles)) {
-    return false;
-  }
-  *inputs = std::move(read);
+bool ReportInputsOf(RunState& run, const std::string& measurementPath, const Measurements& tables,
+                    MeasurementFileFacts facts, PanelModel model,
+                    const std::string& calibrationPath, const Calibration& calibration,
+                    ReportInputs* inputs) {
+  ReportInputs held;
+  held.measurementPath = measurementPath;
+  held.calibrationPath = calibrationPath;
+  held.readingNotes = std::move(facts.notes);
+  if (facts.binary) held.measuredPanelId = std::move(facts.panelId);
+  held.corrections = tables.corrections;
+  held.panel = std::move(model);
+  held.calibrationPanelId = calibration.identifier;
+  if (!ProfilesOf(run, calibration, calibrationPath, &held.profiles)) return false;
+  *inputs = std::move(held);
   return true;
 }
 
+bool ReadReportInputs(RunState& run, const std::string& measurements, const std::string& calibration,
+                      ReportInputs* inputs) {
+  if (!run.calibration) return run.Fail("no calibration object for the readers", measurements);
+  PanelMeasurements read;
+  MeasurementFileFacts facts;
+  PanelModel model;
+  Calibration loaded;
+  return ReadMeasurementFile(run, measurements, &read, &facts) &&
+         BuildFittedModel(run, read, &model) && ReadCalibration(run, calibration, &loaded) &&
+         ReportInputsOf(run, measurements, run.measurements, std::move(facts), std::move(model),
+                        calibration, loaded, inputs);
+}
+
 bool ReadComparedCalibration(RunState& run, const std::string& calibration, ReportInputs* inputs) {
-  std::string panelId;
+  Calibration loaded;
   std::vector<CalibratedProfile> profiles;
-  if (!ReadCalibration(run, calibration, &panelId, &profiles)) return false;
+  if (!ReadCalibration(run, calibration, &loaded) ||
+      !ProfilesOf(run, loaded, calibration, &profiles)) {
+    return false;
+  }
   inputs->comparedPath = calibration;
-  inputs->comparedPanelId = panelId;
+  inputs->comparedPanelId = loaded.identifier;
   inputs->comparedProfiles = std::move(profiles);
   return true;
 }

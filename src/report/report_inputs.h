@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "calibration/calibration_image.h"
 #include "core/run_state.h"
 #include "model/level_corrections.h"
+#include "model/measurement_file.h"
 #include "model/panel_model.h"
 #include "report/calibration_profiles.h"
 
@@ -44,6 +46,16 @@ struct ReportInputs {
 // measurements, a 7-bit calibration, unknown profiles).
 bool ReadReportInputs(RunState& run, const std::string& measurements, const std::string& calibration,
                       ReportInputs* inputs);
+
+// ReadReportInputs from what a caller already holds: the measurements read
+// from `measurementPath` (the tables a reader filled, for their level
+// corrections; the facts of the read; the panel model fitted to them) and
+// the calibration held in `calibrationPath`. False, with the failure
+// recorded, as there.
+bool ReportInputsOf(RunState& run, const std::string& measurementPath, const Measurements& tables,
+                    MeasurementFileFacts facts, PanelModel model,
+                    const std::string& calibrationPath, const Calibration& calibration,
+                    ReportInputs* inputs);
 
 // Reads a second calibration, to be shown beside the first, into the
 // compared fields of `inputs`, as ReadReportInputs reads the first. False,

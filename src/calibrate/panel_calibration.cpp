@@ -1,0 +1,39 @@
+#include "calibrate/panel_calibration.h"
+
+#include "calibration/calibration_file.h"
+#include "colour/delivered_ramps.h"
+#include "colour/gamma_calculator.h"
+#include "core/profile_list.h"
+#include "refine/refined_ramps.h"
+
+namespace lutorix {
+
+namespace {
+
+bool ComputeRamps(RunState& run, const CalibrationOptions& options) {
+  if (options.computation == RampComputation::kRefined) {
+    if (!options.model) return run.Fail("no panel model for the refined computation", "--refine");
+    return CalculateRefinedRamps(run, *options.model);
+  }
+  CGammaCalculator calculator(run);
+  const bool corrected =
+      options.computation == RampComputation::kCorrected || run.measurements.corrections.CorrectedByMode();
+  return corrected ? calculator.CalculateCorrectedRamps() : calculator.CalculateBasicRamps();
+}
+
+}  // namespace
+
+bool CalibratePanel(RunState& run, const CalibrationOptions& options, PanelCalibration* out) {
+  if (!run.calibration) return run.Fail("no calibration object to fill", "the panel's calibration");
+  if (!ComputeRamps(run, options) || !CheckDeliveredRamps(run)) return false;
+  PanelCalibration made;
+  run.calibration->CopyImage(made.image.data());
+  made.ramps = CalibrationFromImage(made.image.data());
+  made.identifier = made.ramps.identifier;
+  // The program's calibration object prints its eight profiles.
+  if (options.withIni) made.ini = IniTextFromImage(made.image.data(), kKavexProfileCount);
+  *out = std::move(made);
+  return true;
+}
+
+}  // namespace lutorix
