@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The standard modes' outputs against a committed baseline.
 
-    tests/cli/standard_modes.py PROGRAM [--runner RUNNER] [--update]
+    tests/cli/standard_modes.py PROGRAM [--runner RUNNER] [--windows] [--update]
 
 Runs PROGRAM's standard modes (-f -x -c -a -b -d -v -z -w -u -q -k -r) on the
 example panel (with its lxCorrections.csv and without), on every panel of
@@ -13,11 +13,17 @@ tests/data/baseline/standard-modes.sha256 (one line per file: case, command,
 file, digest, separated by tabs; a command's exit status is a line of file
 "(exit)"). On a difference it names the case, the command and the file.
 
-RUNNER starts PROGRAM (the Windows build's tools/wine-run.sh).
+RUNNER starts PROGRAM (the Windows build's tools/wine-run.sh). --windows
+says that PROGRAM is the Windows build: the lines of
+tests/data/baseline/standard-modes.windows.sha256 stand in for the same case,
+command and file of the baseline (a gm_1.ini names the measurement file it
+was built from as the program joined its folder and name, with `\` there).
 
---update writes the baseline from PROGRAM instead of comparing. The baseline
-guards the bytes users' panels get: update it only on purpose, for a change
-of output that is meant, and say in the commit message why the bytes changed.
+--update writes the baseline from PROGRAM instead of comparing (with
+--windows: the Windows lines, where they differ from the baseline). The
+baseline guards the bytes users' panels get: update it only on purpose, for a
+change of output that is meant, and say in the commit message why the bytes
+changed.
 """
 
 import argparse
@@ -30,6 +36,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BASELINE = os.path.join(ROOT, "tests", "data", "baseline", "standard-modes.sha256")
+WINDOWS = os.path.join(ROOT, "tests", "data", "baseline", "standard-modes.windows.sha256")
 EXAMPLE = os.path.join(ROOT, "examples", "panel.csv")
 EXAMPLE_CORRECTIONS = os.path.join(ROOT, "examples", "lxCorrections.csv")
 UNUSUAL = os.path.join(ROOT, "tests", "data", "unusual")
@@ -117,32 +124,50 @@ def run_case(runner, name, inputs, commands):
     return lines
 
 
+def read_lines(path):
+    with open(path, newline="\n") as f:
+        return f.read().splitlines()
+
+
+def key_of(line):
+    """A baseline line's case, command and file."""
+    return tuple(line.split("\t")[:3])
+
+
+def keyed(lines):
+    """{(case, command, file): digest} of baseline lines."""
+    return {key_of(line): line.split("\t")[3] for line in lines}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program")
     parser.add_argument("--runner", help="a command that starts the program (e.g. Wine)")
+    parser.add_argument("--windows", action="store_true", help="PROGRAM is the Windows build")
     parser.add_argument("--update", action="store_true", help="write the baseline on purpose")
     args = parser.parse_args()
-    runner = ([args.runner] if args.runner else []) + [os.path.abspath(args.program)]
+    runner = [os.path.abspath(args.program)]
+    if args.runner:  # a path of it, or a command name
+        runner.insert(0, os.path.abspath(args.runner) if os.path.exists(args.runner)
+                      else args.runner)
 
     lines = []
     for name, inputs, commands in cases():
         lines += run_case(runner, name, inputs, commands)
 
+    want = keyed(read_lines(BASELINE)) if os.path.exists(BASELINE) else {}
+    got = keyed(lines)
     if args.update:
-        os.makedirs(os.path.dirname(BASELINE), exist_ok=True)
-        with open(BASELINE, "w", newline="\n") as f:
+        if args.windows:
+            lines = [line for line in lines if want.get(key_of(line)) != got[key_of(line)]]
+        path = WINDOWS if args.windows else BASELINE
+        with open(path, "w", newline="\n") as f:
             f.write("".join(line + "\n" for line in lines))
-        print(f"standard_modes.py: wrote {len(lines)} lines to {BASELINE}")
+        print(f"standard_modes.py: wrote {len(lines)} lines to {path}")
         return 0
+    if args.windows:
+        want.update(keyed(read_lines(WINDOWS)))
 
-    with open(BASELINE, newline="\n") as f:
-        expected = f.read().splitlines()
-    # Keyed by case, command and file: a missing, extra or different file
-    # is named as such.
-    def keyed(entries):
-        return {tuple(e.split("\t")[:3]): e.split("\t")[3] for e in entries}
-    want, got = keyed(expected), keyed(lines)
     faults = []
     for key in sorted(set(want) | set(got), key=lambda k: (k[0], k[1], k[2])):
         case, command, file = key
