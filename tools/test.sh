@@ -6,7 +6,8 @@
 # LittleCMS and SQLite built from Debian's sources by tools/fetch-lcms2.sh and
 # tools/fetch-sqlite3.sh, run under
 # Wine in a new, throw-away Wine prefix, then compared with the Linux
-# program's outputs and packed and run as a ZIP).
+# program's outputs and packed and run as a ZIP). Each stage's time is
+# printed at its end, and the total at the end of all.
 #
 #   tools/test.sh                     every stage
 #   tools/test.sh windows             only the named stages (native, sanitize, threads, windows, extras)
@@ -128,7 +129,6 @@ stage_windows() {
   tools/compare-builds.sh build/lutorix build-windows/lutorix.exe </dev/null || return 1
   bash tools/ci/package.sh zip </dev/null || return 1
   stop_wine
-  echo "test.sh: Windows stage took $((SECONDS - start)) s" >&2
 }
 
 # The extra stages: each script in tools/ci runs on the native build (the
@@ -146,14 +146,16 @@ stage_extras() {
 }
 
 for stage in "${stages[@]}"; do
+  stage_start=$SECONDS
   case $stage in
     native | sanitize | threads | windows | extras) ;;
     *) echo "test.sh: unknown stage '$stage' (native, sanitize, threads, windows, extras)" >&2; exit 2 ;;
   esac
   echo "== $stage build" >&2
   if ! "stage_$stage"; then
-    echo "test.sh: the $stage stage failed" >&2
+    echo "test.sh: the $stage stage failed after $((SECONDS - stage_start)) s" >&2
     exit 1
   fi
+  echo "test.sh: the $stage stage took $((SECONDS - stage_start)) s" >&2
 done
-echo "test.sh: every stage passed (${stages[*]})" >&2
+echo "test.sh: every stage passed (${stages[*]}) in $SECONDS s" >&2
