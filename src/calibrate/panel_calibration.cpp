@@ -16,8 +16,8 @@ bool ComputeRamps(RunState& run, const CalibrationOptions& options) {
     return CalculateRefinedRamps(run, *options.model);
   }
   CGammaCalculator calculator(run);
-  const bool corrected =
-      options.computation == RampComputation::kCorrected || run.measurements.corrections.CorrectedByMode();
+  const bool corrected = options.computation == RampComputation::kCorrected ||
+                         run.measurements.corrections.CorrectedByMode();
   return corrected ? calculator.CalculateCorrectedRamps() : calculator.CalculateBasicRamps();
 }
 

@@ -43,8 +43,8 @@ const HelpEntry kLongOptionHelp[] = {
      "--reports, --station FILE, --instrument TEXT, --operator TEXT, --db TARGET (records in a "
      "database), --resume (take up unchanged panels)"},
     {"--history DATABASE [OPTIONS]",
-     "what the production records in DATABASE (an SQLite file, or postgresql://...) say: every run, "
-     "or with --panel ID a panel's whole history, with --lot NAME a lot's runs and verdicts; "
+     "what the production records in DATABASE (an SQLite file, or postgresql://...) say: every "
+     "run, or with --panel ID a panel's whole history, with --lot NAME a lot's runs and verdicts; "
      "OPTIONS also: --since DATE, --json"},
     {"--help", "print this text"},
     {"--version", "print the program's version"},

@@ -185,8 +185,7 @@ int CalibrateCsv(ProgramRun& run, const LotPanel& panel, const std::string& out,
   if (!TakeMeasurementSource(run, read) || !CheckMeasurements(run, panel.source, names, &notes)) {
     return kExitInput;
   }
-  const SourceKind kind =
-      names == RowNames::kLevels ? SourceKind::kCgats : SourceKind::kCsv;
+  const SourceKind kind = names == RowNames::kLevels ? SourceKind::kCgats : SourceKind::kCsv;
   *readings = BinaryKindByName(panel.source)
                   ? ReadingsOfFile(panel.source)
                   : ReadingsOfRead(run, panel.source, kind, read, patches, std::move(notes));
@@ -215,9 +214,8 @@ int CalibrateSource(ProgramRun& run, const LotPanel& panel, const std::string& o
   if (read.useTemplate) {
     return DeliverTemplateCtDat(run, bin ? SourceKind::kBin : SourceKind::kDat, panel.source, out);
   }
-  *readings =
-      ReadingsOfRead(run, panel.source, bin ? SourceKind::kBin : SourceKind::kDat,
-                     read, CgatsPanelReadings{}, std::move(notes));
+  *readings = ReadingsOfRead(run, panel.source, bin ? SourceKind::kBin : SourceKind::kDat, read,
+                             CgatsPanelReadings{}, std::move(notes));
   CalibrationOptions options;
   options.withIni = true;
   return CalibratePanel(run, options, calibration) ? kExitSuccess : kExitComputation;

@@ -3,10 +3,10 @@
 #include <cctype>
 #include <optional>
 
+#include "info/info_parts.h"
 #include "input/csv_tokens.h"
 #include "input/level_corrections_csv.h"
 #include "input/number_prefix.h"
-#include "info/info_parts.h"
 
 namespace lutorix {
 

@@ -65,10 +65,14 @@ RecordVerdict StoreVerdict(Verdict verdict) {
 
 std::string SourceKindName(const LotPanel& panel) {
   switch (panel.kind) {
-    case PanelSourceKind::kDat: return "dat";
-    case PanelSourceKind::kBin: return "bin";
-    case PanelSourceKind::kCgats: return "ti3";
-    case PanelSourceKind::kCsv: break;
+    case PanelSourceKind::kDat:
+      return "dat";
+    case PanelSourceKind::kBin:
+      return "bin";
+    case PanelSourceKind::kCgats:
+      return "ti3";
+    case PanelSourceKind::kCsv:
+      break;
   }
   // The lot reads a .ti3 in a CSV's place.
   const std::string& s = panel.source;

@@ -110,7 +110,8 @@ TEST(MeasurementSmoothing, AtFullDriveKeepsNoCoefficientTheReadingsDoNotCallFor)
 
 // `panel`'s readings with normal noise of relative spread `share` on each of
 // X, Y, Z, drawn from `random` (deviates of spread 1).
-PanelMeasurements NoisyMeasurements(const RefinePanel& panel, double share, NormalDeviates& random) {
+PanelMeasurements NoisyMeasurements(const RefinePanel& panel, double share,
+                                    NormalDeviates& random) {
   PanelMeasurements m = panel.Measure();
   const auto noisy = [&](Xyy& reading) {
     ColorTriple v = XyyToXyz(reading);

@@ -17,8 +17,8 @@ namespace {
 // `panel`'s readings with each patch of the grey and blue ramps and the black
 // read `count` times by an instrument of noise `level`: the sample variance
 // of each, as a reader hands it in.
-PanelMeasurements WithRepeats(const lutorix_test::RefinePanel& panel, const NoiseLevel& level, int count,
-                              NormalDeviates& random) {
+PanelMeasurements WithRepeats(const lutorix_test::RefinePanel& panel, const NoiseLevel& level,
+                              int count, NormalDeviates& random) {
   PanelMeasurements m = panel.Measure();
   const auto repeat = [&](const Xyy& reading) {
     const ColorTriple centre = XyyToXyz(reading);
