@@ -6,7 +6,8 @@
 # store's and --history's tests on PostgreSQL (several writers at once, a
 # newer schema), a role that signs in with a password over TCP (a wrong
 # password; the default TLS check against a server without TLS), and a run
-# killed at random moments then resumed. The tests must run, not skip. The
+# killed at random moments then resumed: by the test tool and by a real lot
+# (--lot --db), and two lots writing at once. The tests must run, not skip. The
 # server is stopped and its folder removed on every way out.
 #
 # Run from the top of the repository after the normal build (build/,
@@ -67,6 +68,7 @@ psql -X -q -v ON_ERROR_STOP=1 -v password="$password" -d "$admin dbname=postgres
 CREATE ROLE lutorix_password LOGIN PASSWORD :'password';
 CREATE DATABASE lutorix_password OWNER lutorix_password;
 CREATE DATABASE lutorix_kill;
+CREATE DATABASE lutorix_lot_kill;
 SQL
   fail "the test roles and databases were not made"
 echo "records.sh: server ready in $((SECONDS - start)) s" >&2
@@ -88,4 +90,6 @@ done
 
 python3 tests/records/records_kill.py "$build/lutorix" "$build/tests/records/record_writer" \
   "$admin dbname=lutorix_kill" 1000 || fail "the killed runs on PostgreSQL"
+python3 tests/records/lot_db_kill.py "$build/lutorix" "$admin dbname=lutorix_lot_kill" 80 ||
+  fail "the killed lots on PostgreSQL"
 echo "records.sh: passed in $((SECONDS - start)) s" >&2
