@@ -26,9 +26,10 @@
 # instrument noise, seeded; a few hundred distinct ones copied under further
 # names) calibrated once by `--lot IN OUT --jobs 2` (with verdicts and the
 # summary) and once by one `-c` process per panel, two at a time
-# (`xargs -P 2`), then by `--lot --jobs 1`. Each is run once, one after the
-# other; the ratio is the xargs time over the --jobs 2 time. Budget: at least
-# 3 x, and the lot's peak memory under 64 MiB. --smoke makes it 300 panels,
+# (`xargs -P 2`), then by `--lot --jobs 1`, then by `--lot --jobs 2 --db` into
+# a new SQLite file. Each is run once, one after the other; the ratio is the
+# xargs time over the --jobs 2 time. Budget: at least 3 x, the lot with --db
+# at most 1.2 times the lot without, and the lot's peak memory under 64 MiB. --smoke makes it 300 panels,
 # budget not checked.
 #
 # Builds a Release build in build-bench (with the benchmarks of the program's
@@ -206,21 +207,28 @@ PY
   read -r -a single <<<"$(timed_run "${realtime[@]}" xargs -P 2 -I{} -a "$lot/names.txt" \
     "$lutorix" -c {} "$lot/in/{}.csv" "$lot/single/{}/result")"
   read -r -a lot1 <<<"$(timed_run "${realtime[@]}" "$lutorix" --lot "$lot/in" "$lot/out1" --jobs 1)"
-  [[ $(ls "$lot/out2" | wc -l) -eq $((count + 3)) ]] || fail "--lot did not write every panel"
+  read -r -a lotdb <<<"$(timed_run "${realtime[@]}" "$lutorix" --lot "$lot/in" "$lot/outdb" --jobs 2 \
+    --db "$lot/lots.sqlite")"
+  # The panels' folders and lot.csv, lot.json, lot.html and lot.jsonl.
+  [[ $(ls "$lot/out2" | wc -l) -eq $((count + 4)) ]] || fail "--lot did not write every panel"
 
-  local verdict=ok ratio peak=${lot2[1]}
+  local verdict=ok ratio dbratio peak=${lot2[1]}
   ((lot1[1] > peak)) && peak=${lot1[1]}
+  ((lotdb[1] > peak)) && peak=${lotdb[1]}
   ratio=$(awk -v s="${single[0]}" -v l="${lot2[0]}" 'BEGIN {printf "%.2f", s / l}')
+  dbratio=$(awk -v d="${lotdb[0]}" -v l="${lot2[0]}" 'BEGIN {printf "%.2f", d / l}')
   awk -v r="$ratio" 'BEGIN {exit !(r < 3)}' && verdict=over
+  awk -v r="$dbratio" 'BEGIN {exit !(r > 1.2)}' && verdict=over
   ((peak >= 65536)) && verdict=over
   ((smoke)) && verdict=-
   echo "lot: $count panels ($distinct distinct)"
-  awk -v s="${single[0]}" -v a="${lot2[0]}" -v b="${lot1[0]}" -v n="$count" -v r="$ratio" \
-    -v p="$peak" -v v="$verdict" 'BEGIN {
+  awk -v s="${single[0]}" -v a="${lot2[0]}" -v b="${lot1[0]}" -v d="${lotdb[0]}" -v n="$count" \
+    -v r="$ratio" -v dr="$dbratio" -v p="$peak" -v v="$verdict" 'BEGIN {
       printf "  one -c process per panel, xargs -P 2  %8.1f s  %6.2f ms/panel\n", s, s * 1000 / n
       printf "  --lot --jobs 2                        %8.1f s  %6.2f ms/panel\n", a, a * 1000 / n
       printf "  --lot --jobs 1                        %8.1f s  %6.2f ms/panel\n", b, b * 1000 / n
-      printf "  ratio %.2fx (budget 3x), lot peak memory %.1f MiB (budget 64 MiB)  %s\n", r, p / 1024, v }'
+      printf "  --lot --jobs 2 --db (SQLite)          %8.1f s  %6.2f ms/panel\n", d, d * 1000 / n
+      printf "  ratio %.2fx (budget 3x), with --db %.2f of the time (budget 1.2), lot peak memory %.1f MiB (budget 64 MiB)  %s\n", r, dr, p / 1024, v }'
   [[ $verdict != over ]]
 }
 
