@@ -117,11 +117,12 @@ bool JudgePanel(const LotPanel& panel, const LotOptions& options, const LotToler
   std::vector<std::string> outputs = {JoinPath(folder, "CT.dat"), JoinPath(folder, "gm_1.ini")};
   if (options.reports) outputs.push_back(JoinPath(folder, "report.html"));
   LotPanelRecord record;
+  std::vector<FileChecksum> inputs;
   if (panel.problem.empty()) {
-    record.files = ChecksumsOf(MeasurementFilesRead(panel.source), FileRole::kInput);
+    inputs = ChecksumsOf(MeasurementFilesRead(panel.source), FileRole::kInput, options.input);
   }
   record.options = options.refine ? "--refine" : "-c";
-  const LotPanelRecord* earlier = recording.Unchanged(panel, record.files, record.options, outputs);
+  const LotPanelRecord* earlier = recording.Unchanged(panel, inputs, record.options, outputs);
   const bool fresh = earlier == nullptr;
   if (!fresh) {
     record = *earlier;
@@ -133,9 +134,11 @@ bool JudgePanel(const LotPanel& panel, const LotOptions& options, const LotToler
       record.result.failure = std::string("unexpected failure: ") + e.what();
     }
     record.recorded = UtcTimestamp(std::time(nullptr));
+    record.result.files = inputs;
     if (record.result.calibrated) {
-      for (const FileChecksum& file : ChecksumsOf(outputs, FileRole::kOutput))
-        record.files.push_back(file);
+      for (const FileChecksum& file : ChecksumsOf(outputs, FileRole::kOutput, options.output)) {
+        record.result.files.push_back(file);
+      }
     }
   }
   record.panel = panel;

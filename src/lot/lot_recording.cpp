@@ -7,6 +7,7 @@
 #include "core/profile_list.h"
 #include "core/sha256.h"
 #include "platform/file_io.h"
+#include "platform/paths.h"
 
 namespace lutorix {
 
@@ -37,12 +38,18 @@ std::vector<FileChecksum> WithRole(const std::vector<FileChecksum>& files, FileR
 
 }  // namespace
 
-std::vector<FileChecksum> ChecksumsOf(const std::vector<std::string>& paths, FileRole role) {
+std::vector<FileChecksum> ChecksumsOf(const std::vector<std::string>& paths, FileRole role,
+                                      const std::string& base) {
+  const std::string inside = JoinPath(base, "");
   std::vector<FileChecksum> files;
   for (const std::string& path : paths) {
     std::string hex, error;
     if (!IsRegularFile(path) || !Sha256OfFile(path, &hex, &error)) continue;
-    files.push_back({role, path, hex});
+    std::string name = path.compare(0, inside.size(), inside) == 0 ? path.substr(inside.size()) : path;
+    for (char& c : name) {
+      if (c == kPathSeparator) c = '/';
+    }
+    files.push_back({role, name, hex});
   }
   return files;
 }
@@ -90,12 +97,12 @@ const LotPanelRecord* LotRecording::Unchanged(const LotPanel& panel,
                                               const std::vector<std::string>& outputs) const {
   const LotPanelRecord* earlier = journal_.Earlier(panel.name);
   if (!earlier || !earlier->result.calibrated || earlier->options != options ||
-      !SameFiles(WithRole(earlier->files, FileRole::kInput), inputs)) {
+      !SameFiles(WithRole(earlier->result.files, FileRole::kInput), inputs)) {
     return nullptr;
   }
-  const std::vector<FileChecksum> written = WithRole(earlier->files, FileRole::kOutput);
+  const std::vector<FileChecksum> written = WithRole(earlier->result.files, FileRole::kOutput);
   if (written.size() != outputs.size() ||
-      !SameFiles(written, ChecksumsOf(outputs, FileRole::kOutput))) {
+      !SameFiles(written, ChecksumsOf(outputs, FileRole::kOutput, options_.output))) {
     return nullptr;
   }
   return earlier;

@@ -59,8 +59,12 @@ class LotRecording {
   RunId run_ = 0;
 };
 
-// The checksums of `paths` (those that exist), with `role`.
-std::vector<FileChecksum> ChecksumsOf(const std::vector<std::string>& paths, FileRole role);
+// The checksums of `paths` (those that exist), with `role`, each named by
+// its path below the folder `base` with '/' between names (a path outside it
+// as it is): the lot's files by their places in the lot and in its output,
+// wherever the two folders are.
+std::vector<FileChecksum> ChecksumsOf(const std::vector<std::string>& paths, FileRole role,
+                                      const std::string& base);
 
 // The run as the database keeps it: the lot's name, station, program,
 // command line, start and every profile's limits ("sRGB Warm.white_delta_xy"

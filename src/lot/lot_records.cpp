@@ -93,7 +93,7 @@ std::string ComposePanelRecordLine(const LotPanelRecord& record, const LotTolera
   line["recorded"] = record.recorded;
   line["verdict"] = VerdictName(PanelVerdict(result, tolerances));
   Json files = Json::array();
-  for (const FileChecksum& file : record.files) {
+  for (const FileChecksum& file : result.files) {
     files.push_back(
         {{"role", FileRoleName(file.role)}, {"path", file.path}, {"sha256", file.sha256}});
   }
@@ -155,7 +155,7 @@ bool ParsePanelRecordLine(const std::string& text, LotPanelRecord* record) {
     checksum.role = file["role"] == "output" ? FileRole::kOutput : FileRole::kInput;
     checksum.path = file["path"].get<std::string>();
     checksum.sha256 = file["sha256"].get<std::string>();
-    read.files.push_back(checksum);
+    read.result.files.push_back(checksum);
   }
   PanelResult& result = read.result;
   if (line.contains("reason")) {
@@ -213,7 +213,7 @@ PanelRecord StorePanelRecord(const LotPanelRecord& record, const LotTolerances& 
   stored.recorded = record.recorded;
   stored.verdict = StoreVerdict(PanelVerdict(result, tolerances));
   stored.reason = result.failure;
-  stored.files = record.files;
+  stored.files = result.files;
   for (const ProfileMetrics& m : result.profiles) {
     const ProfileVerdict verdict = Judge(m, tolerances.For(m.profile));
     ProfileFigures figures;

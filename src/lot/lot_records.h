@@ -26,15 +26,14 @@
 
 namespace lutorix {
 
-// What a lot knows of one panel once it is done: the panel, its result, the
-// options that shaped its calibration and the checksums of the files it
-// read and wrote.
+// What a lot knows of one panel once it is done: the panel, its result (with
+// the checksums of the files it read and wrote) and the options that shaped
+// its calibration.
 struct LotPanelRecord {
   LotPanel panel;
   PanelResult result;
   std::string options;   // "-c" or "--refine"
   std::string recorded;  // UtcTimestamp
-  std::vector<FileChecksum> files;
 };
 
 // The record as one line of lot.jsonl, without its line end.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lot/tolerances.h"
+#include "records/records.h"
 #include "report/report.h"
 
 namespace lutorix {
@@ -45,6 +46,9 @@ struct PanelResult {
   std::vector<ProfileMetrics> profiles;
   // Readings accepted with a note (ReportInputs::readingNotes).
   std::vector<std::string> notes;
+  // The files the panel was read from and, when calibrated, written to, with
+  // their SHA-256 (paths as the run names them).
+  std::vector<FileChecksum> files;
 };
 
 // The metrics of every profile of a built report, and the panel's own colours.

@@ -84,6 +84,24 @@ std::string JsonRun(const LotSummary& summary) {
   return text + "\n  },\n";
 }
 
+// A likely range [low, high] with the figures' decimals; null when it was
+// not drawn.
+std::string JsonRange(const std::array<double, 2>& range) {
+  if (!std::isfinite(range[0]) || !std::isfinite(range[1])) return "null";
+  return "[" + JsonNumber(range[0], 3) + ", " + JsonNumber(range[1], 3) + "]";
+}
+
+// Each file's role, path and SHA-256.
+std::string JsonFiles(const std::vector<FileChecksum>& files) {
+  std::string text = "[";
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    text += std::string(i == 0 ? "" : ", ") + "{\"role\": \"" + FileRoleName(files[i].role) +
+            "\", \"path\": " + JsonString(files[i].path) + ", \"sha256\": \"" + files[i].sha256 +
+            "\"}";
+  }
+  return text + "]";
+}
+
 std::string JsonPair(const Chromaticity& xy) {
   return "[" + JsonNumber(xy[0], 5) + ", " + JsonNumber(xy[1], 5) + "]";
 }
@@ -185,6 +203,7 @@ std::string ComposeLotJson(const LotSummary& summary) {
     text += "    {\"panel\": " + JsonString(panel.name) + ", \"identifier\": " + JsonString(panel.id) +
             ", \"source\": " + JsonString(panel.shown) + ", \"verdict\": \"" +
             VerdictName(PanelVerdict(result, summary.tolerances)) + "\"";
+    if (!result.files.empty()) text += ",\n     \"files\": " + JsonFiles(result.files);
     if (!result.calibrated) {
       text += ", \"reason\": " + JsonString(result.failure) + "}";
       continue;
@@ -212,6 +231,8 @@ std::string ComposeLotJson(const LotSummary& summary) {
       for (const Column& column : kColumns) {
         text += std::string(", \"") + column.name + "\": " + JsonNumber(m.*column.value, column.decimals);
       }
+      text += ", \"white_delta_e2000_likely\": " + JsonRange(m.likelyWhiteDeltaE) +
+              ", \"mean_grey_delta_e2000_likely\": " + JsonRange(m.likelyMeanGreyDeltaE);
       text += ", \"reason\": " + JsonString(verdict.reason) + "}";
     }
     text += "]}";

@@ -186,7 +186,12 @@ TEST_F(Lot, EachPanelIsRecordedAndAResumedLotTakesUpWhatDidNotChange) {
   ASSERT_EQ(lines.size(), 2u);
   for (const std::string& line : lines) {
     EXPECT_NE(line.find("\"verdict\":\"pass\""), std::string::npos) << line;
-    EXPECT_NE(line.find("{\"role\":\"output\",\"path\":\"out"), std::string::npos) << line;
+    // Files by their places in the lot and in its output.
+    EXPECT_TRUE(line.find("{\"role\":\"output\",\"path\":\"a/CT.dat\",\"sha256\":\"") !=
+                    std::string::npos ||
+                line.find("{\"role\":\"output\",\"path\":\"b/CT.dat\",\"sha256\":\"") !=
+                    std::string::npos)
+        << line;
   }
   const std::string firstCsv = ReadFile(dir / "out/lot.csv");
   // Nothing changed: no panel is calibrated again, the summary is the same.

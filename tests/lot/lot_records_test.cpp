@@ -20,7 +20,7 @@ LotPanelRecord Calibrated() {
   r.panel.source = "in/sub/p.ti3";
   r.options = "--refine";
   r.recorded = "2027-01-02T18:58:15Z";
-  r.files = {{FileRole::kInput, "sub/p.ti3", std::string(64, 'a')},
+  r.result.files = {{FileRole::kInput, "sub/p.ti3", std::string(64, 'a')},
              {FileRole::kOutput, "sub/CT.dat", std::string(64, 'b')}};
   PanelResult& result = r.result;
   result.calibrated = true;
@@ -70,11 +70,11 @@ TEST(LotRecords, ALineReadsBackAsTheResultItRecords) {
     EXPECT_EQ(back.panel.id, r.panel.id);
     EXPECT_EQ(back.options, r.options);
     EXPECT_EQ(back.recorded, r.recorded);
-    ASSERT_EQ(back.files.size(), r.files.size());
-    for (std::size_t i = 0; i < r.files.size(); ++i) {
-      EXPECT_EQ(back.files[i].role, r.files[i].role);
-      EXPECT_EQ(back.files[i].path, r.files[i].path);
-      EXPECT_EQ(back.files[i].sha256, r.files[i].sha256);
+    ASSERT_EQ(back.result.files.size(), r.result.files.size());
+    for (std::size_t i = 0; i < r.result.files.size(); ++i) {
+      EXPECT_EQ(back.result.files[i].role, r.result.files[i].role);
+      EXPECT_EQ(back.result.files[i].path, r.result.files[i].path);
+      EXPECT_EQ(back.result.files[i].sha256, r.result.files[i].sha256);
     }
     back.panel.source = r.panel.source;
     read.push_back(back);

@@ -41,7 +41,9 @@ LotSummary TwoPanels() {
   m.gammaAt50 = std::nan("");
   m.targetGamma = 2.2;
   m.contrast = INFINITY;
+  m.likelyWhiteDeltaE = {0.05, 0.4};
   calibrated.profiles = {m};
+  calibrated.files = {{FileRole::kInput, "p, \"one\".csv", std::string(64, 'a')}};
   PanelResult failed;
   failed.failure = "incomplete measurement file: row count 3 (15 needed): in/p2/LCD_B.dat";
   s.results = {calibrated, failed};
@@ -67,7 +69,14 @@ TEST(LotSummary, JsonCountsNativeColoursAndEscapes) {
             std::string::npos) << json;
   EXPECT_NE(json.find("\"identifier\": \"LTX\\\\2\""), std::string::npos);
   EXPECT_NE(json.find("\"white\": [0.31010, 0.33020]"), std::string::npos);
-  EXPECT_NE(json.find("\"gamma_50\": null, \"contrast\": null"), std::string::npos);
+  EXPECT_NE(json.find("\"gamma_50\": null, \"contrast\": null, \"white_delta_e2000_likely\": "
+                      "[0.050, 0.400], \"mean_grey_delta_e2000_likely\": null"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"files\": [{\"role\": \"input\", \"path\": \"p, \\\"one\\\".csv\", "
+                      "\"sha256\": \"" + std::string(64, 'a') + "\"}]"),
+            std::string::npos)
+      << json;
   EXPECT_NE(json.find("\"verdict\": \"error\", \"reason\": \"incomplete measurement file"),
             std::string::npos);
 }
