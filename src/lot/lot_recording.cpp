@@ -45,7 +45,8 @@ std::vector<FileChecksum> ChecksumsOf(const std::vector<std::string>& paths, Fil
   for (const std::string& path : paths) {
     std::string hex, error;
     if (!IsRegularFile(path) || !Sha256OfFile(path, &hex, &error)) continue;
-    std::string name = path.compare(0, inside.size(), inside) == 0 ? path.substr(inside.size()) : path;
+    std::string name =
+        path.compare(0, inside.size(), inside) == 0 ? path.substr(inside.size()) : path;
     for (char& c : name) {
       if (c == kPathSeparator) c = '/';
     }

@@ -21,7 +21,7 @@ LotPanelRecord Calibrated() {
   r.options = "--refine";
   r.recorded = "2027-01-02T18:58:15Z";
   r.result.files = {{FileRole::kInput, "sub/p.ti3", std::string(64, 'a')},
-             {FileRole::kOutput, "sub/CT.dat", std::string(64, 'b')}};
+                    {FileRole::kOutput, "sub/CT.dat", std::string(64, 'b')}};
   PanelResult& result = r.result;
   result.calibrated = true;
   result.native.white = {0.31012345678901234, 1.0 / 3};

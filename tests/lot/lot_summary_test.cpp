@@ -74,7 +74,8 @@ TEST(LotSummary, JsonCountsNativeColoursAndEscapes) {
             std::string::npos)
       << json;
   EXPECT_NE(json.find("\"files\": [{\"role\": \"input\", \"path\": \"p, \\\"one\\\".csv\", "
-                      "\"sha256\": \"" + std::string(64, 'a') + "\"}]"),
+                      "\"sha256\": \"" +
+                      std::string(64, 'a') + "\"}]"),
             std::string::npos)
       << json;
   EXPECT_NE(json.find("\"verdict\": \"error\", \"reason\": \"incomplete measurement file"),
