@@ -4,10 +4,11 @@
 #include <exception>
 
 #include "driver/exit_codes.h"
-#include "driver/program_run.h"
 #include "driver/long_options.h"
 #include "driver/mode_table.h"
 #include "driver/modes.h"
+#include "driver/panel_records.h"
+#include "driver/program_run.h"
 #include "driver/usage.h"
 
 namespace lutorix {
@@ -52,6 +53,14 @@ int Run(const std::vector<std::string>& words, ProgramRun& run) {
 }  // namespace
 
 int RunLutorix(const std::vector<std::string>& words) {
+  // A calibration of one panel with --db and the other record options
+  // after its own words.
+  if (KeepsPanelRecords(words)) {
+    std::vector<std::string> calibration;
+    PanelRecordOptions options;
+    if (int code = SplitPanelRecordOptions(words, &calibration, &options)) return code;
+    if (options.wanted) return RunWithPanelRecords(words, calibration, options);
+  }
   ProgramRun run(words.size() >= 2 ? words : std::vector<std::string>{}, SevenBit(words));
   return Run(words, run);
 }

@@ -55,17 +55,18 @@ std::vector<FileChecksum> ChecksumsOf(const std::vector<std::string>& paths, Fil
   return files;
 }
 
-RunRecord LotRunRecord(const std::string& lot, const LotSummary& summary) {
+RunRecord LotRunRecord(const std::string& lot, const LotRun& lotRun,
+                       const LotTolerances& tolerances) {
   RunRecord run;
   run.lot = lot;
-  run.station = summary.run.station.name;
-  run.instrument = summary.run.station.instrument;
-  run.operatorName = summary.run.station.operatorName;
-  run.programVersion = summary.run.program;
-  run.commandLine = summary.run.commandLine;
-  run.started = summary.run.started;
+  run.station = lotRun.station.name;
+  run.instrument = lotRun.station.instrument;
+  run.operatorName = lotRun.station.operatorName;
+  run.programVersion = lotRun.program;
+  run.commandLine = lotRun.commandLine;
+  run.started = lotRun.started;
   for (const ProfileInfo& profile : kProfiles) {
-    const ProfileTolerances limits = summary.tolerances.For(profile.name);
+    const ProfileTolerances limits = tolerances.For(profile.name);
     for (const ToleranceKey& key : kToleranceKeys) {
       double value = limits.*key.limit;
       if (key.limit == &ProfileTolerances::minContrast && value == 0) value = kNoLimit;
@@ -85,7 +86,8 @@ bool LotRecording::OpenDatabase(const Options& options, const LotSummary& summar
       !store_->FindIncompleteRun(options.lot, summary.run.station.name, &run_, &found, failure)) {
     return false;
   }
-  return found || store_->StartRun(LotRunRecord(options.lot, summary), &run_, failure);
+  return found || store_->StartRun(LotRunRecord(options.lot, summary.run, summary.tolerances),
+                                   &run_, failure);
 }
 
 bool LotRecording::OpenJournal(std::string* failed) {

@@ -69,6 +69,6 @@ std::vector<FileChecksum> ChecksumsOf(const std::vector<std::string>& paths, Fil
 // The run as the database keeps it: the lot's name, station, program,
 // command line, start and every profile's limits ("sRGB Warm.white_delta_xy"
 // = "0.0025", "none" for no limit).
-RunRecord LotRunRecord(const std::string& lot, const LotSummary& summary);
+RunRecord LotRunRecord(const std::string& lot, const LotRun& run, const LotTolerances& tolerances);
 
 }  // namespace lutorix

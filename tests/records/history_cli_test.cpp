@@ -4,10 +4,12 @@
 // program's, leaving it as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "cli/cli_test.h"
+#include "core/sha256.h"
 #include "records/record_fixture.h"
 #include "records/test_database.h"
 
@@ -38,6 +40,65 @@ class HistoryCliTest : public ::testing::TestWithParam<Backend> {
   const std::string& target() const { return database_->target(); }
   std::unique_ptr<TestDatabase> database_;
 };
+
+TEST_P(HistoryCliTest, OnePanelsCalibrationIsARunOfItsOwn) {
+  TempFolder dir;
+  WriteFile(dir / "panel.csv", SamplePanelCsv());
+  WriteFile(dir / "station.ini", "[station]\nname = bench 3\n");
+  for (const char* folder : {"plain", "kept", "r", "x", "y"}) {
+    std::filesystem::create_directories(dir / folder);
+  }
+  // The same files as without records; then the run holds the panel.
+  ASSERT_EQ(RunLutorix({"-c", "LTX0001", "panel.csv", "plain/result"}, dir.path()).exitCode, 0);
+  const RunResult c = RunLutorix({"-c", "LTX0001", "panel.csv", "kept/result", "--db", target(),
+                                  "--station", "station.ini", "--operator", "night shift"},
+                                 dir.path());
+  ASSERT_EQ(c.exitCode, 0) << c.err;
+  EXPECT_EQ(c.err, "");
+  for (const char* file : {"CT.dat", "gm_1.ini"}) {
+    EXPECT_EQ(ReadFile(dir / (std::string("kept/") + file)),
+              ReadFile(dir / (std::string("plain/") + file)))
+        << file;
+  }
+  // A calibration that fails is recorded with its reason, and fails as it does without.
+  const RunResult missing =
+      RunLutorix({"--refine", "LTX0002", "nosuch.csv", "r/result", "--db", target()}, dir.path());
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_TRUE(IsOneErrorLine(missing.err)) << missing.err;
+
+  const RunResult one = History({target(), "--panel", "LTX0001", "--json"});
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  const Json doc = Json::parse(one.out);
+  ASSERT_EQ(doc["records"].size(), 1u) << one.out;
+  const Json& record = doc["records"][0];
+  EXPECT_TRUE(record["lot"].is_null()) << one.out;  // a run of one panel, in no lot
+  EXPECT_EQ(record["station"], "bench 3");
+  EXPECT_EQ(record["operator"], "night shift");
+  EXPECT_EQ(record["options"], "-c");
+  EXPECT_EQ(record["files"].size(), 3u) << one.out;  // the CSV, CT.dat, gm_1.ini
+  EXPECT_EQ(record["files"][1]["sha256"], lutorix::Sha256Hex(ReadFile(dir / "kept/CT.dat")));
+  EXPECT_EQ(record["profiles"].size(), 8u);
+  const RunResult failed = History({target(), "--panel", "LTX0002", "--json"});
+  ASSERT_EQ(failed.exitCode, 0) << failed.err;
+  const Json failedDoc = Json::parse(failed.out);
+  ASSERT_EQ(failedDoc["records"].size(), 1u) << failed.out;
+  EXPECT_EQ(failedDoc["records"][0]["verdict"], "error");
+  EXPECT_NE(failedDoc["records"][0]["reason"].get<std::string>().find("nosuch.csv"),
+            std::string::npos);
+
+  // Record options without --db, and a database that cannot be opened:
+  // refused before anything is written.
+  const RunResult noDb = RunLutorix(
+      {"-c", "LTX0001", "panel.csv", "x/result", "--station", "station.ini"}, dir.path());
+  EXPECT_EQ(noDb.exitCode, 2);
+  EXPECT_NE(noDb.err.find("the record options go with --db TARGET"), std::string::npos) << noDb.err;
+  const RunResult unreachable = RunLutorix(
+      {"-c", "LTX0001", "panel.csv", "y/result", "--db", "no-folder/lots.sqlite"}, dir.path());
+  EXPECT_EQ(unreachable.exitCode, 4) << unreachable.err;
+  for (const char* folder : {"x", "y"}) {
+    EXPECT_FALSE(FileExists(dir / (std::string(folder) + "/CT.dat"))) << folder;
+  }
+}
 
 TEST_P(HistoryCliTest, PanelLotAndRuns) {
   ASSERT_EQ(RunWriter({target(), "lot-0042", "12", "--at", kAt, "--station", "line-1"}).exitCode, 0);

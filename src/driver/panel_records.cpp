@@ -1,0 +1,171 @@
+#include "driver/panel_records.h"
+
+#include <ctime>
+#include <memory>
+
+#include "driver/driver.h"
+#include "driver/exit_codes.h"
+#include "driver/modes.h"
+#include "driver/output_guard.h"
+#include "driver/program_run.h"
+#include "driver/version.h"
+#include "lot/lot_recording.h"
+#include "lot/lot_records.h"
+#include "model/measurement_file.h"
+#include "platform/paths.h"
+#include "records/record_store.h"
+#include "records/station_file.h"
+#include "records/target.h"
+#include "records/utc_time.h"
+#include "report/report.h"
+#include "report/report_inputs.h"
+
+namespace lutorix {
+
+namespace {
+
+bool IsRecordOption(const std::string& word) {
+  return word == "--db" || word == "--station" || word == "--instrument" || word == "--operator" ||
+         word == "--tolerances";
+}
+
+// One error line before anything ran; its exit code.
+int Refuse(int code, const std::string& what, const std::string& subject) {
+  ProgramRun run({}, false);
+  return FailWith(run, code, what, subject);
+}
+
+int RecordsFailed(const RecordsFailure& failure) {
+  return Refuse(failure.fault == RecordsFault::kInput ? kExitInput : kExitOutput, failure.what,
+                failure.subject);
+}
+
+// The predicted figures of the calibration written beside `out`, as a lot
+// judges them; the failure when they cannot be had.
+PanelResult Predicted(const std::string& source, const std::string& out) {
+  ProgramRun run({}, false);
+  run.quiet = true;
+  PrepareRun(run);
+  ReportInputs inputs;
+  Report report;
+  if (!ReadReportInputs(run, source, CompanionPath(out, "CT.dat"), &inputs) ||
+      !BuildReport(run, std::move(inputs), &report, true)) {
+    PanelResult failed;
+    failed.failure = FailureText(run);
+    return failed;
+  }
+  return ResultFromReport(report);
+}
+
+}  // namespace
+
+bool KeepsPanelRecords(const std::vector<std::string>& words) {
+  if (words.size() < 2) return false;
+  const std::string& option = words[1];
+  return option == "-c" || option == "-C" || option == "-x" || option == "-X" || option == "-a" ||
+         option == "-A" || option == "--refine";
+}
+
+int SplitPanelRecordOptions(const std::vector<std::string>& words,
+                            std::vector<std::string>* calibration, PanelRecordOptions* options) {
+  // The calibration's own words come first: ID, the measurements and OUT.
+  std::size_t end = words.size();
+  for (std::size_t i = 2; i < words.size(); ++i) {
+    if (IsRecordOption(words[i])) {
+      end = i;
+      break;
+    }
+  }
+  calibration->assign(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(end));
+  for (std::size_t i = end; i < words.size(); i += 2) {
+    const std::string& word = words[i];
+    if (!IsRecordOption(word)) return Refuse(kExitInput, "unknown record option", word);
+    if (i + 1 == words.size()) return Refuse(kExitInput, word + " needs a value", word);
+    const std::string& value = words[i + 1];
+    if (word == "--db") {
+      options->target = value;
+      options->wanted = true;
+    } else if (word == "--station") {
+      options->station = value;
+    } else if (word == "--tolerances") {
+      options->tolerances = value;
+    } else if (word == "--instrument") {
+      options->instrument = value;
+      options->instrumentGiven = true;
+    } else {
+      options->operatorName = value;
+      options->operatorGiven = true;
+    }
+  }
+  if (end < words.size() && !options->wanted) {
+    return Refuse(kExitInput, "the record options go with --db TARGET", words[end]);
+  }
+  return kExitSuccess;
+}
+
+int RunWithPanelRecords(const std::vector<std::string>& words,
+                        const std::vector<std::string>& calibration,
+                        const PanelRecordOptions& options) {
+  // Everything the record needs is read, and the database opened, before the
+  // calibration writes anything.
+  LotRun runInfo;
+  runInfo.program = kProgramVersion;
+  std::vector<std::string> shown = words;
+  if (!shown.empty()) shown[0] = "lutorix";
+  runInfo.commandLine = CommandLineText(shown);
+  runInfo.started = UtcTimestamp(std::time(nullptr));
+  std::string error;
+  if (!options.station.empty() && !ReadStationFile(options.station, &runInfo.station, &error)) {
+    return Refuse(kExitInput, "station file not read: " + error, options.station);
+  }
+  if (options.instrumentGiven) runInfo.station.instrument = options.instrument;
+  if (options.operatorGiven) runInfo.station.operatorName = options.operatorName;
+  LotTolerances tolerances;
+  if (!options.tolerances.empty() && !tolerances.Read(options.tolerances, &error)) {
+    return Refuse(kExitInput, "tolerances file not read: " + error, options.tolerances);
+  }
+  RecordsFailure failure;
+  std::unique_ptr<RecordStore> store;
+  if (!RecordStore::Open(options.target, RecordStore::Use::kWrite, &store, &failure)) {
+    return RecordsFailed(failure);
+  }
+  RunId runId = 0;
+  if (!store->StartRun(LotRunRecord("", runInfo, tolerances), &runId, &failure)) {
+    return RecordsFailed(failure);
+  }
+
+  RunState finished;
+  const int code = RunLutorix(calibration, &finished);
+  if (code == kExitUsage || calibration.size() != 5) return code;  // nothing was calibrated
+  const std::string& id = calibration[2];
+  const std::string& source = calibration[3];
+  const std::string& out = calibration[4];
+  LotPanelRecord record;
+  record.panel.name = record.panel.id = id;
+  record.panel.source = record.panel.shown = source;
+  record.panel.kind = MeasurementFileKindOf(source);
+  record.options = calibration[1];
+  if (code == kExitSuccess) {
+    record.result = Predicted(source, out);
+  } else {
+    record.result.failure = FailureText(finished);
+  }
+  record.recorded = UtcTimestamp(std::time(nullptr));
+  record.result.files = ChecksumsOf(MeasurementFilesRead(source), FileRole::kInput, "");
+  if (code == kExitSuccess) {
+    const bool withIni = calibration[1] != "-x" && calibration[1] != "-X";
+    for (const FileChecksum& file :
+         ChecksumsOf(CalibrationOutputs(out, withIni), FileRole::kOutput, "")) {
+      record.result.files.push_back(file);
+    }
+  }
+  if (!store->RecordPanel(runId, StorePanelRecord(record, tolerances), &failure) ||
+      !store->FinishRun(runId, UtcTimestamp(std::time(nullptr)), &failure)) {
+    // The calibration's own failure was told already; a record that is
+    // missing is told when it is the only failure.
+    return code != kExitSuccess ? code : RecordsFailed(failure);
+  }
+  return code;
+}
+
+}  // namespace lutorix
