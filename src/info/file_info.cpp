@@ -66,8 +66,10 @@ bool Inspect(RunState& run, const std::string& path, InfoReport* reportOut) {
     case FileKind::kLotCsv:
     case FileKind::kLotJson:
     case FileKind::kLotPage:
+    case FileKind::kLotRecords:
     case FileKind::kReportPage:
     case FileKind::kTolerances:
+    case FileKind::kStationFile:
       InspectOwnOutput(kind, bytes, &report);
       break;
     case FileKind::kCgatsPatches:

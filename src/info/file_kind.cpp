@@ -93,6 +93,17 @@ bool HoldsToleranceKey(const std::string& bytes) {
   return false;
 }
 
+// A "[station]" section header line: no gm_1.ini or tolerances file has one.
+bool HoldsStationSection(const std::string& bytes) {
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+    if (Trimmed(bytes.substr(start, end - start)) == "[station]") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 // The program's own text outputs, by how each begins, and a lot's tolerances
 // file: by their names they would pass for a measurement CSV or a gm_1.ini.
 FileKind KindOfOwnText(const std::string& bytes) {
@@ -109,10 +120,16 @@ FileKind KindOfOwnText(const std::string& bytes) {
   if (head.rfind("{", 0) == 0 && (lotJson || earlierLotJson)) {
     return FileKind::kLotJson;
   }
+  // lot.jsonl: one record a line, each starting with the panel.
+  if (head.rfind("{\"panel\":", 0) == 0 && Contains(head, "\"options\":") &&
+      Contains(head, "\"files\":")) {
+    return FileKind::kLotRecords;
+  }
   if (head.rfind("<!DOCTYPE html>", 0) == 0) {
     if (Contains(head, "<title>Lot summary</title>")) return FileKind::kLotPage;
     if (Contains(head, "<title>Calibration report</title>")) return FileKind::kReportPage;
   }
+  if (IsText(bytes) && HoldsStationSection(bytes)) return FileKind::kStationFile;
   if (IsText(bytes) && HoldsToleranceKey(bytes)) return FileKind::kTolerances;
   return FileKind::kUnknown;
 }
@@ -192,6 +209,10 @@ const char* FileKindName(FileKind kind) {
       return "lot summary JSON";
     case FileKind::kLotPage:
       return "lot summary page";
+    case FileKind::kLotRecords:
+      return "lot records";
+    case FileKind::kStationFile:
+      return "station file";
     case FileKind::kReportPage:
       return "calibration report";
     case FileKind::kTolerances:

@@ -3,6 +3,7 @@
 // tolerances file is read as --lot reads it.
 #include "info/info_parts.h"
 #include "lot/tolerances.h"
+#include "records/station_file.h"
 
 namespace lutorix {
 
@@ -23,6 +24,22 @@ void InspectOwnOutput(FileKind kind, const std::string& bytes, InfoReport* repor
           "the summary page of a lot, written by --lot: counts, native whites, distributions of "
           "the metrics and the failing panels";
       break;
+    case FileKind::kLotRecords:
+      report->doc()["description"] =
+          "the record of each panel of a lot, written by --lot as the panel finishes: one JSON "
+          "object a line with its files' SHA-256, figures and verdicts";
+      break;
+    case FileKind::kStationFile: {
+      report->doc()["description"] =
+          "where a run is made, for its records: the station, instrument and operator "
+          "(--station FILE)";
+      StationInfo station;
+      std::string error;
+      report->Check("station", ParseStationText(bytes, &station, &error)
+                                   ? std::vector<std::string>{}
+                                   : std::vector<std::string>{error});
+      break;
+    }
     case FileKind::kReportPage:
       report->doc()["description"] =
           "a calibration report, written by --report: the measured panel and each profile's "

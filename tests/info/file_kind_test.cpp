@@ -36,6 +36,15 @@ TEST(FileKind, ByLayoutThenNameThenText) {
        FileKind::kReportPage},
       {"x/gm_1.ini", "; limits\r\n[sRGB Warm]\r\n white_delta_xy = 0.01\r\n",
        FileKind::kTolerances},
+      {"x/a.json",
+       "{\r\n  \"schema_version\": 1,\r\n  \"program\": \"lutorix 0.1.0\",\r\n"
+       "  \"command_line\": \"lutorix --lot in out\",\r\n",
+       FileKind::kLotJson},
+      {"x/lot.jsonl",
+       "{\"panel\":\"p1\",\"identifier\":\"p1\",\"source\":\"p1.csv\",\"options\":\"-c\","
+       "\"recorded\":\"2027-01-02T19:00:00Z\",\"verdict\":\"pass\",\"files\":[]}\r\n",
+       FileKind::kLotRecords},
+      {"x/station.ini", "; bench\r\n[station]\r\nname = 2\r\n", FileKind::kStationFile},
       // Then the name, so a damaged file is still described as what it is.
       {"x/CT.dat", Binary(100), FileKind::kCtDat},
       {"x/ct.DAT", "", FileKind::kCtDat},
