@@ -2,7 +2,10 @@
 // (tests/cli/lot_acceptance.py checks a large lot panel by panel.)
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <regex>
 
 #include "cli/cli_test.h"
 
@@ -61,6 +64,67 @@ TEST_F(Lot, ReportsAreTheReportOfTheCalibrationWritten) {
                 .exitCode,
             0);
   EXPECT_EQ(ReadFile(dir / "out/b/report.html"), ReadFile(dir / "b.html"));
+}
+
+std::vector<std::string> JournalLines(const std::string& path);
+
+// `text` matched as it stands in a regular expression ("sRGB (Default)").
+std::string Literally(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// "0.65" as the report prints a figure.
+std::string Fixed(double value, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+TEST_F(Lot, ItsFiguresAreTheReportsFigures) {
+  ASSERT_EQ(Run({"--reports", "in", "out"}).exitCode, 0);
+  const std::string page = ReadFile(dir / "out/b/report.html");
+  const std::string csv = ReadFile(dir / "out/lot.csv");
+  nlohmann::json record;
+  for (const std::string& line : JournalLines(dir / "out/lot.jsonl")) {
+    if (line.find("{\"panel\":\"b\"") == 0) record = nlohmann::json::parse(line);
+  }
+  ASSERT_TRUE(record.is_object());
+  ASSERT_EQ(record["profiles"].size(), 8u);
+  for (const nlohmann::json& p : record["profiles"]) {
+    const std::string name = p["profile"];
+    // The summary row of the report: white dE, dxy, largest and mean grey dE, gamma.
+    const std::regex row("<a href=\"#profile-\\d+\">" + Literally(name) +
+                         "</a></td><td class=\"text\">[^<]*</td><td>([^<]*)</td><td>([^<]*)</td>"
+                         "<td>([^<]*)</td><td>([^<]*)</td><td>([^<]*)</td>");
+    std::smatch cells;
+    ASSERT_TRUE(std::regex_search(page, cells, row)) << name;
+    EXPECT_EQ(cells[1], Fixed(p["white_delta_e2000"], 2)) << name;
+    EXPECT_EQ(cells[2], Fixed(p["white_delta_xy"], 4)) << name;
+    EXPECT_EQ(cells[3], Fixed(p["max_grey_delta_e2000"], 2)) << name;
+    EXPECT_EQ(cells[4], Fixed(p["mean_grey_delta_e2000"], 2)) << name;
+    EXPECT_EQ(cells[5], Fixed(p["gamma_50"], 2)) << name;
+    // And lot.csv's row, with its own decimals.
+    EXPECT_NE(csv.find("b,b.csv," + name + ",pass," + Fixed(p["white_delta_e2000"], 3) + "," +
+                       Fixed(p["white_delta_xy"], 5) + "," + Fixed(p["mean_grey_delta_e2000"], 3) +
+                       "," + Fixed(p["max_grey_delta_e2000"], 3) + "," + Fixed(p["gamma_50"], 3)),
+              std::string::npos)
+        << name;
+    // The likely ranges the page gives, drawn with --reports.
+    const std::regex ranges("<tr><td class=\"text\">" + Literally(name) +
+                            "</td><td>[^<]*</td><td>([^&]*)&ndash;([^<]*)</td><td>[^<]*</td><td>"
+                            "([^&]*)&ndash;([^<]*)</td></tr>");
+    if (name == "Full") continue;  // its white is the panel's own: no range
+    ASSERT_TRUE(std::regex_search(page, cells, ranges)) << name;
+    EXPECT_EQ(cells[1], Fixed(p["white_delta_e2000_likely"][0], 2)) << name;
+    EXPECT_EQ(cells[2], Fixed(p["white_delta_e2000_likely"][1], 2)) << name;
+    EXPECT_EQ(cells[3], Fixed(p["mean_grey_delta_e2000_likely"][0], 2)) << name;
+    EXPECT_EQ(cells[4], Fixed(p["mean_grey_delta_e2000_likely"][1], 2)) << name;
+  }
 }
 
 TEST_F(Lot, TolerancesFileTightensAProfile) {
