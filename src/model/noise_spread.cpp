@@ -86,7 +86,7 @@ std::vector<PanelModel> RedrawnModels(const PanelModel& model, const NoiseLevel&
       ReadingOf(drawn, ramp, k) = XyzToXyy(xyz);
     });
     PanelModel fitted;
-    if (BuildFittedModel(run, drawn, &fitted)) models.push_back(std::move(fitted));
+    if (BuildFittedModel(run.failure, drawn, &fitted)) models.push_back(std::move(fitted));
   }
   return models;
 }

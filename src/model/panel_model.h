@@ -61,8 +61,8 @@ class PanelModel {
   // little below zero or a chromaticity off the diagram included.
   // `readings`, when given, are the measurements the model's were made
   // from (model/measurement_smoothing.h); they take no part in the model.
-  static bool Build(RunState& run, const PanelMeasurements& measurements, PanelModel* model,
-                    const PanelMeasurements* readings = nullptr);
+  [[nodiscard]] static bool Build(Failure& failure, const PanelMeasurements& measurements,
+                                  PanelModel* model, const PanelMeasurements* readings = nullptr);
 
   // Drive values are in the levels of the measurements: 0 to FullLevel();
   // values beyond the measured range are taken at the nearer end.

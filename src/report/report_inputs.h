@@ -52,14 +52,15 @@ bool ReadReportInputs(RunState& run, const std::string& measurements, const std:
 // corrections; the facts of the read; the panel model fitted to them) and
 // the calibration held in `calibrationPath`. False, with the failure
 // recorded, as there.
-bool ReportInputsOf(RunState& run, const std::string& measurementPath, const Measurements& tables,
-                    MeasurementFileFacts facts, PanelModel model,
-                    const std::string& calibrationPath, const Calibration& calibration,
-                    ReportInputs* inputs);
+[[nodiscard]] bool ReportInputsOf(Failure& failure, const std::string& measurementPath,
+                                  const Measurements& tables, MeasurementFileFacts facts,
+                                  PanelModel model, const std::string& calibrationPath,
+                                  const Calibration& calibration, ReportInputs* inputs);
 
 // Reads a second calibration, to be shown beside the first, into the
 // compared fields of `inputs`, as ReadReportInputs reads the first. False,
 // with the failure recorded and `inputs` unchanged, as there.
-bool ReadComparedCalibration(RunState& run, const std::string& calibration, ReportInputs* inputs);
+[[nodiscard]] bool ReadComparedCalibration(Failure& failure, const std::string& calibration,
+                                           ReportInputs* inputs);
 
 }  // namespace lutorix
