@@ -42,7 +42,7 @@ struct PanelMeasurements {
 // The measurements in the run's tables (run.measurements.measWhite/Red/Green/Blue, row 0
 // black, at run.scale.grid) as a reader left them. False, with the failure
 // recorded, when a table is not complete.
-bool MeasurementsFromTables(RunState& run, PanelMeasurements* out);
+[[nodiscard]] bool MeasurementsFromTables(RunState& run, PanelMeasurements* out);
 
 // XYZ (Y in cd/m2) of a reading. A reading without light (Y = 0) gives 0.
 ColorTriple XyyToXyz(const Xyy& reading);

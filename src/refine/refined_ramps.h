@@ -35,6 +35,6 @@ double TargetExponent(int key);
 // ramp to run.calibration->SetRamp under its curve type. False, with the
 // failure recorded, when a profile cannot be computed; nothing is delivered
 // then.
-bool CalculateRefinedRamps(RunState& run, const PanelModel& model);
+[[nodiscard]] bool CalculateRefinedRamps(RunState& run, const PanelModel& model);
 
 }  // namespace lutorix

@@ -44,8 +44,8 @@ struct ReportInputs {
 // False, with the failure recorded, when either file is missing,
 // unreadable, incomplete or not of its kind (a CT.dat given as
 // measurements, a 7-bit calibration, unknown profiles).
-bool ReadReportInputs(RunState& run, const std::string& measurements, const std::string& calibration,
-                      ReportInputs* inputs);
+[[nodiscard]] bool ReadReportInputs(RunState& run, const std::string& measurements,
+                                    const std::string& calibration, ReportInputs* inputs);
 
 // ReadReportInputs from what a caller already holds: the measurements read
 // from `measurementPath` (the tables a reader filled, for their level
