@@ -46,6 +46,7 @@ struct PanelCalibration {
 // comment), which takes the ramps. False, with run.failure set, when the
 // computation fails or a computed ramp is no calibration
 // (colour/delivered_ramps.h); `out` is then left as it was.
-bool CalibratePanel(RunState& run, const CalibrationOptions& options, PanelCalibration* out);
+[[nodiscard]] bool CalibratePanel(RunState& run, const CalibrationOptions& options,
+                                  PanelCalibration* out);
 
 }  // namespace lutorix

@@ -10,6 +10,6 @@ namespace lutorix {
 // False, with the failure recorded, when a computed ramp held by
 // the run's calibration object (curve types 0..20; "Full" is not computed) has one value
 // at every input. Ramps the calibration object does not hold are not judged.
-bool CheckDeliveredRamps(RunState& run);
+[[nodiscard]] bool CheckDeliveredRamps(RunState& run);
 
 }  // namespace lutorix

@@ -55,7 +55,7 @@ ReportReadings ReadingsOfRead(RunState& run, const std::string& source, SourceKi
   readings.tables = run.measurements;
   readings.ok =
       MeasurementsOfRead(run, source, kind, read, patches, &measurements, &readings.facts, false) &&
-      BuildFittedModel(run, measurements, &readings.model);
+      BuildFittedModel(run.failure, measurements, &readings.model);
   readings.facts.notes = std::move(notes);
   readings.failure = run.failure;
   run.failure = before;
@@ -71,7 +71,7 @@ ReportReadings ReadingsOfFile(const std::string& source) {
   ReportReadings readings;
   PanelMeasurements measurements;
   readings.ok = ReadMeasurementFile(run, source, &measurements, &readings.facts) &&
-                BuildFittedModel(run, measurements, &readings.model);
+                BuildFittedModel(run.failure, measurements, &readings.model);
   readings.tables = run.measurements;
   readings.failure = run.failure;
   return readings;
@@ -204,11 +204,11 @@ PanelResult CalibrateInto(const LotPanel& panel, const std::string& folder,
   }
   ReportInputs inputs;
   Report report;
-  if (!ReportInputsOf(run, panel.source, readings.tables, std::move(readings.facts),
+  if (!ReportInputsOf(run.failure, panel.source, readings.tables, std::move(readings.facts),
                       std::move(readings.model), JoinPath(folder, "CT.dat"), calibration.ramps,
                       &inputs) ||
-      !BuildReport(run, std::move(inputs), &report, !options.reports) ||
-      (options.reports && !WriteHtmlReport(run, report, JoinPath(folder, "report.html")))) {
+      !BuildReport(run.failure, run.scale, std::move(inputs), &report, !options.reports) ||
+      (options.reports && !WriteHtmlReport(run.failure, report, JoinPath(folder, "report.html")))) {
     return Failed(run);
   }
   return ResultFromReport(report);

@@ -48,14 +48,17 @@ int RunExportCal(ProgramRun& run, const std::vector<std::string>& args) {
     if (int code = RefuseOutputsOverInputs(run, {args[0]}, AllCalFilePaths(out, calibration))) {
       return code;
     }
-    return WriteAllCalFiles(run, out, calibration, created) ? kExitSuccess : ReportFailure(run, kExitOutput);
+    return WriteAllCalFiles(run.failure, out, calibration, created)
+               ? kExitSuccess
+               : ReportFailure(run, kExitOutput);
   }
   if (int code = RefuseOutputsOverInputs(run, {args[0]}, {out})) return code;
   if (int code = RequireEnding(run, out, {".cal"}, "CAL")) return code;
   const CalibrationProfile* profile = nullptr;
   if (int code = LoadProfile(run, args[0], args[1], &calibration, &profile)) return code;
-  return WriteCalFile(run, out, calibration, *profile, created) ? kExitSuccess
-                                                           : ReportFailure(run, kExitOutput);
+  return WriteCalFile(run.failure, out, calibration, *profile, created)
+             ? kExitSuccess
+             : ReportFailure(run, kExitOutput);
 }
 
 int RunExportIcc(ProgramRun& run, const std::vector<std::string>& args) {
@@ -96,7 +99,8 @@ int RunExportIcc(ProgramRun& run, const std::vector<std::string>& args) {
                                                     facts.instrument, "");
   }
   std::vector<uint8_t> bytes;
-  if (!BuildIccProfile(run, calibration, *profile, measured ? &native : nullptr, provenance, &bytes)) {
+  if (!BuildIccProfile(run.failure, calibration, *profile, measured ? &native : nullptr, provenance,
+                       &bytes)) {
     return ReportFailure(run, kExitComputation);
   }
   if (!ReplaceFile(out, bytes.data(), bytes.size()))
@@ -108,7 +112,8 @@ int RunInfo(ProgramRun& run, const std::vector<std::string>& args) {
   const bool text = args.size() == 2 && args[1] == "--text";
   if (args.size() != 1 && !text) return WrongWordCount(run, "--info FILE [--text]", args);
   std::string json;
-  if (!(text ? InspectFileText(run, args[0], &json) : InspectFile(run, args[0], &json)))
+  if (!(text ? InspectFileText(run.failure, args[0], &json)
+             : InspectFile(run.failure, args[0], &json)))
     return ReportFailure(run, kExitInput);
   std::fwrite(json.data(), 1, json.size(), stdout);
   std::fflush(stdout);

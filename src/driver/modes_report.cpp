@@ -26,12 +26,13 @@ int RunReport(ProgramRun& run, const std::vector<std::string>& args) {
   PrepareRun(run);
   ReportInputs inputs;
   if (!ReadReportInputs(run, args[0], args[1], &inputs)) return ReportFailure(run, kExitInput);
-  if (args.size() == 4 && !ReadComparedCalibration(run, args[2], &inputs)) {
+  if (args.size() == 4 && !ReadComparedCalibration(run.failure, args[2], &inputs)) {
     return ReportFailure(run, kExitInput);
   }
   Report report;
-  if (!BuildReport(run, std::move(inputs), &report)) return ReportFailure(run, kExitComputation);
-  if (!WriteHtmlReport(run, report, out)) return ReportFailure(run, kExitOutput);
+  if (!BuildReport(run.failure, run.scale, std::move(inputs), &report))
+    return ReportFailure(run, kExitComputation);
+  if (!WriteHtmlReport(run.failure, report, out)) return ReportFailure(run, kExitOutput);
   return kExitSuccess;
 }
 

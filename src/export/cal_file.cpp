@@ -61,20 +61,22 @@ std::string ComposeCalText(const Calibration& calibration, const CalibrationProf
   return cal.Text();
 }
 
-bool WriteCalFile(RunState& run, const std::string& path, const Calibration& calibration,
+bool WriteCalFile(Failure& failure, const std::string& path, const Calibration& calibration,
                   const CalibrationProfile& profile, const std::string& created) {
   if (!ReplaceTextFile(path, ComposeCalText(calibration, profile, created))) {
-    return run.Fail(WithFileError("cannot write CAL file"), path);
+    return failure.Set(WithFileError("cannot write CAL file"), path);
   }
   return true;
 }
 
-bool WriteAllCalFiles(RunState& run, const std::string& folder, const Calibration& calibration,
+bool WriteAllCalFiles(Failure& failure, const std::string& folder, const Calibration& calibration,
                       const std::string& created) {
-  if (!PathExists(folder) || IsRegularFile(folder)) return run.Fail("output folder not found", folder);
+  if (!PathExists(folder) || IsRegularFile(folder))
+    return failure.Set("output folder not found", folder);
   const std::vector<std::string> paths = AllCalFilePaths(folder, calibration);
   for (std::size_t p = 0; p < paths.size(); ++p) {
-    if (!WriteCalFile(run, paths[p], calibration, calibration.profiles[p], created)) return false;
+    if (!WriteCalFile(failure, paths[p], calibration, calibration.profiles[p], created))
+      return false;
   }
   return true;
 }

@@ -7,7 +7,7 @@
 
 #include "calibration/calibration_image.h"
 #include "cgats/cgats_text.h"
-#include "core/run_state.h"
+#include "core/failure.h"
 
 namespace lutorix {
 
@@ -17,15 +17,16 @@ std::string ComposeCalText(const Calibration& calibration, const CalibrationProf
                            const std::string& created);
 
 // Writes ComposeCalText to `path` (CR LF). False when it cannot be written.
-bool WriteCalFile(RunState& run, const std::string& path, const Calibration& calibration,
-                  const CalibrationProfile& profile, const std::string& created);
+[[nodiscard]] bool WriteCalFile(Failure& failure, const std::string& path,
+                                const Calibration& calibration, const CalibrationProfile& profile,
+                                const std::string& created);
 
 // One CAL file per profile in the existing folder `folder`, each named by
 // ProfileFileName(profile name, ".cal"). False, with the failure recorded,
 // when the folder does not exist or a file cannot be written (files written
 // before then stay).
-bool WriteAllCalFiles(RunState& run, const std::string& folder, const Calibration& calibration,
-                      const std::string& created);
+[[nodiscard]] bool WriteAllCalFiles(Failure& failure, const std::string& folder,
+                                    const Calibration& calibration, const std::string& created);
 
 // The files WriteAllCalFiles writes into `folder`, one per profile in order.
 std::vector<std::string> AllCalFilePaths(const std::string& folder, const Calibration& calibration);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calibration/calibration_image.h"
-#include "core/run_state.h"
+#include "core/failure.h"
 #include "export/native_panel.h"
 
 namespace lutorix {
@@ -44,13 +44,16 @@ struct ProfileProvenance {
 // the panel model it is drawn from, ACCURACY_dE76_avg, _max and _rms). With
 // `calibrated` it states the white's luminance ('lumi', the absolute XYZ in
 // cd/m2) and the black point ('bkpt', relative to the white's Y = 1).
-bool BuildIccProfile(RunState& run, const Calibration& calibration, const CalibrationProfile& profile,
-                     const NativePanel* calibrated, const ProfileProvenance& provenance,
-                     std::vector<uint8_t>* bytes);
+[[nodiscard]] bool BuildIccProfile(Failure& failure, const Calibration& calibration,
+                                   const CalibrationProfile& profile, const NativePanel* calibrated,
+                                   const ProfileProvenance& provenance,
+                                   std::vector<uint8_t>* bytes);
 
-inline bool BuildIccProfile(RunState& run, const Calibration& calibration, const CalibrationProfile& profile,
-                            const NativePanel* calibrated, std::vector<uint8_t>* bytes) {
-  return BuildIccProfile(run, calibration, profile, calibrated, ProfileProvenance{}, bytes);
+[[nodiscard]] inline bool BuildIccProfile(Failure& failure, const Calibration& calibration,
+                                          const CalibrationProfile& profile,
+                                          const NativePanel* calibrated,
+                                          std::vector<uint8_t>* bytes) {
+  return BuildIccProfile(failure, calibration, profile, calibrated, ProfileProvenance{}, bytes);
 }
 
 }  // namespace lutorix

@@ -163,21 +163,22 @@ bool AddProvenanceTags(cmsHPROFILE h, const Calibration& calibration, const Nati
 
 bool IccExportAvailable() { return true; }
 
-bool BuildIccProfile(RunState& run, const Calibration& calibration, const CalibrationProfile& profile,
-                     const NativePanel* native, const ProfileProvenance& provenance, std::vector<uint8_t>* bytes) {
+bool BuildIccProfile(Failure& failure, const Calibration& calibration,
+                     const CalibrationProfile& profile, const NativePanel* native,
+                     const ProfileProvenance& provenance, std::vector<uint8_t>* bytes) {
   const ProfileHandle h = BuildBaseProfile(calibration, profile, native);
-  if (!h) return run.Fail("cannot build ICC profile", profile.name);
+  if (!h) return failure.Set("cannot build ICC profile", profile.name);
   cmsSetProfileVersion(h.get(), kIccVersion);
   cmsSetDeviceClass(h.get(), cmsSigDisplayClass);
   cmsUInt32Number size = 0;
   if (!AddCalibrationTags(h.get(), calibration, profile, native) ||
       !AddProvenanceTags(h.get(), calibration, native, provenance) ||
       !cmsSaveProfileToMem(h.get(), nullptr, &size) || size == 0) {
-    return run.Fail("cannot build ICC profile", profile.name);
+    return failure.Set("cannot build ICC profile", profile.name);
   }
   bytes->assign(size, 0);
   if (!cmsSaveProfileToMem(h.get(), bytes->data(), &size)) {
-    return run.Fail("cannot build ICC profile", profile.name);
+    return failure.Set("cannot build ICC profile", profile.name);
   }
   bytes->resize(size);
   std::copy(std::begin(kPlatform), std::end(kPlatform), bytes->begin() + kPlatformOffset);

@@ -5,9 +5,9 @@ namespace lutorix {
 
 bool IccExportAvailable() { return false; }
 
-bool BuildIccProfile(RunState& run, const Calibration&, const CalibrationProfile& profile, const NativePanel*,
-                     const ProfileProvenance&, std::vector<uint8_t>*) {
-  return run.Fail("ICC export is not available in this build", profile.name);
+bool BuildIccProfile(Failure& failure, const Calibration&, const CalibrationProfile& profile,
+                     const NativePanel*, const ProfileProvenance&, std::vector<uint8_t>*) {
+  return failure.Set("ICC export is not available in this build", profile.name);
 }
 
 }  // namespace lutorix

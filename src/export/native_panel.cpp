@@ -23,10 +23,10 @@ bool ValidChromaticity(float x, float y) {
   return std::isfinite(x) && y > 0.0f && DistanceBeyondDiagram(x, y) <= kDiagramAllowance;
 }
 
-bool NoLight(RunState& run, int channel, const std::string& source) {
+bool NoLight(Failure& failure, int channel, const std::string& source) {
   const char* const names[3] = {"red", "green", "blue"};
-  return run.Fail(std::string("no light from the ") + names[channel] + " primary at full drive",
-              source);
+  return failure.Set(std::string("no light from the ") + names[channel] + " primary at full drive",
+                     source);
 }
 
 // The CIE 1976 difference of each reading the model was fitted to from the
@@ -101,7 +101,7 @@ bool NativePanelFromMeasurements(RunState& run, const std::string& source, const
       return run.Fail("incomplete measurements", source);
     }
     const double span = luma.back().y - luma.front().y;
-    if (!std::isfinite(span) || !(span > 0.0)) return NoLight(run, c, source);
+    if (!std::isfinite(span) || !(span > 0.0)) return NoLight(run.failure, c, source);
   }
   // The panel model --refine inverts and the report predicts with, fitted to
   // the measurements with their noise in mind.
@@ -111,7 +111,7 @@ bool NativePanelFromMeasurements(RunState& run, const std::string& source, const
     measured = &tables;
   }
   PanelModel model;
-  if (!BuildFittedModel(run, *measured, &model)) return false;
+  if (!BuildFittedModel(run.failure, *measured, &model)) return false;
   const double full = model.FullLevel();
   const auto drive = [&](int c, int level) {
     return ramps == nullptr ? full * level / 255.0 : full * (*ramps)[c][level] / 65535.0;
@@ -129,7 +129,7 @@ bool NativePanelFromMeasurements(RunState& run, const std::string& source, const
       white[i] += added[i];
     }
     const double sum = added[0] + added[1] + added[2];
-    if (!(added[1] > 0.0) || !(sum > 0.0)) return NoLight(run, c, source);
+    if (!(added[1] > 0.0) || !(sum > 0.0)) return NoLight(run.failure, c, source);
     xy[c][0] = static_cast<float>(added[0] / sum);
     xy[c][1] = static_cast<float>(added[1] / sum);
   }
@@ -138,7 +138,7 @@ bool NativePanelFromMeasurements(RunState& run, const std::string& source, const
                   static_cast<float>(white[0] / whiteSum), static_cast<float>(white[1] / whiteSum)};
   for (int c = 0; c < 3; ++c) {
     const double span = model.Luminance(c, drive(c, 255)) - black[1];
-    if (!(span > 0.0)) return NoLight(run, c, source);
+    if (!(span > 0.0)) return NoLight(run.failure, c, source);
     Curve knots;
     for (int level = 0; level <= 255; ++level) {
       knots.push_back(

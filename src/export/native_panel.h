@@ -40,8 +40,9 @@ struct NativePanel {
 // primary gives no more light at full input than at black. The model is
 // fitted to `measured` when it is given (every reading of a measurement
 // file, model/measurement_file.h), else to the tables.
-bool NativePanelFromMeasurements(RunState& run, const std::string& source, const std::array<Ramp, 3>* ramps,
-                                 NativePanel* panel, const PanelMeasurements* measured = nullptr);
+[[nodiscard]] bool NativePanelFromMeasurements(RunState& run, const std::string& source,
+                                               const std::array<Ramp, 3>* ramps, NativePanel* panel,
+                                               const PanelMeasurements* measured = nullptr);
 
 // The tone curve through the knots (level 0..255 ascending, relative
 // luminance) at every level 0..255: monotone cubic interpolation, so the

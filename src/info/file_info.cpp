@@ -17,20 +17,21 @@ namespace {
 // INI and corrections files up to 1 MiB).
 constexpr std::size_t kMaxDescribedSize = 1 << 20;
 
-bool Inspect(RunState& run, const std::string& path, InfoReport* reportOut) {
-  if (!PathExists(path)) return run.Fail("cannot find file", path);
+bool Inspect(Failure& failure, const std::string& path, InfoReport* reportOut) {
+  if (!PathExists(path)) return failure.Set("cannot find file", path);
   std::vector<uint8_t> read;
   if (!ReadFilePrefix(path, kMaxDescribedSize + 1, &read)) {
-    return run.Fail(WithFileError("cannot read file"), path);
+    return failure.Set(WithFileError("cannot read file"), path);
   }
   if (read.size() > kMaxDescribedSize) {
-    return run.Fail("file too large to be one of the program's (over " +
-                        std::to_string(kMaxDescribedSize) + " bytes)",
-                    path);
+    return failure.Set("file too large to be one of the program's (over " +
+                           std::to_string(kMaxDescribedSize) + " bytes)",
+                       path);
   }
   const std::string bytes(reinterpret_cast<const char*>(read.data()), read.size());
   const FileKind kind = DetectFileKind(path, bytes);
-  if (kind == FileKind::kUnknown) return run.Fail("not a file of a kind the program knows", path);
+  if (kind == FileKind::kUnknown)
+    return failure.Set("not a file of a kind the program knows", path);
   InfoReport& report = *reportOut;
   report.doc()["file"] = path;
   report.doc()["kind"] = FileKindName(kind);
@@ -99,16 +100,16 @@ std::string TargetText(const Json& target) {
 
 }  // namespace
 
-bool InspectFile(RunState& run, const std::string& path, std::string* json) {
+bool InspectFile(Failure& failure, const std::string& path, std::string* json) {
   InfoReport report;
-  if (!Inspect(run, path, &report)) return false;
+  if (!Inspect(failure, path, &report)) return false;
   *json = report.Text();
   return true;
 }
 
-bool InspectFileText(RunState& run, const std::string& path, std::string* text) {
+bool InspectFileText(Failure& failure, const std::string& path, std::string* text) {
   InfoReport report;
-  if (!Inspect(run, path, &report)) return false;
+  if (!Inspect(failure, path, &report)) return false;
   const Json doc = Json::parse(report.Text());
   std::string out;
   for (auto item = doc.begin(); item != doc.end(); ++item) {

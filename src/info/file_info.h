@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/run_state.h"
+#include "core/failure.h"
 
 namespace lutorix {
 
@@ -13,11 +13,11 @@ namespace lutorix {
 // profiles with types and ramps, measurements, corrections), then "checks"
 // and "failed_checks". False, with the failure recorded, when the file
 // cannot be read or is of no kind the program knows.
-bool InspectFile(RunState& run, const std::string& path, std::string* json);
+[[nodiscard]] bool InspectFile(Failure& failure, const std::string& path, std::string* json);
 
 // The same description as short text for people: a line for each plain
 // value, one for each profile (type, target, ramp ends) and one for each
 // check, with its problems on the lines below it.
-bool InspectFileText(RunState& run, const std::string& path, std::string* text);
+[[nodiscard]] bool InspectFileText(Failure& failure, const std::string& path, std::string* text);
 
 }  // namespace lutorix

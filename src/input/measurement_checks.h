@@ -71,7 +71,7 @@ PanelReadings ReadingsFromTables(RunState& run);
 // Judges the readings in the run's measurement tables, read from `path`.
 // False, with the first problem recorded as the failure, when they are not
 // plausible; otherwise the notes go to `notes` when it is given.
-bool CheckMeasurements(RunState& run, const std::string& path, RowNames names,
-                       std::vector<std::string>* notes = nullptr);
+[[nodiscard]] bool CheckMeasurements(RunState& run, const std::string& path, RowNames names,
+                                     std::vector<std::string>* notes = nullptr);
 
 }  // namespace lutorix

@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-#include "core/run_state.h"
+#include "core/level_scale.h"
+#include "core/measurements.h"
 
 namespace lutorix {
 
@@ -17,6 +18,7 @@ int CorrectionKey(int key);
 // The relative change of `channel`'s ramp value at input `level` (0 to the
 // input range's top): block[channel][j - 1] / 1000 at grid level j = 1..15,
 // linear between grid levels, fading to none at level 0.
-double CorrectionShare(RunState& run, const LevelCorrectionBlock& block, int channel, double level);
+double CorrectionShare(const LevelScale& scale, const LevelCorrectionBlock& block, int channel,
+                       double level);
 
 }  // namespace lutorix

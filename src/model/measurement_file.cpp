@@ -53,12 +53,12 @@ namespace {
 
 // False, with the failure recorded, for a CT.dat calibration given as a
 // binary source.
-bool RefuseCalibrationAsSource(RunState& run, const std::string& path, SourceKind kind) {
+bool RefuseCalibrationAsSource(Failure& failure, const std::string& path, SourceKind kind) {
   // The binary readers take any file of their name: a calibration given in
   // the wrong place would be read as garbage measurements.
   const bool binary = kind == SourceKind::kBin || kind == SourceKind::kDat;
   if (binary && FileSizeOf(path) == static_cast<int64_t>(kCtDatImageSize)) {
-    return run.Fail("measurement file expected, found a CT.dat calibration", path);
+    return failure.Set("measurement file expected, found a CT.dat calibration", path);
   }
   return true;
 }
@@ -89,7 +89,7 @@ bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasuremen
   const SourceKind kind = MeasurementFileKindOf(path);
   *facts = MeasurementFileFacts{};
   facts->binary = kind == SourceKind::kBin || kind == SourceKind::kDat;
-  if (!RefuseCalibrationAsSource(run, path, kind)) return false;
+  if (!RefuseCalibrationAsSource(run.failure, path, kind)) return false;
   CgatsPanelReadings patches;
   const MeasurementSource read =
       kind == SourceKind::kBin   ? ReadBinSource(run.scale, path)
@@ -107,7 +107,7 @@ bool MeasurementsOfRead(RunState& run, const std::string& path, SourceKind kind,
   *facts = MeasurementFileFacts{};
   facts->binary = kind == SourceKind::kBin || kind == SourceKind::kDat;
   if (!IsRegularFile(path)) return run.Fail("measurement file not found", path);
-  return RefuseCalibrationAsSource(run, path, kind) &&
+  return RefuseCalibrationAsSource(run.failure, path, kind) &&
          FinishRead(run, path, kind, read, patches, measurements, facts, judge);
 }
 

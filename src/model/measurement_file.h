@@ -41,8 +41,9 @@ struct MeasurementFileFacts {
 // cgats/cgats_measurements.h). False, with the failure recorded, when the
 // file is missing, unreadable or incomplete, or (when `judge`) implausible
 // (CheckMeasurements), or is a CT.dat calibration given as a binary source.
-bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasurements* measurements,
-                         MeasurementFileFacts* facts, bool judge = true);
+[[nodiscard]] bool ReadMeasurementFile(RunState& run, const std::string& path,
+                                       PanelMeasurements* measurements, MeasurementFileFacts* facts,
+                                       bool judge = true);
 
 // What ReadMeasurementFile makes of `path` once its reader has read it:
 // `read`, the MeasurementSource that the reader of `kind` (the kind
@@ -53,10 +54,11 @@ bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasuremen
 // a CT.dat calibration given as a binary source, a binary source that did not
 // open), judges the readings when `judge`, and takes them out of the tables
 // or `patches`; false, with the failure recorded, as there.
-bool MeasurementsOfRead(RunState& run, const std::string& path, SourceKind kind,
-                        const MeasurementSource& read, const CgatsPanelReadings& patches,
-                        PanelMeasurements* measurements, MeasurementFileFacts* facts,
-                        bool judge = true);
+[[nodiscard]] bool MeasurementsOfRead(RunState& run, const std::string& path, SourceKind kind,
+                                      const MeasurementSource& read,
+                                      const CgatsPanelReadings& patches,
+                                      PanelMeasurements* measurements, MeasurementFileFacts* facts,
+                                      bool judge = true);
 
 // The patches of `measurements` (levels of 0..`fullLevel`) in the
 // measurement file's order, black, grey, red, green, blue, each ramp at its
@@ -65,6 +67,7 @@ bool MeasurementsOfRead(RunState& run, const std::string& path, SourceKind kind,
 std::vector<PatchXyz> PatchesOf(const PanelMeasurements& measurements, double fullLevel);
 
 // The same, judged, telling only whether it was a DAT or BIN source.
-bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasurements* measurements, bool* binary);
+[[nodiscard]] bool ReadMeasurementFile(RunState& run, const std::string& path,
+                                       PanelMeasurements* measurements, bool* binary);
 
 }  // namespace lutorix

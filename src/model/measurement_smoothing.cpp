@@ -330,15 +330,16 @@ std::vector<double> DenseLevels(double full) {
 
 }  // namespace
 
-bool SmoothMeasurements(RunState& run, const PanelMeasurements& measured, PanelMeasurements* smoothed) {
+bool SmoothMeasurements(Failure& failure, const PanelMeasurements& measured,
+                        PanelMeasurements* smoothed) {
   PanelModel checked;  // the readings as they are must make a model first
-  if (!PanelModel::Build(run, measured, &checked)) return false;
+  if (!PanelModel::Build(failure, measured, &checked)) return false;
   PanelMeasurements estimated = measured;
   const NoiseLevel noise = FitNoise(measured);
   const ColorTriple black = EstimateBlack(measured, noise);
   if (black[1] > 0) estimated.black = XyzToXyy(black);
   PanelModel model;
-  if (!PanelModel::Build(run, estimated, &model)) return false;
+  if (!PanelModel::Build(failure, estimated, &model)) return false;
   PanelMeasurements out;
   out.levels = DenseLevels(model.FullLevel());
   out.black = estimated.black;
@@ -382,10 +383,10 @@ bool SmoothMeasurements(RunState& run, const PanelMeasurements& measured, PanelM
   return true;
 }
 
-bool BuildFittedModel(RunState& run, const PanelMeasurements& measured, PanelModel* model) {
+bool BuildFittedModel(Failure& failure, const PanelMeasurements& measured, PanelModel* model) {
   PanelMeasurements smoothed;
-  return SmoothMeasurements(run, measured, &smoothed) &&
-         PanelModel::Build(run, smoothed, model, &measured);
+  return SmoothMeasurements(failure, measured, &smoothed) &&
+         PanelModel::Build(failure, smoothed, model, &measured);
 }
 
 }  // namespace lutorix

@@ -27,7 +27,7 @@
 // their own fits.
 #pragma once
 
-#include "core/run_state.h"
+#include "core/failure.h"
 #include "model/panel_model.h"
 
 namespace lutorix {
@@ -37,10 +37,12 @@ namespace lutorix {
 // from its fit, each other channel's from the panel model of its readings,
 // the grey ramp as the black plus the three channels' light. False, with
 // the failure recorded, when the measurements do not make a panel model.
-bool SmoothMeasurements(RunState& run, const PanelMeasurements& measured, PanelMeasurements* smoothed);
+[[nodiscard]] bool SmoothMeasurements(Failure& failure, const PanelMeasurements& measured,
+                                      PanelMeasurements* smoothed);
 
 // The panel model of the smoothed measurements, keeping `measured` as its
 // readings. False, with the failure recorded, as SmoothMeasurements.
-bool BuildFittedModel(RunState& run, const PanelMeasurements& measured, PanelModel* model);
+[[nodiscard]] bool BuildFittedModel(Failure& failure, const PanelMeasurements& measured,
+                                    PanelModel* model);
 
 }  // namespace lutorix

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/run_state.h"
 #include "model/measurement_smoothing.h"
 #include "model/normal_deviates.h"
 
@@ -76,7 +75,6 @@ std::vector<PanelModel> RedrawnModels(const PanelModel& model, const NoiseLevel&
   const PanelMeasurements& readings = model.readings();
   NormalDeviates deviates(kDrawSeed);
   std::vector<PanelModel> models;
-  RunState run;  // a draw's failure is only that draw's
   for (int n = 0; n < count; ++n) {
     PanelMeasurements drawn = readings;
     ForEachReading(readings, [&](const Xyy& read, int ramp, std::size_t k) {
@@ -86,7 +84,8 @@ std::vector<PanelModel> RedrawnModels(const PanelModel& model, const NoiseLevel&
       ReadingOf(drawn, ramp, k) = XyzToXyy(xyz);
     });
     PanelModel fitted;
-    if (BuildFittedModel(run, drawn, &fitted)) models.push_back(std::move(fitted));
+    Failure failure;  // a draw's failure is only that draw's
+    if (BuildFittedModel(failure, drawn, &fitted)) models.push_back(std::move(fitted));
   }
   return models;
 }

@@ -25,40 +25,41 @@ const Xyy& ReadingAt(const PanelMeasurements& m, int channel, std::size_t k) {
 // `where` names the reading; it is called only for a failure, so that the
 // check of the 1,000 readings of a smoothed panel composes no text.
 template <typename Where>
-bool CheckReading(RunState& run, const Xyy& r, const Where& where) {
+bool CheckReading(Failure& failure, const Xyy& r, const Where& where) {
   if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.Y)) {
-    return run.Fail("measurement is not a finite number", where());
+    return failure.Set("measurement is not a finite number", where());
   }
   // Near black an instrument's noise may leave Y a little below zero and the
   // chromaticity anywhere, even off the diagram: such readings are what the
   // panel gave, and the fit weighs them by their noise. A reading with light
   // needs a chromaticity.
   if (r.Y > kReadingWithLight && r.y <= 0) {
-    return run.Fail("measurement has no usable chromaticity", where());
+    return failure.Set("measurement has no usable chromaticity", where());
   }
   return true;
 }
 
-bool CheckMeasurements(RunState& run, const PanelMeasurements& m) {
+bool CheckMeasurements(Failure& failure, const PanelMeasurements& m) {
   const std::vector<double>& levels = m.levels;
-  if (levels.size() < 2) return run.Fail("too few measured levels", std::to_string(levels.size()));
+  if (levels.size() < 2)
+    return failure.Set("too few measured levels", std::to_string(levels.size()));
   for (std::size_t k = 0; k < levels.size(); ++k) {
     if (!std::isfinite(levels[k]) || (k > 0 && !(levels[k] > levels[k - 1]))) {
-      return run.Fail("measured levels are not ascending", LevelText(levels[k]));
+      return failure.Set("measured levels are not ascending", LevelText(levels[k]));
     }
   }
-  if (!CheckReading(run, m.black, [] { return std::string("black"); })) return false;
+  if (!CheckReading(failure, m.black, [] { return std::string("black"); })) return false;
   for (int t = 0; t < 4; ++t) {
     const std::vector<Xyy>& ramp = m.ramps[static_cast<std::size_t>(t)];
     if (ramp.size() + 1 != levels.size()) {
-      return run.Fail("measurement ramp has the wrong number of levels",
-                  std::string(kRampNames[t]) + ": " + std::to_string(ramp.size()));
+      return failure.Set("measurement ramp has the wrong number of levels",
+                         std::string(kRampNames[t]) + ": " + std::to_string(ramp.size()));
     }
     for (std::size_t k = 0; k < ramp.size(); ++k) {
       const auto where = [&] {
         return std::string(kRampNames[t]) + " at level " + LevelText(levels[k + 1]);
       };
-      if (!CheckReading(run, ramp[k], where)) return false;
+      if (!CheckReading(failure, ramp[k], where)) return false;
     }
   }
   return true;
@@ -134,9 +135,9 @@ Xyy XyzToXyy(const ColorTriple& xyz) {
   return {xyz[0] / sum, xyz[1] / sum, xyz[1]};
 }
 
-bool PanelModel::Build(RunState& run, const PanelMeasurements& measurements, PanelModel* model,
+bool PanelModel::Build(Failure& failure, const PanelMeasurements& measurements, PanelModel* model,
                        const PanelMeasurements* readings) {
-  if (!CheckMeasurements(run, measurements)) return false;
+  if (!CheckMeasurements(failure, measurements)) return false;
   PanelModel built;
   built.measurements_ = measurements;
   built.readings_ = readings ? *readings : measurements;

@@ -42,7 +42,7 @@ struct PanelMeasurements {
 // The measurements in the run's tables (run.measurements.measWhite/Red/Green/Blue, row 0
 // black, at run.scale.grid) as a reader left them. False, with the failure
 // recorded, when a table is not complete.
-bool MeasurementsFromTables(RunState& run, PanelMeasurements* out);
+[[nodiscard]] bool MeasurementsFromTables(RunState& run, PanelMeasurements* out);
 
 // XYZ (Y in cd/m2) of a reading. A reading without light (Y = 0) gives 0.
 ColorTriple XyyToXyz(const Xyy& reading);
@@ -61,8 +61,8 @@ class PanelModel {
   // little below zero or a chromaticity off the diagram included.
   // `readings`, when given, are the measurements the model's were made
   // from (model/measurement_smoothing.h); they take no part in the model.
-  static bool Build(RunState& run, const PanelMeasurements& measurements, PanelModel* model,
-                    const PanelMeasurements* readings = nullptr);
+  [[nodiscard]] static bool Build(Failure& failure, const PanelMeasurements& measurements,
+                                  PanelModel* model, const PanelMeasurements* readings = nullptr);
 
   // Drive values are in the levels of the measurements: 0 to FullLevel();
   // values beyond the measured range are taken at the nearer end.

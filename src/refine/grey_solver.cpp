@@ -160,7 +160,7 @@ ColorTriple SolveDrive(const PanelModel& model, const ColorTriple& target, const
   return drive;
 }
 
-bool FindBrightestGrey(RunState& run, const PanelModel& model, const ColorTriple& white,
+bool FindBrightestGrey(Failure& failure, const PanelModel& model, const ColorTriple& white,
                        const std::string& profile, BrightestGrey* top) {
   const ColorTriple limits = LinearLimits(model, white);
   // The channel that runs out first on the linear estimate is tried first;
@@ -169,12 +169,12 @@ bool FindBrightestGrey(RunState& run, const PanelModel& model, const ColorTriple
   std::sort(order.begin(), order.end(), [&](int p, int q) { return limits[p] < limits[q]; });
   const double estimate = limits[order[0]];
   if (!std::isfinite(estimate)) {
-    return run.Fail("target white lies outside the panel's colours", profile);
+    return failure.Set("target white lies outside the panel's colours", profile);
   }
   for (int full : order) {
     if (TopWithChannelAtFull(model, white, full, estimate, top)) return true;
   }
-  return run.Fail("target white lies outside the panel's colours", profile);
+  return failure.Set("target white lies outside the panel's colours", profile);
 }
 
 }  // namespace lutorix

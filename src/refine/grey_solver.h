@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/run_state.h"
+#include "core/failure.h"
 #include "model/panel_model.h"
 
 namespace lutorix {
@@ -35,7 +35,8 @@ struct BrightestGrey {
 // make the chromaticity. False, with the failure recorded against
 // `profile`, when the panel cannot show that chromaticity brighter than its
 // black.
-bool FindBrightestGrey(RunState& run, const PanelModel& model, const ColorTriple& white,
-                       const std::string& profile, BrightestGrey* top);
+[[nodiscard]] bool FindBrightestGrey(Failure& failure, const PanelModel& model,
+                                     const ColorTriple& white, const std::string& profile,
+                                     BrightestGrey* top);
 
 }  // namespace lutorix

@@ -30,18 +30,18 @@ void MakeNonDecreasing(RampValues* ramp) {
   }
 }
 
-void ApplyRelativeCorrections(RunState& run, const LevelCorrectionBlock& block, int channel,
-                              RampValues* ramp) {
+void ApplyRelativeCorrections(const LevelScale& scale, const LevelCorrectionBlock& block,
+                              int channel, RampValues* ramp) {
   for (std::size_t i = 0; i < ramp->size(); ++i) {
-    (*ramp)[i] *= 1 + CorrectionShare(run, block, channel, static_cast<double>(i));
+    (*ramp)[i] *= 1 + CorrectionShare(scale, block, channel, static_cast<double>(i));
   }
 }
 
-bool ToRampCurve(RunState& run, const RampValues& ramp, Curve* curve) {
+bool ToRampCurve(const LevelScale& scale, const RampValues& ramp, Curve* curve) {
   curve->clear();
   for (std::size_t i = 0; i < ramp.size(); ++i) {
     if (!std::isfinite(ramp[i])) return false;
-    const double v = NearestRampValue(std::min(std::max(ramp[i], 0.0), run.scale.outputMax));
+    const double v = NearestRampValue(std::min(std::max(ramp[i], 0.0), scale.outputMax));
     curve->push_back({static_cast<double>(i), v});
   }
   return true;

@@ -1,11 +1,12 @@
 // Shaping of a solved ramp before it is delivered: one value per input level
-// 0..run.scale.inputMax, on the output scale 0..run.scale.outputMax.
+// 0..scale.inputMax, on the output scale 0..scale.outputMax of the run's level
+// scale.
 #pragma once
 
 #include <vector>
 
 #include "colour/gamma_calculator.h"
-#include "core/run_state.h"
+#include "core/level_scale.h"
 
 namespace lutorix {
 
@@ -18,11 +19,11 @@ void MakeNonDecreasing(RampValues* ramp);
 // The level corrections of `channel` as relative changes of the ramp values
 // (model/level_corrections.h), as the corrected computation applies them to
 // its knots.
-void ApplyRelativeCorrections(RunState& run, const LevelCorrectionBlock& block, int channel,
-                              RampValues* ramp);
+void ApplyRelativeCorrections(const LevelScale& scale, const LevelCorrectionBlock& block,
+                              int channel, RampValues* ramp);
 
 // The ramp as whole output values (rounded half up, clamped to the output
 // range), one point per input level. False when a value is not a number.
-bool ToRampCurve(RunState& run, const RampValues& ramp, Curve* curve);
+[[nodiscard]] bool ToRampCurve(const LevelScale& scale, const RampValues& ramp, Curve* curve);
 
 }  // namespace lutorix

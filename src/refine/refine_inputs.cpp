@@ -15,7 +15,7 @@ bool ReadRefineMeasurements(RunState& run, const std::string& path, PanelModel* 
   if (!ReadMeasurementFile(run, path, &measurements, facts)) return false;
   // The identifier of the command line wins over the one a binary file names.
   if (facts->binary) run.calibration->SetDisplay(run.measurements.panelId);
-  return BuildFittedModel(run, measurements, model);
+  return BuildFittedModel(run.failure, measurements, model);
 }
 
 }  // namespace lutorix

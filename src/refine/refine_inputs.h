@@ -20,7 +20,7 @@ namespace lutorix {
 // unreadable, incomplete, a CT.dat calibration, or holds values the model
 // cannot use. `facts`, when given, receives what the read tells besides the
 // readings (model/measurement_file.h).
-bool ReadRefineMeasurements(RunState& run, const std::string& path, PanelModel* model,
-                            MeasurementFileFacts* facts = nullptr);
+[[nodiscard]] bool ReadRefineMeasurements(RunState& run, const std::string& path, PanelModel* model,
+                                          MeasurementFileFacts* facts = nullptr);
 
 }  // namespace lutorix

@@ -20,13 +20,14 @@ std::string ProfileName(int key) { return ProfileOfWhiteKey(key)->name; }
 
 double TargetExponent(int key) { return ProfileOfWhiteKey(key)->toneExponent; }
 
-bool SolveProfileRamps(RunState& run, const PanelModel& model, const ColorTriple& white, double exponent,
-                       const std::string& profile, std::array<RampValues, 3>* ramps) {
+bool SolveProfileRamps(Failure& failure, const LevelScale& scale, const PanelModel& model,
+                       const ColorTriple& white, double exponent, const std::string& profile,
+                       std::array<RampValues, 3>* ramps) {
   BrightestGrey top;
-  if (!FindBrightestGrey(run, model, white, profile, &top)) return false;
-  const int inputs = static_cast<int>(run.scale.inputMax) + 1;
+  if (!FindBrightestGrey(failure, model, white, profile, &top)) return false;
+  const int inputs = static_cast<int>(scale.inputMax) + 1;
   const double black = model.BlackXyz()[1];
-  const double toOutput = run.scale.outputMax / model.FullLevel();
+  const double toOutput = scale.outputMax / model.FullLevel();
   for (RampValues& ramp : *ramps) ramp.assign(static_cast<std::size_t>(inputs), 0.0);
   // From the white downwards, each level starting from the one above it.
   const ColorTriple reference = {white[0] * top.luminance, white[1] * top.luminance,
@@ -34,7 +35,7 @@ bool SolveProfileRamps(RunState& run, const PanelModel& model, const ColorTriple
   std::vector<double> luminance(static_cast<std::size_t>(inputs));
   for (int i = 0; i < inputs; ++i) {
     luminance[static_cast<std::size_t>(i)] =
-        black + (top.luminance - black) * std::pow(i / run.scale.inputMax, exponent);
+        black + (top.luminance - black) * std::pow(i / scale.inputMax, exponent);
   }
   const std::vector<double> tint = BlackTintShares(model, white, luminance);
   ColorTriple drive = top.drive;
@@ -57,14 +58,15 @@ bool CalculateRefinedRamps(RunState& run, const PanelModel& model) {
     const auto white = WhitePoints().find(key);
     if (white == WhitePoints().end()) return run.Fail("no white point for profile", ProfileName(key));
     std::array<RampValues, 3> ramps;
-    if (!SolveProfileRamps(run, model, white->second, TargetExponent(key), ProfileName(key), &ramps)) {
+    if (!SolveProfileRamps(run.failure, run.scale, model, white->second, TargetExponent(key),
+                           ProfileName(key), &ramps)) {
       return false;
     }
     const LevelCorrectionBlock& block = run.measurements.corrections.table[CorrectionKey(key)];
     for (int c = 0; c < 3; ++c) {
-      ApplyRelativeCorrections(run, block, c, &ramps[c]);
+      ApplyRelativeCorrections(run.scale, block, c, &ramps[c]);
       MakeNonDecreasing(&ramps[c]);
-      if (!ToRampCurve(run, ramps[c], &curves[key][c])) {
+      if (!ToRampCurve(run.scale, ramps[c], &curves[key][c])) {
         return run.Fail("refined computation produced a non-finite ramp value",
                     RampName(CurveTypeFor(c, key)));
       }

@@ -25,14 +25,16 @@ double TargetExponent(int key);
 // The three ramps (red, green, blue) of one profile on the output scale,
 // non-decreasing, before level corrections. False, with the failure
 // recorded against `profile`, when the panel cannot show the white.
-bool SolveProfileRamps(RunState& run, const PanelModel& model, const ColorTriple& white, double exponent,
-                       const std::string& profile, std::array<RampValues, 3>* ramps);
+[[nodiscard]] bool SolveProfileRamps(Failure& failure, const LevelScale& scale,
+                                     const PanelModel& model, const ColorTriple& white,
+                                     double exponent, const std::string& profile,
+                                     std::array<RampValues, 3>* ramps);
 
 // Computes the ramps of keys 0..6 from `model`, applies the level
 // corrections of run.measurements.corrections.table (key 6 takes key 1's) and hands each
 // ramp to run.calibration->SetRamp under its curve type. False, with the
 // failure recorded, when a profile cannot be computed; nothing is delivered
 // then.
-bool CalculateRefinedRamps(RunState& run, const PanelModel& model);
+[[nodiscard]] bool CalculateRefinedRamps(RunState& run, const PanelModel& model);
 
 }  // namespace lutorix

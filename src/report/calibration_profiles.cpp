@@ -22,22 +22,22 @@ CalibratedProfile ProfileOf(const CalibrationProfile& read, const ProfileInfo& i
 
 }  // namespace
 
-bool ProfilesOf(RunState& run, const Calibration& calibration, const std::string& source,
+bool ProfilesOf(Failure& failure, const Calibration& calibration, const std::string& source,
                 std::vector<CalibratedProfile>* profiles) {
   std::vector<CalibratedProfile> found;
   for (const CalibrationProfile& read : calibration.profiles) {
     const ProfileInfo* info = FindProfileNamed(read.name);
-    if (info == nullptr) return run.Fail("calibration holds an unknown profile", read.name);
+    if (info == nullptr) return failure.Set("calibration holds an unknown profile", read.name);
     found.push_back(ProfileOf(read, *info));
   }
-  if (found.empty()) return run.Fail("calibration holds no profile", source);
+  if (found.empty()) return failure.Set("calibration holds no profile", source);
   *profiles = std::move(found);
   return true;
 }
 
-bool ProfilesFromImage(RunState& run, const CtDatImage& image, const std::string& source,
+bool ProfilesFromImage(Failure& failure, const CtDatImage& image, const std::string& source,
                        std::vector<CalibratedProfile>* profiles) {
-  return ProfilesOf(run, CalibrationFromImage(image.data()), source, profiles);
+  return ProfilesOf(failure, CalibrationFromImage(image.data()), source, profiles);
 }
 
 double DriveAt(const CalibratedProfile& profile, int channel, double input, double fullLevel) {

@@ -11,7 +11,7 @@
 
 #include "calibration/calibration_image.h"
 #include "calibration/ct_dat_image.h"
-#include "core/run_state.h"
+#include "core/failure.h"
 
 namespace lutorix {
 
@@ -32,12 +32,13 @@ struct CalibratedProfile {
 // The profiles of a calibration, in record order, each with its target.
 // False, with the failure recorded against `source`, when the calibration
 // holds a profile this program does not make, or none at all.
-bool ProfilesOf(RunState& run, const Calibration& calibration, const std::string& source,
-                std::vector<CalibratedProfile>* profiles);
+[[nodiscard]] bool ProfilesOf(Failure& failure, const Calibration& calibration,
+                              const std::string& source, std::vector<CalibratedProfile>* profiles);
 // The same for the calibration in a CT.dat image (CalibrationFromImage): the
 // ramps of a 7-bit calibration come out as full-scale 8-bit ones.
-bool ProfilesFromImage(RunState& run, const CtDatImage& image, const std::string& source,
-                       std::vector<CalibratedProfile>* profiles);
+[[nodiscard]] bool ProfilesFromImage(Failure& failure, const CtDatImage& image,
+                                     const std::string& source,
+                                     std::vector<CalibratedProfile>* profiles);
 
 // The drive value of `channel` at `input` (0..255, fractional inputs taken
 // linearly between entries), on the scale 0..fullLevel of the panel's

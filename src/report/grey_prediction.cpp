@@ -100,7 +100,8 @@ void PredictLikelyRanges(const std::vector<PanelModel>& models, ProfilePredictio
   prediction->likelyMeanDeltaE = {Quantile(mean, 0.05), Quantile(mean, 0.95)};
 }
 
-void PredictWithoutCorrections(RunState& run, const PanelModel& model, const LevelCorrectionBlock (&corrections)[6],
+void PredictWithoutCorrections(const LevelScale& scale, const PanelModel& model,
+                               const LevelCorrectionBlock (&corrections)[6],
                                ProfilePrediction* prediction) {
   const int key = WhiteKeyOf(prediction->profile);
   if (key < 0) return;
@@ -110,9 +111,9 @@ void PredictWithoutCorrections(RunState& run, const PanelModel& model, const Lev
   for (int c = 0; c < 3; ++c) {
     Ramp& ramp = plain.ramps[static_cast<std::size_t>(c)];
     // The input scale of the corrections is that of the ramp's inputs.
-    const double toLevel = run.scale.inputMax / top;
+    const double toLevel = scale.inputMax / top;
     for (std::size_t i = 0; i < ramp.size(); ++i) {
-      const double share = CorrectionShare(run, block, c, static_cast<double>(i) * toLevel);
+      const double share = CorrectionShare(scale, block, c, static_cast<double>(i) * toLevel);
       // A value at full scale that a correction raised was clipped there:
       // without the correction it was at full scale already.
       if (ramp[i] == kRampFullScale && share > 0) continue;
@@ -120,7 +121,7 @@ void PredictWithoutCorrections(RunState& run, const PanelModel& model, const Lev
       ramp[i] = static_cast<uint16_t>(std::clamp(value, 0.0, kRampFullScale));
     }
     prediction->correctionAtWhite[static_cast<std::size_t>(c)] =
-        CorrectionShare(run, block, c, run.scale.inputMax);
+        CorrectionShare(scale, block, c, scale.inputMax);
   }
   const ProfilePrediction without = PredictProfile(model, plain);
   prediction->uncorrectedWhiteDeltaE = without.whiteDeltaE;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/run_state.h"
+#include "core/level_scale.h"
 #include "model/level_corrections.h"
 #include "model/panel_model.h"
 #include "report/calibration_profiles.h"
@@ -84,7 +84,8 @@ ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfil
 // with the corrections of its white-point key (model/level_corrections.h)
 // taken out, predicted as PredictProfile does. "Full", which takes no
 // corrections, is left alone.
-void PredictWithoutCorrections(RunState& run, const PanelModel& model, const LevelCorrectionBlock (&corrections)[6],
+void PredictWithoutCorrections(const LevelScale& scale, const PanelModel& model,
+                               const LevelCorrectionBlock (&corrections)[6],
                                ProfilePrediction* prediction);
 
 // Fills the likely ranges of `prediction`: its profile predicted on each of

@@ -38,12 +38,14 @@ PanelSummary SummarisePanel(const PanelModel& model) {
 
 bool ReportAvailable() { return ColourMetricsAvailable(); }
 
-bool BuildReport(RunState& run, ReportInputs inputs, Report* report, bool metricsOnly) {
-  if (!ReportAvailable()) return run.Fail("HTML report not available in this build", "--report");
+bool BuildReport(Failure& failure, const LevelScale& scale, ReportInputs inputs, Report* report,
+                 bool metricsOnly) {
+  if (!ReportAvailable()) return failure.Set("HTML report not available in this build", "--report");
   const PanelModel& model = inputs.panel;
   const double full = model.FullLevel();
   if (!(model.PredictXyz({full, full, full})[1] > model.BlackXyz()[1])) {
-    return run.Fail("panel gives no light above its black at full drive", inputs.measurementPath);
+    return failure.Set("panel gives no light above its black at full drive",
+                       inputs.measurementPath);
   }
   Report built;
   built.panel = SummarisePanel(model);
@@ -58,7 +60,7 @@ bool BuildReport(RunState& run, ReportInputs inputs, Report* report, bool metric
     for (const CalibratedProfile& profile : profiles) {
       predictions->push_back(PredictProfile(model, profile, !metricsOnly));
       if (inputs.corrections.loaded && !metricsOnly) {
-        PredictWithoutCorrections(run, model, inputs.corrections.table, &predictions->back());
+        PredictWithoutCorrections(scale, model, inputs.corrections.table, &predictions->back());
       }
       PredictLikelyRanges(redrawn, &predictions->back());
     }
@@ -70,9 +72,9 @@ bool BuildReport(RunState& run, ReportInputs inputs, Report* report, bool metric
   return true;
 }
 
-bool WriteHtmlReport(RunState& run, const Report& report, const std::string& path) {
+bool WriteHtmlReport(Failure& failure, const Report& report, const std::string& path) {
   if (!ReplaceTextFile(path, ComposeHtmlReport(report))) {
-    return run.Fail(WithFileError("cannot write the report"), path);
+    return failure.Set(WithFileError("cannot write the report"), path);
   }
   return true;
 }

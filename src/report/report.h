@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/run_state.h"
+#include "core/failure.h"
+#include "core/level_scale.h"
 #include "model/reading_noise.h"
 #include "report/grey_prediction.h"
 #include "report/report_inputs.h"
@@ -52,13 +53,14 @@ bool ReportAvailable();
 // With `metricsOnly`, what only the page shows is left out: the levels'
 // colour temperatures (NaN), the predictions without level corrections and
 // the likely ranges.
-bool BuildReport(RunState& run, ReportInputs inputs, Report* report, bool metricsOnly = false);
+[[nodiscard]] bool BuildReport(Failure& failure, const LevelScale& scale, ReportInputs inputs,
+                               Report* report, bool metricsOnly = false);
 
 // The page as text with LF line ends.
 std::string ComposeHtmlReport(const Report& report);
 
 // Writes the page to `path` (CR LF, replaced whole or not at all). False,
 // with the failure recorded, when it cannot be written.
-bool WriteHtmlReport(RunState& run, const Report& report, const std::string& path);
+[[nodiscard]] bool WriteHtmlReport(Failure& failure, const Report& report, const std::string& path);
 
 }  // namespace lutorix

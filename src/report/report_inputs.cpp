@@ -13,15 +13,15 @@ namespace lutorix {
 
 namespace {
 
-bool ReadCalibration(RunState& run, const std::string& path, Calibration* calibration) {
-  if (!IsRegularFile(path)) return run.Fail("calibration file not found", path);
-  return LoadCalibration(run.failure, path, calibration);
+bool ReadCalibration(Failure& failure, const std::string& path, Calibration* calibration) {
+  if (!IsRegularFile(path)) return failure.Set("calibration file not found", path);
+  return LoadCalibration(failure, path, calibration);
 }
 
 }  // namespace
 
-bool ReportInputsOf(RunState& run, const std::string& measurementPath, const Measurements& tables,
-                    MeasurementFileFacts facts, PanelModel model,
+bool ReportInputsOf(Failure& failure, const std::string& measurementPath,
+                    const Measurements& tables, MeasurementFileFacts facts, PanelModel model,
                     const std::string& calibrationPath, const Calibration& calibration,
                     ReportInputs* inputs) {
   ReportInputs held;
@@ -32,7 +32,7 @@ bool ReportInputsOf(RunState& run, const std::string& measurementPath, const Mea
   held.corrections = tables.corrections;
   held.panel = std::move(model);
   held.calibrationPanelId = calibration.identifier;
-  if (!ProfilesOf(run, calibration, calibrationPath, &held.profiles)) return false;
+  if (!ProfilesOf(failure, calibration, calibrationPath, &held.profiles)) return false;
   *inputs = std::move(held);
   return true;
 }
@@ -45,16 +45,18 @@ bool ReadReportInputs(RunState& run, const std::string& measurements, const std:
   PanelModel model;
   Calibration loaded;
   return ReadMeasurementFile(run, measurements, &read, &facts) &&
-         BuildFittedModel(run, read, &model) && ReadCalibration(run, calibration, &loaded) &&
-         ReportInputsOf(run, measurements, run.measurements, std::move(facts), std::move(model),
-                        calibration, loaded, inputs);
+         BuildFittedModel(run.failure, read, &model) &&
+         ReadCalibration(run.failure, calibration, &loaded) &&
+         ReportInputsOf(run.failure, measurements, run.measurements, std::move(facts),
+                        std::move(model), calibration, loaded, inputs);
 }
 
-bool ReadComparedCalibration(RunState& run, const std::string& calibration, ReportInputs* inputs) {
+bool ReadComparedCalibration(Failure& failure, const std::string& calibration,
+                             ReportInputs* inputs) {
   Calibration loaded;
   std::vector<CalibratedProfile> profiles;
-  if (!ReadCalibration(run, calibration, &loaded) ||
-      !ProfilesOf(run, loaded, calibration, &profiles)) {
+  if (!ReadCalibration(failure, calibration, &loaded) ||
+      !ProfilesOf(failure, loaded, calibration, &profiles)) {
     return false;
   }
   inputs->comparedPath = calibration;

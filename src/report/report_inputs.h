@@ -44,22 +44,23 @@ struct ReportInputs {
 // False, with the failure recorded, when either file is missing,
 // unreadable, incomplete or not of its kind (a CT.dat given as
 // measurements, a 7-bit calibration, unknown profiles).
-bool ReadReportInputs(RunState& run, const std::string& measurements, const std::string& calibration,
-                      ReportInputs* inputs);
+[[nodiscard]] bool ReadReportInputs(RunState& run, const std::string& measurements,
+                                    const std::string& calibration, ReportInputs* inputs);
 
 // ReadReportInputs from what a caller already holds: the measurements read
 // from `measurementPath` (the tables a reader filled, for their level
 // corrections; the facts of the read; the panel model fitted to them) and
 // the calibration held in `calibrationPath`. False, with the failure
 // recorded, as there.
-bool ReportInputsOf(RunState& run, const std::string& measurementPath, const Measurements& tables,
-                    MeasurementFileFacts facts, PanelModel model,
-                    const std::string& calibrationPath, const Calibration& calibration,
-                    ReportInputs* inputs);
+[[nodiscard]] bool ReportInputsOf(Failure& failure, const std::string& measurementPath,
+                                  const Measurements& tables, MeasurementFileFacts facts,
+                                  PanelModel model, const std::string& calibrationPath,
+                                  const Calibration& calibration, ReportInputs* inputs);
 
 // Reads a second calibration, to be shown beside the first, into the
 // compared fields of `inputs`, as ReadReportInputs reads the first. False,
 // with the failure recorded and `inputs` unchanged, as there.
-bool ReadComparedCalibration(RunState& run, const std::string& calibration, ReportInputs* inputs);
+[[nodiscard]] bool ReadComparedCalibration(Failure& failure, const std::string& calibration,
+                                           ReportInputs* inputs);
 
 }  // namespace lutorix

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "core/run_state.h"
+#include "core/failure.h"
 #include "export/export_fixture.h"
 #include "platform/file_io.h"
 
@@ -125,11 +125,11 @@ TEST(CalFile, ProfileFileNamesStayInsideTheFolder) {
 }
 
 TEST(CalFile, WritesOneFilePerProfileIntoAnExistingFolder) {
-  RunState run;
+  Failure failure;
   TempFolder folder;
   Calibration calibration = FixtureCalibration();
   calibration.profiles[1].name = calibration.profiles[0].name;  // two of one name
-  ASSERT_TRUE(WriteAllCalFiles(run, folder.path(), calibration, "now"));
+  ASSERT_TRUE(WriteAllCalFiles(failure, folder.path(), calibration, "now"));
   EXPECT_EQ(lutorix_test::ReadFile(folder / "sRGB (Default).cal"),
             ToCrLf(ComposeCalText(calibration, calibration.profiles[0], "now")));
   EXPECT_EQ(lutorix_test::ReadFile(folder / "sRGB (Default) 2.cal"),
@@ -139,9 +139,10 @@ TEST(CalFile, WritesOneFilePerProfileIntoAnExistingFolder) {
     EXPECT_TRUE(lutorix_test::FileExists(folder / (std::string(name) + ".cal"))) << name;
   }
 
-  EXPECT_FALSE(WriteAllCalFiles(run, folder / "missing", calibration, "now"));
-  EXPECT_EQ(run.failure.what, "output folder not found");
-  EXPECT_FALSE(WriteAllCalFiles(run, folder / "Full.cal", calibration, "now"));  // a file, no folder
+  EXPECT_FALSE(WriteAllCalFiles(failure, folder / "missing", calibration, "now"));
+  EXPECT_EQ(failure.what, "output folder not found");
+  EXPECT_FALSE(
+      WriteAllCalFiles(failure, folder / "Full.cal", calibration, "now"));  // a file, no folder
 }
 
 }  // namespace

@@ -24,10 +24,11 @@ struct Closer {
 using Handle = std::unique_ptr<void, Closer>;
 
 Handle Build(const CalibrationProfile& profile, const NativePanel* native, const ProfileProvenance& provenance) {
-  RunState run;
+  Failure failure;
   std::vector<uint8_t> bytes;
-  EXPECT_TRUE(BuildIccProfile(run, lutorix_test::FixtureCalibration(), profile, native, provenance, &bytes))
-      << run.failure.what;
+  EXPECT_TRUE(BuildIccProfile(failure, lutorix_test::FixtureCalibration(), profile, native,
+                              provenance, &bytes))
+      << failure.what;
   return Handle(cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
 }
 

@@ -28,9 +28,9 @@ using lutorix_test::FixtureCalibration;
 
 Handle Build(const Calibration& calibration, const CalibrationProfile& profile,
              const NativePanel* native) {
-  RunState run;
+  Failure failure;
   std::vector<uint8_t> bytes;
-  EXPECT_TRUE(BuildIccProfile(run, calibration, profile, native, &bytes)) << run.failure.what;
+  EXPECT_TRUE(BuildIccProfile(failure, calibration, profile, native, &bytes)) << failure.what;
   return Handle(cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
 }
 

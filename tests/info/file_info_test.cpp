@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "calibration/ct_dat_image.h"
-#include "core/run_state.h"
-#include "info/info_report.h"
+#include "core/failure.h"
 #include "info/info_fixture.h"
+#include "info/info_report.h"
 #include "platform/byte_order.h"
 #include "platform/file_io.h"
 #include "sourcedata/source_layout.h"
@@ -19,9 +19,9 @@ using lutorix_test::ReadFile;
 using lutorix_test::TempFolder;
 using lutorix_test::WriteFile;
 
-Json Inspect(RunState& run, const std::string& path) {
+Json Inspect(Failure& failure, const std::string& path) {
   std::string text;
-  EXPECT_TRUE(InspectFile(run, path, &text)) << run.failure.what << ": " << run.failure.subject;
+  EXPECT_TRUE(InspectFile(failure, path, &text)) << failure.what << ": " << failure.subject;
   EXPECT_EQ(text.back(), '\n');
   return Json::parse(text);  // throws, failing the test, on anything but one JSON document
 }
@@ -36,7 +36,7 @@ std::vector<std::string> FailedChecks(const Json& doc) {
 }
 
 TEST(Inspect, DescribesEveryKindOfGoodFileWithoutProblems) {
-  RunState run;
+  Failure failure;
   TempFolder folder;
   lutorix_test::WriteEveryKindOfFile(folder);
   const struct {
@@ -59,7 +59,7 @@ TEST(Inspect, DescribesEveryKindOfGoodFileWithoutProblems) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     if (!PathExists(folder / c.file)) continue;  // no ICC export in this build
-    const Json doc = Inspect(run, folder / c.file);
+    const Json doc = Inspect(failure, folder / c.file);
     EXPECT_EQ(doc["file"], folder / c.file);
     EXPECT_EQ(doc["kind"], c.kind);
     EXPECT_EQ(doc["size"], ReadFile(folder / c.file).size());
@@ -73,12 +73,12 @@ TEST(Inspect, DescribesEveryKindOfGoodFileWithoutProblems) {
 }
 
 TEST(Inspect, ReportsCalibrationsAsTheProgramReadsThem) {
-  RunState run;
+  Failure failure;
   TempFolder folder;
   lutorix_test::WriteFixtureCalibration(folder);
   for (const char* file : {"CT.dat", "gm_1.ini"}) {
     SCOPED_TRACE(file);
-    const Json doc = Inspect(run, folder / file);
+    const Json doc = Inspect(failure, folder / file);
     EXPECT_NEAR(doc["gamut"]["white"]["x"].get<double>(), 0.31, 1e-6);
     ASSERT_EQ(doc["profiles"].size(), 8u);
     const Json& rec709 = doc["profiles"][3];
@@ -88,20 +88,20 @@ TEST(Inspect, ReportsCalibrationsAsTheProgramReadsThem) {
     EXPECT_EQ(rec709["ramps"]["green"].get<std::vector<int32_t>>(), want);
   }
   // The type of the binary record; the INI writer gives Rec.709 " 2".
-  EXPECT_EQ(Inspect(run, folder / "CT.dat")["profiles"][3]["type"], 2);
-  EXPECT_EQ(Inspect(run, folder / "gm_1.ini")["profiles"][3]["type"], 2);
+  EXPECT_EQ(Inspect(failure, folder / "CT.dat")["profiles"][3]["type"], 2);
+  EXPECT_EQ(Inspect(failure, folder / "gm_1.ini")["profiles"][3]["type"], 2);
 }
 
 // The exports are told as what they are, not as measurement CSVs: their
 // profile with its type and target, what the file states, and the ramps.
 TEST(Inspect, ReadsTheProgramsOwnExports) {
-  RunState run;
+  Failure failure;
   TempFolder folder;
   lutorix_test::WriteEveryKindOfFile(folder);
   for (const char* file : {"warm.cal", "warm.icc"}) {
     if (!PathExists(folder / file)) continue;  // no ICC export in this build
     SCOPED_TRACE(file);
-    const Json doc = Inspect(run, folder / file);
+    const Json doc = Inspect(failure, folder / file);
     ASSERT_EQ(doc["profiles"].size(), 1u);
     const Json& p = doc["profiles"][0];
     EXPECT_EQ(p["name"], "sRGB Warm");
@@ -122,24 +122,24 @@ TEST(Inspect, ReadsTheProgramsOwnExports) {
     }
     EXPECT_EQ(FailedChecks(doc), std::vector<std::string>{});
   }
-  EXPECT_EQ(Inspect(run, folder / "warm.cal")["file_target"]["tone"], "2.2");
+  EXPECT_EQ(Inspect(failure, folder / "warm.cal")["file_target"]["tone"], "2.2");
 }
 
 // Codes come with their names, profiles with their targets, and a ramp is
 // one line of the text, not 256.
 TEST(Inspect, NamesCodesAndKeepsRampsOnOneLine) {
-  RunState run;
+  Failure failure;
   TempFolder folder;
   lutorix_test::WriteEveryKindOfFile(folder);
   std::string text;
-  ASSERT_TRUE(InspectFile(run, folder / "gm_1.ini", &text));
+  ASSERT_TRUE(InspectFile(failure, folder / "gm_1.ini", &text));
   std::size_t lines = 0, rampLines = 0;
   for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; ++at) ++lines;
   for (std::size_t at = 0; (at = text.find("\"green\": [0,", at)) != std::string::npos; ++at)
     ++rampLines;
   EXPECT_LT(lines, 300u);  // thousands with a number a line
   EXPECT_EQ(rampLines, 8u);
-  const Json ct = Inspect(run, folder / "CT.dat");
+  const Json ct = Inspect(failure, folder / "CT.dat");
   EXPECT_EQ(ct["variant_name"], "eight profiles");
   const struct {
     std::size_t record;
@@ -161,16 +161,16 @@ TEST(Inspect, NamesCodesAndKeepsRampsOnOneLine) {
       EXPECT_NEAR(p["target"]["white"]["x"].get<double>(), c.whiteX, 1e-4);
     }
   }
-  EXPECT_EQ(Inspect(run, folder / "lxCorrections.csv")["correction_mode_name"],
+  EXPECT_EQ(Inspect(failure, folder / "lxCorrections.csv")["correction_mode_name"],
             "16 values a row: the whole table replaced");
 }
 
 TEST(Inspect, TextFormSumsUpProfilesAndChecks) {
-  RunState run;
+  Failure failure;
   TempFolder folder;
   lutorix_test::WriteEveryKindOfFile(folder);
   std::string text;
-  ASSERT_TRUE(InspectFileText(run, folder / "CT.dat", &text));
+  ASSERT_TRUE(InspectFileText(failure, folder / "CT.dat", &text));
   EXPECT_NE(text.find("kind: CT.dat\n"), std::string::npos) << text;
   EXPECT_NE(text.find("profile Rec.709 (type 2, Rec.709): white x 0.3127 y 0.329, tone 2.4"),
             std::string::npos)
@@ -180,7 +180,7 @@ TEST(Inspect, TextFormSumsUpProfilesAndChecks) {
   std::string broken = ReadFile(folder / "CT.dat");
   broken[0] = '\0';  // no identifier
   WriteFile(folder / "CT.dat", broken);
-  ASSERT_TRUE(InspectFileText(run, folder / "CT.dat", &text));
+  ASSERT_TRUE(InspectFileText(failure, folder / "CT.dat", &text));
   EXPECT_NE(text.find("check identifier: FAILED\n  no panel identifier\n"), std::string::npos)
       << text;
 }
@@ -213,7 +213,7 @@ std::string CsvLines(const std::string& csv, int first, int count) {
 }
 
 TEST(Inspect, ChecksFlagWhatIsWrong) {
-  RunState run;
+  Failure failure;
   const std::size_t record1 = RecordOffset(1);
   const Spoiled cases[] = {
       {"CT.dat", "cut short", [](std::string b) { return b.substr(0, 100); }, "size"},
@@ -330,7 +330,7 @@ TEST(Inspect, ChecksFlagWhatIsWrong) {
   for (const Spoiled& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ", " + c.what);
     WriteFile(bad / c.file, c.spoil(ReadFile(folder / c.file)));
-    const Json doc = Inspect(run, bad / c.file);
+    const Json doc = Inspect(failure, bad / c.file);
     const std::vector<std::string> failed = FailedChecks(doc);
     bool flagged = false;
     for (const std::string& f : failed)
@@ -343,20 +343,20 @@ TEST(Inspect, ChecksFlagWhatIsWrong) {
 }
 
 TEST(Inspect, RefusesWhatItCannotRead) {
-  RunState run;
+  Failure failure;
   TempFolder folder;
   WriteFile(folder / "noise", std::string("\x07\x00\x01", 3));
   std::string text = "untouched";
-  EXPECT_FALSE(InspectFile(run, folder / "missing.csv", &text));
-  EXPECT_EQ(run.failure.what, "cannot find file");
-  EXPECT_FALSE(InspectFile(run, folder.path(), &text));
-  EXPECT_EQ(run.failure.what.rfind("cannot read file (", 0), 0u) << run.failure.what;
-  EXPECT_FALSE(InspectFile(run, folder / "noise", &text));
-  EXPECT_EQ(run.failure.what, "not a file of a kind the program knows");
+  EXPECT_FALSE(InspectFile(failure, folder / "missing.csv", &text));
+  EXPECT_EQ(failure.what, "cannot find file");
+  EXPECT_FALSE(InspectFile(failure, folder.path(), &text));
+  EXPECT_EQ(failure.what.rfind("cannot read file (", 0), 0u) << failure.what;
+  EXPECT_FALSE(InspectFile(failure, folder / "noise", &text));
+  EXPECT_EQ(failure.what, "not a file of a kind the program knows");
   // Larger than any file of the program's: not read whole.
   WriteFile(folder / "large.csv", "0,0,0,0.3,0.3,1\n" + std::string(1 << 20, '\n'));
-  EXPECT_FALSE(InspectFile(run, folder / "large.csv", &text));
-  EXPECT_EQ(run.failure.what, "file too large to be one of the program's (over 1048576 bytes)");
+  EXPECT_FALSE(InspectFile(failure, folder / "large.csv", &text));
+  EXPECT_EQ(failure.what, "file too large to be one of the program's (over 1048576 bytes)");
   EXPECT_EQ(text, "untouched");
 }
 

@@ -5,6 +5,8 @@
 // warm.icc.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "cli/cli_test.h"
@@ -21,10 +23,12 @@ inline void WriteEveryKindOfFile(const TempFolder& folder) {
   const std::vector<uint8_t> image = WriteFixtureCalibration(folder);
   const lutorix::Calibration calibration = lutorix::CalibrationFromImage(image.data());
   const lutorix::CalibrationProfile& warm = *lutorix::FindProfile(calibration, "sRGB Warm");
-  lutorix::RunState exportRun;
-  lutorix::WriteCalFile(exportRun, folder / "warm.cal", calibration, warm, "Thu Jan 01 00:00:00 2026");
+  lutorix::Failure exportFailure;
+  EXPECT_TRUE(lutorix::WriteCalFile(exportFailure, folder / "warm.cal", calibration, warm,
+                                    "Thu Jan 01 00:00:00 2026"));
   std::vector<uint8_t> icc;
-  if (lutorix::IccExportAvailable() && lutorix::BuildIccProfile(exportRun, calibration, warm, nullptr, &icc))
+  if (lutorix::IccExportAvailable() &&
+      lutorix::BuildIccProfile(exportFailure, calibration, warm, nullptr, &icc))
     WriteFile(folder / "warm.icc", std::string(icc.begin(), icc.end()));
   lutorix::RunState run;
   SyntheticPanel panel;

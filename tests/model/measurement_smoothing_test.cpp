@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-#include "core/run_state.h"
+#include "core/failure.h"
+#include "core/level_scale.h"
 #include "model/normal_deviates.h"
 #include "refine/refine_panel.h"
 
@@ -14,18 +15,18 @@ namespace {
 using lutorix_test::RefinePanel;
 
 PanelModel SmoothedModel(const PanelMeasurements& m) {
-  RunState run;
+  Failure failure;
   PanelMeasurements smoothed;
-  EXPECT_TRUE(SmoothMeasurements(run, m, &smoothed)) << run.failure.what;
+  EXPECT_TRUE(SmoothMeasurements(failure, m, &smoothed)) << failure.what;
   PanelModel model;
-  EXPECT_TRUE(PanelModel::Build(run, smoothed, &model)) << run.failure.what;
+  EXPECT_TRUE(PanelModel::Build(failure, smoothed, &model)) << failure.what;
   return model;
 }
 
 PanelModel RawModel(const PanelMeasurements& m) {
-  RunState run;
+  Failure failure;
   PanelModel model;
-  EXPECT_TRUE(PanelModel::Build(run, m, &model));
+  EXPECT_TRUE(PanelModel::Build(failure, m, &model));
   return model;
 }
 
@@ -42,10 +43,10 @@ double LightMiss(const PanelModel& model, const RefinePanel& panel, int c, doubl
 }
 
 TEST(MeasurementSmoothing, GivesEveryDriveLevelWithTheGreyAsTheSum) {
-  RunState run;
+  Failure failure;
   RefinePanel panel;
   PanelMeasurements smoothed;
-  ASSERT_TRUE(SmoothMeasurements(run, panel.Measure(), &smoothed));
+  ASSERT_TRUE(SmoothMeasurements(failure, panel.Measure(), &smoothed));
   ASSERT_EQ(smoothed.levels.size(), 256u);
   for (int level = 0; level <= 255; ++level) EXPECT_EQ(smoothed.levels[level], level);
   for (const auto& ramp : smoothed.ramps) ASSERT_EQ(ramp.size(), 255u);
@@ -73,7 +74,6 @@ TEST(MeasurementSmoothing, FollowsASmoothPanelBetweenItsLevels) {
 }
 
 TEST(MeasurementSmoothing, AveragesOutReadingNoise) {
-  RunState run;
   RefinePanel panel;
   panel.noise = 0.003;
   RefinePanel exact = panel;
@@ -82,8 +82,8 @@ TEST(MeasurementSmoothing, AveragesOutReadingNoise) {
   double smoothSum = 0, rawSum = 0;
   for (int c = 0; c < 3; ++c) {
     for (int k = 3; k < kLevelCount; ++k) {
-      const double s = LightMiss(smooth, exact, c, run.scale.grid[k]);
-      const double r = LightMiss(raw, exact, c, run.scale.grid[k]);
+      const double s = LightMiss(smooth, exact, c, kLevelGrid8Bit[k]);
+      const double r = LightMiss(raw, exact, c, kLevelGrid8Bit[k]);
       smoothSum += s * s;
       rawSum += r * r;
     }
@@ -225,25 +225,25 @@ TEST(MeasurementSmoothing, ADimReadingsChromaticityCountsForLittle) {
 }
 
 TEST(MeasurementSmoothing, TheFittedModelKeepsTheReadings) {
-  RunState run;
+  Failure failure;
   RefinePanel panel;
   const PanelMeasurements m = panel.Measure();
   PanelModel model;
-  ASSERT_TRUE(BuildFittedModel(run, m, &model)) << run.failure.what;
+  ASSERT_TRUE(BuildFittedModel(failure, m, &model)) << failure.what;
   EXPECT_EQ(model.measurements().levels.size(), 256u);
   ASSERT_EQ(model.readings().levels, m.levels);
   EXPECT_EQ(model.readings().ramps[kRampGrey].back().Y, m.ramps[kRampGrey].back().Y);
 }
 
 TEST(MeasurementSmoothing, UnusableMeasurementsFail) {
-  RunState run;
+  Failure failure;
   RefinePanel panel;
   PanelMeasurements m = panel.Measure();
   m.ramps[kRampBlue][3].Y = NAN;
   PanelMeasurements smoothed;
-  run.failure = {};
-  EXPECT_FALSE(SmoothMeasurements(run, m, &smoothed));
-  EXPECT_FALSE(run.failure.what.empty());
+  failure = {};
+  EXPECT_FALSE(SmoothMeasurements(failure, m, &smoothed));
+  EXPECT_FALSE(failure.what.empty());
 }
 
 }  // namespace

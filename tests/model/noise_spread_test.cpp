@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/run_state.h"
+#include "core/failure.h"
 #include "model/measurement_smoothing.h"
 #include "model/normal_deviates.h"
 #include "refine/refine_panel.h"
@@ -32,9 +32,9 @@ PanelMeasurements Read(const RefinePanel& panel, const NoiseLevel& level, Normal
 }
 
 PanelModel Fitted(const PanelMeasurements& m) {
-  RunState run;
+  Failure failure;
   PanelModel model;
-  EXPECT_TRUE(BuildFittedModel(run, m, &model)) << run.failure.what;
+  EXPECT_TRUE(BuildFittedModel(failure, m, &model)) << failure.what;
   return model;
 }
 
@@ -129,9 +129,9 @@ TEST(NoiseSpread, ReadingsTheModelKeepsTellNothing) {
   // Readings the model keeps as they are (no fit stood in) lie on it: with
   // nothing else to go by, the assumed noise.
   PanelMeasurements m = DriftingPanel().Measure();
-  RunState run;
+  Failure failure;
   PanelModel raw;
-  ASSERT_TRUE(PanelModel::Build(run, m, &raw));
+  ASSERT_TRUE(PanelModel::Build(failure, m, &raw));
   const NoiseLevel level = EstimateNoiseLevel(raw);
   EXPECT_EQ(level.floor, 1.0);
   EXPECT_EQ(level.share, 1.0);

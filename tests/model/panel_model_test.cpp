@@ -25,7 +25,7 @@ PanelModel ModelOf(RunState& run, const SyntheticPanel& panel) {
   PanelMeasurements measurements;
   EXPECT_TRUE(MeasurementsFromTables(run, &measurements));
   PanelModel model;
-  EXPECT_TRUE(PanelModel::Build(run, measurements, &model)) << run.failure.what;
+  EXPECT_TRUE(PanelModel::Build(run.failure, measurements, &model)) << run.failure.what;
   return model;
 }
 
@@ -100,7 +100,7 @@ TEST(PanelModel, ChromaticityIsInterpolatedBetweenTheMeasuredLevels) {
   m.ramps[kRampRed][1] = {0.60, 0.34, 2.0};  // level 34
   m.black = {0.0, 0.0, 0.0};                 // no light: no chromaticity of its own
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(run, m, &model));
+  ASSERT_TRUE(PanelModel::Build(run.failure, m, &model));
   const auto mid = model.Chromaticity(kRampRed, 25.5);
   EXPECT_NEAR(mid[0], 0.55, 1e-12);
   EXPECT_NEAR(mid[1], 0.32, 1e-12);
@@ -116,9 +116,9 @@ TEST(PanelModel, SeparatesTheChannelsLightFromTheBlackUnderIt) {
   SyntheticPanel panel;
   panel.black = 2.0;
   panel.white = {0.26, 0.27};
-  RunState run;
+  Failure failure;
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(run, lutorix_test::AdditiveMeasurements(panel), &model));
+  ASSERT_TRUE(PanelModel::Build(failure, lutorix_test::AdditiveMeasurements(panel), &model));
   const std::array<double, 2> primaries[3] = {panel.red, panel.green, panel.blue};
   for (int c = 0; c < 3; ++c) {
     for (const double drive : {0.0, 5.0, 8.5, 17.0, 30.0, 255.0}) {
@@ -144,7 +144,7 @@ TEST(PanelModel, TakesNoisyDimReadings) {
   m.black = {0.3374, -0.0043, 0.0006};
   m.ramps[kRampBlue][0] = {0.9, 0.4, -0.03};
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(run, m, &model)) << run.failure.what;
+  ASSERT_TRUE(PanelModel::Build(run.failure, m, &model)) << run.failure.what;
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(model.PredictXyz({255, 255, 255})[i]));
 }
 
@@ -171,12 +171,12 @@ TEST(PanelModel, RefusesMeasurementsItCannotUse) {
   for (const Case& c : cases) {
     PanelMeasurements spoilt = good;
     c.spoil(spoilt);
-    run.failure = {};
+    Failure failure;
     PanelModel model;
-    ASSERT_TRUE(PanelModel::Build(run, good, &model));
-    EXPECT_FALSE(PanelModel::Build(run, spoilt, &model)) << c.name;
-    EXPECT_EQ(run.failure.subject, c.subject) << c.name;
-    EXPECT_FALSE(run.failure.what.empty()) << c.name;
+    ASSERT_TRUE(PanelModel::Build(failure, good, &model));
+    EXPECT_FALSE(PanelModel::Build(failure, spoilt, &model)) << c.name;
+    EXPECT_EQ(failure.subject, c.subject) << c.name;
+    EXPECT_FALSE(failure.what.empty()) << c.name;
     EXPECT_EQ(model.measurements().ramps[kRampGreen].size(), 15u) << c.name << ": model changed";
   }
 }

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/run_state.h"
+#include "core/failure.h"
 #include "model/measurement_smoothing.h"
 #include "model/noise_spread.h"
 #include "model/normal_deviates.h"
@@ -62,9 +62,9 @@ TEST(RepeatNoise, RecoversTheInstrumentsFloorAndShare) {
     }
     EXPECT_EQ(measured.repeatedReadings, 31 * 8);
     // The report's estimate takes the repeats over the readings' misses.
-    RunState run;
+    Failure failure;
     PanelModel model;
-    ASSERT_TRUE(BuildFittedModel(run, m, &model)) << run.failure.what;
+    ASSERT_TRUE(BuildFittedModel(failure, m, &model)) << failure.what;
     const NoiseLevel estimated = EstimateNoiseLevel(model);
     EXPECT_EQ(estimated.floor, measured.floor);
     EXPECT_EQ(estimated.repeatedReadings, measured.repeatedReadings);

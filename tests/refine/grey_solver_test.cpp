@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/run_state.h"
+#include "core/failure.h"
 #include "refine/refine_panel.h"
 
 namespace lutorix {
@@ -70,12 +70,12 @@ TEST(GreySolver, DarkTargetBeyondATintedBlackGetsTheNearestDrive) {
 }
 
 TEST(GreySolver, BrightestGreyHasOneChannelAtFullAndTheWhitesChromaticity) {
-  RunState run;
+  Failure failure;
   const RefinePanel panel;
   const PanelModel model = panel.Model();
   for (const ColorTriple& white : {kWhiteD50, kWhiteD65, kWhite9300K}) {
     BrightestGrey top;
-    ASSERT_TRUE(FindBrightestGrey(run, model, white, "test", &top));
+    ASSERT_TRUE(FindBrightestGrey(failure, model, white, "test", &top));
     int atFull = 0;
     for (double d : top.drive) atFull += d == 255.0;
     EXPECT_EQ(atFull, 1);
@@ -89,17 +89,17 @@ TEST(GreySolver, BrightestGreyHasOneChannelAtFullAndTheWhitesChromaticity) {
 }
 
 TEST(GreySolver, WhiteOutsideThePanelsColoursFails) {
-  RunState run;
+  Failure failure;
   RefinePanel panel;
   panel.peak[2] = 0;  // no blue light at all
   PanelMeasurements m = panel.Measure();
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(run, m, &model));
+  ASSERT_TRUE(PanelModel::Build(failure, m, &model));
   BrightestGrey top;
-  run.failure = {};
-  EXPECT_FALSE(FindBrightestGrey(run, model, kWhiteD65, "sRGB (Default)", &top));
-  EXPECT_EQ(run.failure.what, "target white lies outside the panel's colours");
-  EXPECT_EQ(run.failure.subject, "sRGB (Default)");
+  failure = {};
+  EXPECT_FALSE(FindBrightestGrey(failure, model, kWhiteD65, "sRGB (Default)", &top));
+  EXPECT_EQ(failure.what, "target white lies outside the panel's colours");
+  EXPECT_EQ(failure.subject, "sRGB (Default)");
 }
 
 }  // namespace

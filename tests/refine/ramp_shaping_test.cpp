@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/run_state.h"
+#include "core/level_scale.h"
 
 namespace lutorix {
 namespace {
@@ -29,7 +29,7 @@ TEST(RampShaping, MakeNonDecreasingPoolsFallingRunsToTheirMean) {
 }
 
 TEST(RampShaping, CorrectionsAreRelativeChangesAtTheGridLevels) {
-  RunState run;
+  const LevelScale scale;  // 8-bit
   LevelCorrectionBlock block;
   std::memset(block, 0, sizeof block);
   block[1][0] = -50;  // green at grid level 1 (17): -5 %
@@ -37,9 +37,9 @@ TEST(RampShaping, CorrectionsAreRelativeChangesAtTheGridLevels) {
   block[2][14] = 10;  // blue at full drive: +1 %
   RampValues ramp(256, 1000.0);
   RampValues green = ramp, blue = ramp, red = ramp;
-  ApplyRelativeCorrections(run, block, 0, &red);
-  ApplyRelativeCorrections(run, block, 1, &green);
-  ApplyRelativeCorrections(run, block, 2, &blue);
+  ApplyRelativeCorrections(scale, block, 0, &red);
+  ApplyRelativeCorrections(scale, block, 1, &green);
+  ApplyRelativeCorrections(scale, block, 2, &blue);
   EXPECT_EQ(red, ramp);
   EXPECT_DOUBLE_EQ(green[0], 1000);  // level 0 is never changed
   EXPECT_DOUBLE_EQ(green[17], 950);
@@ -52,17 +52,17 @@ TEST(RampShaping, CorrectionsAreRelativeChangesAtTheGridLevels) {
 }
 
 TEST(RampShaping, RampCurvesAreWholeValuesInTheOutputRange) {
-  RunState run;
+  const LevelScale scale;  // 8-bit
   Curve curve;
-  ASSERT_TRUE(ToRampCurve(run, {-3, 0.5, 1.49, 257.5, 70000}, &curve));
+  ASSERT_TRUE(ToRampCurve(scale, {-3, 0.5, 1.49, 257.5, 70000}, &curve));
   ASSERT_EQ(curve.size(), 5u);
   const double expected[] = {0, 1, 1, 258, 65535};
   for (std::size_t i = 0; i < curve.size(); ++i) {
     EXPECT_EQ(curve[i].x, double(i));
     EXPECT_EQ(curve[i].y, expected[i]) << i;
   }
-  EXPECT_FALSE(ToRampCurve(run, {0, NAN, 2}, &curve));
-  EXPECT_FALSE(ToRampCurve(run, {0, INFINITY}, &curve));
+  EXPECT_FALSE(ToRampCurve(scale, {0, NAN, 2}, &curve));
+  EXPECT_FALSE(ToRampCurve(scale, {0, INFINITY}, &curve));
 }
 
 }  // namespace

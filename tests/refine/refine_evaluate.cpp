@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "calibration/ct_dat_image.h"
-#include "core/run_state.h"
+#include "core/failure.h"
 #include "model/dark_target.h"
 #include "model/panel_model.h"
 #include "report/calibration_profiles.h"
@@ -53,7 +53,7 @@ struct TruePanel {
   }
 
   // The panel as a panel model, at every whole drive level.
-  bool Model(lutorix::RunState& run, lutorix::PanelModel* model) const {
+  bool Model(lutorix::Failure& failure, lutorix::PanelModel* model) const {
     const double full = step * double(added[0].size() - 1);
     lutorix::PanelMeasurements m;
     const auto toXyy = [](const ColorTriple& v) {
@@ -71,7 +71,7 @@ struct TruePanel {
       }
       m.ramps[lutorix::kRampGrey].push_back(toXyy(Light({level, level, level})));
     }
-    return lutorix::PanelModel::Build(run, m, model);
+    return lutorix::PanelModel::Build(failure, m, model);
   }
 
   ColorTriple Light(const ColorTriple& drive) const {
@@ -159,25 +159,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: refine_evaluate TRUTH CT.dat [PROFILE]\n");
     return 2;
   }
-  lutorix::RunState run;
+  lutorix::Failure failure;
   TruePanel panel;
   if (!ReadTruth(argv[1], &panel)) {
     std::fprintf(stderr, "refine_evaluate: cannot read the panel: %s\n", argv[1]);
     return 2;
   }
   lutorix::PanelModel model;
-  if (!panel.Model(run, &model)) {
-    std::fprintf(stderr, "refine_evaluate: %s: %s\n", run.failure.what.c_str(), argv[1]);
+  if (!panel.Model(failure, &model)) {
+    std::fprintf(stderr, "refine_evaluate: %s: %s\n", failure.what.c_str(), argv[1]);
     return 2;
   }
   std::vector<lutorix::CalibratedProfile> profiles;
-  const std::optional<lutorix::CtDatImage> image = lutorix::ReadCtDatInput(run.failure, argv[2]);
+  const std::optional<lutorix::CtDatImage> image = lutorix::ReadCtDatInput(failure, argv[2]);
   if (!image) {
     std::fprintf(stderr, "refine_evaluate: cannot read the calibration: %s\n", argv[2]);
     return 2;
   }
-  if (!lutorix::ProfilesFromImage(run, *image, argv[2], &profiles)) {
-    std::fprintf(stderr, "refine_evaluate: %s: %s\n", run.failure.what.c_str(), argv[2]);
+  if (!lutorix::ProfilesFromImage(failure, *image, argv[2], &profiles)) {
+    std::fprintf(stderr, "refine_evaluate: %s: %s\n", failure.what.c_str(), argv[2]);
     return 2;
   }
   for (const lutorix::CalibratedProfile& profile : profiles) {

@@ -5,8 +5,9 @@
 
 #include <array>
 #include <cmath>
+#include <stdexcept>
 
-#include "core/run_state.h"
+#include "core/failure.h"
 #include "model/panel_model.h"
 
 namespace lutorix_test {
@@ -69,9 +70,11 @@ struct RefinePanel {
   }
 
   lutorix::PanelModel Model() const {
-    lutorix::RunState run;
+    lutorix::Failure failure;
     lutorix::PanelModel model;
-    lutorix::PanelModel::Build(run, Measure(), &model);
+    if (!lutorix::PanelModel::Build(failure, Measure(), &model)) {
+      throw std::logic_error(failure.what + ": " + failure.subject);
+    }
     return model;
   }
 };

@@ -19,11 +19,11 @@ using lutorix_test::RefinePanel;
 using lutorix_test::ScopedRecorder;
 
 PanelModel ModelOf(const RefinePanel& panel) {
-  RunState run;
+  Failure failure;
   PanelMeasurements smoothed;
-  EXPECT_TRUE(SmoothMeasurements(run, panel.Measure(), &smoothed));
+  EXPECT_TRUE(SmoothMeasurements(failure, panel.Measure(), &smoothed));
   PanelModel model;
-  EXPECT_TRUE(PanelModel::Build(run, smoothed, &model));
+  EXPECT_TRUE(PanelModel::Build(failure, smoothed, &model));
   return model;
 }
 
@@ -121,7 +121,7 @@ TEST_F(RefinedRamps, LevelCorrectionsChangeTheRampsRelatively) {
 TEST_F(RefinedRamps, APanelThatCannotShowTheWhiteDeliversNothing) {
   panel.peak[2] = 0;  // no blue light
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(run, panel.Measure(), &model));
+  ASSERT_TRUE(PanelModel::Build(run.failure, panel.Measure(), &model));
   run.failure = {};
   EXPECT_FALSE(CalculateRefinedRamps(run, model));
   EXPECT_EQ(run.failure.what, "target white lies outside the panel's colours");

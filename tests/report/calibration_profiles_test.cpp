@@ -5,7 +5,8 @@
 #include <cstring>
 #include <functional>
 
-#include "core/run_state.h"
+#include "core/failure.h"
+#include "core/level_scale.h"
 #include "report_test_support.h"
 
 namespace lutorix {
@@ -14,9 +15,9 @@ namespace {
 using lutorix_test::IdentityImage;
 
 TEST(CalibrationProfiles, TakesEveryNamedRecordWithItsTarget) {
-  RunState run;
+  Failure failure;
   std::vector<CalibratedProfile> profiles;
-  ASSERT_TRUE(ProfilesFromImage(run, IdentityImage(), "CT.dat", &profiles)) << run.failure.what;
+  ASSERT_TRUE(ProfilesFromImage(failure, IdentityImage(), "CT.dat", &profiles)) << failure.what;
   ASSERT_EQ(profiles.size(), 8u);
   struct Expected {
     const char* name;
@@ -47,7 +48,7 @@ TEST(CalibrationProfiles, TakesEveryNamedRecordWithItsTarget) {
 
   // A five-profile image leaves the last three records unnamed.
   CCalibrationFile basic;
-  ASSERT_TRUE(ProfilesFromImage(run, basic.image, "CT.dat", &profiles));
+  ASSERT_TRUE(ProfilesFromImage(failure, basic.image, "CT.dat", &profiles));
   EXPECT_EQ(profiles.size(), 5u);
   EXPECT_EQ(profiles.back().name, "Full");
 }
@@ -70,12 +71,12 @@ TEST(CalibrationProfiles, RefusesImagesThatAreNoUsableCalibration) {
       {"no profile", [] { return CtDatImage{}; }, "calibration holds no profile", "cal"},
   };
   for (const Case& c : cases) {
-    RunState run;
+    Failure failure;
     const CtDatImage image = c.image();
     std::vector<CalibratedProfile> profiles(1);
-    EXPECT_FALSE(ProfilesFromImage(run, image, "cal", &profiles)) << c.name;
-    EXPECT_EQ(run.failure.what, c.what) << c.name;
-    EXPECT_EQ(run.failure.subject, c.subject) << c.name;
+    EXPECT_FALSE(ProfilesFromImage(failure, image, "cal", &profiles)) << c.name;
+    EXPECT_EQ(failure.what, c.what) << c.name;
+    EXPECT_EQ(failure.subject, c.subject) << c.name;
     EXPECT_EQ(profiles.size(), 1u) << c.name << ": output changed";
   }
 }
@@ -83,14 +84,14 @@ TEST(CalibrationProfiles, RefusesImagesThatAreNoUsableCalibration) {
 // A 7-bit calibration (-a) is seen on the full scale: its 128 inputs spread
 // over the 256 entries, its outputs 0..255 as 0..65535.
 TEST(CalibrationProfiles, TakesSevenBitCalibrationsOnTheFullScale) {
-  const RunState writer(true);  // 128 levels, outputs 0..255; "Full" becomes 0, 2, .., 510
-  KavexCalibrationFile calibration(writer.scale);
+  // 128 levels, outputs 0..255; "Full" becomes 0, 2, .., 510
+  KavexCalibrationFile calibration(LevelScale::For(true));
   Curve ramp;
   for (int i = 0; i < 128; ++i) ramp.push_back({double(i), i * 255.0 / 127.0});
   for (unsigned t = 0; t < 21; ++t) ASSERT_TRUE(calibration.SetRamp(t, ramp));
-  RunState run;
+  Failure failure;
   std::vector<CalibratedProfile> profiles;
-  ASSERT_TRUE(ProfilesFromImage(run, calibration.image, "cal", &profiles)) << run.failure.what;
+  ASSERT_TRUE(ProfilesFromImage(failure, calibration.image, "cal", &profiles)) << failure.what;
   ASSERT_EQ(profiles.size(), 8u);
   for (const CalibratedProfile& p : profiles) {
     for (const Ramp& r : p.ramps) {

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/run_state.h"
+#include "core/failure.h"
+#include "core/level_scale.h"
 #include "model/additive_panel_fixture.h"
 #include "model/level_corrections.h"
 #include "report/colour_metrics.h"
@@ -31,9 +32,9 @@ std::vector<CalibratedProfile> Profiles(const Ramp& ramp) {
   for (std::size_t record = 0; record < 8; ++record) {
     for (int c = 0; c < 3; ++c) lutorix_test::StoreRamp(image, record, c, ramp);
   }
-  RunState run;
+  Failure failure;
   std::vector<CalibratedProfile> profiles;
-  EXPECT_TRUE(ProfilesFromImage(run, image, "test", &profiles)) << run.failure.what;
+  EXPECT_TRUE(ProfilesFromImage(failure, image, "test", &profiles)) << failure.what;
   return profiles;
 }
 
@@ -136,9 +137,9 @@ TEST_F(GreyPrediction, GivesNoEffectiveGammaWhereItIsZeroOverZero) {
 TEST_F(GreyPrediction, ComparesWithTheProfilesToneCurveAboveTheBlack) {
   SyntheticPanel panel;
   panel.black = 0.5;  // the grey at level L is 0.5 + 250 (L/255)^2.2
-  RunState run;
+  Failure failure;
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(run, lutorix_test::AdditiveMeasurements(panel), &model));
+  ASSERT_TRUE(PanelModel::Build(failure, lutorix_test::AdditiveMeasurements(panel), &model));
   const std::vector<CalibratedProfile> profiles = Profiles(lutorix_test::IdentityRamp());
   struct Case {
     std::size_t profile;
@@ -188,9 +189,9 @@ TEST_F(GreyPrediction, DrivesEachChannelThroughItsOwnRamp) {
     }
     lutorix_test::StoreRamp(image, kDefaultProfile, c, ramp);
   }
-  RunState run;
+  Failure failure;
   std::vector<CalibratedProfile> profiles;
-  ASSERT_TRUE(ProfilesFromImage(run, image, "test", &profiles)) << run.failure.what;
+  ASSERT_TRUE(ProfilesFromImage(failure, image, "test", &profiles)) << failure.what;
   const ProfilePrediction p = PredictProfile(model, profiles[kDefaultProfile]);
   for (const std::size_t input : {std::size_t{64}, std::size_t{128}, std::size_t{255}}) {
     const GreyLevel& level = p.levels[input];
@@ -225,7 +226,7 @@ TEST_F(GreyPrediction, TellsWhatLevelCorrectionsMakeOfTheWhite) {
   // The identity ramps meet the ideal panel's D65; the corrections of the
   // D65 key take 0.8 % off green at the top. Taken back out, the white is
   // met again; "Full" takes no corrections.
-  RunState run;
+  const LevelScale scale;  // 8-bit
   const PanelModel model = ModelOf(SyntheticPanel());
   LevelCorrectionBlock corrections[6]{};
   corrections[1][1][14] = -8;
@@ -233,18 +234,18 @@ TEST_F(GreyPrediction, TellsWhatLevelCorrectionsMakeOfTheWhite) {
   std::vector<CalibratedProfile> profiles = Profiles(lutorix_test::IdentityRamp());
   Ramp& green = profiles[kDefaultProfile].ramps[1];
   for (std::size_t i = 0; i < green.size(); ++i) {
-    green[i] = static_cast<uint16_t>(
-        std::lround(green[i] * (1 + CorrectionShare(run, corrections[1], 1, static_cast<double>(i)))));
+    green[i] = static_cast<uint16_t>(std::lround(
+        green[i] * (1 + CorrectionShare(scale, corrections[1], 1, static_cast<double>(i)))));
   }
   ProfilePrediction p = PredictProfile(model, profiles[kDefaultProfile]);
-  PredictWithoutCorrections(run, model, corrections, &p);
+  PredictWithoutCorrections(scale, model, corrections, &p);
   EXPECT_GT(p.whiteDeltaE, 1.0);
   EXPECT_LT(p.uncorrectedWhiteDeltaE, 0.05);
   EXPECT_LT(p.uncorrectedMeanDeltaE, p.meanDeltaE);
   EXPECT_EQ(p.correctionAtWhite[0], 0.0);
   EXPECT_NEAR(p.correctionAtWhite[1], -0.008, 1e-12);
   ProfilePrediction full = PredictProfile(model, profiles[kFull]);
-  PredictWithoutCorrections(run, model, corrections, &full);
+  PredictWithoutCorrections(scale, model, corrections, &full);
   EXPECT_TRUE(std::isnan(full.uncorrectedWhiteDeltaE));
 }
 

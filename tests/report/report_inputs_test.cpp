@@ -60,7 +60,8 @@ TEST_F(ReportInputsTest, ComparedIniHoldsOnlyItsOwnProfiles) {
   WriteFile(folder_ / "one/gm_1.ini", ToCrLf(lutorix_test::WholeCalibrationIni({"Full"}, "LTX0003")));
   ReportInputs in;
   ASSERT_TRUE(Read("panel.csv", "gm_1.ini", &in)) << run.failure.what;
-  ASSERT_TRUE(ReadComparedCalibration(run, folder_ / "one/gm_1.ini", &in)) << run.failure.what;
+  ASSERT_TRUE(ReadComparedCalibration(run.failure, folder_ / "one/gm_1.ini", &in))
+      << run.failure.what;
   EXPECT_EQ(in.comparedPanelId, "LTX0003");
   ASSERT_EQ(in.comparedProfiles.size(), 1u);
   EXPECT_EQ(in.comparedProfiles[0].name, "Full");

@@ -51,7 +51,7 @@ inline lutorix::PanelModel ModelOf(const SyntheticPanel& panel) {
   lutorix::PanelMeasurements measurements;
   lutorix::PanelModel model;
   if (!lutorix::MeasurementsFromTables(run, &measurements) ||
-      !lutorix::PanelModel::Build(run, measurements, &model)) {
+      !lutorix::PanelModel::Build(run.failure, measurements, &model)) {
     ADD_FAILURE() << "no model: " << run.failure.what;
   }
   return model;
