@@ -49,7 +49,7 @@ PanelResult Predicted(const std::string& source, const std::string& out) {
   ReportInputs inputs;
   Report report;
   if (!ReadReportInputs(run, source, CompanionPath(out, "CT.dat"), &inputs) ||
-      !BuildReport(run, std::move(inputs), &report, true)) {
+      !BuildReport(run.failure, run.scale, std::move(inputs), &report, true)) {
     PanelResult failed;
     failed.failure = FailureText(run);
     return failed;
