@@ -37,15 +37,17 @@ bool ReportInputsOf(RunState& run, const std::string& measurementPath, const Mea
   return true;
 }
 
-bool ReadReportInputs(RunState& run, const std::string& measurements, const std::string& calibration,
-                      ReportInputs* inputs) {
+bool ReadReportInputs(RunState& run, const std::string& measurements,
+                      const std::string& calibration, ReportInputs* inputs, SourceRecord* record) {
   if (!run.calibration) return run.Fail("no calibration object for the readers", measurements);
   PanelMeasurements read;
   MeasurementFileFacts facts;
   PanelModel model;
   Calibration loaded;
-  return ReadMeasurementFile(run, measurements, &read, &facts) &&
-         BuildFittedModel(run, read, &model) && ReadCalibration(run, calibration, &loaded) &&
+  const bool taken = ReadMeasurementFile(run, measurements, &read, &facts);
+  if (record) *record = facts.record;
+  return taken && BuildFittedModel(run, read, &model) &&
+         ReadCalibration(run, calibration, &loaded) &&
          ReportInputsOf(run, measurements, run.measurements, std::move(facts), std::move(model),
                         calibration, loaded, inputs);
 }
