@@ -67,6 +67,16 @@ struct Measurements {
   std::string panelId;
 };
 
+// What the registry record of a binary source is to hold after a read, in
+// the order it is written: "SourceData", the DAT file read or "Template"
+// when none opened (a BIN source gives none), then "PNPID", the panel
+// identifier, once the tables came out whole. The readers give it; the mode
+// that owns the run writes it (WriteSourceRecord).
+struct SourceRecord {
+  std::optional<std::string> sourceData;
+  std::optional<std::string> panelId;
+};
+
 // What a reader returns: the measurements it read and what the source says
 // about the calibration made from them, which the caller hands to its
 // calibration object (TakeMeasurementSource). A failed read keeps what was
@@ -84,6 +94,8 @@ struct MeasurementSource {
   std::optional<std::string> headerComment;
   std::optional<std::vector<Chromaticities>> nativeGamut;
   std::optional<std::string> display;
+  // The registry record of a binary source; nothing for the text readers.
+  SourceRecord record;
   // What failed on what; nothing when the read succeeded.
   Failure failure;
   bool ok() const { return failure.what.empty(); }

@@ -26,6 +26,7 @@
 #include "platform/paths.h"
 #include "refine/refine_inputs.h"
 #include "report/report.h"
+#include "sourcedata/registry_record.h"
 #include "sourcedata/source_files.h"
 #include "sourcedata/source_reader.h"
 
@@ -70,8 +71,9 @@ ReportReadings ReadingsOfFile(const std::string& source) {
   PrepareRun(run);
   ReportReadings readings;
   PanelMeasurements measurements;
-  readings.ok = ReadMeasurementFile(run, source, &measurements, &readings.facts) &&
-                BuildFittedModel(run.failure, measurements, &readings.model);
+  const bool taken = ReadMeasurementFile(run, source, &measurements, &readings.facts);
+  WriteSourceRecord(readings.facts.record);
+  readings.ok = taken && BuildFittedModel(run.failure, measurements, &readings.model);
   readings.tables = run.measurements;
   readings.failure = run.failure;
   return readings;
@@ -117,6 +119,7 @@ int CalibrateSource(ProgramRun& run, const LotPanel& panel, const std::string& o
   }
   const MeasurementSource read =
       bin ? ReadBinSource(run.scale, panel.source) : ReadDatSource(run.scale, panel.source);
+  WriteSourceRecord(read.record);
   std::vector<std::string> notes;
   if (!TakeMeasurementSource(run, read) ||
       (!read.useTemplate && !CheckMeasurements(run, read.opened, RowNames::kLevels, &notes))) {
@@ -141,9 +144,9 @@ int CalibrateRefined(ProgramRun& run, const LotPanel& panel, const std::string& 
     return code;
   }
   if (!IsRegularFile(panel.source)) return MeasurementFileMissing(run, panel.source, panel.id);
-  if (!ReadRefineMeasurements(run, panel.source, &readings->model, &readings->facts)) {
-    return kExitInput;
-  }
+  const bool taken = ReadRefineMeasurements(run, panel.source, &readings->model, &readings->facts);
+  WriteSourceRecord(readings->facts.record);
+  if (!taken) return kExitInput;
   // The report reads the file as --refine does: its readings are these.
   readings->ok = true;
   readings->tables = run.measurements;

@@ -10,6 +10,7 @@
 #include "driver/output_guard.h"
 #include "input/measurement_checks.h"
 #include "platform/paths.h"
+#include "sourcedata/registry_record.h"
 #include "sourcedata/source_files.h"
 #include "sourcedata/source_reader.h"
 
@@ -24,6 +25,7 @@ enum class Computation { kByMode, kCorrected };
 int ReadSource(ProgramRun& run, SourceKind kind, const std::string& source, bool* useTemplate) {
   const MeasurementSource read = kind == SourceKind::kDat ? ReadDatSource(run.scale, source)
                                                           : ReadBinSource(run.scale, source);
+  WriteSourceRecord(read.record);
   *useTemplate = read.useTemplate;
   if (!TakeMeasurementSource(run, read) ||
       (!read.useTemplate && !CheckMeasurements(run, read.opened, RowNames::kLevels))) {

@@ -13,6 +13,7 @@
 #include "model/measurement_file.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "sourcedata/registry_record.h"
 
 namespace lutorix {
 
@@ -57,7 +58,9 @@ int RunToTi3(ProgramRun& run, const std::vector<std::string>& args) {
   // A conversion carries the readings as they are: not judged.
   PanelMeasurements measurements;
   MeasurementFileFacts facts;
-  if (!ReadMeasurementFile(run, input, &measurements, &facts, false)) return ReportFailure(run, kExitInput);
+  const bool taken = ReadMeasurementFile(run, input, &measurements, &facts, false);
+  WriteSourceRecord(facts.record);
+  if (!taken) return ReportFailure(run, kExitInput);
   std::string name = input.substr(FolderOf(input).size());
   if (name != input) name.erase(0, 1);  // the separator
   const std::string text = ComposeMeasurementTi3(PatchesOf(measurements, run.scale.inputMax),

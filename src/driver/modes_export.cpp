@@ -10,11 +10,12 @@
 #include "export/cal_file.h"
 #include "export/icc_profile.h"
 #include "export/native_panel.h"
-#include "ini/calibration_loader.h"
 #include "info/file_info.h"
+#include "ini/calibration_loader.h"
 #include "model/measurement_file.h"
 #include "platform/file_io.h"
 #include "platform/local_time.h"
+#include "sourcedata/registry_record.h"
 
 namespace lutorix {
 
@@ -89,7 +90,9 @@ int RunExportIcc(ProgramRun& run, const std::vector<std::string>& args) {
     PrepareRun(run);  // the measurement readers hand the gamut to the calibration object
     PanelMeasurements panel;
     MeasurementFileFacts facts;
-    if (!ReadMeasurementFile(run, measurements, &panel, &facts) ||
+    const bool taken = ReadMeasurementFile(run, measurements, &panel, &facts);
+    WriteSourceRecord(facts.record);
+    if (!taken ||
         !NativePanelFromMeasurements(run, measurements, &profile->ramps, &native, &panel)) {
       return ReportFailure(run, kExitInput);
     }

@@ -12,6 +12,7 @@
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "refine/refine_inputs.h"
+#include "sourcedata/registry_record.h"
 
 namespace lutorix {
 
@@ -29,7 +30,10 @@ int RunRefine(ProgramRun& run, const std::vector<std::string>& args) {
   }
   if (!IsRegularFile(args[1])) return MeasurementFileMissing(run, args[1], args[0]);
   PanelModel model;
-  if (!ReadRefineMeasurements(run, args[1], &model)) return ReportFailure(run, kExitInput);
+  MeasurementFileFacts facts;
+  const bool taken = ReadRefineMeasurements(run, args[1], &model, &facts);
+  WriteSourceRecord(facts.record);
+  if (!taken) return ReportFailure(run, kExitInput);
   CalibrationOptions options;
   options.computation = RampComputation::kRefined;
   options.model = &model;

@@ -7,6 +7,7 @@
 #include "driver/modes.h"
 #include "driver/output_guard.h"
 #include "report/report.h"
+#include "sourcedata/registry_record.h"
 
 namespace lutorix {
 
@@ -25,7 +26,10 @@ int RunReport(ProgramRun& run, const std::vector<std::string>& args) {
   if (int code = RequireEnding(run, out, {".html", ".htm"}, "report")) return code;
   PrepareRun(run);
   ReportInputs inputs;
-  if (!ReadReportInputs(run, args[0], args[1], &inputs)) return ReportFailure(run, kExitInput);
+  SourceRecord record;
+  const bool taken = ReadReportInputs(run, args[0], args[1], &inputs, &record);
+  WriteSourceRecord(record);
+  if (!taken) return ReportFailure(run, kExitInput);
   if (args.size() == 4 && !ReadComparedCalibration(run.failure, args[2], &inputs)) {
     return ReportFailure(run, kExitInput);
   }

@@ -97,8 +97,10 @@ bool ReadMeasurementFile(RunState& run, const std::string& path, PanelMeasuremen
       : kind == SourceKind::kCgats
           ? ReadCgatsMeasurementSource(run.scale, path, run.measurements.panelId, &patches)
           : ReadMeasurementCsv(run.scale, path, run.measurements.panelId);
-  if (!TakeMeasurementSource(run, read)) return false;
-  return FinishRead(run, path, kind, read, patches, measurements, facts, judge);
+  const bool taken = TakeMeasurementSource(run, read) &&
+                     FinishRead(run, path, kind, read, patches, measurements, facts, judge);
+  facts->record = read.record;
+  return taken;
 }
 
 bool MeasurementsOfRead(RunState& run, const std::string& path, SourceKind kind,

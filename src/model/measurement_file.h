@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cgats/cgats_measurements.h"
+#include "core/measurements.h"
 #include "core/run_state.h"
 #include "core/source_kind.h"
 #include "model/panel_model.h"
@@ -33,6 +34,9 @@ struct MeasurementFileFacts {
   // The notes of the readings' checks: readings accepted beyond the
   // chromaticity diagram's edge.
   std::vector<std::string> notes;
+  // The registry record the binary reader gave (ReadMeasurementFile only,
+  // also when the read then failed), for the mode that owns the run to write.
+  SourceRecord record;
 };
 
 // Reads `path` as the kind it names, with its correction file beside it:

@@ -37,15 +37,16 @@ bool ReportInputsOf(Failure& failure, const std::string& measurementPath,
   return true;
 }
 
-bool ReadReportInputs(RunState& run, const std::string& measurements, const std::string& calibration,
-                      ReportInputs* inputs) {
+bool ReadReportInputs(RunState& run, const std::string& measurements,
+                      const std::string& calibration, ReportInputs* inputs, SourceRecord* record) {
   if (!run.calibration) return run.Fail("no calibration object for the readers", measurements);
   PanelMeasurements read;
   MeasurementFileFacts facts;
   PanelModel model;
   Calibration loaded;
-  return ReadMeasurementFile(run, measurements, &read, &facts) &&
-         BuildFittedModel(run.failure, read, &model) &&
+  const bool taken = ReadMeasurementFile(run, measurements, &read, &facts);
+  if (record) *record = facts.record;
+  return taken && BuildFittedModel(run.failure, read, &model) &&
          ReadCalibration(run.failure, calibration, &loaded) &&
          ReportInputsOf(run.failure, measurements, run.measurements, std::move(facts),
                         std::move(model), calibration, loaded, inputs);

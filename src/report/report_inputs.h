@@ -43,9 +43,12 @@ struct ReportInputs {
 // calibration, a CT.dat or gm_1.ini told by content (LoadCalibration).
 // False, with the failure recorded, when either file is missing,
 // unreadable, incomplete or not of its kind (a CT.dat given as
-// measurements, a 7-bit calibration, unknown profiles).
+// measurements, a 7-bit calibration, unknown profiles). `record`, when
+// given, receives the registry record of a binary source read (also when the
+// read then failed), for the mode to write.
 [[nodiscard]] bool ReadReportInputs(RunState& run, const std::string& measurements,
-                                    const std::string& calibration, ReportInputs* inputs);
+                                    const std::string& calibration, ReportInputs* inputs,
+                                    SourceRecord* record = nullptr);
 
 // ReadReportInputs from what a caller already holds: the measurements read
 // from `measurementPath` (the tables a reader filled, for their level

@@ -12,4 +12,9 @@ bool RecordSourceData(std::string source) {
   return SetMachineStringValue(kSourceRecordKey, "SourceData", source);
 }
 
+void WriteSourceRecord(const SourceRecord& record) {
+  if (record.sourceData) RecordSourceData(*record.sourceData);
+  if (record.panelId) RecordPanelId(*record.panelId);
+}
+
 }  // namespace lutorix

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "core/measurements.h"
+
 namespace lutorix {
 
 extern const char kSourceRecordKey[];
@@ -15,5 +17,10 @@ bool RecordPanelId(std::string id);
 
 // Writes the value "SourceData": the measurement file's path, or "Template".
 bool RecordSourceData(std::string source);
+
+// Writes what `record` holds, "SourceData" before "PNPID", each when it is
+// there: the one writer of the record, called by the modes that read a
+// binary source once the read is done. The results are not examined.
+void WriteSourceRecord(const SourceRecord& record);
 
 }  // namespace lutorix

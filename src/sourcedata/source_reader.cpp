@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "calibration/text_format.h"
-#include "sourcedata/registry_record.h"
 #include "platform/byte_order.h"
 #include "platform/file_io.h"
 #include "sourcedata/source_files.h"
@@ -99,7 +98,7 @@ bool FillTables(const LevelScale& scale, const SourceLayout& layout, const Opene
   }
   read.nativeGamut = m.chromaticities;
   read.display = id;
-  RecordPanelId(id);
+  read.record.panelId = id;
   return true;
 }
 
@@ -169,12 +168,12 @@ MeasurementSource ReadSource(const LevelScale& scale, const SourceLayout& layout
   MeasurementSource read;
   OpenedSource source;
   if (!OpenMeasurementFile(layout, path, &source, nullptr)) {
-    if (layout.recordsSource) RecordSourceData("Template");
+    if (layout.recordsSource) read.record.sourceData = "Template";
     read.useTemplate = true;
     return read;
   }
   read.opened = source.path;
-  if (layout.recordsSource) RecordSourceData(source.path);
+  if (layout.recordsSource) read.record.sourceData = source.path;
   FillTables(scale, layout, source, read);
   // A failure of the measurement file is told first.
   Failure corrections;
