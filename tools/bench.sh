@@ -206,7 +206,9 @@ PY
   read -r -a single <<<"$(timed_run "${realtime[@]}" xargs -P 2 -I{} -a "$lot/names.txt" \
     "$lutorix" -c {} "$lot/in/{}.csv" "$lot/single/{}/result")"
   read -r -a lot1 <<<"$(timed_run "${realtime[@]}" "$lutorix" --lot "$lot/in" "$lot/out1" --jobs 1)"
-  [[ $(ls "$lot/out2" | wc -l) -eq $((count + 3)) ]] || fail "--lot did not write every panel"
+  # A folder per panel beside the summary files and the journal.
+  [[ $(find "$lot/out2" -mindepth 1 -maxdepth 1 -type d | wc -l) -eq $count ]] ||
+    fail "--lot did not write every panel"
 
   local verdict=ok ratio peak=${lot2[1]}
   ((lot1[1] > peak)) && peak=${lot1[1]}
