@@ -122,7 +122,7 @@ void PredictWithoutCorrections(RunState& run, const PanelModel& model, const Lev
     prediction->correctionAtWhite[static_cast<std::size_t>(c)] =
         CorrectionShare(run, block, c, run.scale.inputMax);
   }
-  const ProfilePrediction without = PredictProfile(model, plain);
+  const ProfilePrediction without = PredictProfile(model, plain, false);
   prediction->uncorrectedWhiteDeltaE = without.whiteDeltaE;
   prediction->uncorrectedMeanDeltaE = without.meanDeltaE;
 }
@@ -157,7 +157,7 @@ ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfil
     level.deltaE =
         lit ? DeltaE2000(level.xyz, DarkTarget(model, targetWhite, targetY[i], tint[i]), reference)
             : kNaN;
-    level.gamma = EffectiveGamma(level.input, level.xyz[1], black, white);
+    level.gamma = perLevelColour ? EffectiveGamma(level.input, level.xyz[1], black, white) : kNaN;
   }
   Summarise(&p);
   const GreyLevel half = PredictLevel(model, profile, kTopInput / 2, false);
