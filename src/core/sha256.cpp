@@ -4,6 +4,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define LUTORIX_SHA_EXTENSIONS 1
 #endif
@@ -65,6 +66,7 @@ __attribute__((target("sha,sse4.1"))) void CompressWithShaInstructions(
   __m128i cdgh = _mm_blend_epi16(hgfe, dcba, 0xF0);
   const __m128i abefBefore = abef, cdghBefore = cdgh;
   __m128i message[4];
+#pragma GCC unroll 16
   for (int j = 0; j < 16; ++j) {
     __m128i& words = message[j % 4];
     if (j < 4) {
@@ -94,8 +96,15 @@ __attribute__((target("sha,sse4.1"))) void CompressWithShaInstructions(
   _mm_storeu_si128(reinterpret_cast<__m128i*>(state.data() + 4), _mm_alignr_epi8(dchg, feba, 8));
 }
 
+// CPUID: SSE4.1 is bit 19 of ECX in leaf 1, SHA bit 29 of EBX in leaf 7.
+bool ProcessorHasShaInstructions() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || !(ecx & (1u << 19))) return false;
+  return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & (1u << 29));
+}
+
 bool HasShaInstructions() {
-  static const bool has = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+  static const bool has = ProcessorHasShaInstructions();
   return has;
 }
 #endif
