@@ -209,8 +209,9 @@ PY
   read -r -a lot1 <<<"$(timed_run "${realtime[@]}" "$lutorix" --lot "$lot/in" "$lot/out1" --jobs 1)"
   read -r -a lotdb <<<"$(timed_run "${realtime[@]}" "$lutorix" --lot "$lot/in" "$lot/outdb" --jobs 2 \
     --db "$lot/lots.sqlite")"
-  # The panels' folders and lot.csv, lot.json, lot.html and lot.jsonl.
-  [[ $(ls "$lot/out2" | wc -l) -eq $((count + 4)) ]] || fail "--lot did not write every panel"
+  # A folder per panel beside the summary files and the journal.
+  [[ $(find "$lot/out2" -mindepth 1 -maxdepth 1 -type d | wc -l) -eq $count ]] ||
+    fail "--lot did not write every panel"
 
   local verdict=ok ratio dbratio peak=${lot2[1]}
   ((lot1[1] > peak)) && peak=${lot1[1]}

@@ -15,11 +15,7 @@ constexpr std::size_t kRampLineMax = 6 + 11 + 2 + 11 + 1;
 // Writes the decimal form of `value` at `out` (at most 11 characters);
 // returns the end.
 char* PutInt(char* out, int value) {
-  char digits[11];  // "-2147483648"
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  const auto length = static_cast<std::size_t>(result.ptr - digits);
-  std::memcpy(out, digits, length);
-  return out + length;
+  return std::to_chars(out, out + 11, value).ptr;  // "-2147483648" at the longest
 }
 
 // The line at `line` (room for kRampLineMax characters); returns its length.

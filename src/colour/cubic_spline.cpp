@@ -188,6 +188,16 @@ double CCubicSpline::EvaluateInside(double x) const {
 std::vector<double> SolveByInverse(std::vector<double> s, const std::vector<double>& r) {
   const std::size_t n = r.size();
   const auto at = [&](std::size_t row, std::size_t col) -> double& { return s[row * n + col]; };
+  // A spline's system is tridiagonal: most products below are of a zero,
+  // and a - 0 * b is a itself while b is finite and a is not -0. No -0 can
+  // arise in the entries updated (a - p is -0 only where a is -0), so with
+  // none in S the zero products are left out where their other factor is
+  // finite, which keeps every value as the full elimination gives it.
+  const bool noNegativeZero =
+      std::none_of(s.begin(), s.end(), [](double v) { return v == 0 && std::signbit(v); });
+  const auto finite = [](const double* begin, const double* end) {
+    return std::all_of(begin, end, [](double v) { return std::isfinite(v); });
+  };
 
   // In-place LU with partial pivoting; on a tie the upper row stays pivot.
   std::vector<std::size_t> swaps(n);
@@ -204,8 +214,24 @@ std::vector<double> SolveByInverse(std::vector<double> s, const std::vector<doub
     if (diagonal == 0.0) continue;  // singular: the substitution yields non-finite values
     const double reciprocal = 1.0 / diagonal;
     for (std::size_t row = i + 1; row < n; ++row) at(row, i) *= reciprocal;
+    const bool skipZeros = noNegativeZero && finite(&at(i, i) + 1, &at(i, 0) + n);
     for (std::size_t row = i + 1; row < n; ++row) {
+      if (skipZeros && at(row, i) == 0) continue;
       for (std::size_t col = i + 1; col < n; ++col) at(row, col) -= at(row, i) * at(i, col);
+    }
+  }
+
+  // The rows past which column k of the lower factor is all zero, and before
+  // which column k of the upper factor is.
+  std::vector<std::size_t> lowerEnd(n), upperBegin(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    lowerEnd[k] = k + 1;
+    for (std::size_t row = k + 1; row < n; ++row) {
+      if (at(row, k) != 0) lowerEnd[k] = row + 1;
+    }
+    upperBegin[k] = k;
+    for (std::size_t row = k; row-- > 0;) {
+      if (at(row, k) != 0) upperBegin[k] = row;
     }
   }
 
@@ -223,11 +249,13 @@ std::vector<double> SolveByInverse(std::vector<double> s, const std::vector<doub
   for (std::size_t col = 0; col < n; ++col) {
     for (std::size_t k = 0; k < n; ++k) {
       const double t = inv(k, col);
-      for (std::size_t row = k + 1; row < n; ++row) inv(row, col) -= at(row, k) * t;
+      const std::size_t end = noNegativeZero && std::isfinite(t) ? lowerEnd[k] : n;
+      for (std::size_t row = k + 1; row < end; ++row) inv(row, col) -= at(row, k) * t;
     }
     for (std::size_t k = n; k-- > 0;) {
       const double t = inv(k, col) /= at(k, k);
-      for (std::size_t row = 0; row < k; ++row) inv(row, col) -= at(row, k) * t;
+      const std::size_t begin = noNegativeZero && std::isfinite(t) ? upperBegin[k] : 0;
+      for (std::size_t row = begin; row < k; ++row) inv(row, col) -= at(row, k) * t;
     }
   }
 

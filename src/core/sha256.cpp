@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#include <immintrin.h>
+#define LUTORIX_SHA_EXTENSIONS 1
+#endif
+
 #include "platform/file_io.h"
 
 namespace lutorix {
@@ -30,11 +36,90 @@ uint32_t LoadBE32(const uint8_t* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
+// One round on the working words a..h: the new a is left in h and the new
+// e in d; the caller renames them for the next round. `kw` is the round's
+// constant plus its schedule word.
+inline void Round(uint32_t a, uint32_t b, uint32_t c, uint32_t& d, uint32_t e, uint32_t f,
+                  uint32_t g, uint32_t& h, uint32_t kw) {
+  const uint32_t s1 = RotateRight(e, 6) ^ RotateRight(e, 11) ^ RotateRight(e, 25);
+  const uint32_t choose = (e & f) ^ (~e & g);
+  const uint32_t t1 = h + s1 + choose + kw;
+  const uint32_t s0 = RotateRight(a, 2) ^ RotateRight(a, 13) ^ RotateRight(a, 22);
+  const uint32_t majority = (a & b) ^ (a & c) ^ (b & c);
+  d += t1;
+  h = t1 + s0 + majority;
+}
+
+#ifdef LUTORIX_SHA_EXTENSIONS
+// The same compression by the processor's SHA instructions, where it has
+// them: four rounds per pair of instructions, the schedule in four vectors
+// of four words. The state is held as ABEF and CDGH, as the instructions
+// take it.
+__attribute__((target("sha,sse4.1"))) void CompressWithShaInstructions(
+    std::array<uint32_t, 8>& state, const uint8_t* block) {
+  const __m128i byteOrder = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+  const __m128i dcba = _mm_shuffle_epi32(
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(state.data())), 0xB1);  // CDAB
+  const __m128i hgfe =
+      _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state.data() + 4)), 0x1B);
+  __m128i abef = _mm_alignr_epi8(dcba, hgfe, 8);
+  __m128i cdgh = _mm_blend_epi16(hgfe, dcba, 0xF0);
+  const __m128i abefBefore = abef, cdghBefore = cdgh;
+  __m128i message[4];
+#pragma GCC unroll 16
+  for (int j = 0; j < 16; ++j) {
+    __m128i& words = message[j % 4];
+    if (j < 4) {
+      words = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * j)),
+                               byteOrder);
+    }
+    __m128i kw = _mm_add_epi32(
+        words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kRoundConstants.data() + 4 * j)));
+    cdgh = _mm_sha256rnds2_epu32(cdgh, abef, kw);
+    if (j >= 3 && j <= 14) {
+      __m128i& next = message[(j + 1) % 4];
+      next = _mm_add_epi32(next, _mm_alignr_epi8(words, message[(j + 3) % 4], 4));
+      next = _mm_sha256msg2_epu32(next, words);
+    }
+    kw = _mm_shuffle_epi32(kw, 0x0E);
+    abef = _mm_sha256rnds2_epu32(abef, cdgh, kw);
+    if (j >= 1 && j <= 12) {
+      __m128i& earlier = message[(j + 3) % 4];
+      earlier = _mm_sha256msg1_epu32(earlier, words);
+    }
+  }
+  abef = _mm_add_epi32(abef, abefBefore);
+  cdgh = _mm_add_epi32(cdgh, cdghBefore);
+  const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+  const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state.data()), _mm_blend_epi16(feba, dchg, 0xF0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state.data() + 4), _mm_alignr_epi8(dchg, feba, 8));
+}
+
+// CPUID: SSE4.1 is bit 19 of ECX in leaf 1, SHA bit 29 of EBX in leaf 7.
+bool ProcessorHasShaInstructions() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || !(ecx & (1u << 19))) return false;
+  return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & (1u << 29));
+}
+
+bool HasShaInstructions() {
+  static const bool has = ProcessorHasShaInstructions();
+  return has;
+}
+#endif
+
 }  // namespace
 
 Sha256::Sha256() : state_(kInitialState) {}
 
 void Sha256::Compress(const uint8_t* block) {
+#ifdef LUTORIX_SHA_EXTENSIONS
+  if (HasShaInstructions()) {
+    CompressWithShaInstructions(state_, block);
+    return;
+  }
+#endif
   std::array<uint32_t, 64> w;
   for (int i = 0; i < 16; ++i) w[i] = LoadBE32(block + 4 * i);
   for (int i = 16; i < 64; ++i) {
@@ -44,21 +129,17 @@ void Sha256::Compress(const uint8_t* block) {
   }
   uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
   uint32_t e = state_[4], f = state_[5], g = state_[6], h = state_[7];
-  for (int i = 0; i < 64; ++i) {
-    const uint32_t s1 = RotateRight(e, 6) ^ RotateRight(e, 11) ^ RotateRight(e, 25);
-    const uint32_t choose = (e & f) ^ (~e & g);
-    const uint32_t t1 = h + s1 + choose + kRoundConstants[i] + w[i];
-    const uint32_t s0 = RotateRight(a, 2) ^ RotateRight(a, 13) ^ RotateRight(a, 22);
-    const uint32_t majority = (a & b) ^ (a & c) ^ (b & c);
-    const uint32_t t2 = s0 + majority;
-    h = g;
-    g = f;
-    f = e;
-    e = d + t1;
-    d = c;
-    c = b;
-    b = a;
-    a = t1 + t2;
+  // Eight rounds a pass, the working words renamed from round to round
+  // instead of moved along.
+  for (int i = 0; i < 64; i += 8) {
+    Round(a, b, c, d, e, f, g, h, kRoundConstants[i] + w[i]);
+    Round(h, a, b, c, d, e, f, g, kRoundConstants[i + 1] + w[i + 1]);
+    Round(g, h, a, b, c, d, e, f, kRoundConstants[i + 2] + w[i + 2]);
+    Round(f, g, h, a, b, c, d, e, kRoundConstants[i + 3] + w[i + 3]);
+    Round(e, f, g, h, a, b, c, d, kRoundConstants[i + 4] + w[i + 4]);
+    Round(d, e, f, g, h, a, b, c, kRoundConstants[i + 5] + w[i + 5]);
+    Round(c, d, e, f, g, h, a, b, kRoundConstants[i + 6] + w[i + 6]);
+    Round(b, c, d, e, f, g, h, a, kRoundConstants[i + 7] + w[i + 7]);
   }
   state_[0] += a;
   state_[1] += b;
@@ -74,6 +155,12 @@ void Sha256::Update(const void* data, std::size_t size) {
   const auto* bytes = static_cast<const uint8_t*>(data);
   length_ += size;
   while (size > 0) {
+    if (filled_ == 0 && size >= block_.size()) {
+      Compress(bytes);
+      bytes += block_.size();
+      size -= block_.size();
+      continue;
+    }
     const std::size_t take = std::min(size, block_.size() - filled_);
     std::memcpy(block_.data() + filled_, bytes, take);
     filled_ += take;

@@ -123,7 +123,7 @@ void PredictWithoutCorrections(const LevelScale& scale, const PanelModel& model,
     prediction->correctionAtWhite[static_cast<std::size_t>(c)] =
         CorrectionShare(scale, block, c, scale.inputMax);
   }
-  const ProfilePrediction without = PredictProfile(model, plain);
+  const ProfilePrediction without = PredictProfile(model, plain, false);
   prediction->uncorrectedWhiteDeltaE = without.whiteDeltaE;
   prediction->uncorrectedMeanDeltaE = without.meanDeltaE;
 }
@@ -158,7 +158,7 @@ ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfil
     level.deltaE =
         lit ? DeltaE2000(level.xyz, DarkTarget(model, targetWhite, targetY[i], tint[i]), reference)
             : kNaN;
-    level.gamma = EffectiveGamma(level.input, level.xyz[1], black, white);
+    level.gamma = perLevelColour ? EffectiveGamma(level.input, level.xyz[1], black, white) : kNaN;
   }
   Summarise(&p);
   const GreyLevel half = PredictLevel(model, profile, kTopInput / 2, false);

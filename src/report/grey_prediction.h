@@ -75,8 +75,8 @@ struct ProfilePrediction {
 // log((Y - Yb) / (Yw - Yb)) / log(i / 255), for 0 < i <= kGammaTopInput.
 // Warns about the ramps (ramp_warnings.h), a white that misses its target
 // by more than kWhiteMissDeltaE and a white not brighter than the black.
-// With `perLevelColour` false, the levels' cct and duv are left NaN: what
-// the page shows but no summary metric needs (a lot's verdicts).
+// With `perLevelColour` false, the levels' cct, duv and gamma are left NaN:
+// what the page shows but no summary metric needs (a lot's verdicts).
 ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfile& profile,
                                  bool perLevelColour = true);
 

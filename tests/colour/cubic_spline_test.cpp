@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace lutorix {
 namespace {
@@ -158,6 +163,96 @@ TEST(SolveByInverse, PivotsPastAZeroDiagonal) {
   // [2 1 1; 4 3 3; 8 7 9] m = (4, 10, 24) has the solution (1, 1, 1).
   const std::vector<double> m = SolveByInverse({2, 1, 1, 4, 3, 3, 8, 7, 9}, {4, 10, 24});
   for (double v : m) EXPECT_NEAR(v, 1.0, 1e-14);
+}
+
+// The elimination without the zero products left out: every product taken.
+std::vector<double> FullElimination(std::vector<double> s, const std::vector<double>& r) {
+  const std::size_t n = r.size();
+  const auto at = [&](std::size_t row, std::size_t col) -> double& { return s[row * n + col]; };
+  std::vector<std::size_t> swaps(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::size_t pivot = i;
+    for (std::size_t row = i + 1; row < n; ++row) {
+      if (std::fabs(at(row, i)) > std::fabs(at(pivot, i))) pivot = row;
+    }
+    swaps[i] = pivot;
+    if (pivot != i) {
+      for (std::size_t col = 0; col < n; ++col) std::swap(at(i, col), at(pivot, col));
+    }
+    const double diagonal = at(i, i);
+    if (diagonal == 0.0) continue;
+    const double reciprocal = 1.0 / diagonal;
+    for (std::size_t row = i + 1; row < n; ++row) at(row, i) *= reciprocal;
+    for (std::size_t row = i + 1; row < n; ++row) {
+      for (std::size_t col = i + 1; col < n; ++col) at(row, col) -= at(row, i) * at(i, col);
+    }
+  }
+  std::vector<double> inverse(n * n, 0.0);
+  const auto inv = [&](std::size_t row, std::size_t col) -> double& {
+    return inverse[row * n + col];
+  };
+  for (std::size_t i = 0; i < n; ++i) inv(i, i) = 1.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (swaps[i] == i) continue;
+    for (std::size_t col = 0; col < n; ++col) std::swap(inv(i, col), inv(swaps[i], col));
+  }
+  for (std::size_t col = 0; col < n; ++col) {
+    for (std::size_t k = 0; k < n; ++k) {
+      const double t = inv(k, col);
+      for (std::size_t row = k + 1; row < n; ++row) inv(row, col) -= at(row, k) * t;
+    }
+    for (std::size_t k = n; k-- > 0;) {
+      const double t = inv(k, col) /= at(k, k);
+      for (std::size_t row = 0; row < k; ++row) inv(row, col) -= at(row, k) * t;
+    }
+  }
+  std::vector<double> m(n, 0.0);
+  for (std::size_t i = 0; i < n; ++i) {
+    double sum = 0.0;
+    for (std::size_t j = 0; j < n; ++j) sum += inv(i, j) * r[j];
+    m[i] = sum;
+  }
+  return m;
+}
+
+// Bit for bit, NaNs included.
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// Leaving out the products of zeros changes no bit of the solution: on
+// spline systems (tridiagonal, the natural ends as unit rows), on dense
+// ones, with zero diagonals, singular, with -0 and non-finite entries.
+TEST(SolveByInverse, GivesTheFullEliminationBitForBit) {
+  std::mt19937 random(12345);
+  std::uniform_real_distribution<double> value(-3.0, 3.0), step(0.01, 40.0);
+  for (int trial = 0; trial < 400; ++trial) {
+    const std::size_t n = 2 + static_cast<std::size_t>(trial % 30);
+    std::vector<double> s(n * n, 0.0), r(n);
+    const int kind = trial % 5;
+    if (kind <= 1) {  // a spline's system over random knot steps
+      std::vector<double> h(n);
+      for (double& v : h) v = step(random);
+      s[0] = 1;
+      s[n * n - 1] = kind == 0 ? 1 : 2 * h[n - 2];
+      if (kind == 1) s[n * n - 2] = h[n - 2];
+      for (std::size_t j = 1; j + 1 < n; ++j) {
+        s[j * n + j - 1] = h[j - 1];
+        s[j * n + j] = 2 * (h[j] + h[j - 1]);
+        s[j * n + j + 1] = h[j];
+      }
+    } else {  // dense, with zeros scattered (some on the diagonal)
+      for (double& v : s) v = random() % 3 == 0 ? 0.0 : value(random);
+    }
+    for (double& v : r) v = value(random);
+    if (kind == 3) s[random() % (n * n)] = -0.0;
+    if (kind == 4 && trial % 3 == 0) s[random() % (n * n)] = trial % 2 ? INFINITY : NAN;
+    if (kind == 4 && trial % 3 == 1) {  // singular: a row of zeros
+      const std::size_t row = random() % n;
+      for (std::size_t col = 0; col < n; ++col) s[row * n + col] = 0.0;
+    }
+    EXPECT_TRUE(SameBits(SolveByInverse(s, r), FullElimination(s, r))) << "trial " << trial;
+  }
 }
 
 }  // namespace
