@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "cli/cli_test.h"
 
@@ -68,14 +67,19 @@ TEST_F(Lot, ReportsAreTheReportOfTheCalibrationWritten) {
 
 std::vector<std::string> JournalLines(const std::string& path);
 
-// `text` matched as it stands in a regular expression ("sRGB (Default)").
-std::string Literally(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) out += '\\';
-    out += c;
+// The texts of the next `count` cells after `from` in `page` (each
+// "<td ...>TEXT</td>"); fewer when the page ends first.
+std::vector<std::string> CellsAfter(const std::string& page, std::size_t from, std::size_t count) {
+  std::vector<std::string> cells;
+  while (cells.size() < count) {
+    const std::size_t open = page.find("<td", from);
+    const std::size_t start = open == std::string::npos ? open : page.find('>', open);
+    const std::size_t end = start == std::string::npos ? start : page.find("</td>", start);
+    if (end == std::string::npos) break;
+    cells.push_back(page.substr(start + 1, end - start - 1));
+    from = end + 5;
   }
-  return out;
+  return cells;
 }
 
 // "0.65" as the report prints a figure.
@@ -97,12 +101,12 @@ TEST_F(Lot, ItsFiguresAreTheReportsFigures) {
   ASSERT_EQ(record["profiles"].size(), 8u);
   for (const nlohmann::json& p : record["profiles"]) {
     const std::string name = p["profile"];
-    // The summary row of the report: white dE, dxy, largest and mean grey dE, gamma.
-    const std::regex row("<a href=\"#profile-\\d+\">" + Literally(name) +
-                         "</a></td><td class=\"text\">[^<]*</td><td>([^<]*)</td><td>([^<]*)</td>"
-                         "<td>([^<]*)</td><td>([^<]*)</td><td>([^<]*)</td>");
-    std::smatch cells;
-    ASSERT_TRUE(std::regex_search(page, cells, row)) << name;
+    // The summary row of the report: the target, then white dE, dxy,
+    // largest and mean grey dE, gamma.
+    const std::size_t row = page.find("\">" + name + "</a></td>");
+    ASSERT_NE(row, std::string::npos) << name;
+    const std::vector<std::string> cells = CellsAfter(page, row, 6);
+    ASSERT_EQ(cells.size(), 6u) << name;
     EXPECT_EQ(cells[1], Fixed(p["white_delta_e2000"], 2)) << name;
     EXPECT_EQ(cells[2], Fixed(p["white_delta_xy"], 4)) << name;
     EXPECT_EQ(cells[3], Fixed(p["max_grey_delta_e2000"], 2)) << name;
@@ -114,16 +118,18 @@ TEST_F(Lot, ItsFiguresAreTheReportsFigures) {
                        "," + Fixed(p["max_grey_delta_e2000"], 3) + "," + Fixed(p["gamma_50"], 3)),
               std::string::npos)
         << name;
-    // The likely ranges the page gives, drawn with --reports.
-    const std::regex ranges("<tr><td class=\"text\">" + Literally(name) +
-                            "</td><td>[^<]*</td><td>([^&]*)&ndash;([^<]*)</td><td>[^<]*</td><td>"
-                            "([^&]*)&ndash;([^<]*)</td></tr>");
+    // The likely ranges the page gives, drawn with --reports: the white's
+    // figure and range, the mean grey's.
     if (name == "Full") continue;  // its white is the panel's own: no range
-    ASSERT_TRUE(std::regex_search(page, cells, ranges)) << name;
-    EXPECT_EQ(cells[1], Fixed(p["white_delta_e2000_likely"][0], 2)) << name;
-    EXPECT_EQ(cells[2], Fixed(p["white_delta_e2000_likely"][1], 2)) << name;
-    EXPECT_EQ(cells[3], Fixed(p["mean_grey_delta_e2000_likely"][0], 2)) << name;
-    EXPECT_EQ(cells[4], Fixed(p["mean_grey_delta_e2000_likely"][1], 2)) << name;
+    const std::size_t rangeRow = page.find("<tr><td class=\"text\">" + name + "</td>");
+    ASSERT_NE(rangeRow, std::string::npos) << name;
+    const std::vector<std::string> ranges = CellsAfter(page, rangeRow, 5);
+    ASSERT_EQ(ranges.size(), 5u) << name;
+    const auto range = [](const nlohmann::json& likely) {
+      return Fixed(likely[0], 2) + "&ndash;" + Fixed(likely[1], 2);
+    };
+    EXPECT_EQ(ranges[2], range(p["white_delta_e2000_likely"])) << name;
+    EXPECT_EQ(ranges[4], range(p["mean_grey_delta_e2000_likely"])) << name;
   }
 }
 
