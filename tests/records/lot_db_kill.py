@@ -11,15 +11,15 @@ of each recorded once.
 
 TARGET is an SQLite file (removed first, if there is one), or a new
 PostgreSQL database as a libpq connection string (read back with psql)."""
-import os
 import random
 import re
-import sqlite3
 import subprocess
 import sys
 import tempfile
 import time
 from pathlib import Path
+
+from database_rows import is_postgresql, recorded, remove_sqlite_file, rows
 
 ROOT = Path(__file__).resolve().parents[2]
 GENERATOR = ROOT / "tools" / "make_panel_csv.py"
@@ -29,28 +29,6 @@ RUN_LINES = re.compile(rb'(?m)^  "(command_line|started|finished)": .*\r\n')
 
 def fail(message):
     sys.exit(f"lot_db_kill.py: FAILED: {message}")
-
-
-def is_postgresql(target):
-    return "=" in target.split()[0] or target.startswith(("postgresql://", "postgres://"))
-
-
-def rows(target, sql):
-    """The rows of a query, read as an outside program reads them."""
-    if is_postgresql(target):
-        out = subprocess.run(["psql", "-X", "-A", "-t", "-F", "|", "-d", target, "-c", sql],
-                             check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
-        return [tuple(line.split("|")) for line in out.splitlines() if line]
-    with sqlite3.connect(target) as db:
-        return [tuple(str(v) for v in row) for row in db.execute(sql)]
-
-
-def recorded(target):
-    """The panel records so far; -1 while the tables are not there yet."""
-    try:
-        return int(rows(target, "SELECT COUNT(*) FROM panel_records")[0][0])
-    except (subprocess.CalledProcessError, sqlite3.Error):
-        return -1
 
 
 def check_consistent(target, lot, panels):
@@ -97,9 +75,7 @@ def main():
     count = int(sys.argv[3]) if len(sys.argv) > 3 else 120
     if not is_postgresql(target):
         target = str(Path(target).resolve())
-        for leftover in (target, target + "-wal", target + "-shm"):
-            if os.path.exists(leftover):
-                os.remove(leftover)
+    remove_sqlite_file(target)
     rng = random.Random(20270102)
     with tempfile.TemporaryDirectory() as scratch:
         work = Path(scratch)

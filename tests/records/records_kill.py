@@ -10,12 +10,12 @@ TARGET is an SQLite file (removed first, if there is one), or a new
 PostgreSQL database as a libpq connection string (read back with psql). The writer is the test tool that
 writes records as a lot does (tests/records/record_writer.cpp)."""
 import json
-import os
 import random
-import sqlite3
 import subprocess
 import sys
 import time
+
+from database_rows import recorded, remove_sqlite_file, rows
 
 KILLS = 4
 LOT = "lot-kill"
@@ -23,28 +23,6 @@ LOT = "lot-kill"
 
 def fail(message):
     sys.exit(f"records_kill.py: FAILED: {message}")
-
-
-def is_postgresql(target):
-    return "=" in target.split()[0] or target.startswith(("postgresql://", "postgres://"))
-
-
-def rows(target, sql):
-    """The rows of a query, read as an outside program reads them."""
-    if is_postgresql(target):
-        out = subprocess.run(["psql", "-X", "-A", "-t", "-F", "|", "-d", target, "-c", sql],
-                             check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
-        return [tuple(line.split("|")) for line in out.splitlines() if line]
-    with sqlite3.connect(target) as db:
-        return [tuple(str(v) for v in row) for row in db.execute(sql)]
-
-
-def recorded(target):
-    """The panel records so far; -1 while the tables are not there yet."""
-    try:
-        return int(rows(target, "SELECT COUNT(*) FROM panel_records")[0][0])
-    except (subprocess.CalledProcessError, sqlite3.Error):
-        return -1
 
 
 def wait_until_written(target, process, more):
@@ -85,10 +63,7 @@ def check_consistent(target):
 def main():
     lutorix, writer, target = sys.argv[1:4]
     panels = int(sys.argv[4]) if len(sys.argv) > 4 else 3000
-    if not is_postgresql(target):
-        for leftover in (target, target + "-wal", target + "-shm"):
-            if os.path.exists(leftover):
-                os.remove(leftover)
+    remove_sqlite_file(target)
     rng = random.Random(20261217)
     for kill in range(KILLS):
         command = [writer, target, LOT, str(panels)] + (["--resume"] if kill else [])
