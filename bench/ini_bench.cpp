@@ -40,7 +40,7 @@ BENCHMARK(BM_ReadIniIntoCtImage)->Unit(benchmark::kMillisecond);
 
 void BM_ParseWholeIni(benchmark::State& state) {
   std::string bytes;
-  lutorix::ReadWholeFile(ExampleIni(), &bytes);
+  (void)lutorix::ReadWholeFile(ExampleIni(), &bytes);
   for (auto _ : state) {
     benchmark::DoNotOptimize(lutorix::profile::ProfileDocument::Parse(bytes));
   }

@@ -213,8 +213,8 @@ bool WriteCtDatAndIniBeside(Failure& failure, const CtDatImage& image, const std
   const std::string ctDat = CompanionPath(path, "CT.dat");
   const std::string ini = CompanionPath(path, "gm_1.ini");
   if (!WriteCtDatImage(failure, image, ctDat)) return false;
-  if (!ReplaceTextFile(ini, iniText)) {
-    return failure.Set(WithFileError("cannot write gm_1.ini"), ini);
+  if (const FileResult written = ReplaceTextFile(ini, iniText); !written) {
+    return failure.Set(written.With("cannot write gm_1.ini"), ini);
   }
   std::string failed;
   if (!pair.Commit(&failed)) {

@@ -16,8 +16,8 @@ static_assert(kProfileRecordSize == kRecordBlue + kRampBytes, "record ends after
 static_assert(RecordOffset(kProfileRecordCount) == kCtDatImageSize, "eight records fill the image");
 
 bool WriteCtDatImage(Failure& failure, const CtDatImage& image, const std::string& path) {
-  if (!ReplaceFile(path, image.data(), kCtDatImageSize))
-    return failure.Set(WithFileError("cannot write CT.dat"), path);
+  if (const FileResult written = ReplaceFile(path, image.data(), kCtDatImageSize); !written)
+    return failure.Set(written.With("cannot write CT.dat"), path);
   return true;
 }
 
@@ -31,8 +31,8 @@ std::optional<CtDatImage> ReadCtDatInput(Failure& failure, const std::string& pa
   if (!IsRegularFile(path)) return fail("CT.dat input is not a regular file");
   // One byte more than an image, so that a longer file is told apart.
   std::vector<uint8_t> bytes;
-  if (!ReadFilePrefix(path, kCtDatImageSize + 1, &bytes)) {
-    return fail(WithFileError("cannot read CT.dat file"));
+  if (const FileResult read = ReadFilePrefix(path, kCtDatImageSize + 1, &bytes); !read) {
+    return fail(read.With("cannot read CT.dat file"));
   }
   if (bytes.size() != kCtDatImageSize) {
     return fail("CT.dat file is not " + std::to_string(kCtDatImageSize) + " bytes long");

@@ -82,8 +82,9 @@ constexpr std::size_t kTextPerProfile = 14 * 1024;
 bool WriteIniFromImageProfiles(const uint8_t* image, const std::string& path,
                                std::size_t profileCount, Failure* failure) {
   const std::string target = path.empty() ? std::string(kDefaultIniName) : path;
-  if (!ReplaceTextFile(target, IniTextFromImage(image, profileCount))) {
-    *failure = Failure{WithFileError("cannot write gm_1.ini"), target};
+  if (const FileResult written = ReplaceTextFile(target, IniTextFromImage(image, profileCount));
+      !written) {
+    *failure = Failure{written.With("cannot write gm_1.ini"), target};
     return false;
   }
   return true;

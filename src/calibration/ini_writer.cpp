@@ -129,8 +129,8 @@ bool CCalibrationFile::WriteIni(std::string& path, bool asIs) {
   if (!asIs) ComposeIni();
   if (!path.empty()) path = IniTargetOf(path);
   const std::string target = IniTargetOf(path);
-  if (!ReplaceTextFile(target, iniText)) {
-    return Fail(WithFileError("cannot write gm_1.ini"), target);
+  if (const FileResult written = ReplaceTextFile(target, iniText); !written) {
+    return Fail(written.With("cannot write gm_1.ini"), target);
   }
   return true;
 }

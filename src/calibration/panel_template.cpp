@@ -48,8 +48,8 @@ std::string TemplateText() {
 bool CCalibrationFile::WriteTemplateIni(const std::string& path) {
   iniText = TemplateText();
   const std::string target = path.empty() ? std::string(kDefaultIniName) : path;
-  if (!ReplaceTextFile(target, iniText))
-    return Fail(WithFileError("cannot write gm_1.ini"), target);
+  if (const FileResult written = ReplaceTextFile(target, iniText); !written)
+    return Fail(written.With("cannot write gm_1.ini"), target);
   return true;
 }
 

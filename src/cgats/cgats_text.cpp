@@ -385,7 +385,7 @@ bool ReadCgatsFile(const std::string& path, CgatsDocument* document, Failure* fa
   CgatsParser parser;
   std::size_t total = 0;
   bool tooLarge = false;
-  const bool read = ReadFileInPieces(path, [&](const char* data, std::size_t got) {
+  const FileResult read = ReadFileInPieces(path, [&](const char* data, std::size_t got) {
     total += got;
     if (total > kMaxCgatsFileSize) {
       tooLarge = true;
@@ -393,7 +393,7 @@ bool ReadCgatsFile(const std::string& path, CgatsDocument* document, Failure* fa
     }
     return parser.Feed(std::string_view(data, got));
   });
-  if (!read) return failure->Set(WithFileError("cannot read measurement file"), path);
+  if (!read) return failure->Set(read.With("cannot read measurement file"), path);
   if (tooLarge) {
     return failure->Set("CGATS file too large (over " + std::to_string(kMaxCgatsFileSize) + " bytes)", path);
   }

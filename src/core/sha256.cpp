@@ -203,11 +203,12 @@ std::string Sha256Hex(std::string_view bytes) {
 bool Sha256OfFile(const std::string& path, std::string* hex, std::string* error) {
   // In pieces: a file of any size takes no more memory than one piece.
   Sha256 digest;
-  if (!ReadFileInPieces(path, [&digest](const char* data, std::size_t size) {
-        digest.Update(data, size);
-        return true;
-      })) {
-    *error = WithFileError("cannot read the file");
+  const FileResult read = ReadFileInPieces(path, [&digest](const char* data, std::size_t size) {
+    digest.Update(data, size);
+    return true;
+  });
+  if (!read) {
+    *error = read.With("cannot read the file");
     return false;
   }
   *hex = digest.HexDigest();

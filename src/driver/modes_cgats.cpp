@@ -39,8 +39,10 @@ int RunPatches(ProgramRun& run, const std::vector<std::string>& args) {
   }
   const std::string& out = args.back();
   if (int code = RequireEnding(run, out, {".ti1"}, "patch list")) return code;
-  if (!ReplaceTextFile(out, ComposePatchList(PatchLevels(count), CgatsTimestamp()))) {
-    return FailWith(run, kExitOutput, WithFileError("cannot write patch list"), out);
+  if (const FileResult written =
+          ReplaceTextFile(out, ComposePatchList(PatchLevels(count), CgatsTimestamp()));
+      !written) {
+    return FailWith(run, kExitOutput, written.With("cannot write patch list"), out);
   }
   return kExitSuccess;
 }
@@ -66,8 +68,8 @@ int RunToTi3(ProgramRun& run, const std::vector<std::string>& args) {
   const std::string text = ComposeMeasurementTi3(PatchesOf(measurements, run.scale.inputMax),
                                                  "Lutorix measurements from " + name, facts.instrument,
                                                  CgatsTimestamp());
-  if (!ReplaceTextFile(out, text)) {
-    return FailWith(run, kExitOutput, WithFileError("cannot write measurement file"), out);
+  if (const FileResult written = ReplaceTextFile(out, text); !written) {
+    return FailWith(run, kExitOutput, written.With("cannot write measurement file"), out);
   }
   return kExitSuccess;
 }

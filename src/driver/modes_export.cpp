@@ -106,8 +106,8 @@ int RunExportIcc(ProgramRun& run, const std::vector<std::string>& args) {
                        &bytes)) {
     return ReportFailure(run, kExitComputation);
   }
-  if (!ReplaceFile(out, bytes.data(), bytes.size()))
-    return FailWith(run, kExitOutput, WithFileError("cannot write ICC profile"), out);
+  if (const FileResult saved = ReplaceFile(out, bytes.data(), bytes.size()); !saved)
+    return FailWith(run, kExitOutput, saved.With("cannot write ICC profile"), out);
   return kExitSuccess;
 }
 

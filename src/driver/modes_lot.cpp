@@ -246,12 +246,12 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
   // it did not judge. The new one is written once every panel is done.
   const CatchStopRequests stops;
   std::string failed;
-  if (!RemoveLotSummary(options.output, &failed)) {
-    return FailWith(run, kExitOutput, WithFileError("cannot remove the earlier lot summary"),
+  if (const FileResult removed = RemoveLotSummary(options.output, &failed); !removed) {
+    return FailWith(run, kExitOutput, removed.With("cannot remove the earlier lot summary"),
                     failed);
   }
-  if (!recording.OpenJournal(&failed)) {
-    return FailWith(run, kExitOutput, WithFileError("cannot start the lot's record"), failed);
+  if (const FileResult opened = recording.OpenJournal(&failed); !opened) {
+    return FailWith(run, kExitOutput, opened.With("cannot start the lot's record"), failed);
   }
   // A record that cannot be written stops the lot between panels, as a
   // Ctrl-C does.
@@ -291,8 +291,8 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
   }
 
   summary.run.finished = UtcTimestamp(std::time(nullptr));
-  if (!WriteLotSummary(summary, options.output, &failed)) {
-    return FailWith(run, kExitOutput, WithFileError("cannot write the lot summary"), failed);
+  if (const FileResult written = WriteLotSummary(summary, options.output, &failed); !written) {
+    return FailWith(run, kExitOutput, written.With("cannot write the lot summary"), failed);
   }
   if (!recording.Finish(summary.run.finished, &recordsFailure))
     return RecordsFailed(run, recordsFailure);

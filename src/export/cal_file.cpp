@@ -63,8 +63,10 @@ std::string ComposeCalText(const Calibration& calibration, const CalibrationProf
 
 bool WriteCalFile(Failure& failure, const std::string& path, const Calibration& calibration,
                   const CalibrationProfile& profile, const std::string& created) {
-  if (!ReplaceTextFile(path, ComposeCalText(calibration, profile, created))) {
-    return failure.Set(WithFileError("cannot write CAL file"), path);
+  if (const FileResult written =
+          ReplaceTextFile(path, ComposeCalText(calibration, profile, created));
+      !written) {
+    return failure.Set(written.With("cannot write CAL file"), path);
   }
   return true;
 }

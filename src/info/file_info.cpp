@@ -20,8 +20,8 @@ constexpr std::size_t kMaxDescribedSize = 1 << 20;
 bool Inspect(Failure& failure, const std::string& path, InfoReport* reportOut) {
   if (!PathExists(path)) return failure.Set("cannot find file", path);
   std::vector<uint8_t> read;
-  if (!ReadFilePrefix(path, kMaxDescribedSize + 1, &read)) {
-    return failure.Set(WithFileError("cannot read file"), path);
+  if (const FileResult result = ReadFilePrefix(path, kMaxDescribedSize + 1, &read); !result) {
+    return failure.Set(result.With("cannot read file"), path);
   }
   if (read.size() > kMaxDescribedSize) {
     return failure.Set("file too large to be one of the program's (over " +

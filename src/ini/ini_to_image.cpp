@@ -195,15 +195,17 @@ std::optional<CtDatImage> ReadIniIntoCtImage(Failure& failure, std::string path)
   };
   const std::unique_ptr<CIniFile> ini = OpenProfileIni(path);
   if (!ini) return fail("not a calibration INI file name");
-  const int64_t size = FileSizeOf(path);
-  if (size < 0) return fail(WithFileError("cannot read INI file"));
+  FileResult read;
+  const int64_t size = FileSizeOf(path, &read);
+  if (size < 0) return fail(read.With("cannot read INI file"));
   if (size > kMaxIniFileSize) {
     return fail("INI file too large (" + std::to_string(size) + " bytes, at most " +
                 std::to_string(kMaxIniFileSize) + ")");
   }
   // What would be left to a default or bent is refused first.
   std::vector<uint8_t> bytes;
-  if (!ReadFilePrefix(path, kMaxIniFileSize, &bytes)) return fail(WithFileError("cannot read INI file"));
+  read = ReadFilePrefix(path, kMaxIniFileSize, &bytes);
+  if (!read) return fail(read.With("cannot read INI file"));
   const std::string refusal =
       CheckCalibrationIni(IniDocument(std::string(reinterpret_cast<const char*>(bytes.data()),
                                                   bytes.size())))

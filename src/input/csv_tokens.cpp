@@ -54,9 +54,9 @@ std::vector<CsvToken> TokeniseCsv(const std::string& bytes) {
   return tokens;
 }
 
-bool ReadCsvLines(const std::string& path, std::size_t maxBytes,
-                  const std::function<bool(std::vector<CsvToken>& tokens)>& visit,
-                  CsvReadLimit* limit, int* line) {
+FileResult ReadCsvLines(const std::string& path, std::size_t maxBytes,
+                        const std::function<bool(std::vector<CsvToken>& tokens)>& visit,
+                        CsvReadLimit* limit, int* line) {
   *limit = CsvReadLimit::kNone;
   std::string pending;  // the line read so far
   std::size_t consumed = 0;
@@ -74,7 +74,7 @@ bool ReadCsvLines(const std::string& path, std::size_t maxBytes,
     if (!tokens.empty()) more = visit(tokens);
     return more;
   };
-  const bool read = ReadFileInPieces(path, [&](const char* data, std::size_t size) {
+  const FileResult read = ReadFileInPieces(path, [&](const char* data, std::size_t size) {
     for (std::string_view piece(data, size); !piece.empty();) {
       const std::size_t lf = piece.find('\n');
       const std::size_t part = lf == std::string_view::npos ? piece.size() : lf + 1;
@@ -91,10 +91,10 @@ bool ReadCsvLines(const std::string& path, std::size_t maxBytes,
     }
     return true;
   });
-  if (!read || *limit != CsvReadLimit::kNone) return false;
+  if (!read) return read;
   // A last line without a line break (it keeps a CR at its end).
-  if (more && !pending.empty()) take(pending);
-  return *limit == CsvReadLimit::kNone;
+  if (*limit == CsvReadLimit::kNone && more && !pending.empty()) take(pending);
+  return FileResult{*limit == CsvReadLimit::kNone, ""};
 }
 
 }  // namespace lutorix

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_io.h"
+
 namespace lutorix {
 
 struct CsvToken {
@@ -47,13 +49,13 @@ enum class CsvReadLimit {
 // Reads the file at `path` from its start, a line at a time, and calls
 // `visit` with the tokens of each line that has any, as TokeniseCsv gives
 // them for the whole file, until `visit` returns false or the file ends. The
-// file is read no further than that, so it may be of any size. False when
-// the file cannot be read, or when a line to be visited is longer than
-// kMaxCsvLineLength or ends beyond `maxBytes` bytes of the file: then
-// `limit` says which and `line` names the line.
-bool ReadCsvLines(const std::string& path, std::size_t maxBytes,
-                  const std::function<bool(std::vector<CsvToken>& tokens)>& visit,
-                  CsvReadLimit* limit, int* line);
+// file is read no further than that, so it may be of any size. False, with
+// the system's reason, when the file cannot be read; false when a line to be
+// visited is longer than kMaxCsvLineLength or ends beyond `maxBytes` bytes of
+// the file: then `limit` says which and `line` names the line.
+FileResult ReadCsvLines(const std::string& path, std::size_t maxBytes,
+                        const std::function<bool(std::vector<CsvToken>& tokens)>& visit,
+                        CsvReadLimit* limit, int* line);
 
 // The most of a file the measurement reader reads before its lines are
 // complete: a measurement file's 61 lines take some 2 KB; nothing is that

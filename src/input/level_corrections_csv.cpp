@@ -108,7 +108,7 @@ bool ReadLevelCorrectionsCsv(Failure& failure, Measurements& measurements,
   };
   CsvReadLimit limit = CsvReadLimit::kNone;
   int line = 0;
-  if (!ReadCsvLines(path, kMaxCsvFileSize, visit, &limit, &line)) {
+  if (const FileResult lines = ReadCsvLines(path, kMaxCsvFileSize, visit, &limit, &line); !lines) {
     switch (limit) {
       case CsvReadLimit::kLineTooLong:
         return failure.Set("level-correction file line " + std::to_string(line) +
@@ -121,7 +121,7 @@ bool ReadLevelCorrectionsCsv(Failure& failure, Measurements& measurements,
       case CsvReadLimit::kNone:
         break;
     }
-    return failure.Set(WithFileError("cannot read level-correction file"), path);
+    return failure.Set(lines.With("cannot read level-correction file"), path);
   }
   std::vector<CsvToken>& tokens = file.values;
   // A spreadsheet saving UTF-8 may start the file with a byte-order mark: it

@@ -80,7 +80,8 @@ bool ReadRows(MeasurementSource& read, const std::string& path, std::vector<Read
     rows->push_back(reading);
     return rows->size() < kRowCount;
   };
-  if (!ReadCsvLines(path, kMaxCsvLeadingBytes, visit, &limit, &line)) {
+  if (const FileResult lines = ReadCsvLines(path, kMaxCsvLeadingBytes, visit, &limit, &line);
+      !lines) {
     switch (limit) {
       case CsvReadLimit::kLineTooLong:
         return read.Fail("malformed measurement line " + std::to_string(line) + " (longer than " +
@@ -93,7 +94,7 @@ bool ReadRows(MeasurementSource& read, const std::string& path, std::vector<Read
       case CsvReadLimit::kNone:
         break;
     }
-    return read.Fail(WithFileError("cannot read measurement file"), path);
+    return read.Fail(lines.With("cannot read measurement file"), path);
   }
   if (malformed > 0) {
     return read.Fail(

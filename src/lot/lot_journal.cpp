@@ -13,13 +13,13 @@ constexpr std::size_t kLongestLine = 1 << 20;
 
 }  // namespace
 
-bool LotJournal::Open(const std::string& output, bool resume, std::string* failed) {
+FileResult LotJournal::Open(const std::string& output, bool resume, std::string* failed) {
   path_ = JoinPath(output, kJournalName);
   earlier_.clear();
   if (!resume || !PathExists(path_)) {
-    if (RemoveFileIfPresent(path_)) return true;
-    *failed = path_;
-    return false;
+    const FileResult removed = RemoveFileIfPresent(path_);
+    if (!removed) *failed = path_;
+    return removed;
   }
   std::string line;
   bool longLine = false;
@@ -44,17 +44,16 @@ bool LotJournal::Open(const std::string& output, bool resume, std::string* faile
     if (size > 0) last = data[size - 1];
     return true;
   };
-  if (!ReadFileInPieces(path_, take)) {
+  if (const FileResult read = ReadFileInPieces(path_, take); !read) {
     *failed = path_;
-    return false;
+    return read;
   }
   // A line a killed run cut short is ended, so that the next record starts
   // a line of its own.
-  if (last != '\n' && !AppendTextLine(path_, "")) {
-    *failed = path_;
-    return false;
-  }
-  return true;
+  if (last == '\n') return {};
+  const FileResult ended = AppendTextLine(path_, "");
+  if (!ended) *failed = path_;
+  return ended;
 }
 
 const LotPanelRecord* LotJournal::Earlier(const std::string& name) const {
@@ -62,7 +61,7 @@ const LotPanelRecord* LotJournal::Earlier(const std::string& name) const {
   return found == earlier_.end() ? nullptr : &found->second;
 }
 
-bool LotJournal::Append(const LotPanelRecord& record, const LotTolerances& tolerances) {
+FileResult LotJournal::Append(const LotPanelRecord& record, const LotTolerances& tolerances) {
   const std::string line = ComposePanelRecordLine(record, tolerances);
   std::lock_guard<std::mutex> lock(mutex_);
   return AppendTextLine(path_, line);

@@ -11,6 +11,7 @@
 
 #include "lot/lot_records.h"
 #include "lot/tolerances.h"
+#include "platform/file_io.h"
 
 namespace lutorix {
 
@@ -19,17 +20,17 @@ class LotJournal {
   // The journal of the lot whose outputs go into the folder `output`: with
   // `resume` the records already there are read (a last line cut short by a
   // kill is passed over and ended), else an earlier journal is removed.
-  // False, with the path in `failed` (WithFileError tells why), when it
-  // cannot be read or removed.
-  bool Open(const std::string& output, bool resume, std::string* failed);
+  // False, with the path in `failed` and the reason, when it cannot be read
+  // or removed.
+  FileResult Open(const std::string& output, bool resume, std::string* failed);
 
   // The last record of the panel `name` that an earlier run left; null when
   // there is none (or the journal was started anew).
   const LotPanelRecord* Earlier(const std::string& name) const;
 
   // Appends the record of one finished panel; threads may call it at once.
-  // False when it cannot be written (WithFileError tells why).
-  bool Append(const LotPanelRecord& record, const LotTolerances& tolerances);
+  // False, with the reason, when it cannot be written.
+  FileResult Append(const LotPanelRecord& record, const LotTolerances& tolerances);
 
   const std::string& path() const { return path_; }
 

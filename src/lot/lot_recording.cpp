@@ -90,7 +90,7 @@ bool LotRecording::OpenDatabase(const Options& options, const LotSummary& summar
                                    &run_, failure);
 }
 
-bool LotRecording::OpenJournal(std::string* failed) {
+FileResult LotRecording::OpenJournal(std::string* failed) {
   return journal_.Open(options_.output, options_.resume, failed);
 }
 
@@ -113,10 +113,12 @@ const LotPanelRecord* LotRecording::Unchanged(const LotPanel& panel,
 
 bool LotRecording::Record(const LotPanelRecord& record, bool fresh, const LotTolerances& tolerances,
                           RecordsFailure* failure) {
-  if (fresh && !journal_.Append(record, tolerances)) {
-    failure->Set(RecordsFault::kOutput, WithFileError("cannot write the lot's record"),
-                 journal_.path());
-    return false;
+  if (fresh) {
+    if (const FileResult written = journal_.Append(record, tolerances); !written) {
+      failure->Set(RecordsFault::kOutput, written.With("cannot write the lot's record"),
+                   journal_.path());
+      return false;
+    }
   }
   return !store_ || store_->RecordPanel(run_, StorePanelRecord(record, tolerances), failure);
 }

@@ -31,8 +31,8 @@ class LotRecording {
   bool OpenDatabase(const Options& options, const LotSummary& summary, RecordsFailure* failure);
 
   // Starts the journal in the output folder (it exists by now). False, with
-  // the path in `failed`, when it cannot be.
-  bool OpenJournal(std::string* failed);
+  // the path in `failed` and the reason, when it cannot be.
+  FileResult OpenJournal(std::string* failed);
 
   // The result the last run recorded for `panel`, when resuming and its
   // measurement files (`inputs`, with their checksums), its options and its

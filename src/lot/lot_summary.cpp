@@ -241,31 +241,32 @@ std::string ComposeLotJson(const LotSummary& summary) {
   return text;
 }
 
-bool WriteLotSummary(const LotSummary& summary, const std::string& output, std::string* failed) {
+FileResult WriteLotSummary(const LotSummary& summary, const std::string& output,
+                           std::string* failed) {
   // One text at a time: for a lot of 10,000 panels lot.json alone is some
   // 20 MB.
   for (const SummaryFile& file : kSummaryFiles) {
     const std::string path = JoinPath(output, file.name);
-    if (!ReplaceTextFile(path, file.compose(summary))) {
+    if (FileResult written = ReplaceTextFile(path, file.compose(summary)); !written) {
       *failed = path;
-      return false;
+      return written;
     }
   }
-  return true;
+  return {};
 }
 
-bool RemoveLotSummary(const std::string& output, std::string* failed) {
+FileResult RemoveLotSummary(const std::string& output, std::string* failed) {
   std::vector<std::string> names;
   for (const SummaryFile& file : kSummaryFiles) names.push_back(file.name);
   RemoveLeftOverTemporaries(output, names);
   for (auto name = names.rbegin(); name != names.rend(); ++name) {
     const std::string path = JoinPath(output, *name);
-    if (!RemoveFileIfPresent(path)) {
+    if (FileResult removed = RemoveFileIfPresent(path); !removed) {
       *failed = path;
-      return false;
+      return removed;
     }
   }
-  return true;
+  return {};
 }
 
 }  // namespace lutorix

@@ -12,6 +12,7 @@
 #include "lot/lot_panels.h"
 #include "lot/lot_results.h"
 #include "lot/tolerances.h"
+#include "platform/file_io.h"
 #include "records/station_file.h"
 
 namespace lutorix {
@@ -52,16 +53,18 @@ std::string ComposeLotPage(const LotSummary& summary);  // lot_page.cpp
 
 // Writes lot.csv, lot.json and lot.html into the folder `output`, in that
 // order, each with CR LF line ends and replaced whole. False, with the path
-// that could not be written in `failed`, when one cannot be.
-bool WriteLotSummary(const LotSummary& summary, const std::string& output, std::string* failed);
+// that could not be written in `failed` and the reason, when one cannot be.
+FileResult WriteLotSummary(const LotSummary& summary, const std::string& output,
+                           std::string* failed);
 
 // Removes the summary an earlier run left in `output`: the temporary files
 // of a write of it that was stopped, then lot.html, lot.json and lot.csv,
 // the reverse of the order they are written. With both going file by file,
 // the summary files in a folder are at every moment the first ones of
 // lot.csv, lot.json, lot.html, all from one run. False, with the path of a
-// file that could not be removed in `failed`, when one is still there.
-bool RemoveLotSummary(const std::string& output, std::string* failed);
+// file that could not be removed in `failed` and the reason, when one is
+// still there.
+FileResult RemoveLotSummary(const std::string& output, std::string* failed);
 
 // A number with `decimals` decimals; "" when it is not finite.
 std::string LotNumber(double value, int decimals);

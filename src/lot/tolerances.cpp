@@ -80,8 +80,8 @@ ProfileTolerances LotTolerances::For(const std::string& profile) const {
 bool LotTolerances::Read(const std::string& path, std::string* error) {
   // A tolerances file is a few hundred bytes: one many times larger is none.
   std::vector<uint8_t> bytes;
-  if (!ReadFilePrefix(path, kMaxToleranceFileSize + 1, &bytes)) {
-    *error = WithFileError("cannot read the tolerances file");
+  if (const FileResult read = ReadFilePrefix(path, kMaxToleranceFileSize + 1, &bytes); !read) {
+    *error = read.With("cannot read the tolerances file");
     return false;
   }
   if (bytes.size() > kMaxToleranceFileSize) {

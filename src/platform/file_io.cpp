@@ -29,31 +29,32 @@ namespace lutorix {
 
 namespace {
 
-// The system's reason for this thread's last failed read or write, "" after
-// a success; each thread keeps its own, so runs on several threads do not mix
-// their reasons.
-thread_local std::string g_lastFileError;
+FileResult Failed(std::string reason) { return FileResult{false, std::move(reason)}; }
 
-void RememberErrno(int error) { g_lastFileError = std::strerror(error); }
+FileResult FailedWithErrno(int error) { return Failed(std::strerror(error)); }
 
 #ifdef _WIN32
-void RememberLastError() { g_lastFileError = LastSystemErrorText(); }
+FileResult FailedWithLastError() { return Failed(LastSystemErrorText()); }
 #endif
 
-// Opens an existing regular file for reading, or records why not.
-std::FILE* OpenForReading(const std::string& path) {
-  g_lastFileError.clear();
+// The failure of a path that is there but no regular file.
+FileResult NotRegular(const struct stat& st) {
+  return Failed(S_ISDIR(st.st_mode) ? "it is a folder" : "not a regular file");
+}
+
+// Opens an existing regular file for reading, or gives in `result` why not.
+std::FILE* OpenForReading(const std::string& path, FileResult* result) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
-    RememberErrno(errno);
+    *result = FailedWithErrno(errno);
     return nullptr;
   }
   if (!S_ISREG(st.st_mode)) {
-    g_lastFileError = S_ISDIR(st.st_mode) ? "it is a folder" : "not a regular file";
+    *result = NotRegular(st);
     return nullptr;
   }
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) RememberErrno(errno);
+  if (!file) *result = FailedWithErrno(errno);
   return file;
 }
 
@@ -113,38 +114,38 @@ void KeepPermissionsOf(const std::string& path, int fd) {
 // find it: no write permission for it on POSIX (root has it always), the
 // read-only attribute on Windows. A replacement is renamed over its target,
 // which the folder's permission alone would allow; such a file is left as it
-// is. The reason is recorded.
-bool RefusesWrites(const std::string& path) {
+// is: the result fails with the reason.
+FileResult RefusesWrites(const std::string& path) {
 #ifdef _WIN32
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
       !(attributes & FILE_ATTRIBUTE_READONLY)) {
-    return false;
+    return {};
   }
-  RememberErrno(EACCES);
-  return true;
+  return FailedWithErrno(EACCES);
 #else
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return false;
-  RememberErrno(errno);
-  return true;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return {};
+  return FailedWithErrno(errno);
 #endif
 }
 
-bool RenameOver(const std::string& from, const std::string& to) {
+FileResult RenameOver(const std::string& from, const std::string& to) {
 #ifdef _WIN32
-  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
-  RememberLastError();
-  return false;
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return {};
+  return FailedWithLastError();
 #else
-  if (::rename(from.c_str(), to.c_str()) == 0) return true;
-  RememberErrno(errno);
-  return false;
+  if (::rename(from.c_str(), to.c_str()) == 0) return {};
+  return FailedWithErrno(errno);
 #endif
 }
 
 }  // namespace
+
+std::string FileResult::With(const std::string& what) const {
+  return reason.empty() ? what : what + " (" + reason + ")";
+}
 
 bool PathExists(const std::string& path) {
   struct stat st;
@@ -156,34 +157,36 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int64_t FileSizeOf(const std::string& path) {
-  g_lastFileError.clear();
+int64_t FileSizeOf(const std::string& path, FileResult* result) {
+  FileResult own;
+  if (!result) result = &own;
+  *result = {};
 #ifdef _WIN32
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    RememberLastError();
+    *result = FailedWithLastError();
     return -1;
   }
   DWORD high = 0;
   const DWORD low = GetFileSize(file, &high);
   const bool failed = low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR;
-  if (failed) RememberLastError();
+  if (failed) *result = FailedWithLastError();
   CloseHandle(file);
   if (failed) return -1;
   return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
 #else
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
-    RememberErrno(errno);
+    *result = FailedWithErrno(errno);
     return -1;
   }
   if (!S_ISREG(st.st_mode)) {
-    g_lastFileError = S_ISDIR(st.st_mode) ? "it is a folder" : "not a regular file";
+    *result = NotRegular(st);
     return -1;
   }
   if (::access(path.c_str(), R_OK) != 0) {
-    RememberErrno(errno);
+    *result = FailedWithErrno(errno);
     return -1;
   }
   return static_cast<int64_t>(st.st_size);
@@ -199,52 +202,52 @@ bool FileModifiedTime(const std::string& path, std::time_t* time) {
 
 // The bytes are gathered as they arrive, so that a generous limit (1 MiB for a
 // measurement file of 2 kB) costs nothing: every page a run touches costs time.
-bool ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>* out) {
+FileResult ReadFilePrefix(const std::string& path, std::size_t maxBytes,
+                          std::vector<uint8_t>* out) {
   out->clear();
-  std::FILE* file = OpenForReading(path);
-  if (!file) return false;
+  FileResult result;
+  std::FILE* file = OpenForReading(path, &result);
+  if (!file) return result;
   uint8_t chunk[16384];
-  bool failed = false;
   while (out->size() < maxBytes) {
     const std::size_t want = std::min(sizeof chunk, maxBytes - out->size());
     const std::size_t got = std::fread(chunk, 1, want, file);
     out->insert(out->end(), chunk, chunk + got);
     if (got < want) {
-      failed = std::ferror(file) != 0;
-      if (failed) RememberErrno(errno);
+      if (std::ferror(file) != 0) result = FailedWithErrno(errno);
       break;
     }
   }
   std::fclose(file);
-  return !failed;
+  return result;
 }
 
-bool ReadFileInPieces(const std::string& path,
-                      const std::function<bool(const char* data, std::size_t size)>& take) {
-  std::FILE* file = OpenForReading(path);
-  if (!file) return false;
+FileResult ReadFileInPieces(const std::string& path,
+                            const std::function<bool(const char* data, std::size_t size)>& take) {
+  FileResult result;
+  std::FILE* file = OpenForReading(path, &result);
+  if (!file) return result;
   std::vector<char> buffer(64 * 1024);
   std::size_t got;
   while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
     if (!take(buffer.data(), got)) break;
   }
-  const bool failed = std::ferror(file) != 0;
-  if (failed) RememberErrno(errno);
+  if (std::ferror(file) != 0) result = FailedWithErrno(errno);
   std::fclose(file);
-  return !failed;
+  return result;
 }
 
-bool ReadWholeFile(const std::string& path, std::string* out) {
+FileResult ReadWholeFile(const std::string& path, std::string* out) {
   out->clear();
-  std::FILE* file = OpenForReading(path);
-  if (!file) return false;
+  FileResult result;
+  std::FILE* file = OpenForReading(path, &result);
+  if (!file) return result;
   char buffer[65536];
   std::size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) out->append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  if (failed) RememberErrno(errno);
+  if (std::ferror(file) != 0) result = FailedWithErrno(errno);
   std::fclose(file);
-  return !failed;
+  return result;
 }
 
 namespace {
@@ -257,40 +260,34 @@ thread_local std::vector<StagedFile>* g_staged = nullptr;
 // Writes the new content through `write(fd)` into a new file beside `path`;
 // its name in `tempPath`. False (and no file left) when it cannot be written.
 template <typename Write>
-bool WriteBeside(const std::string& path, Write write, std::string* tempPath) {
-  if (path.empty() || RefusesWrites(path)) return false;
+FileResult WriteBeside(const std::string& path, Write write, std::string* tempPath) {
+  if (path.empty()) return Failed("");
+  if (FileResult refused = RefusesWrites(path); !refused) return refused;
   const int fd = CreateSibling(path, tempPath);
-  if (fd < 0) {
-    RememberErrno(errno);
-    return false;
-  }
+  if (fd < 0) return FailedWithErrno(errno);
   KeepPermissionsOf(path, fd);
   errno = 0;
-  bool ok = write(fd);
-  if (!ok) RememberErrno(errno != 0 ? errno : EIO);
-  if (::close(fd) != 0 && ok) {
-    RememberErrno(errno);
-    ok = false;
-  }
-  if (!ok) ::remove(tempPath->c_str());
-  return ok;
+  FileResult result;
+  if (!write(fd)) result = FailedWithErrno(errno != 0 ? errno : EIO);
+  if (::close(fd) != 0 && result) result = FailedWithErrno(errno);
+  if (!result) ::remove(tempPath->c_str());
+  return result;
 }
 
 // Writes the new content beside `path`, then renames it over `path`; the
 // target is untouched unless all went well. Within a WriteTogether the
 // rename waits for its Commit.
 template <typename Write>
-bool ReplaceFileWith(const std::string& path, Write write) {
-  g_lastFileError.clear();
+FileResult ReplaceFileWith(const std::string& path, Write write) {
   std::string tempPath;
-  if (!WriteBeside(path, write, &tempPath)) return false;
+  if (FileResult written = WriteBeside(path, write, &tempPath); !written) return written;
   if (g_staged != nullptr) {
     g_staged->push_back({tempPath, path});
-    return true;
+    return {};
   }
-  if (RenameOver(tempPath, path)) return true;
-  ::remove(tempPath.c_str());
-  return false;
+  FileResult renamed = RenameOver(tempPath, path);
+  if (!renamed) ::remove(tempPath.c_str());
+  return renamed;
 }
 
 // Writes to a descriptor through a fixed buffer.
@@ -342,7 +339,7 @@ WriteTogether::~WriteTogether() {
 
 // Every target is checked and every earlier target's bytes kept before the
 // first rename, so that a failure at any rename can be undone.
-bool WriteTogether::Commit(std::string* failed) {
+FileResult WriteTogether::Commit(std::string* failed) {
   g_staged = nullptr;
   std::vector<StagedFile> files;
   files.swap(staged_);
@@ -351,10 +348,9 @@ bool WriteTogether::Commit(std::string* failed) {
   };
   for (const StagedFile& file : files) {
     if (IsFolder(file.target)) {
-      g_lastFileError = "it is a folder";
       *failed = file.target;
       removeTemps(0);
-      return false;
+      return Failed("it is a folder");
     }
   }
   // The last target is never put back: nothing is renamed after it.
@@ -362,14 +358,15 @@ bool WriteTogether::Commit(std::string* failed) {
   for (std::size_t i = 0; i + 1 < files.size(); ++i) {
     if (!PathExists(files[i].target)) continue;
     earlier[i].first = true;
-    if (!ReadWholeFile(files[i].target, &earlier[i].second)) {
+    if (FileResult read = ReadWholeFile(files[i].target, &earlier[i].second); !read) {
       *failed = files[i].target;
       removeTemps(0);
-      return false;
+      return read;
     }
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (RenameOver(files[i].temp, files[i].target)) continue;
+    FileResult renamed = RenameOver(files[i].temp, files[i].target);
+    if (renamed) continue;
     *failed = files[i].target;
     removeTemps(i);
     for (std::size_t j = 0; j < i; ++j) {
@@ -377,15 +374,15 @@ bool WriteTogether::Commit(std::string* failed) {
       if (!earlier[j].first) {
         ::remove(files[j].target.c_str());
       } else {
-        ReplaceFile(files[j].target, bytes.data(), bytes.size());
+        (void)ReplaceFile(files[j].target, bytes.data(), bytes.size());
       }
     }
-    return false;
+    return renamed;
   }
-  return true;
+  return {};
 }
 
-bool ReplaceFile(const std::string& path, const void* data, std::size_t size) {
+FileResult ReplaceFile(const std::string& path, const void* data, std::size_t size) {
   return ReplaceFileWith(
       path, [&](int fd) { return WriteAll(fd, static_cast<const uint8_t*>(data), size); });
 }
@@ -416,41 +413,28 @@ std::string ToCrLf(const std::string& lfText) {
   return out;
 }
 
-bool ReplaceTextFile(const std::string& path, const std::string& lfText) {
+FileResult ReplaceTextFile(const std::string& path, const std::string& lfText) {
   return ReplaceFileWith(path, [&](int fd) { return WriteCrLf(fd, lfText); });
 }
 
-bool AppendTextLine(const std::string& path, const std::string& line) {
-  g_lastFileError.clear();
-  if (IsFolder(path)) {
-    g_lastFileError = "it is a folder";
-    return false;
-  }
+FileResult AppendTextLine(const std::string& path, const std::string& line) {
+  if (IsFolder(path)) return Failed("it is a folder");
   std::FILE* file = std::fopen(path.c_str(), "ab");
-  if (!file) {
-    RememberErrno(errno);
-    return false;
-  }
+  if (!file) return FailedWithErrno(errno);
   const std::string text = line + "\r\n";
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
-  if (!ok) RememberErrno(errno);
-  if (std::fclose(file) != 0 && ok) {
-    RememberErrno(errno);
-    ok = false;
+  FileResult result;
+  if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) {
+    result = FailedWithErrno(errno);
   }
-  return ok;
+  if (std::fclose(file) != 0 && result) result = FailedWithErrno(errno);
+  return result;
 }
 
-bool RemoveFileIfPresent(const std::string& path) {
-  g_lastFileError.clear();
+FileResult RemoveFileIfPresent(const std::string& path) {
   // remove() takes an empty folder as well.
-  if (IsFolder(path)) {
-    g_lastFileError = "it is a folder";
-    return false;
-  }
-  if (::remove(path.c_str()) == 0 || errno == ENOENT) return true;
-  RememberErrno(errno);
-  return false;
+  if (IsFolder(path)) return Failed("it is a folder");
+  if (::remove(path.c_str()) == 0 || errno == ENOENT) return {};
+  return FailedWithErrno(errno);
 }
 
 void RemoveLeftOverTemporaries(const std::string& folder, const std::vector<std::string>& names) {
@@ -473,10 +457,6 @@ void RemoveLeftOverTemporaries(const std::string& folder, const std::vector<std:
       if (numbers) ::remove(JoinPath(folder, e).c_str());
     }
   }
-}
-
-std::string WithFileError(const std::string& what) {
-  return g_lastFileError.empty() ? what : what + " (" + g_lastFileError + ")";
 }
 
 }  // namespace lutorix

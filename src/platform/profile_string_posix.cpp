@@ -116,7 +116,7 @@ bool EditFile(const char* file, Edit edit) {
   if (!edit(document)) return true;
   const std::string text = document.Serialize();
   ForgetProfile();
-  return ReplaceFile(path, text.data(), text.size());
+  return static_cast<bool>(ReplaceFile(path, text.data(), text.size()));
 }
 
 std::shared_ptr<const ProfileDocument> DocumentOf(const char* file) {

@@ -151,8 +151,9 @@ bool OpenSqliteDatabase(const std::string& path, bool create, std::unique_ptr<Da
     // Told before SQLite opens it, so that nothing is ever written to a file
     // of another kind.
     std::vector<uint8_t> head;
-    if (!ReadFilePrefix(path, sizeof kSqliteMagic, &head)) {
-      return failure->Set(RecordsFault::kOutput, WithFileError("cannot read the records database"), path);
+    if (const FileResult read = ReadFilePrefix(path, sizeof kSqliteMagic, &head); !read) {
+      return failure->Set(RecordsFault::kOutput, read.With("cannot read the records database"),
+                          path);
     }
     if (!head.empty() &&
         (head.size() < sizeof kSqliteMagic || std::memcmp(head.data(), kSqliteMagic, sizeof kSqliteMagic) != 0)) {

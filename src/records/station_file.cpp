@@ -72,8 +72,8 @@ bool ParseStationText(const std::string& text, StationInfo* station, std::string
 
 bool ReadStationFile(const std::string& path, StationInfo* station, std::string* error) {
   std::vector<uint8_t> bytes;
-  if (!ReadFilePrefix(path, kMaxStationFileSize + 1, &bytes)) {
-    *error = WithFileError("cannot read the station file");
+  if (const FileResult read = ReadFilePrefix(path, kMaxStationFileSize + 1, &bytes); !read) {
+    *error = read.With("cannot read the station file");
     return false;
   }
   if (bytes.size() > kMaxStationFileSize) {

@@ -73,8 +73,8 @@ bool BuildReport(Failure& failure, const LevelScale& scale, ReportInputs inputs,
 }
 
 bool WriteHtmlReport(Failure& failure, const Report& report, const std::string& path) {
-  if (!ReplaceTextFile(path, ComposeHtmlReport(report))) {
-    return failure.Set(WithFileError("cannot write the report"), path);
+  if (const FileResult written = ReplaceTextFile(path, ComposeHtmlReport(report)); !written) {
+    return failure.Set(written.With("cannot write the report"), path);
   }
   return true;
 }

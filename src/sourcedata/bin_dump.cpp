@@ -63,8 +63,8 @@ bool DumpBinSourceAsCsv(Failure& failure, const LevelScale& scale, const std::st
 }
 
 bool WriteTextFile(Failure& failure, const std::string& path, const std::string& text) {
-  return ReplaceTextFile(path, text) ? true
-                                     : failure.Set(WithFileError("cannot write text file"), path);
+  const FileResult written = ReplaceTextFile(path, text);
+  return written ? true : failure.Set(written.With("cannot write text file"), path);
 }
 
 }  // namespace lutorix

@@ -146,10 +146,12 @@ bool LoadLevelCorrections(Failure& failure, Measurements& m, const SourceLayout&
                           const std::string& path) {
   const std::string file = CorrectionPath(layout, path);
   if (!PathExists(file)) return true;
-  const int64_t size = FileSizeOf(file);  // taken without reading the file
+  FileResult read;
+  const int64_t size = FileSizeOf(file, &read);  // taken without reading the file
   std::vector<uint8_t> bytes;
-  if (size < 0 || !ReadFilePrefix(file, kCorrectionFileSize, &bytes)) {
-    return failure.Set(WithFileError("cannot read level-correction file"), file);
+  if (read) read = ReadFilePrefix(file, kCorrectionFileSize, &bytes);
+  if (!read) {
+    return failure.Set(read.With("cannot read level-correction file"), file);
   }
   bytes.resize(kCorrectionFileSize, 0);  // the file may have shrunk meanwhile
   for (const CorrectionForm& form : kCorrectionForms) {

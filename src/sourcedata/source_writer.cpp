@@ -50,7 +50,8 @@ void BuildSourceImage(const Measurements& measurements, const SourceLayout& layo
 
 bool WriteImage(Failure& failure, const std::string& path, const uint8_t* image, std::size_t size,
                 const char* what) {
-  return ReplaceFile(path, image, size) ? true : failure.Set(WithFileError(what), path);
+  const FileResult written = ReplaceFile(path, image, size);
+  return written ? true : failure.Set(written.With(what), path);
 }
 
 }  // namespace

@@ -55,13 +55,13 @@ TEST(CsvTokens, NumbersTheLinesOfTheFile) {
 bool ReadAllLines(const std::string& path, std::vector<CsvToken>* tokens, CsvReadLimit* limit,
                   int* line) {
   tokens->clear();
-  return ReadCsvLines(
+  return static_cast<bool>(ReadCsvLines(
       path, std::size_t(1) << 20,
       [tokens](std::vector<CsvToken>& own) {
         tokens->insert(tokens->end(), own.begin(), own.end());
         return true;
       },
-      limit, line);
+      limit, line));
 }
 
 // Read line by line from a file, the tokens are those of the whole text:

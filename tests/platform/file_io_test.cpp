@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,6 +45,41 @@ TEST(FileIo, FailedReplaceLeavesTargetUntouched) {
   EXPECT_FALSE(ReplaceFile(dir / "plain/CT.dat", "x", 1));
   EXPECT_EQ(ReadFile(dir / "plain"), "keep");
   EXPECT_FALSE(ReplaceFile("", "x", 1));
+}
+
+// A failed call gives the system's reason in its result, and With puts it
+// in brackets after what failed; a failure without a reason, or a success,
+// gives what failed alone.
+TEST(FileIo, FailureCarriesItsReason) {
+  TempFolder dir;
+  std::filesystem::create_directory(dir / "folder");
+  std::string text;
+  std::vector<uint8_t> bytes;
+  const std::string missing = std::strerror(ENOENT);
+  const struct {
+    const char* call;
+    FileResult result;
+    std::string with;
+  } cases[] = {
+      {"write into a missing folder", ReplaceFile(dir / "missing/CT.dat", "x", 1),
+       "cannot do it (" + missing + ")"},
+      {"read a missing file", ReadWholeFile(dir / "none", &text), "cannot do it (" + missing + ")"},
+      {"read a folder", ReadFilePrefix(dir / "folder", 10, &bytes),
+       "cannot do it (it is a folder)"},
+      {"remove a folder", RemoveFileIfPresent(dir / "folder"), "cannot do it (it is a folder)"},
+      {"append to a folder", AppendTextLine(dir / "folder", "x"), "cannot do it (it is a folder)"},
+      {"write to no path", ReplaceFile("", "x", 1), "cannot do it"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(c.result) << c.call;
+    EXPECT_EQ(c.result.With("cannot do it"), c.with) << c.call;
+  }
+  FileResult size;
+  EXPECT_EQ(FileSizeOf(dir / "folder", &size), -1);
+  EXPECT_EQ(size.With("cannot do it"), "cannot do it (it is a folder)");
+  const FileResult removed = RemoveFileIfPresent(dir / "none");
+  EXPECT_TRUE(removed);
+  EXPECT_EQ(removed.With("cannot do it"), "cannot do it");
 }
 
 TEST(FileIo, TextGoesToDiskWithCrLf) {
@@ -196,7 +233,10 @@ TEST(WriteTogether, ARenameThatFailsPutsTheEarlierTargetsBack) {
       if (name.rfind("gm_1.ini.", 0) == 0) std::filesystem::remove(dir / name);
     }
     std::string failed;
-    EXPECT_FALSE(pair.Commit(&failed));
+    const FileResult committed = pair.Commit(&failed);
+    EXPECT_FALSE(committed);
+    // The rename's reason, not lost to the writes that put the targets back.
+    EXPECT_FALSE(committed.reason.empty());
     EXPECT_EQ(failed, dir / "gm_1.ini");
     if (earlier) {
       EXPECT_EQ(ReadFile(dir / "CT.dat"), "earlier image");
