@@ -74,9 +74,13 @@ TEST(FileIo, FailureCarriesItsReason) {
     EXPECT_FALSE(c.result) << c.call;
     EXPECT_EQ(c.result.With("cannot do it"), c.with) << c.call;
   }
+  // A folder's size: the system's own reason ("Access denied" on Windows).
   FileResult size;
   EXPECT_EQ(FileSizeOf(dir / "folder", &size), -1);
-  EXPECT_EQ(size.With("cannot do it"), "cannot do it (it is a folder)");
+  EXPECT_FALSE(size);
+  const std::string sized = size.With("cannot do it");
+  EXPECT_EQ(sized.rfind("cannot do it (", 0), 0u) << sized;
+  EXPECT_EQ(sized.back(), ')') << sized;
   const FileResult removed = RemoveFileIfPresent(dir / "none");
   EXPECT_TRUE(removed);
   EXPECT_EQ(removed.With("cannot do it"), "cannot do it");
