@@ -79,29 +79,30 @@ std::string Trimmed(const std::string& text) {
   return text.substr(begin, text.find_last_not_of(" \t\r") + 1 - begin);
 }
 
-// A line "key = value" whose key a tolerances file sets: no gm_1.ini has
-// one.
-bool HoldsToleranceKey(const std::string& bytes) {
+// True when `take` is true of a line of `bytes` (LF or CR LF ends).
+template <typename Take>
+bool AnyLine(const std::string& bytes, Take take) {
   std::size_t start = 0;
   while (start < bytes.size()) {
     const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
-    const std::string line = bytes.substr(start, end - start);
-    const std::size_t equals = line.find('=');
-    if (equals != std::string::npos && IsToleranceKey(Trimmed(line.substr(0, equals)))) return true;
+    if (take(bytes.substr(start, end - start))) return true;
     start = end + 1;
   }
   return false;
 }
 
+// A line "key = value" whose key a tolerances file sets: no gm_1.ini has
+// one.
+bool HoldsToleranceKey(const std::string& bytes) {
+  return AnyLine(bytes, [](const std::string& line) {
+    const std::size_t equals = line.find('=');
+    return equals != std::string::npos && IsToleranceKey(Trimmed(line.substr(0, equals)));
+  });
+}
+
 // A "[station]" section header line: no gm_1.ini or tolerances file has one.
 bool HoldsStationSection(const std::string& bytes) {
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
-    if (Trimmed(bytes.substr(start, end - start)) == "[station]") return true;
-    start = end + 1;
-  }
-  return false;
+  return AnyLine(bytes, [](const std::string& line) { return Trimmed(line) == "[station]"; });
 }
 
 // The program's own text outputs, by how each begins, and a lot's tolerances

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "model/measurement_file.h"
+
 namespace lutorix {
 
 namespace {
@@ -36,20 +38,13 @@ std::array<double, 2> PairOf(const Json& json) {
   return {NumberOf(json[0]), NumberOf(json[1])};
 }
 
-// The figures of a profile by their lot.csv names.
-struct Column {
-  const char* name;
-  double ProfileMetrics::*value;
-};
-constexpr Column kColumns[] = {
-    {"white_delta_e2000", &ProfileMetrics::whiteDeltaE},
-    {"white_delta_xy", &ProfileMetrics::whiteDeltaXy},
-    {"mean_grey_delta_e2000", &ProfileMetrics::meanGreyDeltaE},
-    {"max_grey_delta_e2000", &ProfileMetrics::maxGreyDeltaE},
-    {"gamma_50", &ProfileMetrics::gammaAt50},
-    {"target_gamma", &ProfileMetrics::targetGamma},
-    {"contrast", &ProfileMetrics::contrast},
-};
+// A profile's figures by their lot.csv names, and the tone the gamma is
+// judged against.
+template <typename Visit>
+void ForEachFigure(Visit visit) {
+  for (const MetricColumn& column : kMetricColumns) visit(column.name, column.value);
+  visit("target_gamma", &ProfileMetrics::targetGamma);
+}
 
 RecordVerdict StoreVerdict(Verdict verdict) {
   switch (verdict) {
@@ -63,22 +58,20 @@ RecordVerdict StoreVerdict(Verdict verdict) {
   return RecordVerdict::kError;
 }
 
-std::string SourceKindName(const LotPanel& panel) {
-  switch (panel.kind) {
-    case PanelSourceKind::kDat:
+// The measurement file's kind as the readers tell it (a CGATS file by its
+// content, whatever its name): "csv", "dat", "bin" or "ti3".
+const char* SourceKindName(const std::string& source) {
+  switch (MeasurementFileKindOf(source)) {
+    case SourceKind::kDat:
       return "dat";
-    case PanelSourceKind::kBin:
+    case SourceKind::kBin:
       return "bin";
-    case PanelSourceKind::kCgats:
+    case SourceKind::kCgats:
       return "ti3";
-    case PanelSourceKind::kCsv:
+    case SourceKind::kCsv:
       break;
   }
-  // The lot reads a .ti3 in a CSV's place.
-  const std::string& s = panel.source;
-  const bool ti3 = s.size() > 4 && (s.compare(s.size() - 4, 4, ".ti3") == 0 ||
-                                    s.compare(s.size() - 4, 4, ".TI3") == 0);
-  return ti3 ? "ti3" : "csv";
+  return "csv";
 }
 
 }  // namespace
@@ -115,7 +108,9 @@ std::string ComposePanelRecordLine(const LotPanelRecord& record, const LotTolera
     for (const ProfileMetrics& m : result.profiles) {
       const ProfileVerdict verdict = Judge(m, tolerances.For(m.profile));
       Json profile = {{"profile", m.profile}, {"verdict", VerdictName(verdict.verdict)}};
-      for (const Column& column : kColumns) profile[column.name] = Number(m.*column.value);
+      ForEachFigure([&](const char* name, double ProfileMetrics::*value) {
+        profile[name] = Number(m.*value);
+      });
       profile["white_delta_e2000_likely"] = Pair(m.likelyWhiteDeltaE);
       profile["mean_grey_delta_e2000_likely"] = Pair(m.likelyMeanGreyDeltaE);
       profile["reason"] = verdict.reason;
@@ -192,8 +187,9 @@ bool ParsePanelRecordLine(const std::string& text, LotPanelRecord* record) {
       return false;
     ProfileMetrics m;
     m.profile = profile["profile"].get<std::string>();
-    for (const Column& column : kColumns)
-      m.*column.value = NumberOf(profile.value(column.name, Json()));
+    ForEachFigure([&](const char* name, double ProfileMetrics::*value) {
+      m.*value = NumberOf(profile.value(name, Json()));
+    });
     m.likelyWhiteDeltaE = PairOf(profile.value("white_delta_e2000_likely", Json()));
     m.likelyMeanGreyDeltaE = PairOf(profile.value("mean_grey_delta_e2000_likely", Json()));
     result.profiles.push_back(m);
@@ -208,7 +204,7 @@ PanelRecord StorePanelRecord(const LotPanelRecord& record, const LotTolerances& 
   stored.kind = RecordKind::kCalibration;
   stored.name = record.panel.name;
   stored.identifier = record.panel.id;
-  stored.sourceKind = SourceKindName(record.panel);
+  stored.sourceKind = SourceKindName(record.panel.source);
   stored.options = record.options;
   stored.recorded = record.recorded;
   stored.verdict = StoreVerdict(PanelVerdict(result, tolerances));

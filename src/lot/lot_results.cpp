@@ -23,6 +23,15 @@ void Above(const char* what, double value, double limit, int decimals, std::stri
 
 }  // namespace
 
+const MetricColumn kMetricColumns[6] = {
+    {"white_delta_e2000", &ProfileMetrics::whiteDeltaE, 3},
+    {"white_delta_xy", &ProfileMetrics::whiteDeltaXy, 5},
+    {"mean_grey_delta_e2000", &ProfileMetrics::meanGreyDeltaE, 3},
+    {"max_grey_delta_e2000", &ProfileMetrics::maxGreyDeltaE, 3},
+    {"gamma_50", &ProfileMetrics::gammaAt50, 3},
+    {"contrast", &ProfileMetrics::contrast, 1},
+};
+
 PanelResult ResultFromReport(const Report& report) {
   PanelResult result;
   result.calibrated = true;

@@ -51,6 +51,15 @@ struct PanelResult {
   std::vector<FileChecksum> files;
 };
 
+// The metrics as the summary files name them, each with the decimals
+// lot.csv and lot.json give it.
+struct MetricColumn {
+  const char* name;
+  double ProfileMetrics::*value;
+  int decimals;
+};
+extern const MetricColumn kMetricColumns[6];
+
 // The metrics of every profile of a built report, and the panel's own colours.
 PanelResult ResultFromReport(const Report& report);
 

@@ -106,21 +106,6 @@ std::string JsonPair(const Chromaticity& xy) {
   return "[" + JsonNumber(xy[0], 5) + ", " + JsonNumber(xy[1], 5) + "]";
 }
 
-// The metric columns of lot.csv, the fields of a profile in lot.json.
-struct Column {
-  const char* name;
-  double ProfileMetrics::*value;
-  int decimals;
-};
-constexpr Column kColumns[] = {
-    {"white_delta_e2000", &ProfileMetrics::whiteDeltaE, 3},
-    {"white_delta_xy", &ProfileMetrics::whiteDeltaXy, 5},
-    {"mean_grey_delta_e2000", &ProfileMetrics::meanGreyDeltaE, 3},
-    {"max_grey_delta_e2000", &ProfileMetrics::maxGreyDeltaE, 3},
-    {"gamma_50", &ProfileMetrics::gammaAt50, 3},
-    {"contrast", &ProfileMetrics::contrast, 1},
-};
-
 // The summary's files in the order they are written.
 struct SummaryFile {
   const char* name;
@@ -161,7 +146,7 @@ std::string ComposeLotCsv(const LotSummary& summary) {
   text.reserve(256 + summary.panels.size() * 640);
   text += kUtf8ByteOrderMark;
   text += "panel,source,profile,verdict";
-  for (const Column& column : kColumns) text += std::string(",") + column.name;
+  for (const MetricColumn& column : kMetricColumns) text += std::string(",") + column.name;
   text += ",reason\n";
   for (std::size_t i = 0; i < summary.panels.size(); ++i) {
     const LotPanel& panel = summary.panels[i];
@@ -169,14 +154,15 @@ std::string ComposeLotCsv(const LotSummary& summary) {
     const std::string start = CsvField(panel.name) + "," + CsvField(panel.shown) + ",";
     if (!result.calibrated) {
       text += start + ",error";
-      for (std::size_t c = 0; c < sizeof kColumns / sizeof kColumns[0]; ++c) text += ",";
+      for (std::size_t c = 0; c < std::size(kMetricColumns); ++c) text += ",";
       text += "," + CsvField(result.failure) + "\n";
       continue;
     }
     for (const ProfileMetrics& m : result.profiles) {
       const ProfileVerdict verdict = Judge(m, summary.tolerances.For(m.profile));
       text += start + CsvField(m.profile) + "," + VerdictName(verdict.verdict);
-      for (const Column& column : kColumns) text += "," + LotNumber(m.*column.value, column.decimals);
+      for (const MetricColumn& column : kMetricColumns)
+        text += "," + LotNumber(m.*column.value, column.decimals);
       text += "," + CsvField(verdict.reason) + "\n";
     }
   }
@@ -228,7 +214,7 @@ std::string ComposeLotJson(const LotSummary& summary) {
       text += p == 0 ? "\n" : ",\n";
       text += "       {\"profile\": " + JsonString(m.profile) + ", \"verdict\": \"" +
               VerdictName(verdict.verdict) + "\"";
-      for (const Column& column : kColumns) {
+      for (const MetricColumn& column : kMetricColumns) {
         text += std::string(", \"") + column.name + "\": " + JsonNumber(m.*column.value, column.decimals);
       }
       text += ", \"white_delta_e2000_likely\": " + JsonRange(m.likelyWhiteDeltaE) +

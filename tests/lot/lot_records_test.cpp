@@ -17,7 +17,7 @@ LotPanelRecord Calibrated() {
   r.panel.name = "p, \"one\" \xC3\xA9";
   r.panel.id = "LTX\\1";
   r.panel.shown = "sub/p.ti3";
-  r.panel.source = "in/sub/p.ti3";
+  r.panel.source = LUTORIX_TEST_DATA "/cgats/panel.ti3";  // told by its content
   r.options = "--refine";
   r.recorded = "2027-01-02T18:58:15Z";
   r.result.files = {{FileRole::kInput, "sub/p.ti3", std::string(64, 'a')},
