@@ -356,7 +356,7 @@ def main(argv):
               "and %.2f (white)." % prediction_misses(rows))
         held, count, outside = range_misses(rows)
         print("Its likely ranges held the true panel's mean grey in %d and its white in %d of "
-              "%d calibrated profiles (9 in 10 of the redrawn panels); the furthest outside by "
+              "%d calibrated profiles; the furthest outside by "
               "%.2f (mean grey) and %.2f (white)." % (held[0], held[1], count, outside[0],
                                                      outside[1]))
     sys.stdout.flush()
