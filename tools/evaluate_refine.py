@@ -111,14 +111,15 @@ def run(command):
     return done.stdout
 
 
-def write_panel(folder, parameters, drift, seed, instrument):
-    """Writes panel.csv and truth.csv of one simulated panel into `folder`."""
+def write_panel(folder, parameters, drift, seed, instrument, red_x_bias=0.0):
+    """Writes panel.csv and truth.csv of one simulated panel into `folder`
+    (its saturated reds read off in x by `red_x_bias`)."""
     panel = make_panel_csv.Panel(drift=drift, **parameters)
     rng = make_panel_csv.random.Random(seed)
     measurements = os.path.join(folder, "panel.csv")
     truth = os.path.join(folder, "truth.csv")
     with open(measurements, "wb") as f:
-        f.write(make_panel_csv.measurement_text(panel, rng, instrument).encode("ascii"))
+        f.write(make_panel_csv.measurement_text(panel, rng, instrument, red_x_bias).encode("ascii"))
     with open(truth, "wb") as f:
         f.write(make_panel_csv.truth_text(panel).encode("ascii"))
     return measurements, truth
@@ -308,20 +309,39 @@ def failures(rows):
     return found
 
 
-def main(argv):
-    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+def program_arguments(description):
+    """A parser with the options that name the program and the judge."""
+    p = argparse.ArgumentParser(description=description)
     p.add_argument("--build", default="build", help="build folder (default build)")
     p.add_argument("--lutorix", help="the program (default BUILD/lutorix)")
     p.add_argument("--evaluator",
                    help="the judge (default BUILD/tests/refine/refine_evaluate)")
+    return p
+
+
+def programs(args):
+    """The program and the judge the options name."""
+    return (args.lutorix or os.path.join(args.build, "lutorix"),
+            args.evaluator or os.path.join(args.build, "tests", "refine", "refine_evaluate"))
+
+
+def verdict(name, found, passed):
+    """Prints the limits missed (`found`) and the verdict; the exit code."""
+    for line in found:
+        print("%s: %s" % (name, line), file=sys.stderr)
+    print("%s: %s" % (name, "FAILED, %d limit(s) missed" % len(found) if found else passed))
+    return 1 if found else 0
+
+
+def main(argv):
+    p = program_arguments(__doc__.split("\n\n")[0])
     p.add_argument("--seeds", type=int, default=len(SEEDS),
                    help="noise seeds per panel (default %d)" % len(SEEDS))
     p.add_argument("--report", action="store_true",
                    help="also check the report's predictions against the true panels")
     p.add_argument("--check", action="store_true", help="exit 1 when a limit is missed")
     args = p.parse_args(argv)
-    lutorix = args.lutorix or os.path.join(args.build, "lutorix")
-    evaluator = args.evaluator or os.path.join(args.build, "tests", "refine", "refine_evaluate")
+    lutorix, evaluator = programs(args)
     timings = []
     with tempfile.TemporaryDirectory(prefix="lutorix-refine-") as work:
         rows = evaluate(lutorix, evaluator, work, seeds=range(args.seeds), report=args.report,
@@ -336,18 +356,13 @@ def main(argv):
               "and %.2f (white)." % prediction_misses(rows))
         held, count, outside = range_misses(rows)
         print("Its likely ranges held the true panel's mean grey in %d and its white in %d of "
-              "%d calibrated profiles (9 in 10 of the redrawn panels); the furthest outside by "
+              "%d calibrated profiles; the furthest outside by "
               "%.2f (mean grey) and %.2f (white)." % (held[0], held[1], count, outside[0],
                                                      outside[1]))
     sys.stdout.flush()
     if not args.check:
         return 0
-    found = failures(rows)
-    for line in found:
-        print("evaluate_refine: " + line, file=sys.stderr)
-    print("evaluate_refine: %s" % ("FAILED, %d limit(s) missed" % len(found) if found
-                                   else "all refined profiles within the limits"))
-    return 1 if found else 0
+    return verdict("evaluate_refine", failures(rows), "all refined profiles within the limits")
 
 
 if __name__ == "__main__":

@@ -76,10 +76,14 @@ int WhiteKeyOf(const CalibratedProfile& profile) {
   return info != nullptr ? info->whiteKey : kNativeWhiteKey;
 }
 
-// The value below which `share` of `values` lie, linear between them.
+// The value below which `share` of `values` lie, linear between them, at
+// rank share (n + 1) of the n values: a value drawn as they were falls
+// below it `share` of the time. (At rank share (n - 1) + 1, 5 % and 95 % of
+// 32 values hold only 84 % of further draws between them.)
 double Quantile(std::vector<double> values, double share) {
   std::sort(values.begin(), values.end());
-  const double at = share * static_cast<double>(values.size() - 1);
+  const double at = std::clamp(share * static_cast<double>(values.size() + 1) - 1, 0.0,
+                               static_cast<double>(values.size() - 1));
   const std::size_t below = static_cast<std::size_t>(at);
   if (below + 1 >= values.size()) return values.back();
   return values[below] + (at - static_cast<double>(below)) * (values[below + 1] - values[below]);
@@ -96,8 +100,19 @@ void PredictLikelyRanges(const std::vector<PanelModel>& models, ProfilePredictio
     white.push_back(p.whiteDeltaE);
     mean.push_back(p.meanDeltaE);
   }
-  prediction->likelyWhiteDeltaE = {Quantile(white, 0.05), Quantile(white, 0.95)};
-  prediction->likelyMeanDeltaE = {Quantile(mean, 0.05), Quantile(mean, 0.95)};
+  const auto range = [](const std::vector<double>& values, double predicted, double accuracy) {
+    std::array<double, 2> r{Quantile(values, 0.05), Quantile(values, 0.95)};
+    if (std::isfinite(predicted)) {
+      r[0] = std::min(r[0], std::max(0.0, predicted - accuracy));
+      r[1] = std::max(r[1], predicted + accuracy);
+    }
+    return r;
+  };
+  // A profile that keeps the panel's own white meets it on every model.
+  const bool ownWhite = prediction->profile.nativeWhite;
+  prediction->likelyWhiteDeltaE =
+      range(white, prediction->whiteDeltaE, ownWhite ? 0.0 : kWhiteModelAccuracy);
+  prediction->likelyMeanDeltaE = range(mean, prediction->meanDeltaE, 0.0);
 }
 
 void PredictWithoutCorrections(const LevelScale& scale, const PanelModel& model,

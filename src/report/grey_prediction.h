@@ -59,9 +59,8 @@ struct ProfilePrediction {
   ColorTriple correctionAtWhite{};
   double uncorrectedWhiteDeltaE = std::nan("");
   double uncorrectedMeanDeltaE = std::nan("");
-  // The white and mean grey CIEDE2000 on panels the readings could as well
-  // have come from (model/noise_spread.h): the range that holds 9 of 10
-  // of them, low and high (else NaN).
+  // The white and mean grey CIEDE2000 the panel likely has
+  // (PredictLikelyRanges), low and high (else NaN).
   std::array<double, 2> likelyWhiteDeltaE{std::nan(""), std::nan("")};
   std::array<double, 2> likelyMeanDeltaE{std::nan(""), std::nan("")};
 };
@@ -88,8 +87,19 @@ void PredictWithoutCorrections(const LevelScale& scale, const PanelModel& model,
                                const LevelCorrectionBlock (&corrections)[6],
                                ProfilePrediction* prediction);
 
-// Fills the likely ranges of `prediction`: its profile predicted on each of
-// `models` (at least two), the lowest and highest 5 % left out.
+// How far the panel model's white may lie from the panel's beyond what the
+// readings' noise shows, CIEDE2000. A panel whose primaries drift with the
+// level, most of all one of a wide gamut, makes the fit miss the white by
+// more than its redrawn models spread: with the noise of a good instrument
+// (0.1 % and a floor of a few hundredths of a cd/m2) by up to about this.
+constexpr double kWhiteModelAccuracy = 0.3;
+
+// Fills the likely ranges of `prediction` (predicted on the fitted model):
+// its profile predicted on each of `models` (at least two; the panels the
+// readings could as well have come from, model/noise_spread.h), the range
+// that holds 9 in 10 of such panels, widened to hold the prediction itself
+// and, for the white of a profile with a target white of its own, the
+// prediction kWhiteModelAccuracy either side (not below 0).
 void PredictLikelyRanges(const std::vector<PanelModel>& models, ProfilePrediction* prediction);
 
 }  // namespace lutorix

@@ -43,17 +43,22 @@ std::string NoiseSection(const Report& report) {
          "reading carries the instrument's noise: another set of readings of the same panel "
          "would have made another model, and other predictions. " +
          (report.noise.repeatedReadings > 0
-              ? "The patches read more than once (" + std::to_string(report.noise.repeatedReadings) +
+              ? "The patches read more than once (" +
+                    std::to_string(report.noise.repeatedReadings) +
                     " readings) show the instrument's noise: " + DescribeNoise(report.noise) +
                     " (one standard deviation)."
               : "The readings lie about the model as an instrument with a noise of " +
                     DescribeNoise(report.noise) + " (one standard deviation) would place them.") +
-         " The model was fitted again to " +
-         std::to_string(report.noiseDraws) +
+         " The model was fitted again to " + std::to_string(report.noiseDraws) +
          " sets of the readings with that noise drawn once more on top; the table gives the "
          "range that holds 9 in 10 of the white and mean grey &Delta;E<sub>00</sub> of each "
-         "profile on those models. The panel's own values most likely lie in that range, and "
-         "seldom far outside it. A refined calibration (--refine) computed from these readings "
+         "profile on panels such as those models, and the prediction itself. The fit can miss "
+         "a white by more than the noise shows (most of all on a panel of a wide gamut whose "
+         "primaries drift with the level), so the range of a white reaches at least " +
+         FormatNumber(kWhiteModelAccuracy, 2) +
+         " either side of its prediction, unless the profile keeps the panel's own white. The "
+         "panel's own values most likely lie in that range, and seldom far outside it. A "
+         "refined calibration (--refine) computed from these readings "
          "reaches the model's target closely, so its predicted &Delta;E<sub>00</sub> is near 0 "
          "and the range shows what the noise leaves instead.</p>\n"
          "<table class=\"summary\">\n<tr><th class=\"text\">profile</th>"

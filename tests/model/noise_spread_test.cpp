@@ -12,24 +12,8 @@
 namespace lutorix {
 namespace {
 
+using lutorix_test::NoisyReadings;
 using lutorix_test::RefinePanel;
-
-// `panel`'s readings, each X, Y, Z off by a normal deviate of the spread an
-// instrument of noise `level` has.
-PanelMeasurements Read(const RefinePanel& panel, const NoiseLevel& level, NormalDeviates& random) {
-  PanelMeasurements m = panel.Measure();
-  const auto noisy = [&](Xyy& reading) {
-    ColorTriple v = XyyToXyz(reading);
-    const ColorTriple variance = ReadingVariance(v, level);
-    for (std::size_t i = 0; i < 3; ++i) v[i] += std::sqrt(variance[i]) * random.Next();
-    reading = XyzToXyy(v);
-  };
-  noisy(m.black);
-  for (auto& ramp : m.ramps) {
-    for (Xyy& reading : ramp) noisy(reading);
-  }
-  return m;
-}
 
 PanelModel Fitted(const PanelMeasurements& m) {
   Failure failure;
@@ -63,7 +47,7 @@ TEST(NoiseSpread, TellsTheInstrumentsNoiseFromTheReadings) {
     double floor = 0, share = 0;
     const int draws = 10;
     for (int n = 0; n < draws; ++n) {
-      const NoiseLevel found = EstimateNoiseLevel(Fitted(Read(panel, level, random)));
+      const NoiseLevel found = EstimateNoiseLevel(Fitted(NoisyReadings(panel, level, random)));
       floor += found.floor / draws;
       share += found.share / draws;
     }
@@ -87,7 +71,7 @@ TEST(NoiseSpread, RedrawnModelsSpreadAsTheFitsOfFreshReadingsMiss) {
   double missed[3] = {}, spread[3] = {};
   const int draws = 12, redraws = 24;
   for (int n = 0; n < draws; ++n) {
-    const PanelModel fitted = Fitted(Read(panel, {1.0, 0.4}, random));
+    const PanelModel fitted = Fitted(NoisyReadings(panel, {1.0, 0.4}, random));
     const Xyy white = WhiteOf(fitted);
     missed[0] += std::pow(white.x - truth.x, 2) / draws;
     missed[1] += std::pow(white.y - truth.y, 2) / draws;
@@ -112,7 +96,7 @@ TEST(NoiseSpread, DrawsTheSameModelsOnEveryRun) {
   // The report shows ranges from these models: the same readings must give
   // the same page.
   NormalDeviates random(3);
-  const PanelModel fitted = Fitted(Read(DriftingPanel(), {1.0, 0.4}, random));
+  const PanelModel fitted = Fitted(NoisyReadings(DriftingPanel(), {1.0, 0.4}, random));
   const std::vector<PanelModel> first = RedrawnModels(fitted, {1.0, 0.4}, 4);
   const std::vector<PanelModel> second = RedrawnModels(fitted, {1.0, 0.4}, 4);
   ASSERT_EQ(first.size(), 4u);

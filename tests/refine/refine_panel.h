@@ -8,7 +8,9 @@
 #include <stdexcept>
 
 #include "core/failure.h"
+#include "model/normal_deviates.h"
 #include "model/panel_model.h"
+#include "model/reading_noise.h"
 
 namespace lutorix_test {
 
@@ -78,5 +80,24 @@ struct RefinePanel {
     return model;
   }
 };
+
+// `panel`'s readings, each X, Y, Z off by a normal deviate of the spread an
+// instrument of noise `level` has.
+inline lutorix::PanelMeasurements NoisyReadings(const RefinePanel& panel,
+                                                const lutorix::NoiseLevel& level,
+                                                lutorix::NormalDeviates& random) {
+  lutorix::PanelMeasurements m = panel.Measure();
+  const auto noisy = [&](lutorix::Xyy& reading) {
+    lutorix::ColorTriple v = lutorix::XyyToXyz(reading);
+    const lutorix::ColorTriple variance = lutorix::ReadingVariance(v, level);
+    for (std::size_t i = 0; i < 3; ++i) v[i] += std::sqrt(variance[i]) * random.Next();
+    reading = lutorix::XyzToXyy(v);
+  };
+  noisy(m.black);
+  for (auto& ramp : m.ramps) {
+    for (lutorix::Xyy& reading : ramp) noisy(reading);
+  }
+  return m;
+}
 
 }  // namespace lutorix_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -9,7 +11,11 @@
 #include "core/level_scale.h"
 #include "model/additive_panel_fixture.h"
 #include "model/level_corrections.h"
+#include "model/measurement_smoothing.h"
+#include "model/noise_spread.h"
+#include "refine/refine_panel.h"
 #include "report/colour_metrics.h"
+#include "report/report.h"
 #include "report_test_support.h"
 
 namespace lutorix {
@@ -249,33 +255,101 @@ TEST_F(GreyPrediction, TellsWhatLevelCorrectionsMakeOfTheWhite) {
   EXPECT_TRUE(std::isnan(full.uncorrectedWhiteDeltaE));
 }
 
-TEST_F(GreyPrediction, TheLikelyRangeSpansThePanelsTheReadingsAllow) {
+TEST_F(GreyPrediction, TheLikelyRangeHoldsNineInTenOfThePanelsTheReadingsAllow) {
   // Panels whose whites lie between D65 and a bluer white: the identity
-  // ramps' white CIEDE2000 (from D65) spreads over what they make of it,
-  // without the tail of the few furthest. Panels all alike leave no range.
-  const std::vector<CalibratedProfile> profiles = Profiles(lutorix_test::IdentityRamp());
+  // ramps' CIEDE2000 (from D65) on them. A further panel drawn as these 19
+  // were lies below the lowest 1 time in 20, as above the highest: the range
+  // of 9 in 10 runs from the lowest to the highest.
+  const CalibratedProfile profile = Profiles(lutorix_test::IdentityRamp())[kDefaultProfile];
   std::vector<PanelModel> models;
-  std::vector<double> whites;
-  for (int n = 0; n <= 20; ++n) {
+  std::vector<double> whites, means;
+  for (int n = 0; n < 19; ++n) {
     models.push_back(ModelOf(PanelWithWhite({0.3127 - 0.0005 * n, 0.3290 - 0.0005 * n})));
-    whites.push_back(PredictProfile(models.back(), profiles[kDefaultProfile]).whiteDeltaE);
+    const ProfilePrediction p = PredictProfile(models.back(), profile);
+    whites.push_back(p.whiteDeltaE);
+    means.push_back(p.meanDeltaE);
   }
-  ProfilePrediction p = PredictProfile(models[0], profiles[kDefaultProfile]);
+  const auto span = [](const std::vector<double>& v) {
+    return std::array<double, 2>{*std::min_element(v.begin(), v.end()),
+                                 *std::max_element(v.begin(), v.end())};
+  };
+  ProfilePrediction p = PredictProfile(models[9], profile);
+  ASSERT_GT(whites[9] - span(whites)[0], kWhiteModelAccuracy);
+  ASSERT_GT(span(whites)[1] - whites[9], kWhiteModelAccuracy);
   PredictLikelyRanges(models, &p);
-  EXPECT_GT(p.likelyWhiteDeltaE[0], whites[0]);
-  EXPECT_LT(p.likelyWhiteDeltaE[0], whites[2]);
-  EXPECT_GT(p.likelyWhiteDeltaE[1], whites[18]);
-  EXPECT_LT(p.likelyWhiteDeltaE[1], whites[20]);
-  EXPECT_LE(p.likelyMeanDeltaE[0], p.likelyMeanDeltaE[1]);
+  EXPECT_DOUBLE_EQ(p.likelyWhiteDeltaE[0], span(whites)[0]);
+  EXPECT_DOUBLE_EQ(p.likelyWhiteDeltaE[1], span(whites)[1]);
+  EXPECT_DOUBLE_EQ(p.likelyMeanDeltaE[0], span(means)[0]);
+  EXPECT_DOUBLE_EQ(p.likelyMeanDeltaE[1], span(means)[1]);
 
+  // Panels all alike leave the mean grey no range, and the white the
+  // model's own accuracy either side; a prediction outside what the panels
+  // spread over widens the range to hold it.
+  struct Case {
+    std::size_t predictedOn;
+    std::array<double, 2> white, mean;
+  };
+  const Case cases[] = {
+      {5, {whites[5] - kWhiteModelAccuracy, whites[5] + kWhiteModelAccuracy}, {means[5], means[5]}},
+      {0, {0.0, whites[5]}, {means[0], means[5]}},
+  };
+  ASSERT_GT(whites[5], kWhiteModelAccuracy);
+  ASSERT_LT(whites[0], kWhiteModelAccuracy);
+  ASSERT_GT(whites[5] - whites[0], kWhiteModelAccuracy);
   const std::vector<PanelModel> alike(8, models[5]);
-  PredictLikelyRanges(alike, &p);
-  EXPECT_DOUBLE_EQ(p.likelyWhiteDeltaE[0], whites[5]);
-  EXPECT_DOUBLE_EQ(p.likelyWhiteDeltaE[1], whites[5]);
+  for (const Case& c : cases) {
+    ProfilePrediction q = PredictProfile(models[c.predictedOn], profile);
+    PredictLikelyRanges(alike, &q);
+    EXPECT_DOUBLE_EQ(q.likelyWhiteDeltaE[0], c.white[0]) << c.predictedOn;
+    EXPECT_DOUBLE_EQ(q.likelyWhiteDeltaE[1], c.white[1]) << c.predictedOn;
+    EXPECT_DOUBLE_EQ(q.likelyMeanDeltaE[0], c.mean[0]) << c.predictedOn;
+    EXPECT_DOUBLE_EQ(q.likelyMeanDeltaE[1], c.mean[1]) << c.predictedOn;
+  }
+  // "Full" keeps the panel's own white, which it meets on every model.
+  ProfilePrediction full = PredictProfile(models[5], Profiles(lutorix_test::IdentityRamp())[kFull]);
+  PredictLikelyRanges(alike, &full);
+  EXPECT_LT(full.likelyWhiteDeltaE[1], 1e-6);
   // One model is no range: the fields stay as they were.
-  ProfilePrediction single = PredictProfile(models[0], profiles[kDefaultProfile]);
+  ProfilePrediction single = PredictProfile(models[0], profile);
   PredictLikelyRanges({models[0]}, &single);
   EXPECT_TRUE(std::isnan(single.likelyWhiteDeltaE[0]));
+}
+
+TEST_F(GreyPrediction, TheLikelyRangesHoldWhatTheNoiseHides) {
+  // Readings of a panel whose primaries drift, with an instrument's noise:
+  // the ranges from the panels redrawn with the noise the readings show hold
+  // the white and mean grey of the model the noise-free readings make in at
+  // least 85 % of the draws, and one outside lies close to its range. (What
+  // the fit itself misses of the panel is judged on the simulated panels'
+  // own light: tools/evaluate_ranges.py.)
+  lutorix_test::RefinePanel panel;
+  panel.exponent = {2.1, 2.25, 2.4};
+  panel.drift = 0.03;
+  const CalibratedProfile profile = Profiles(lutorix_test::IdentityRamp())[kDefaultProfile];
+  const ProfilePrediction truth = PredictProfile(panel.Model(), profile, false);
+  NormalDeviates random(17);
+  const int draws = 40;
+  int held[2] = {};
+  double outside[2] = {};
+  for (int n = 0; n < draws; ++n) {
+    Failure failure;
+    PanelModel fitted;
+    ASSERT_TRUE(
+        BuildFittedModel(failure, lutorix_test::NoisyReadings(panel, {1.0, 0.4}, random), &fitted));
+    ProfilePrediction p = PredictProfile(fitted, profile, false);
+    PredictLikelyRanges(RedrawnModels(fitted, EstimateNoiseLevel(fitted), kNoiseDraws), &p);
+    const std::array<double, 2>* ranges[2] = {&p.likelyWhiteDeltaE, &p.likelyMeanDeltaE};
+    const double values[2] = {truth.whiteDeltaE, truth.meanDeltaE};
+    for (int i = 0; i < 2; ++i) {
+      const double off = std::max({(*ranges[i])[0] - values[i], values[i] - (*ranges[i])[1], 0.0});
+      held[i] += off == 0.0;
+      outside[i] = std::max(outside[i], off);
+    }
+  }
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_GE(held[i], 0.85 * draws) << (i == 0 ? "white" : "mean grey");
+    EXPECT_LE(outside[i], 0.15) << (i == 0 ? "white" : "mean grey");
+  }
 }
 
 }  // namespace
