@@ -66,6 +66,10 @@ struct ProfilePrediction {
   std::array<double, 2> likelyMeanDeltaE{std::nan(""), std::nan("")};
 };
 
+// The target white of `profile`: its own, or for "Full" the panel's white
+// (the three channels at full drive) as `model` predicts it.
+Chromaticity TargetWhiteOf(const PanelModel& model, const CalibratedProfile& profile);
+
 // What a profile makes of the panel's grey, in the figures a calibration is
 // judged by.
 struct GreyFigures {
@@ -111,6 +115,10 @@ ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfil
 void PredictWithoutCorrections(const LevelScale& scale, const PanelModel& model,
                                const LevelCorrectionBlock (&corrections)[6],
                                ProfilePrediction* prediction);
+
+// The range that holds 9 in 10 of `values` (at least one): the lowest and
+// highest 5 % left out, linear between values.
+std::array<double, 2> LikelyRange(const std::vector<double>& values);
 
 // Fills the likely ranges of `prediction`: its profile predicted on each of
 // `models` (at least two), the lowest and highest 5 % left out.
