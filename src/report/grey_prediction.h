@@ -73,11 +73,11 @@ Chromaticity TargetWhiteOf(const PanelModel& model, const CalibratedProfile& pro
 // What a profile makes of the panel's grey, in the figures a calibration is
 // judged by.
 struct GreyFigures {
-  double whiteDeltaE = 0;   // CIEDE2000 of the white (input 255) from the target
-  double whiteDeltaXy = 0;  // distance in xy of the white from the target white
+  double whiteDeltaE = 0;                // CIEDE2000 of the white (input 255) from the target
+  double whiteDeltaXy = 0;               // distance in xy of the white from the target white
   double maxDeltaE = 0, meanDeltaE = 0;  // over the greys given
-  double gammaAt50 = 0;  // effective tone exponent at input 127.5
-  double contrast = 0;   // white over black luminance; infinite with no black
+  double gammaAt50 = 0;                  // effective tone exponent at input 127.5
+  double contrast = 0;                   // white over black luminance; infinite with no black
 };
 
 // The figures of `profile` from its greys `levels`, predicted or measured:

@@ -142,10 +142,10 @@ bool VerifyProfile(Failure& failure, const Report& report, std::size_t profileIn
   }
   for (int i = 0; i < kFigureCount; ++i) {
     const std::vector<double>& values = drawn[static_cast<std::size_t>(i)];
-    const bool finite =
-        std::all_of(values.begin(), values.end(), [](double x) { return std::isfinite(x); });
+    const bool defined =
+        std::none_of(values.begin(), values.end(), [](double x) { return std::isnan(x); });
     v.likely[static_cast<std::size_t>(i)] =
-        values.size() >= 2 && finite ? LikelyRange(values) : std::array<double, 2>{kNaN, kNaN};
+        values.size() >= 2 && defined ? LikelyRange(values) : std::array<double, 2>{kNaN, kNaN};
   }
 
   // Each patch against the prediction at its drive, in the two noises'
