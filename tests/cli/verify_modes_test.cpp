@@ -83,7 +83,13 @@ TEST_F(VerifyMode, TableVerdictAndPage) {
         "gamma at 50 %", "contrast", "white cd/m2", "red at 255, x y", "verdict: pass"}) {
     EXPECT_NE(pass.out.find(row), std::string::npos) << row << "\n" << pass.out;
   }
-  EXPECT_TRUE(AllLinesEndInCrLf(ReadFile(dir / "v.html")));
+  const std::string page = ReadFile(dir / "v.html");
+  EXPECT_TRUE(AllLinesEndInCrLf(page));
+  EXPECT_NE(page.find("<section id=\"measured\">\r\n<h2>Measured: sRGB (Default)</h2>"),
+            std::string::npos);
+  EXPECT_NE(page.find("Verdict: <strong>pass</strong>"), std::string::npos);
+  EXPECT_NE(page.find("id=\"measured-delta-e\""), std::string::npos);
+  EXPECT_EQ(page.find("Warning: "), std::string::npos);
 
   // The same readings against limits they miss: exit 5 and the limits missed.
   WriteFile(dir / "tight.ini", "[all]\nwhite_delta_e = 0\n");
@@ -113,6 +119,8 @@ TEST_F(VerifyMode, ReadingsThroughAnotherProfileAreToldNotJudgedSilently) {
       << r.err;
   EXPECT_NE(r.out.find("verdict: "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("warning: the readings lie far"), std::string::npos) << r.out;
+  EXPECT_NE(ReadFile(dir / "v.html").find("<p class=\"warn\">Warning: the readings lie far"),
+            std::string::npos);
 }
 
 TEST_F(VerifyMode, RefusesBadInputWithOneLineAndWritesNothing) {
