@@ -86,6 +86,11 @@ TEST(VerificationReadings, ReadsEachFormIntoAbsoluteReadingsByInput) {
       {"dispread's .ti3, normalised", "v.ti3",
        VerificationTi3(every, "VERIFIED_PROFILE \"sRGB (Default)\"\n"), 259, "sRGB (Default)"},
       {"a .ti3 of the grid levels, CR LF", "v.ti3", CrLf(VerificationTi3(grid, "")), 19, ""},
+      {"dispread -k's .ti3, the calibration loaded after the readings", "v.ti3",
+       VerificationTi3(grid, "") +
+           "\nCAL\n\nDEVICE_CLASS \"DISPLAY\"\nCOLOR_REP \"RGB\"\nBEGIN_DATA_FORMAT\n"
+           "RGB_I RGB_R RGB_G RGB_B\nEND_DATA_FORMAT\nBEGIN_DATA\n0 0 0 0\n1 1 1 1\nEND_DATA\n",
+       19, ""},
       {"CSV with header and profile, CR LF", "v.csv",
        CrLf("\xEF\xBB\xBFR,G,B,x,y,Y\nprofile,sRGB Warm\n" + VerificationCsv(every)), 259,
        "sRGB Warm"},

@@ -94,12 +94,13 @@ ColorTriple Shown(const SyntheticPanel& panel, const ColorTriple& drive) {
   return xyz;
 }
 
-// `panel` measured through `profile` at every verification patch.
+// `panel` measured through `profile` at every verification patch (of
+// VerificationLevels(levels)).
 VerificationReadings Measure(const SyntheticPanel& panel, const CalibratedProfile& profile,
-                             std::uint32_t seed) {
+                             std::uint32_t seed, int levels = 0) {
   NormalDeviates deviates(seed);
   VerificationReadings readings;
-  for (const ColorTriple& input : VerificationInputs(VerificationLevels(0))) {
+  for (const ColorTriple& input : VerificationInputs(VerificationLevels(levels))) {
     VerificationPatch patch;
     patch.input = input;
     patch.count = 1;
@@ -176,6 +177,21 @@ TEST_F(Verification, NoisyReadingsOfTheRightPanelNeverContradict) {
       EXPECT_NEAR(v.measured[kFigureMeanGreyDeltaE], v.predicted[kFigureMeanGreyDeltaE], 0.5);
     }
   }
+}
+
+TEST_F(Verification, TheGridGreysAloneServeTheFigures) {
+  const CalibratedProfile& profile = report_.profiles[kDefaultProfile].profile;
+  const ProfileVerification every = Verify(Measure(Laptop(), profile, 5), kDefaultProfile);
+  const ProfileVerification grid = Verify(Measure(Laptop(), profile, 5, 16), kDefaultProfile);
+  ASSERT_EQ(grid.measuredGreys.size(), 16u);
+  EXPECT_EQ(grid.patches.size(), 19u);
+  EXPECT_EQ(grid.contradiction, "");
+  // The gamma at 50 % from the greys at 119 and 136, near the one from 127
+  // and 128; the white's figures are the same reading's.
+  EXPECT_NEAR(grid.measured[kFigureGammaAt50], every.measured[kFigureGammaAt50], 0.02);
+  EXPECT_NEAR(grid.predicted[kFigureGammaAt50], every.predicted[kFigureGammaAt50], 0.02);
+  EXPECT_NEAR(grid.measured[kFigureWhiteDeltaE], every.measured[kFigureWhiteDeltaE], 0.3);
+  EXPECT_EQ(grid.predicted[kFigureWhiteDeltaE], every.predicted[kFigureWhiteDeltaE]);
 }
 
 TEST_F(Verification, AWideGamutRedReadBeyondTheDiagramsEdgeIsNoContradiction) {
