@@ -110,6 +110,10 @@ bool VerifyProfile(Failure& failure, const Report& report, std::size_t profileIn
   }
   std::sort(v.measuredGreys.begin(), v.measuredGreys.end(),
             [](const GreyLevel& a, const GreyLevel& b) { return a.input < b.input; });
+  if (v.measuredGreys.size() < 2 || v.measuredGreys.front().input != 0 ||
+      v.measuredGreys.back().input != kTopInput) {
+    return failure.Set("the verification readings hold no black or no white", readingsPath);
+  }
   if (!(v.measuredGreys.back().xyz[1] > v.measuredGreys.front().xyz[1])) {
     return failure.Set("the measured white is not brighter than the black", readingsPath);
   }

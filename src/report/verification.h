@@ -93,7 +93,8 @@ struct ProfileVerification {
 // Verifies profile `profileIndex` of `report` (built with its likely ranges)
 // with `readings` (CheckVerificationReadings holds) read from
 // `readingsPath`. False, with the failure recorded, when the figures cannot
-// be computed (the measured white is not brighter than the black).
+// be computed (no black or white among the greys, or the measured white
+// not brighter than the black).
 [[nodiscard]] bool VerifyProfile(Failure& failure, const Report& report, std::size_t profileIndex,
                                  const VerificationReadings& readings,
                                  const std::string& readingsPath,

@@ -140,9 +140,12 @@ TEST_F(VerifyMode, RefusesBadInputWithOneLineAndWritesNothing) {
   };
   const std::string d = "sRGB (Default)";
   const Case cases[] = {
-      {{"panel.csv", "cal/CT.dat", d, "cut.csv"}, "no reading of the grey at input 136"},
-      {{"panel.csv", "cal/CT.dat", d, "few.csv"}, "patches a verification needs are missing"},
-      {{"panel.csv", "cal/CT.dat", "Vivid", "good.csv"}, "no profile of this name in cal/CT.dat"},
+      {{"panel.csv", "cal/CT.dat", d, "cut.csv", "out.html"},
+       "no reading of the grey at input 136"},
+      {{"panel.csv", "cal/CT.dat", d, "few.csv", "out.html"},
+       "patches a verification needs are missing"},
+      {{"panel.csv", "cal/CT.dat", "Vivid", "good.csv", "out.html"},
+       "no profile of this name in cal/CT.dat"},
       {{"panel.csv", "cal/CT.dat", d, "named.csv"},
        "taken through the profile \"sRGB Warm\", not \"sRGB (Default)\": named.csv"},
       {{"panel.csv", "cal/CT.dat", d, "none.csv"}, "cannot read verification readings"},
