@@ -122,6 +122,21 @@ std::string LevelRows(const ProfileVerification& v) {
   return rows;
 }
 
+// How the measured white was taken.
+std::string WhiteNote(const ProfileVerification& v) {
+  if (v.whiteReadings < 2) return "The white is the reading at input 255.";
+  Chromaticity xy{std::nan(""), std::nan("")};
+  XyzToChromaticity(v.whiteReading, &xy);
+  return "A single reading carries the instrument's noise whole, so the white is taken from the " +
+         std::to_string(v.whiteReadings) + " greys read at inputs " +
+         FormatNumber(kWhiteFromInput, 0) +
+         " to 255: the prediction at 255 times the mean ratio of reading to prediction over "
+         "them, on X, Y and Z (the reading at 255 alone: x " +
+         FormatNumber(xy[0], 4) + ", y " + FormatNumber(xy[1], 4) + ", " +
+         FormatNumber(v.whiteReading[1], 1) +
+         " cd/m&sup2;; the row at 255 below gives the white taken).";
+}
+
 std::string Verdict(const ProfileVerification& v) {
   if (!v.judged) return "";
   if (v.passed)
@@ -151,8 +166,8 @@ std::string MeasuredSection(const Report& report) {
         "the predicted ones over the same inputs, with the range that holds 9 in 10 of them on "
         "the panels the calibration's readings could as well have come from. The gamma at "
         "50&nbsp;% takes the luminance at input 127.5 linear between the greys measured around "
-        "it.</p>\n" +
-        warning + Verdict(v) +
+        "it. " +
+        WhiteNote(v) + "</p>\n" + warning + Verdict(v) +
         "<table class=\"summary\">\n<tr><th class=\"text\">figure</th><th>measured</th>"
         "<th>predicted</th><th>predicted likely</th></tr>\n" +
         FigureRows(v) +

@@ -63,6 +63,29 @@ std::string Plain(double value, int decimals) {
   return FormatNumber(value, decimals);
 }
 
+// Puts for the white (the last of `measured`) the prediction at input 255
+// scaled, on each of X, Y and Z, by the mean ratio of reading to prediction
+// over the greys measured from kWhiteFromInput up: the single reading's
+// noise lessened by the readings just below it, the model's prediction
+// carrying the small change of the grey between them. Returns how many
+// greys that took.
+int EstimateWhite(const std::vector<GreyLevel>& predicted, std::vector<GreyLevel>* measured) {
+  ColorTriple ratio{};
+  int count = 0;
+  for (std::size_t i = 0; i < measured->size(); ++i) {
+    const GreyLevel& m = (*measured)[i];
+    const GreyLevel& p = predicted[i];
+    if (m.input < kWhiteFromInput || !(p.xyz[0] > 0 && p.xyz[1] > 0 && p.xyz[2] > 0)) continue;
+    for (std::size_t c = 0; c < 3; ++c) ratio[c] += m.xyz[c] / p.xyz[c];
+    ++count;
+  }
+  if (count < 2) return count;
+  GreyLevel& white = measured->back();
+  for (std::size_t c = 0; c < 3; ++c) white.xyz[c] = predicted.back().xyz[c] * ratio[c] / count;
+  XyzToChromaticity(white.xyz, &white.xy);
+  return count;
+}
+
 bool IsWhite(const ColorTriple& input) {
   return input[0] == kTopInput && input[1] == kTopInput && input[2] == kTopInput;
 }
@@ -118,6 +141,8 @@ bool VerifyProfile(Failure& failure, const Report& report, std::size_t profileIn
     return failure.Set("the measured white is not brighter than the black", readingsPath);
   }
   v.predictedGreys = PredictedAt(model, profile, v.measuredGreys);
+  v.whiteReading = v.measuredGreys.back().xyz;
+  v.whiteReadings = EstimateWhite(v.predictedGreys, &v.measuredGreys);
   v.measured = FiguresOf(model, profile, &v.measuredGreys);
   v.predicted = FiguresOf(model, profile, &v.predictedGreys);
 
@@ -217,6 +242,14 @@ std::string VerificationTable(const Report& report, const ProfileVerification& v
                   (Plain(m[0], 4) + " " + Plain(m[1], 4)).c_str(),
                   (Plain(p[0], 4) + " " + Plain(p[1], 4)).c_str());
     text += line;
+  }
+  if (v.whiteReadings > 1) {
+    Chromaticity xy{kNaN, kNaN};
+    XyzToChromaticity(v.whiteReading, &xy);
+    text += "the measured white is taken from the " + std::to_string(v.whiteReadings) +
+            " greys read at inputs " + FormatNumber(kWhiteFromInput, 0) +
+            " to 255; the reading at 255 alone: x " + Plain(xy[0], 4) + ", y " + Plain(xy[1], 4) +
+            ", " + Plain(v.whiteReading[1], 1) + " cd/m2\n";
   }
   if (!v.contradiction.empty()) text += "warning: " + v.contradiction + "\n";
   if (v.judged) {

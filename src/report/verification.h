@@ -66,6 +66,10 @@ constexpr double kAgreementShare = 0.01;
 // noise, or this many patches do.
 constexpr int kContradictingPatches = 3;
 
+// The measured white is taken from the greys measured from this input up
+// (VerifyProfile), the reading at 255 among them.
+constexpr double kWhiteFromInput = 240;
+
 struct ProfileVerification {
   std::string readingsPath;
   std::size_t profileIndex = 0;  // its prediction in the report's profiles
@@ -73,6 +77,10 @@ struct ProfileVerification {
   // the same inputs, each with its CIEDE2000 from the target.
   std::vector<GreyLevel> measuredGreys;
   std::vector<GreyLevel> predictedGreys;
+  // The reading at input 255 as read, and how many greys the measured white
+  // was taken from (1: the reading alone).
+  ColorTriple whiteReading{};
+  int whiteReadings = 1;
   FigureValues measured{};
   FigureValues predicted{};
   std::array<std::array<double, 2>, kFigureCount> likely{};  // NaN when not drawn
@@ -92,9 +100,14 @@ struct ProfileVerification {
 
 // Verifies profile `profileIndex` of `report` (built with its likely ranges)
 // with `readings` (CheckVerificationReadings holds) read from
-// `readingsPath`. False, with the failure recorded, when the figures cannot
-// be computed (no black or white among the greys, or the measured white
-// not brighter than the black).
+// `readingsPath`. A single reading of the white carries the instrument's
+// noise whole, and the white's CIEDE2000 would move with it by up to 0.3;
+// so the measured white is the prediction at input 255 scaled, on each of
+// X, Y and Z, by the mean ratio of reading to prediction over the greys
+// measured from kWhiteFromInput up (the reading alone when fewer than two
+// are). False, with the failure recorded, when the figures cannot be
+// computed (no black or white among the greys, or the measured white not
+// brighter than the black).
 [[nodiscard]] bool VerifyProfile(Failure& failure, const Report& report, std::size_t profileIndex,
                                  const VerificationReadings& readings,
                                  const std::string& readingsPath,

@@ -179,19 +179,39 @@ TEST_F(Verification, NoisyReadingsOfTheRightPanelNeverContradict) {
   }
 }
 
-TEST_F(Verification, TheGridGreysAloneServeTheFigures) {
+TEST_F(Verification, MeasuredFiguresFollowTheTruePanel) {
+  // The figures of the true panel's greys, noise-free, at the same inputs.
   const CalibratedProfile& profile = report_.profiles[kDefaultProfile].profile;
-  const ProfileVerification every = Verify(Measure(Laptop(), profile, 5), kDefaultProfile);
-  const ProfileVerification grid = Verify(Measure(Laptop(), profile, 5, 16), kDefaultProfile);
-  ASSERT_EQ(grid.measuredGreys.size(), 16u);
-  EXPECT_EQ(grid.patches.size(), 19u);
-  EXPECT_EQ(grid.contradiction, "");
-  // The gamma at 50 % from the greys at 119 and 136, near the one from 127
-  // and 128; the white's figures are the same reading's.
-  EXPECT_NEAR(grid.measured[kFigureGammaAt50], every.measured[kFigureGammaAt50], 0.02);
-  EXPECT_NEAR(grid.predicted[kFigureGammaAt50], every.predicted[kFigureGammaAt50], 0.02);
-  EXPECT_NEAR(grid.measured[kFigureWhiteDeltaE], every.measured[kFigureWhiteDeltaE], 0.3);
-  EXPECT_EQ(grid.predicted[kFigureWhiteDeltaE], every.predicted[kFigureWhiteDeltaE]);
+  const auto truth = [&](std::vector<GreyLevel> levels) {
+    for (GreyLevel& level : levels) {
+      level.xyz = Shown(Laptop(), level.drive);
+      XyzToChromaticity(level.xyz, &level.xy);
+    }
+    return JudgeGreys(report_.inputs.panel, profile, report_.profiles[kDefaultProfile].targetXy,
+                      HalfLuminance(levels), &levels);
+  };
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    // Every input: the white from the 16 greys at its top, within a few
+    // hundredths of the truth where its one reading misses by up to 0.3.
+    const ProfileVerification every = Verify(Measure(Laptop(), profile, seed), kDefaultProfile);
+    const GreyFigures t = truth(every.measuredGreys);
+    EXPECT_EQ(every.whiteReadings, 16);
+    EXPECT_NEAR(every.measured[kFigureWhiteDeltaE], t.whiteDeltaE, 0.06);
+    EXPECT_NEAR(every.measured[kFigureWhiteDeltaXy], t.whiteDeltaXy, 0.0002);
+    EXPECT_NEAR(every.measured[kFigureMeanGreyDeltaE], t.meanDeltaE, 0.06);
+    EXPECT_NEAR(every.measured[kFigureGammaAt50], t.gammaAt50, 0.01);
+    // The grid inputs alone: the white is its reading; the gamma at 50 %
+    // from the greys at 119 and 136.
+    const ProfileVerification grid = Verify(Measure(Laptop(), profile, seed, 16), kDefaultProfile);
+    ASSERT_EQ(grid.measuredGreys.size(), 16u);
+    EXPECT_EQ(grid.patches.size(), 19u);
+    EXPECT_EQ(grid.whiteReadings, 1);
+    EXPECT_EQ(grid.measuredGreys.back().xyz, grid.whiteReading);
+    EXPECT_EQ(grid.contradiction, "");
+    EXPECT_NEAR(grid.measured[kFigureGammaAt50], truth(grid.measuredGreys).gammaAt50, 0.01);
+    EXPECT_NEAR(grid.predicted[kFigureGammaAt50], every.predicted[kFigureGammaAt50], 0.02);
+  }
 }
 
 TEST_F(Verification, AWideGamutRedReadBeyondTheDiagramsEdgeIsNoContradiction) {
