@@ -113,9 +113,11 @@ int RunVerify(ProgramRun& run, const std::vector<std::string>& given) {
   if (index == report.profiles.size()) {
     return FailWith(run, kExitInput, UnknownProfile(calibration, calibrationPath), profileName);
   }
+  // The figures fail only on readings without light above their black:
+  // readings of nothing, bad input as such measurements are.
   ProfileVerification verification;
   if (!VerifyProfile(run.failure, report, index, readings, readingsPath, &verification)) {
-    return ReportFailure(run, kExitComputation);
+    return ReportFailure(run, kExitInput);
   }
   const ProfileVerdict verdict = Judge(
       MeasuredMetrics(report.profiles[index], verification.measured), tolerances.For(profileName));
@@ -123,18 +125,27 @@ int RunVerify(ProgramRun& run, const std::vector<std::string>& given) {
   verification.passed = verdict.verdict == Verdict::kPass;
   verification.verdictReason = verdict.reason;
 
-  Print(stdout, VerificationTable(report, verification));
-  if (!verification.contradiction.empty() && !run.quiet) {
-    Print(stderr, "lutorix: warning: " + verification.contradiction + ": " + readingsPath + "\n");
-  }
+  // The page first: a run that cannot write it prints its one error line
+  // alone.
+  const std::string table = VerificationTable(report, verification);
+  const std::string contradiction = verification.contradiction;
+  const bool passed = verification.passed;
   report.verified.push_back(std::move(verification));
   if (!out.empty() && !WriteHtmlReport(run.failure, report, out)) {
     return ReportFailure(run, kExitOutput);
   }
-  if (!report.verified.back().passed) {
-    // A verdict of fail exits as a lot with a failing panel does.
-    return FailWith(run, kExitLotPanels, "verification failed",
+  Print(stdout, table);
+  if (!passed) {
+    // A verdict of fail exits as a lot with a failing panel does, with its
+    // one line; a contradiction is told in it, in full in the table.
+    return FailWith(run, kExitLotPanels,
+                    contradiction.empty()
+                        ? "verification failed"
+                        : "verification failed, on readings that contradict the prediction",
                     profileName + ": " + verdict.reason);
+  }
+  if (!contradiction.empty() && !run.quiet) {
+    Print(stderr, "lutorix: warning: " + contradiction + ": " + readingsPath + "\n");
   }
   return kExitSuccess;
 }

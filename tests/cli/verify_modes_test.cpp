@@ -108,8 +108,13 @@ TEST_F(VerifyMode, TableVerdictAndPage) {
 
 TEST_F(VerifyMode, ReadingsThroughAnotherProfileAreToldNotJudgedSilently) {
   WriteFile(dir / "warm.csv", Readings("sRGB Warm", ""));
-  const RunResult r = RunLutorix(
-      {"--verify", "panel.csv", "cal/CT.dat", "sRGB (Default)", "warm.csv", "v.html"}, dir.path());
+  // Limits the readings meet, so that the verdict is a pass.
+  WriteFile(dir / "loose.ini",
+            "[all]\nwhite_delta_e = none\nwhite_delta_xy = none\nmean_grey_delta_e = none\n"
+            "max_grey_delta_e = none\n");
+  const RunResult r = RunLutorix({"--verify", "panel.csv", "cal/CT.dat", "sRGB (Default)",
+                                  "warm.csv", "v.html", "--tolerances", "loose.ini"},
+                                 dir.path());
   EXPECT_NE(r.err.find("lutorix: warning: the readings lie far beyond the noise from the "
                        "prediction"),
             std::string::npos)
@@ -117,10 +122,33 @@ TEST_F(VerifyMode, ReadingsThroughAnotherProfileAreToldNotJudgedSilently) {
   EXPECT_NE(r.err.find("taken through another profile than the one named?: warm.csv\n"),
             std::string::npos)
       << r.err;
-  EXPECT_NE(r.out.find("verdict: "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("verdict: pass"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("warning: the readings lie far"), std::string::npos) << r.out;
   EXPECT_NE(ReadFile(dir / "v.html").find("<p class=\"warn\">Warning: the readings lie far"),
             std::string::npos);
+  // A pass: the warning its one line on standard error.
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+
+  // A fail, or a page that cannot be written: the error its one line, the
+  // contradiction told in it.
+  WriteFile(dir / "tight.ini", "[all]\nwhite_delta_e = 0\n");
+  const RunResult fail = RunLutorix({"--verify", "panel.csv", "cal/CT.dat", "sRGB (Default)",
+                                     "warm.csv", "--tolerances", "tight.ini"},
+                                    dir.path());
+  EXPECT_EQ(fail.exitCode, 5) << fail.err;
+  EXPECT_TRUE(IsOneErrorLine(fail.err)) << fail.err;
+  EXPECT_NE(fail.err.find("verification failed, on readings that contradict the prediction: "
+                          "sRGB (Default): white"),
+            std::string::npos)
+      << fail.err;
+  EXPECT_NE(fail.out.find("warning: the readings lie far"), std::string::npos) << fail.out;
+  const RunResult unwritable =
+      RunLutorix({"--verify", "panel.csv", "cal/CT.dat", "sRGB (Default)", "warm.csv", "no/v.html"},
+                 dir.path());
+  EXPECT_EQ(unwritable.exitCode, 4) << unwritable.err;
+  EXPECT_TRUE(IsOneErrorLine(unwritable.err)) << unwritable.err;
+  EXPECT_EQ(unwritable.out, "");
 }
 
 TEST_F(VerifyMode, RefusesBadInputWithOneLineAndWritesNothing) {
@@ -133,6 +161,12 @@ TEST_F(VerifyMode, RefusesBadInputWithOneLineAndWritesNothing) {
   WriteFile(dir / "few.csv", good.substr(0, good.find("\r\n", 400) + 2));
   WriteFile(dir / "named.csv", Readings("sRGB (Default)", "sRGB Warm"));
   WriteFile(dir / "broken.csv", "R,G,B,x,y,Y\r\n0,0,0,0.3,0.3\r\n");
+  // The white read as dark as the black (the instrument off the screen).
+  std::string dark = good;
+  const std::size_t white = dark.find("\r\n255,255,255,") + 2;
+  const std::size_t end = dark.find("\r\n", white);
+  dark.replace(dark.rfind(',', end) + 1, end - dark.rfind(',', end) - 1, "0.0001");
+  WriteFile(dir / "dark.csv", dark);
   WriteFile(dir / "bad.ini", "[all]\nwhite_dxy = 1\n");
   struct Case {
     std::vector<std::string> args;
@@ -150,6 +184,8 @@ TEST_F(VerifyMode, RefusesBadInputWithOneLineAndWritesNothing) {
        "taken through the profile \"sRGB Warm\", not \"sRGB (Default)\": named.csv"},
       {{"panel.csv", "cal/CT.dat", d, "none.csv"}, "cannot read verification readings"},
       {{"panel.csv", "cal/CT.dat", d, "broken.csv"}, "malformed verification line 2"},
+      {{"panel.csv", "cal/CT.dat", d, "dark.csv", "out.html"},
+       "the measured white is not brighter than the black: dark.csv"},
       {{"none.csv", "cal/CT.dat", d, "good.csv"}, "none.csv"},
       {{"panel.csv", "panel.csv", d, "good.csv"}, "panel.csv"},
       {{"panel.csv", "cal/CT.dat", d, "good.csv", "v.txt"}, "report file name must end in .html"},
