@@ -8,6 +8,7 @@
 #include "cgats/cgats_text.h"
 #include "input/csv_mistakes.h"
 #include "input/csv_tokens.h"
+#include "input/measurement_checks.h"
 
 namespace lutorix {
 
@@ -23,6 +24,28 @@ double WholeInput(double input) {
   const double whole = std::round(input);
   if (std::fabs(input - whole) <= kLevelTolerance) return whole;
   return std::round(input * 100.0) / 100.0;
+}
+
+std::string InputText(const ColorTriple& input) {
+  return "RGB " + ShortestNumber(input[0]) + " " + ShortestNumber(input[1]) + " " +
+         ShortestNumber(input[2]);
+}
+
+// False, with the failure naming its line, at the first reading no
+// instrument gives of a panel, as a measurement's readings are judged
+// (input/measurement_checks.h): another kind of file, or its columns in
+// another order.
+bool PlausibleReadings(Failure& failure, const std::vector<CgatsReading>& sets,
+                       const std::string& path) {
+  for (const CgatsReading& set : sets) {
+    MeasurementFindings findings;
+    CheckReading("line " + std::to_string(set.line) + " (" + InputText(set.drive) + ")",
+                 Xyy{set.xyy[0], set.xyy[1], set.xyy[2]}, &findings);
+    if (!findings.problems.empty()) {
+      return failure.Set("implausible verification reading, " + findings.problems.front(), path);
+    }
+  }
+  return true;
 }
 
 // The readings of each input, averaged in file order; the patches in the
@@ -60,6 +83,7 @@ bool ReadCgatsReadings(Failure& failure, const std::string& path, VerificationRe
   for (CgatsReading& set : sets) {
     for (double& d : set.drive) d = WholeInput(d * kFullInput);
   }
+  if (!PlausibleReadings(failure, sets, path)) return false;
   const CgatsTable& table = document.tables.front();
   VerificationReadings read;
   if (const CgatsKeyword* profile = table.Keyword("VERIFIED_PROFILE"))
@@ -179,14 +203,10 @@ bool ReadCsvReadings(Failure& failure, const std::string& path, VerificationRead
     return failure.Set(
         "malformed verification line " + std::to_string(malformed) + " (" + problem + ")", path);
   }
+  if (!PlausibleReadings(failure, sets, path)) return false;
   read.patches = PatchesOf(sets);
   *readings = std::move(read);
   return true;
-}
-
-std::string InputText(const ColorTriple& input) {
-  return "RGB " + ShortestNumber(input[0]) + " " + ShortestNumber(input[1]) + " " +
-         ShortestNumber(input[2]);
 }
 
 }  // namespace

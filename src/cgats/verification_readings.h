@@ -48,8 +48,10 @@ struct VerificationReadings {
 // False, with the failure recorded against the path, when the file cannot
 // be read, is too large (as ReadCgatsFile, or a CSV whose lines do not end
 // within kMaxCsvLeadingBytes), is malformed (a line not of the form, a
-// number that does not read, an input outside 0..255) or holds no
-// display's RGB readings.
+// number that does not read, an input outside 0..255), holds no display's
+// RGB readings, or holds a reading no instrument gives of a panel (as a
+// measurement's: a luminance below -0.1 cd/m2, a chromaticity off the
+// diagram; input/measurement_checks.h).
 [[nodiscard]] bool ReadVerificationReadings(Failure& failure, const std::string& path,
                                             VerificationReadings* readings);
 

@@ -168,6 +168,10 @@ TEST(VerificationReadings, NamesThePatchAVerificationLacks) {
 TEST(VerificationReadings, RefusesWhatIsNoDisplaysReadingsOrMalformed) {
   const std::string ti3 = VerificationTi3(VerificationLevels(16), "");
   const std::string csv = VerificationCsv(VerificationLevels(16));
+  // The .ti3 with the reading of input 17 far below zero.
+  std::string dark = ti3;
+  const std::size_t at = dark.find("\n2 6.6667 6.6667 6.6667 ") + 24;
+  dark.replace(at, dark.find('\n', at) - at, "-9 -9 -9");
   struct Case {
     const char* name;
     std::string text;
@@ -195,6 +199,13 @@ TEST(VerificationReadings, RefusesWhatIsNoDisplaysReadingsOrMalformed) {
       {"v.csv", "profile,sRGB Warm\n" + csv + "profile,Rec.709\n",
        "(a second profile line names \"Rec.709\" after \"sRGB Warm\")"},
       {"v.csv", std::string(20000, '1') + "\n", "malformed verification line 1 (longer than 16384"},
+      // Readings no instrument gives of a panel: the columns saved as
+      // Y, x, y, or a luminance far below zero.
+      {"v.csv", "0,0,0,0.31,0.33,0.2\n255,255,255,200.2,0.3127,0.329\n",
+       "implausible verification reading, line 2 (RGB 255 255 255): x 200.2, y 0.3127 lies "
+       "outside the chromaticity diagram"},
+      {"v.csv", "0,0,0,0.31,0.33,-5\n", "reading, line 1 (RGB 0 0 0): luminance -5 cd/m2 is below"},
+      {"v.ti3", dark, "implausible verification reading, line 12 (RGB 17 17 17): luminance"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -203,6 +214,16 @@ TEST(VerificationReadings, RefusesWhatIsNoDisplaysReadingsOrMalformed) {
     Read(c.name, c.text, &failure, &ok);
     EXPECT_FALSE(ok);
     EXPECT_NE(failure.what.find(c.fault), std::string::npos) << failure.what;
+  }
+  // What a real instrument reports: a black read as zero or with a
+  // chromaticity its noise scatters, a wide-gamut red beyond the diagram's
+  // edge.
+  for (const char* text : {"0,0,0,0,0,0\n", "0,0,0,0.9,0.9,0.002\n", "0,0,0,0.3,0.3,-0.03\n",
+                           "255,0,0,0.72,0.29,50\n"}) {
+    Failure failure;
+    bool ok = false;
+    Read("v.csv", text, &failure, &ok);
+    EXPECT_TRUE(ok) << text << failure.what;
   }
   Failure failure;
   VerificationReadings r;
