@@ -38,9 +38,31 @@ struct VerificationPatch {
 };
 
 struct VerificationReadings {
-  std::string profile;     // the profile the file names; "" when it names none
-  std::string instrument;  // TARGET_INSTRUMENT of a .ti3; "" otherwise
+  std::string profile;                     // the profile the file names; "" when it names none
+  std::string instrument;                  // TARGET_INSTRUMENT of a .ti3; "" otherwise
   std::vector<VerificationPatch> patches;  // one per input, in the order first read
 };
+
+// Reads the verification readings at `path`: CGATS when the file is CGATS
+// text, else CSV. An input within 0.05 of a whole input is that input.
+// False, with the failure recorded against the path, when the file cannot
+// be read, is too large (as ReadCgatsFile, or a CSV whose lines do not end
+// within kMaxCsvLeadingBytes), is malformed (a line not of the form, a
+// number that does not read, an input outside 0..255), holds no display's
+// RGB readings, or holds a reading no instrument gives of a panel (as a
+// measurement's: a luminance below -0.1 cd/m2, a chromaticity off the
+// diagram; input/measurement_checks.h).
+[[nodiscard]] bool ReadVerificationReadings(Failure& failure, const std::string& path,
+                                            VerificationReadings* readings);
+
+// False, with the failure naming the first patch missing (and how many are)
+// against `path`, when `readings` lack one of the patches a verification
+// needs (kVerificationGridInputs).
+[[nodiscard]] bool CheckVerificationReadings(Failure& failure, const VerificationReadings& readings,
+                                             const std::string& path);
+
+// The patch of `input`, or null.
+const VerificationPatch* FindVerificationPatch(const VerificationReadings& readings,
+                                               const ColorTriple& input);
 
 }  // namespace lutorix

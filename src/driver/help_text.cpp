@@ -33,9 +33,16 @@ const HelpEntry kLongOptionHelp[] = {
     {"--info FILE [--text]",
      "describe one of the program's files as JSON, with checks (--text: a short summary)"},
     {"--refine ID MEASUREMENTS OUT", "as -c, with ramps refined from the measured panel's model"},
+    {"--verify MEASUREMENTS CALIBRATION PROFILE READINGS [OUT.html]",
+     "PROFILE verified with READINGS taken through its ramps: measured figures beside the "
+     "predicted ones, judged against the lot's tolerances (--tolerances FILE after the words; "
+     "exit 5 on a fail), and the report page with a Measured section"},
     {"--patches [--levels N] OUT.ti1",
      "the patches to measure as a CGATS .ti1 for ArgyllCMS's dispread (--levels N: N levels "
      "over 0..255 as well)"},
+    {"--patches --verify [--levels N] OUT.ti1|OUT.csv",
+     "the patches a calibration is verified with: the grey at every input (--levels N: at the "
+     "16 grid inputs and N more), then red, green and blue alone at 255"},
     {"--to-ti3 MEASUREMENTS OUT.ti3", "measurements as a CGATS .ti3, as dispread writes them"},
     {"--lot INPUT OUTPUT [OPTIONS]",
      "each panel of the folder INPUT calibrated as -c into OUTPUT/NAME, judged, and summarised "

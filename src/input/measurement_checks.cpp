@@ -70,41 +70,6 @@ class Namer {
   bool csvRows_;
 };
 
-// Problems of one reading on its own, and notes on what it was accepted for.
-void CheckReading(const std::string& where, const Xyy& r, MeasurementFindings* out) {
-  const double x = r.x, y = r.y, Y = r.Y;
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(Y)) {
-    out->problems.push_back(where + ": a value is not a number");
-    return;
-  }
-  if (Y < -kLuminanceNoise) {
-    out->problems.push_back(where + ": luminance " + Number(Y) +
-                            " cd/m2 is below zero by more than " + Number(kLuminanceNoise) +
-                            " (instrument noise at black)");
-    return;
-  }
-  if (Y <= kReadingWithLight) return;  // too dark for its chromaticity to mean anything
-  if (y <= 0) {
-    out->problems.push_back(where + ": y " + Number(y) + " is not above 0 on a reading of " +
-                            Number(Y) + " cd/m2");
-    return;
-  }
-  // The noise margin, or the instrument's inaccuracy where that is larger:
-  // neither stacks on the other, and a dim reading keeps its wide margin.
-  const double noise = kChromaticityRounding + kChromaticityNoise / Y;
-  const double beyond = DistanceBeyondDiagram(x, y);
-  if (beyond > std::max(noise, kDiagramAllowance)) {
-    out->problems.push_back(where + ": x " + Number(x) + ", y " + Number(y) +
-                            " lies outside the chromaticity diagram (0..1, x + y <= 1)");
-  } else if (beyond > noise) {
-    char distance[32];
-    std::snprintf(distance, sizeof distance, "%.*f", kDistanceDecimals, beyond);
-    out->notes.push_back(where + ": x " + Number(x) + ", y " + Number(y) +
-                         ", beyond the diagram's edge by " + distance +
-                         ": instrument accuracy on saturated colours");
-  }
-}
-
 double Cross(const Xyy& o, const Xyy& a, const Xyy& b) {
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
@@ -168,6 +133,40 @@ Xyy TableRow(const std::vector<double>& table, int row) {
 }
 
 }  // namespace
+
+void CheckReading(const std::string& where, const Xyy& r, MeasurementFindings* out) {
+  const double x = r.x, y = r.y, Y = r.Y;
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(Y)) {
+    out->problems.push_back(where + ": a value is not a number");
+    return;
+  }
+  if (Y < -kLuminanceNoise) {
+    out->problems.push_back(where + ": luminance " + Number(Y) +
+                            " cd/m2 is below zero by more than " + Number(kLuminanceNoise) +
+                            " (instrument noise at black)");
+    return;
+  }
+  if (Y <= kReadingWithLight) return;  // too dark for its chromaticity to mean anything
+  if (y <= 0) {
+    out->problems.push_back(where + ": y " + Number(y) + " is not above 0 on a reading of " +
+                            Number(Y) + " cd/m2");
+    return;
+  }
+  // The noise margin, or the instrument's inaccuracy where that is larger:
+  // neither stacks on the other, and a dim reading keeps its wide margin.
+  const double noise = kChromaticityRounding + kChromaticityNoise / Y;
+  const double beyond = DistanceBeyondDiagram(x, y);
+  if (beyond > std::max(noise, kDiagramAllowance)) {
+    out->problems.push_back(where + ": x " + Number(x) + ", y " + Number(y) +
+                            " lies outside the chromaticity diagram (0..1, x + y <= 1)");
+  } else if (beyond > noise) {
+    char distance[32];
+    std::snprintf(distance, sizeof distance, "%.*f", kDistanceDecimals, beyond);
+    out->notes.push_back(where + ": x " + Number(x) + ", y " + Number(y) +
+                         ", beyond the diagram's edge by " + distance +
+                         ": instrument accuracy on saturated colours");
+  }
+}
 
 double DistanceBeyondDiagram(double x, double y) {
   return std::max({0.0, -x, -y, x - 1, y - 1, x + y - 1});

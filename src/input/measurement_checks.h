@@ -65,6 +65,10 @@ struct MeasurementFindings {
 
 MeasurementFindings JudgeMeasurements(const PanelReadings& readings, RowNames names);
 
+// The problems of one reading on its own (the first two rules above), each
+// "WHERE: ..." into out->problems, and the notes on what it was accepted for.
+void CheckReading(const std::string& where, const Xyy& reading, MeasurementFindings* out);
+
 // The readings in the run's measurement tables; they must be complete.
 PanelReadings ReadingsFromTables(RunState& run);
 
