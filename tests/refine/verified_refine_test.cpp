@@ -17,6 +17,7 @@
 #include "core/reference.h"
 #include "model/dark_target.h"
 #include "model/measurement_smoothing.h"
+#include "model/noise_spread.h"
 #include "model/normal_deviates.h"
 #include "model/verified_model.h"
 #include "refine/refined_ramps.h"
@@ -194,12 +195,13 @@ Verdict Judge(const TruePanel& panel, const PanelModel& truth, int key,
   return v;
 }
 
-// The verification of the profile of `key`: the grey at every input and
-// each primary alone at 255.
+// The verification through a profile's drives: the grey at every input and
+// each primary alone at 255, weighed by the noise `noise` (that of the
+// measurements, as --refine weighs readings without repeats).
 VerificationPass Verify(const TruePanel& panel, const std::vector<ColorTriple>& drives,
-                        Instrument& instrument) {
+                        const NoiseLevel& noise, Instrument& instrument) {
   VerificationPass pass;
-  pass.noise = {1.0 / 1.2, 0.4};  // roughly the instrument's floor and share
+  pass.noise = noise;
   const auto read = [&](const ColorTriple& drive) {
     pass.readings.push_back({drive, instrument.Read(panel.Light(drive))});
   };
@@ -271,11 +273,11 @@ double LargestChange(const std::vector<ColorTriple>& a, const std::vector<ColorT
 // prints are those the limits below were set from (worst over the panels
 // and seeds): before any pass the verified profile's white up to 0.17
 // CIEDE2000 and its mean grey up to 0.10; after one pass 0.07 and 0.05,
-// after two 0.06 and 0.05. A pass raised another profile's mean grey by at
+// after two 0.05 and 0.04. A pass raised another profile's mean grey by at
 // most 0.01 and its white by at most 0.08, while their sums over all
-// panels fell by more than half. (Six other seeds gave 0.23 and 0.14
-// before, 0.14 and 0.05 after one pass, another profile's white up by at
-// most 0.14, from 0.02 to 0.16.)
+// panels fell by more than half; the third pass moved the ramps half as
+// far as the second. (Six other seeds: 0.23 and 0.14 before, 0.14 and 0.05
+// after one pass, another profile's white up by at most 0.15.)
 TEST(VerifiedRefine, APassBringsTheVerifiedProfileToItsTarget) {
   if (!ColourMetricsAvailable()) GTEST_SKIP() << "no colour metrics in this build";
   constexpr int kDefault = 1;  // "sRGB (Default)"
@@ -295,6 +297,7 @@ TEST(VerifiedRefine, APassBringsTheVerifiedProfileToItsTarget) {
       PanelModel fitted;
       ASSERT_TRUE(BuildFittedModel(failure, Measure(c.panel, instrument), &fitted));
       const std::vector<PanelModel> shapes = VerificationShapes(fitted);
+      const NoiseLevel noise = EstimateNoiseLevel(fitted);
       std::vector<VerificationPass> passes;
       std::array<Verdict, kWhiteKeyCount> before{};
       ProfileDrives last;
@@ -328,7 +331,7 @@ TEST(VerifiedRefine, APassBringsTheVerifiedProfileToItsTarget) {
         }
         if (pass >= 2) changes[pass - 2] += LargestChange(drives[kDefault], last[kDefault]);
         last = drives;
-        passes.push_back(Verify(c.panel, drives[kDefault], instrument));
+        passes.push_back(Verify(c.panel, drives[kDefault], noise, instrument));
       }
     }
   }
