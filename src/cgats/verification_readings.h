@@ -38,8 +38,8 @@ struct VerificationPatch {
 };
 
 struct VerificationReadings {
-  std::string profile;     // the profile the file names; "" when it names none
-  std::string instrument;  // TARGET_INSTRUMENT of a .ti3; "" otherwise
+  std::string profile;                     // the profile the file names; "" when it names none
+  std::string instrument;                  // TARGET_INSTRUMENT of a .ti3; "" otherwise
   std::vector<VerificationPatch> patches;  // one per input, in the order first read
 };
 
