@@ -276,8 +276,9 @@ double LargestChange(const std::vector<ColorTriple>& a, const std::vector<ColorT
 // after two 0.05 and 0.04. A pass raised another profile's mean grey by at
 // most 0.01 and its white by at most 0.08, while their sums over all
 // panels fell by more than half; the third pass moved the ramps half as
-// far as the second. (Six other seeds: 0.23 and 0.14 before, 0.14 and 0.05
-// after one pass, another profile's white up by at most 0.15.)
+// far as the second. (Seeds 1009, 2003, 3001, 4007, 5003 and 6007: 0.23
+// and 0.20 before, 0.13 and 0.05 after one pass, 0.08 and 0.06 after two,
+// another profile's white up by at most 0.08.)
 TEST(VerifiedRefine, APassBringsTheVerifiedProfileToItsTarget) {
   if (!ColourMetricsAvailable()) GTEST_SKIP() << "no colour metrics in this build";
   constexpr int kDefault = 1;  // "sRGB (Default)"
