@@ -32,7 +32,9 @@ const HelpEntry kLongOptionHelp[] = {
      "an ICC display profile whose vcgt tag holds a profile's ramps"},
     {"--info FILE [--text]",
      "describe one of the program's files as JSON, with checks (--text: a short summary)"},
-    {"--refine ID MEASUREMENTS OUT", "as -c, with ramps refined from the measured panel's model"},
+    {"--refine ID MEASUREMENTS OUT [--verified CALIBRATION PROFILE READINGS]...",
+     "as -c, with ramps refined from the measured panel's model (--verified: the model first "
+     "corrected with readings taken through PROFILE of CALIBRATION)"},
     {"--verify MEASUREMENTS CALIBRATION PROFILE READINGS [OUT.html]",
      "PROFILE verified with READINGS taken through its ramps: measured figures beside the "
      "predicted ones, judged against the lot's tolerances (--tolerances FILE after the words; "
