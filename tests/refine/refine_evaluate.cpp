@@ -9,12 +9,21 @@
 // With PROFILE, that profile's every input instead:
 //   <input> TAB <CIEDE2000> TAB <Y> TAB <target Y> TAB <x> TAB <y>
 //
+// With --figures, each profile's figures as the report gives them for a
+// prediction, here of the true panel (a verification's figures):
+//   refine_evaluate --figures TRUTH CT.dat [PROFILE]
+//   <profile> TAB <white CIEDE2000> TAB <white delta xy> TAB <mean> TAB <max>
+//     TAB <gamma at 50 %> TAB <contrast> TAB <white Y, cd/m2>
+//
 // The target at input i is the profile's white at luminance
 // Yb + (Yw - Yb) (i / 255)^exponent, Yb and Yw the luminance the panel shows
 // at inputs 0 and 255, moved toward the true panel's black over the darkest
 // inputs where the white is out of its reach (model/dark_target.h), seen
 // with the target white at Yw as reference white (the report's measure).
-// "Full" is skipped: it has no target white.
+// "Full" is skipped: it has no target white. The white's delta xy is its
+// distance from the target white in x, y; the gamma at 50 % the effective
+// exponent log((Y - Yb) / (Yw - Yb)) / log(1/2) of the grey at input 127.5;
+// the contrast Yw / Yb.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -112,6 +121,7 @@ bool ReadTruth(const std::string& path, TruePanel* panel) {
 struct Verdict {
   double mean = 0, max = 0, white = 0;
   bool nonDecreasing = true;
+  double whiteDeltaXy = 0, gammaAt50 = 0, contrast = 0, whiteY = 0;
 };
 
 Verdict Judge(const TruePanel& panel, const lutorix::PanelModel& model,
@@ -149,14 +159,26 @@ Verdict Judge(const TruePanel& panel, const lutorix::PanelModel& model,
     v.max = std::fmax(v.max, e);
     if (i == kInputs - 1) v.white = e;
   }
+  lutorix::Chromaticity whiteXy{};
+  lutorix::XyzToChromaticity(light.back(), &whiteXy);
+  v.whiteDeltaXy = std::hypot(whiteXy[0] - target[0], whiteXy[1] - target[1]);
+  const double half = panel.Light(lutorix::DrivesAt(profile, kTop / 2, full))[1];
+  v.gammaAt50 = std::log((half - black) / (white - black)) / std::log(0.5);
+  v.contrast = white / black;
+  v.whiteY = white;
   return v;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool figures = argc > 1 && std::string(argv[1]) == "--figures";
+  if (figures) {
+    --argc;
+    ++argv;
+  }
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: refine_evaluate TRUTH CT.dat [PROFILE]\n");
+    std::fprintf(stderr, "usage: refine_evaluate [--figures] TRUTH CT.dat [PROFILE]\n");
     return 2;
   }
   lutorix::Failure failure;
@@ -182,6 +204,13 @@ int main(int argc, char** argv) {
   }
   for (const lutorix::CalibratedProfile& profile : profiles) {
     if (profile.nativeWhite) continue;
+    if (figures) {
+      if (argc == 4 && profile.name != argv[3]) continue;
+      const Verdict v = Judge(panel, model, profile, false);
+      std::printf("%s\t%.4f\t%.5f\t%.4f\t%.4f\t%.4f\t%.1f\t%.3f\n", profile.name.c_str(), v.white,
+                  v.whiteDeltaXy, v.mean, v.max, v.gammaAt50, v.contrast, v.whiteY);
+      continue;
+    }
     if (argc == 4) {
       if (profile.name == argv[3]) Judge(panel, model, profile, true);
       continue;
