@@ -35,6 +35,7 @@ missed (LIMITS, NO_WORSE) or a verdict or warning is not the expected one.
 
 import argparse
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -99,19 +100,77 @@ def figures(evaluator, truth, calibration):
     return result
 
 
-def measure(panel, folder, calibration, profile, seed, name, form, label=None):
+def measure(panel, folder, calibration, profile, seed, name, form, label=None,
+            instrument=INSTRUMENT):
     """Simulated verification readings of `profile` through `calibration`
     (its gm_1.ini beside it), as a .ti3 or a CSV; their path."""
     ramps = measure_calibrated.read_ini_ramps(os.path.join(os.path.dirname(calibration),
                                                            "gm_1.ini"), profile)
     readings = measure_calibrated.simulate(panel, ramps, measure_calibrated.default_chart(),
-                                           INSTRUMENT, make_panel_csv.random.Random(seed))
+                                           instrument, make_panel_csv.random.Random(seed))
     path = os.path.join(folder, "%s.%s" % (name, form))
     text = (measure_calibrated.ti3_text if form == "ti3" else measure_calibrated.csv_text)(
         profile if label is None else label, readings)
     with open(path, "wb") as f:
         f.write(text.encode("ascii"))
     return path
+
+
+# The words that tell the figures' lines of --verify's table apart, tried in
+# this order (a line of the white's delta xy names the white too).
+FIGURE_WORDS = (
+    ("white_delta_xy", ("xy",)),
+    ("white_luminance", ("luminance", "cd/m")),
+    ("mean_grey_delta_e", ("mean",)),
+    ("max_grey_delta_e", ("largest", "max")),
+    ("gamma_50", ("gamma",)),
+    ("contrast", ("contrast",)),
+    ("white_delta_e", ("white",)),
+)
+# Numbers that belong to a figure's name, not to its values.
+NAME_NUMBERS = re.compile(r"CIEDE2000|DE2000|50 ?%|cd/m2|cd/m²", re.IGNORECASE)
+NUMBER = re.compile(r"[-+]?(?:\d+\.\d*|\.\d+|\d+)(?:[eE][-+]?\d+)?")
+
+
+def verify_figures(text):
+    """{figure: measured value} of --verify's table: on each figure's line,
+    the first number after its name."""
+    found = {}
+    for line in text.splitlines():
+        lower = line.lower()
+        for figure, words in FIGURE_WORDS:
+            if figure in found or not any(w in lower for w in words):
+                continue
+            numbers = NUMBER.findall(NAME_NUMBERS.sub(" ", line))
+            if numbers:
+                found[figure] = float(numbers[0])
+            break
+    return found
+
+
+# How far --verify's figures of noise-free readings may lie from the true
+# panel's: the program's dark target comes from the panel model fitted to the
+# measurements, the judge's from the true panel, which moves the darkest
+# inputs' CIEDE2000; the rest is the readings files' rounding.
+EXACT = dict(white_delta_e=0.005, white_delta_xy=0.00005, mean_grey_delta_e=0.01,
+             max_grey_delta_e=0.05, gamma_50=0.005, contrast=0.005, white_luminance=0.0005)
+RELATIVE = ("contrast", "white_luminance")
+
+
+def misfits(measured, truth, allowed=EXACT):
+    """The figures of `measured` further from `truth` than `allowed`."""
+    found = []
+    for figure, limit in allowed.items():
+        if figure not in measured:
+            found.append("%s not given" % figure)
+            continue
+        off = abs(measured[figure] - truth[figure])
+        if figure in RELATIVE:
+            off /= abs(truth[figure])
+        if off > limit:
+            found.append("%s %.5g, the true panel's %.5g" % (figure, measured[figure],
+                                                             truth[figure]))
+    return found
 
 
 def tolerance_file(folder, name, white_limit):
@@ -171,6 +230,14 @@ def evaluate_case(lutorix, evaluator, work, available, number, name, base, param
             case.passes.append(figures(evaluator, truth, calibration["pass%d" % step]))
 
     if verify:
+        # Readings free of noise: --verify's figures are the true panel's.
+        for form in ("ti3", "csv"):
+            exact = measure(panel, folder, calibration["pass0"], VERIFIED, 0, "exact", form,
+                            instrument=make_panel_csv.Instrument())
+            done = run([lutorix, "--verify", measurements, calibration["pass0"], VERIFIED,
+                        exact], (0, 5))
+            case.errors += ["noise-free readings (%s): %s" % (form, m) for m in
+                            misfits(verify_figures(done.stdout), case.passes[0][VERIFIED])]
         for kind, true_figures in (("pass0", case.passes[0]), ("standard", standard)):
             readings = measure(panel, folder, calibration[kind], VERIFIED, read_seed + 10,
                                "verdict-%s" % kind, "ti3" if seed % 2 else "csv")
@@ -271,6 +338,7 @@ def failures(cases):
         for what, warned in c.warnings:
             if not warned:
                 found.append("%s: no warning for %s" % (where, what))
+        found += ["%s: %s" % (where, e) for e in c.errors]
     return found
 
 
