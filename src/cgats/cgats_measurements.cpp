@@ -135,21 +135,13 @@ ColorTriple XyyOf(const ColorTriple& xyz) {
   return {xyz[0] / sum, xyz[1] / sum, xyz[1]};
 }
 
-ColorTriple XyzOf(const ColorTriple& xyy) {
+}  // namespace
+
+ColorTriple XyzOfXyy(const ColorTriple& xyy) {
   if (!(xyy[1] > 0)) return {0.0, xyy[2], 0.0};
   const double scale = xyy[2] / xyy[1];
   return {xyy[0] * scale, xyy[2], (1.0 - xyy[0] - xyy[1]) * scale};
 }
-
-// One data set: its drive (0..1 per channel) and reading.
-struct SetReading {
-  ColorTriple drive;
-  ColorTriple xyz;
-  ColorTriple xyy;
-  int line;
-};
-
-}  // namespace
 
 PatchSlot SlotOfDrive(const ColorTriple& drive, const LevelScale& scale) {
   const double full = scale.inputMax;
@@ -184,10 +176,7 @@ PatchSlot SlotOfDrive(const ColorTriple& drive, const LevelScale& scale) {
   return slot;
 }
 
-namespace {
-
-// The mean of a patch's readings and their spread.
-PatchReading Combine(const std::vector<const SetReading*>& sets) {
+PatchReading CombineReadings(const std::vector<const CgatsReading*>& sets) {
   PatchReading patch;
   patch.count = static_cast<int>(sets.size());
   patch.line = sets.front()->line;
@@ -199,15 +188,18 @@ PatchReading Combine(const std::vector<const SetReading*>& sets) {
   const double n = static_cast<double>(sets.size());
   for (int c = 0; c < 3; ++c) {
     double sum = 0;
-    for (const SetReading* s : sets) sum += s->xyz[c];
+    for (const CgatsReading* s : sets) sum += s->xyz[c];
     patch.xyz[c] = sum / n;
     double squares = 0;
-    for (const SetReading* s : sets) squares += (s->xyz[c] - patch.xyz[c]) * (s->xyz[c] - patch.xyz[c]);
+    for (const CgatsReading* s : sets)
+      squares += (s->xyz[c] - patch.xyz[c]) * (s->xyz[c] - patch.xyz[c]);
     patch.variance[c] = squares / (n - 1);
   }
   patch.xyy = XyyOf(patch.xyz);
   return patch;
 }
+
+namespace {
 
 std::string LevelText(double level) {
   char text[32];
@@ -278,8 +270,8 @@ std::string PercentText(double share) {
   return value == "-0" ? "0" : value;
 }
 
-bool ReadingsFromCgats(const CgatsDocument& document, const LevelScale& scale,
-                       CgatsPanelReadings* readings, std::string* fault) {
+bool DisplayReadingsOf(const CgatsDocument& document, std::vector<CgatsReading>* sets,
+                       std::string* fault) {
   const CgatsTable& table = document.tables.front();
   const std::string other = NotMeasurements(table);
   if (!other.empty()) {
@@ -302,9 +294,9 @@ bool ReadingsFromCgats(const CgatsDocument& document, const LevelScale& scale,
     return false;
   }
 
-  std::vector<SetReading> sets(table.SetCount());
-  for (std::size_t s = 0; s < sets.size(); ++s) {
-    SetReading& set = sets[s];
+  std::vector<CgatsReading> read(table.SetCount());
+  for (std::size_t s = 0; s < read.size(); ++s) {
+    CgatsReading& set = read[s];
     set.line = table.SetLine(s);
     set.drive = drives[s];
     double value[3];
@@ -315,19 +307,30 @@ bool ReadingsFromCgats(const CgatsDocument& document, const LevelScale& scale,
     const auto absolute = [&](double v) { return normalised ? v * luminance / 100.0 : v; };
     if (fields.xyy) {
       set.xyy = {value[0], value[1], absolute(value[2])};
-      set.xyz = XyzOf(set.xyy);
+      set.xyz = XyzOfXyy(set.xyy);
     } else {
       set.xyz = {absolute(value[0]), absolute(value[1]), absolute(value[2])};
       set.xyy = XyyOf(set.xyz);
     }
   }
+  *sets = std::move(read);
+  return true;
+}
+
+bool ReadingsFromCgats(const CgatsDocument& document, const LevelScale& scale,
+                       CgatsPanelReadings* readings, std::string* fault) {
+  std::vector<CgatsReading> sets;
+  if (!DisplayReadingsOf(document, &sets, fault)) return false;
+  std::vector<ColorTriple> drives;
+  drives.reserve(sets.size());
+  for (const CgatsReading& set : sets) drives.push_back(set.drive);
 
   // The sets of each slot, in file order.
-  std::vector<const SetReading*> black;
-  std::array<std::map<double, std::vector<const SetReading*>>, 4> ramps;
+  std::vector<const CgatsReading*> black;
+  std::array<std::map<double, std::vector<const CgatsReading*>>, 4> ramps;
   CgatsPanelReadings read;
   read.readingCount = static_cast<int>(sets.size());
-  for (const SetReading& set : sets) {
+  for (const CgatsReading& set : sets) {
     const PatchSlot slot = SlotOfDrive(set.drive, scale);
     if (slot.ramp == kBlackPatch) {
       black.push_back(&set);
@@ -360,16 +363,17 @@ bool ReadingsFromCgats(const CgatsDocument& document, const LevelScale& scale,
     read.levels.push_back(level);
     read.onGrid.push_back(grid);
   }
-  read.black = Combine(black);
+  read.black = CombineReadings(black);
   for (std::size_t r = 0; r < 4; ++r) {
     for (auto& [level, group] : ramps[r]) {
       if (std::find(read.levels.begin() + 1, read.levels.end(), level) == read.levels.end()) {
         read.leftOut += static_cast<int>(group.size());
         continue;
       }
-      read.ramps[r].push_back(Combine(group));
+      read.ramps[r].push_back(CombineReadings(group));
     }
   }
+  const CgatsTable& table = document.tables.front();
   if (const CgatsKeyword* instrument = table.Keyword("TARGET_INSTRUMENT")) read.instrument = instrument->value;
   *readings = std::move(read);
   return true;

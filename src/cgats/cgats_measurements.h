@@ -92,6 +92,30 @@ bool DrivesOf(const CgatsTable& table, std::vector<ColorTriple>* drives, std::st
 // ("the green patch at level 153 (RGB 0 60 0 %)").
 std::vector<std::string> MissingPatches(const std::vector<ColorTriple>& drives, const LevelScale& scale);
 
+// One data set of a display's readings: the drive of each channel (0..1)
+// and the reading, absolute X, Y, Z (cd/m2) and its x, y, Y.
+struct CgatsReading {
+  ColorTriple drive{};
+  ColorTriple xyz{};
+  ColorTriple xyy{};
+  int line = 0;
+};
+
+// Every data set of the first table of `document`, in file order, its
+// values made absolute. False, with the fault naming the line, when the
+// table holds no display's RGB readings (a patch list, a printer's chart,
+// no drive or reading fields), a value is not a number or a drive lies
+// outside 0..100 %.
+bool DisplayReadingsOf(const CgatsDocument& document, std::vector<CgatsReading>* sets,
+                       std::string* fault);
+
+// The mean of the readings of one patch (`sets`, at least one, in file
+// order) and their spread.
+PatchReading CombineReadings(const std::vector<const CgatsReading*>& sets);
+
+// X, Y, Z of a reading x, y, Y; 0, Y, 0 when y is not above 0.
+ColorTriple XyzOfXyy(const ColorTriple& xyy);
+
 // The readings of the first table of `document` for `scale`. False, with the
 // fault ("malformed CGATS line N (...)" naming the line, or what is missing),
 // when the table holds no display's RGB readings, a value is not a number or

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/values.h"
+
 namespace lutorix {
 
 constexpr int kMinPatchLevels = 2;
@@ -24,5 +26,23 @@ std::vector<double> PatchLevels(int count);
 // the keywords that describe the chart. `created` is the CREATED keyword's
 // text, the only part that depends on the time of the run.
 std::string ComposePatchList(const std::vector<double>& levels, const std::string& created);
+
+// The patch list a calibrated panel is verified with, measured with one
+// profile's ramps loaded: the grey at each input of `levels` (of 0..255,
+// ascending, 0 and 255 among them), then red, green and blue alone at 255.
+// VerificationLevels(0) is every input 0..255; with `count` above 0 the
+// levels of PatchLevels(count).
+std::vector<double> VerificationLevels(int count);
+
+// The inputs (R, G, B of 0..255) of the verification patches at `levels`.
+std::vector<ColorTriple> VerificationInputs(const std::vector<double>& levels);
+
+// Their .ti1, as ComposePatchList writes one (LF line ends).
+std::string ComposeVerificationPatchList(const std::vector<double>& levels,
+                                         const std::string& created);
+
+// Their CSV: a header line "R,G,B", then one line "r,g,b" (the inputs) per
+// patch; LF line ends.
+std::string ComposeVerificationPatchCsv(const std::vector<double>& levels);
 
 }  // namespace lutorix

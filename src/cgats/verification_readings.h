@@ -43,4 +43,24 @@ struct VerificationReadings {
   std::vector<VerificationPatch> patches;  // one per input, in the order first read
 };
 
+// Reads the verification readings at `path`: CGATS when the file is CGATS
+// text, else CSV. An input within 0.05 of a whole input is that input.
+// False, with the failure recorded against the path, when the file cannot
+// be read, is too large (as ReadCgatsFile, or a CSV whose lines do not end
+// within kMaxCsvLeadingBytes), is malformed (a line not of the form, a
+// number that does not read, an input outside 0..255) or holds no
+// display's RGB readings.
+[[nodiscard]] bool ReadVerificationReadings(Failure& failure, const std::string& path,
+                                            VerificationReadings* readings);
+
+// False, with the failure naming the first patch missing (and how many are)
+// against `path`, when `readings` lack one of the patches a verification
+// needs (kVerificationGridInputs).
+[[nodiscard]] bool CheckVerificationReadings(Failure& failure, const VerificationReadings& readings,
+                                             const std::string& path);
+
+// The patch of `input`, or null.
+const VerificationPatch* FindVerificationPatch(const VerificationReadings& readings,
+                                               const ColorTriple& input);
+
 }  // namespace lutorix

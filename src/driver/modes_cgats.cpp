@@ -1,5 +1,6 @@
-// --patches [--levels N] OUT.ti1: the patches to measure, as a .ti1 for
-// ArgyllCMS's dispread. --to-ti3 MEASUREMENTS OUT.ti3: measurements of any
+// --patches [--verify] [--levels N] OUT.ti1: the patches to measure, as a
+// .ti1 for ArgyllCMS's dispread (with --verify, those a calibrated panel is
+// verified with, also as a CSV). --to-ti3 MEASUREMENTS OUT.ti3: measurements of any
 // kind the program reads, as the .ti3 dispread would have written of them,
 // for colprof, DisplayCAL or any CGATS reader.
 #include "driver/modes_cgats.h"
@@ -20,28 +21,41 @@ namespace lutorix {
 namespace {
 
 constexpr char kPatchesCall[] = "--patches [--levels N] OUT.ti1";
+constexpr char kVerifyPatchesCall[] = "--patches --verify [--levels N] OUT.ti1|OUT.csv";
 
 }  // namespace
 
 int RunPatches(ProgramRun& run, const std::vector<std::string>& args) {
   int count = 0;
-  if (args.size() == 3 && args[0] == "--levels") {
-    const std::string& value = args[1];
+  bool verify = false;
+  std::size_t at = 0;
+  if (args.size() >= 2 && args[0] == "--verify") verify = true, at = 1;
+  if (args.size() == at + 3 && args[at] == "--levels") {
+    const std::string& value = args[at + 1];
     const bool digits = !value.empty() && value.size() <= 3 &&
                         value.find_first_not_of("0123456789") == std::string::npos;
     count = digits ? std::stoi(value) : 0;
     if (count < kMinPatchLevels || count > kMaxPatchLevels) {
       return FailWith(run, kExitInput, "--levels needs a number of levels from 2 to 256", value);
     }
-  } else if (args.size() != 1) {
-    return FailWith(run, kExitInput, std::string("usage: ") + kPatchesCall,
+  } else if (args.size() != at + 1) {
+    return FailWith(run, kExitInput,
+                    std::string("usage: ") + (verify ? kVerifyPatchesCall : kPatchesCall),
                     std::to_string(args.size()) + " words given");
   }
   const std::string& out = args.back();
-  if (int code = RequireEnding(run, out, {".ti1"}, "patch list")) return code;
-  if (const FileResult written =
-          ReplaceTextFile(out, ComposePatchList(PatchLevels(count), CgatsTimestamp()));
-      !written) {
+  std::string text;
+  if (verify) {
+    if (int code = RequireEnding(run, out, {".ti1", ".csv"}, "verification patch list"))
+      return code;
+    const std::vector<double> levels = VerificationLevels(count);
+    text = HasEnding(out, ".csv") ? ComposeVerificationPatchCsv(levels)
+                                  : ComposeVerificationPatchList(levels, CgatsTimestamp());
+  } else {
+    if (int code = RequireEnding(run, out, {".ti1"}, "patch list")) return code;
+    text = ComposePatchList(PatchLevels(count), CgatsTimestamp());
+  }
+  if (const FileResult written = ReplaceTextFile(out, text); !written) {
     return FailWith(run, kExitOutput, written.With("cannot write patch list"), out);
   }
   return kExitSuccess;

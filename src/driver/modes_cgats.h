@@ -9,7 +9,8 @@
 
 namespace lutorix {
 
-int RunPatches(ProgramRun& run, const std::vector<std::string>& args);  // --patches [--levels N] OUT.ti1
+int RunPatches(ProgramRun& run,
+               const std::vector<std::string>& args);  // --patches [--verify] [--levels N] OUT.ti1
 int RunToTi3(ProgramRun& run, const std::vector<std::string>& args);    // --to-ti3 MEASUREMENTS OUT.ti3
 
 }  // namespace lutorix

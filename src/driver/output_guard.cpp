@@ -92,15 +92,17 @@ int RefuseOutputsOverInputs(ProgramRun& run, const std::vector<std::string>& inp
   return kExitSuccess;
 }
 
+bool HasEnding(const std::string& path, const std::string& ending) {
+  const std::string lower = Lower(path);
+  return lower.size() > ending.size() &&
+         lower.compare(lower.size() - ending.size(), ending.size(), ending) == 0;
+}
+
 int RequireEnding(ProgramRun& run, const std::string& path, const std::vector<std::string>& endings,
                   const std::string& kind) {
-  const std::string lower = Lower(path);
   std::string expected;
   for (const std::string& ending : endings) {
-    if (lower.size() > ending.size() &&
-        lower.compare(lower.size() - ending.size(), ending.size(), ending) == 0) {
-      return kExitSuccess;
-    }
+    if (HasEnding(path, ending)) return kExitSuccess;
     expected += (expected.empty() ? "" : " or ") + ending;
   }
   return FailWith(run, kExitInput, kind + " file name must end in " + expected, path);

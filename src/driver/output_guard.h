@@ -31,6 +31,10 @@ std::vector<std::string> CalibrationOutputs(const std::string& out, bool withIni
 int RefuseOutputsOverInputs(ProgramRun& run, const std::vector<std::string>& inputs,
                             const std::vector<std::string>& outputs);
 
+// Whether `path` ends in `ending` (".csv", lower case) in any case, with a
+// name before it.
+bool HasEnding(const std::string& path, const std::string& ending);
+
 // 0, or exit 2 after the one error line, when `path` does not end in one of
 // `endings` (".html"; compared in any case). `kind` names what is written
 // ("report").

@@ -157,6 +157,37 @@ TEST_F(CgatsModes, PatchesForDispread) {
   EXPECT_FALSE(FileExists(dir / "a.ti1"));
 }
 
+TEST_F(CgatsModes, VerificationPatchesAsTi1OrCsv) {
+  Run({"--patches", "--verify", "verify.ti1"});
+  const std::string ti1 = ReadFile(dir / "verify.ti1");
+  EXPECT_TRUE(AllLinesEndInCrLf(ti1));
+  EXPECT_NE(ti1.find("NUMBER_OF_SETS 259\r\nBEGIN_DATA\r\n1 0 0 0 0.0000 0.0000 0.0000\r\n"
+                     "2 0.3922 0.3922 0.3922 "),
+            std::string::npos);
+  EXPECT_NE(ti1.find("\r\n256 100 100 100 "), std::string::npos);
+  EXPECT_NE(ti1.find("\r\n259 0 0 100 "), std::string::npos);
+  Run({"--patches", "--verify", "--levels", "18", "verify.CSV"});
+  const std::string csv = ReadFile(dir / "verify.CSV");
+  EXPECT_EQ(csv.rfind("R,G,B\r\n0,0,0\r\n15,15,15\r\n17,17,17\r\n", 0), 0u) << csv.substr(0, 60);
+  EXPECT_EQ(csv.size() - csv.rfind("\r\n255,255,255\r\n"), 42u);
+  struct Wrong {
+    std::vector<std::string> args;
+    const char* gist;
+  };
+  const Wrong wrong[] = {
+      {{"--patches", "--verify", "a.ti3"},
+       "verification patch list file name must end in .ti1 or .csv: a.ti3"},
+      {{"--patches", "--verify", "--levels", "1", "a.csv"}, "from 2 to 256: 1"},
+      {{"--patches", "--verify"}, "patch list file name must end in .ti1: --verify"},
+      {{"--patches", "--verify", "a.csv", "b.csv"},
+       "usage: --patches --verify [--levels N] OUT.ti1|OUT.csv"}};
+  for (const Wrong& w : wrong) {
+    Run(w.args, 2);
+    EXPECT_NE(lastError.find(w.gist), std::string::npos) << lastError;
+  }
+  EXPECT_FALSE(FileExists(dir / "a.csv"));
+}
+
 TEST_F(CgatsModes, OtherLevelsServeTheModelAloneAndRepeatsAreAveraged) {
   // The readings of tests/data/cgats/panel.ti3 with, on every ramp, one more
   // level (8: a twentieth of level 17's light above the black, roughly) and a
