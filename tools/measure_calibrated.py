@@ -10,9 +10,9 @@ ramps turn it into the drives ramp_R(R), ramp_G(G), ramp_B(B) on the panel's
 0..255 drive scale (entry / 65535 x 255, fractional inputs linear between
 entries, as the program's report plays a profile), and the panel shows the
 light of those drives. The chart is by default the grey at every input
-0..255, then red, green and blue alone at 255; --chart reads another (a .ti1
-or the CSV form "R,G,B" of the verification chart), and --write-chart writes
-the default one in either form.
+0..255, then red, green and blue alone at 255 (the chart lutorix --patches
+--verify writes); --chart reads another (a .ti1, or the CSV form "R,G,B"
+of --patches --verify).
 
 The outputs:
   - CSV (--csv): "profile,NAME", the header "R,G,B,x,y,Y", then one line per
@@ -183,38 +183,6 @@ def argyll_number(value):
     return "0.00000" if value == 0 else "%.6g" % value
 
 
-def srgb_preview(inputs):
-    """XYZ (white Y = 100) an sRGB display shows of an input: the .ti1's guide."""
-    def linear(v):
-        u = v / FULL_INPUT
-        return u / 12.92 if u <= 0.04045 else ((u + 0.055) / 1.055) ** 2.4
-
-    r, g, b = (linear(v) for v in inputs)
-    return (100 * (0.4124 * r + 0.3576 * g + 0.1805 * b),
-            100 * (0.2126 * r + 0.7152 * g + 0.0722 * b),
-            100 * (0.0193 * r + 0.1192 * g + 0.9505 * b))
-
-
-def chart_text(chart, kind):
-    """The chart as the program's patch lists are written: a .ti1, or the
-    verification chart's CSV (header R,G,B, one line of inputs a patch)."""
-    if kind == "csv":
-        return "".join(line + "\r\n" for line in
-                       ["R,G,B"] + [",".join(number(v) for v in inputs) for inputs in chart])
-    lines = ["CTI1", "", 'DESCRIPTOR "Lutorix verification patches"',
-             'ORIGINATOR "measure_calibrated.py"', 'KEYWORD "COLOR_REP"', 'COLOR_REP "RGB"', "",
-             "NUMBER_OF_FIELDS 7", "BEGIN_DATA_FORMAT",
-             "SAMPLE_ID RGB_R RGB_G RGB_B XYZ_X XYZ_Y XYZ_Z", "END_DATA_FORMAT", "",
-             "NUMBER_OF_SETS %d" % len(chart), "BEGIN_DATA"]
-    for n, inputs in enumerate(chart, 1):
-        percent = ["%.4f" % (100.0 * v / FULL_INPUT) for v in inputs]
-        percent = [p.rstrip("0").rstrip(".") for p in percent]
-        lines.append("%d %s %s" % (n, " ".join(percent),
-                                   " ".join("%.4f" % v for v in srgb_preview(inputs))))
-    lines.append("END_DATA")
-    return "".join(line + "\r\n" for line in lines)
-
-
 def simulate(panel, ramps, chart, instrument, rng, repeats=1):
     """[(inputs, XYZ read)] of every patch, each read `repeats` times."""
     readings = []
@@ -307,7 +275,6 @@ def parse_arguments(argv):
                                    "\"\" names none)")
     p.add_argument("--chart", help="the patches: a .ti1 or an R,G,B CSV (default the grey at "
                                    "every input, then the primaries at 255)")
-    p.add_argument("--write-chart", help="write the default chart to this .ti1 or .csv")
     p.add_argument("--repeats", type=int, default=1, help="readings per patch (default 1)")
     p.add_argument("--csv", help="write the readings as a verification CSV")
     p.add_argument("--ti3", help="write the readings as dispread's .ti3")
@@ -319,8 +286,8 @@ def parse_arguments(argv):
                    help="the judge (default BUILD/tests/refine/refine_evaluate)")
     make_panel_csv.add_panel_options(p)
     args = p.parse_args(argv)
-    if (args.csv or args.ti3 or args.truth_figures) and not args.calibration:
-        p.error("--calibration is needed to measure through it")
+    if not args.calibration:
+        p.error("--calibration is needed: the calibration whose ramps are loaded")
     if args.repeats < 1:
         p.error("--repeats must be 1 or more")
     return args
@@ -331,11 +298,6 @@ def main(argv):
     lutorix = args.lutorix or os.path.join(args.build, "lutorix")
     evaluator = args.evaluator or os.path.join(args.build, "tests", "refine", "refine_evaluate")
     try:
-        if args.write_chart:
-            kind = "csv" if args.write_chart.lower().endswith(".csv") else "ti1"
-            write(args.write_chart, chart_text(default_chart(), kind))
-        if not args.calibration:
-            return 0
         label = args.profile if args.label is None else args.label
         panel = TruthPanel(args.truth) if args.truth else make_panel_csv.panel_of(args)
         ramps = ramps_of(lutorix, args.calibration, args.profile)

@@ -169,19 +169,12 @@ argyll colprof -qm -as own
 # 6. Verification: dispread measures the verification chart through the
 # refined "sRGB (Default)" (-k, its .cal loaded) and the readings agree with
 # the simulation of the same ramps on the true panel.
-if "$lutorix" --patches --verify verify.ti1 2>/dev/null; then
-  chart_by=lutorix
-else
-  # The program does not write the verification chart yet: the same chart
-  # (every grey input, then the primaries at 255) from the simulation.
-  python3 "$root/tools/measure_calibrated.py" --write-chart verify.ti1
-  chart_by=measure_calibrated.py
-fi
+"$lutorix" --patches --verify verify.ti1 || fail "--patches --verify"
 argyll dispread -d fake -k default.cal verify
 python3 "$root/tools/measure_calibrated.py" --build "$build" --truth truth.csv \
   --calibration refined/CT.dat --profile "sRGB (Default)" --chart verify.ti1 --noise 0 \
   --ti3 simulated.ti3 --truth-figures >truth-figures.txt || fail "simulating the verification"
-python3 - "$chart_by" <<'PY' || fail "dispread's verification readings and the simulation's disagree"
+python3 - <<'PY' || fail "dispread's verification readings and the simulation's disagree"
 import sys
 
 def readings(path):
@@ -208,8 +201,8 @@ for (rgb, xyz), (rgb2, xyz2) in zip(measured, simulated):
     for k in range(3):
         worst[k] = max(worst[k], abs(xyz[k] - xyz2[k]))
         assert abs(xyz[k] - xyz2[k]) <= floor[k] + 0.001, (rgb, xyz, xyz2)
-print("cgats.sh: verification chart by %s; dispread's readings off the simulation's by at most "
-      "%.4f, %.4f, %.4f cd/m2 on X, Y, Z" % (sys.argv[1], *worst))
+print("cgats.sh: dispread's verification readings off the simulation's by at most "
+      "%.4f, %.4f, %.4f cd/m2 on X, Y, Z" % tuple(worst))
 PY
 
 # --verify on dispread's readings gives the true panel's figures of those
