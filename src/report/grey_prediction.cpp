@@ -53,22 +53,6 @@ Chromaticity TargetChromaticity(const PanelModel& model, const CalibratedProfile
   return xy;
 }
 
-void Summarise(ProfilePrediction* p) {
-  const GreyLevel& white = p->levels.back();
-  p->whiteDeltaE = white.deltaE;
-  p->whiteDeltaXy = std::hypot(white.xy[0] - p->targetXy[0], white.xy[1] - p->targetXy[1]);
-  double sum = 0;
-  int count = 0;
-  p->maxDeltaE = kNaN;
-  for (const GreyLevel& level : p->levels) {
-    if (!std::isfinite(level.deltaE)) continue;
-    p->maxDeltaE = count == 0 ? level.deltaE : std::max(p->maxDeltaE, level.deltaE);
-    sum += level.deltaE;
-    ++count;
-  }
-  p->meanDeltaE = count > 0 ? sum / count : kNaN;
-}
-
 // The white-point key of a computed profile; -1 for "Full" and any name the
 // program does not make.
 int WhiteKeyOf(const CalibratedProfile& profile) {
@@ -86,6 +70,59 @@ double Quantile(std::vector<double> values, double share) {
 }
 
 }  // namespace
+
+GreyFigures JudgeGreys(const PanelModel& model, const CalibratedProfile& profile,
+                       const Chromaticity& targetXy, double halfY, std::vector<GreyLevel>* levels) {
+  GreyFigures f;
+  const double black = levels->front().xyz[1];
+  const double white = levels->back().xyz[1];
+  const bool lit = std::isfinite(targetXy[1]) && targetXy[1] > 0 && white > 0;
+  const ColorTriple targetWhite = lit ? ChromaticityToXyz(targetXy, 1.0) : ColorTriple{};
+  const ColorTriple reference = Scaled(targetWhite, white);
+  // The target at every input: the roll-off near black spans inputs.
+  std::vector<double> targetY;
+  for (int i = 0; i < kInputLevels; ++i) {
+    const double share = std::pow(static_cast<double>(i) / kTopInput, profile.toneExponent);
+    targetY.push_back(black + (white - black) * share);
+  }
+  const std::vector<double> tint =
+      lit ? BlackTintShares(model, targetWhite, targetY) : std::vector<double>(targetY.size());
+  double sum = 0;
+  int count = 0;
+  f.maxDeltaE = kNaN;
+  for (GreyLevel& level : *levels) {
+    const std::size_t i = static_cast<std::size_t>(level.input);
+    level.targetY = targetY[i];
+    level.deltaE =
+        lit ? DeltaE2000(level.xyz, DarkTarget(model, targetWhite, targetY[i], tint[i]), reference)
+            : kNaN;
+    if (!std::isfinite(level.deltaE)) continue;
+    f.maxDeltaE = count == 0 ? level.deltaE : std::max(f.maxDeltaE, level.deltaE);
+    sum += level.deltaE;
+    ++count;
+  }
+  f.meanDeltaE = count > 0 ? sum / count : kNaN;
+  const GreyLevel& top = levels->back();
+  f.whiteDeltaE = top.deltaE;
+  f.whiteDeltaXy = std::hypot(top.xy[0] - targetXy[0], top.xy[1] - targetXy[1]);
+  f.gammaAt50 = EffectiveGamma(kTopInput / 2, halfY, black, white);
+  f.contrast = black > 0 ? white / black : (white > 0 ? INFINITY : kNaN);
+  return f;
+}
+
+double HalfLuminance(const std::vector<GreyLevel>& levels) {
+  const double half = kTopInput / 2;
+  const GreyLevel* below = nullptr;
+  const GreyLevel* above = nullptr;
+  for (const GreyLevel& level : levels) {
+    if (level.input <= half && (below == nullptr || level.input > below->input)) below = &level;
+    if (level.input >= half && (above == nullptr || level.input < above->input)) above = &level;
+  }
+  if (below == nullptr || above == nullptr) return kNaN;
+  if (above->input == below->input) return below->xyz[1];
+  const double t = (half - below->input) / (above->input - below->input);
+  return below->xyz[1] + t * (above->xyz[1] - below->xyz[1]);
+}
 
 void PredictLikelyRanges(const std::vector<PanelModel>& models, ProfilePrediction* prediction) {
   if (models.size() < 2) return;
@@ -140,30 +177,19 @@ ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfil
   for (int i = 0; i < kInputLevels; ++i) {
     p.levels.push_back(PredictLevel(model, profile, i, perLevelColour));
   }
+  const GreyLevel half = PredictLevel(model, profile, kTopInput / 2, false);
+  const GreyFigures figures = JudgeGreys(model, profile, p.targetXy, half.xyz[1], &p.levels);
   const double black = p.levels.front().xyz[1];
   const double white = p.levels.back().xyz[1];
-  const bool lit = std::isfinite(p.targetXy[1]) && p.targetXy[1] > 0 && white > 0;
-  const ColorTriple targetWhite = lit ? ChromaticityToXyz(p.targetXy, 1.0) : ColorTriple{};
-  const ColorTriple reference = Scaled(targetWhite, white);
-  std::vector<double> targetY;
-  for (const GreyLevel& level : p.levels) {
-    const double share = std::pow(level.input / kTopInput, profile.toneExponent);
-    targetY.push_back(black + (white - black) * share);
-  }
-  const std::vector<double> tint =
-      lit ? BlackTintShares(model, targetWhite, targetY) : std::vector<double>(targetY.size());
-  for (std::size_t i = 0; i < p.levels.size(); ++i) {
-    GreyLevel& level = p.levels[i];
-    level.targetY = targetY[i];
-    level.deltaE =
-        lit ? DeltaE2000(level.xyz, DarkTarget(model, targetWhite, targetY[i], tint[i]), reference)
-            : kNaN;
+  for (GreyLevel& level : p.levels) {
     level.gamma = perLevelColour ? EffectiveGamma(level.input, level.xyz[1], black, white) : kNaN;
   }
-  Summarise(&p);
-  const GreyLevel half = PredictLevel(model, profile, kTopInput / 2, false);
-  p.gammaAt50 = EffectiveGamma(half.input, half.xyz[1], black, white);
-  p.contrast = black > 0 ? white / black : (white > 0 ? INFINITY : kNaN);
+  p.whiteDeltaE = figures.whiteDeltaE;
+  p.whiteDeltaXy = figures.whiteDeltaXy;
+  p.maxDeltaE = figures.maxDeltaE;
+  p.meanDeltaE = figures.meanDeltaE;
+  p.gammaAt50 = figures.gammaAt50;
+  p.contrast = figures.contrast;
   if (p.whiteDeltaE > kWhiteMissDeltaE) {
     p.warnings.push_back("The predicted white misses its target by " +
                          FormatNumber(p.whiteDeltaE, 2) + " \xCE\x94" "E2000 (more than " +

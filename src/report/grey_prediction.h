@@ -66,6 +66,30 @@ struct ProfilePrediction {
   std::array<double, 2> likelyMeanDeltaE{std::nan(""), std::nan("")};
 };
 
+// What a profile makes of the panel's grey, in the figures a calibration is
+// judged by.
+struct GreyFigures {
+  double whiteDeltaE = 0;   // CIEDE2000 of the white (input 255) from the target
+  double whiteDeltaXy = 0;  // distance in xy of the white from the target white
+  double maxDeltaE = 0, meanDeltaE = 0;  // over the greys given
+  double gammaAt50 = 0;  // effective tone exponent at input 127.5
+  double contrast = 0;   // white over black luminance; infinite with no black
+};
+
+// The figures of `profile` from its greys `levels`, predicted or measured:
+// each at a whole input (0..255) with its XYZ and xy, the first at input 0
+// (the black), the last at input 255 (the white). Each level's target
+// luminance and CIEDE2000 from the target are filled in as PredictProfile
+// describes, the target drawn between that black and white (near black
+// with `model`'s black, model/dark_target.h); the gamma at 50 % is that of
+// `halfY`, the luminance at input 127.5. `targetXy` is the target white.
+GreyFigures JudgeGreys(const PanelModel& model, const CalibratedProfile& profile,
+                       const Chromaticity& targetXy, double halfY, std::vector<GreyLevel>* levels);
+
+// The luminance at input 127.5, linear between the greys of `levels` that
+// bracket it (NaN when none lies on one side).
+double HalfLuminance(const std::vector<GreyLevel>& levels);
+
 // The prediction for one profile. The target at input i is the profile's
 // white at luminance Yb + (Yw - Yb) (i / 255)^exponent, Yb and Yw the
 // predicted black and white, moved toward the panel's black over the
