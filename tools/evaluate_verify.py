@@ -22,7 +22,9 @@ and without primaries drifting with the level, for each seed, under the
      "sRGB (Default)" against tolerance files that set only white_delta_e,
      at the true white plus and minus VERDICT_MARGINS: the verdict (exit 0
      pass, 5 fail) must be the true panel's every time. Readings taken
-     through "sRGB Warm" but naming "sRGB (Default)" must draw a warning.
+     through "sRGB Warm" but naming "sRGB (Default)", and readings of the
+     next panel of the set, must draw a warning; readings free of noise
+     must give the true panel's figures (EXACT).
 
 The table (Markdown, on standard output) gives per panel and drift the worst
 over the seeds, then a summary line. Steps whose modes the program lacks are
@@ -195,9 +197,9 @@ class Case:
         self.errors = []
 
 
-def evaluate_case(lutorix, evaluator, work, available, number, name, base, parameters, drift,
-                  seed):
+def evaluate_case(lutorix, evaluator, work, available, panels, number, drift, seed):
     verify, second = available
+    name, base, parameters = panels[number]
     case = Case(name, drift, seed)
     folder = os.path.join(work, "panel%d-%s-%d" % (number, "drift" if drift else "steady", seed))
     identifier = "VER%04d" % number
@@ -257,6 +259,14 @@ def evaluate_case(lutorix, evaluator, work, available, number, name, base, param
                    (0, 5))
         case.warnings.append(("%s readings named %s" % (OTHER, VERIFIED),
                               "lutorix: warning:" in done.stderr))
+        # The readings of another panel of the set through the same ramps.
+        other_name, _, other_parameters = panels[(number + 1) % len(panels)]
+        stranger = measure(make_panel_csv.Panel(drift=drift, **other_parameters), folder,
+                           calibration["pass0"], VERIFIED, read_seed + 30, "other-panel", "ti3")
+        done = run([lutorix, "--verify", measurements, calibration["pass0"], VERIFIED, stranger],
+                   (0, 5))
+        case.warnings.append(("readings of the panel %s" % other_name,
+                              "lutorix: warning:" in done.stderr))
     return case
 
 
@@ -264,10 +274,10 @@ def evaluate(lutorix, evaluator, work, seeds, panels=PANELS):
     available = modes(lutorix, work)
     cases = []
     for seed in seeds:
-        for number, (name, base, parameters) in enumerate(panels):
+        for number in range(len(panels)):
             for drift in (0.0, evaluate_refine.DRIFT):
-                cases.append(evaluate_case(lutorix, evaluator, work, available, number, name,
-                                           base, parameters, drift, seed))
+                cases.append(evaluate_case(lutorix, evaluator, work, available, panels, number,
+                                           drift, seed))
     return available, cases
 
 
