@@ -308,20 +308,39 @@ def failures(rows):
     return found
 
 
-def main(argv):
-    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+def add_program_options(p):
+    """The options that name the program and the judge."""
     p.add_argument("--build", default="build", help="build folder (default build)")
     p.add_argument("--lutorix", help="the program (default BUILD/lutorix)")
     p.add_argument("--evaluator",
                    help="the judge (default BUILD/tests/refine/refine_evaluate)")
+
+
+def programs(args):
+    """The program and the judge the options of add_program_options name."""
+    return (args.lutorix or os.path.join(args.build, "lutorix"),
+            args.evaluator or os.path.join(args.build, "tests", "refine", "refine_evaluate"))
+
+
+def verdict(tool, found, missed, passed):
+    """Tells each of `found` on standard error and the verdict on standard
+    output; the exit code of --check."""
+    for line in found:
+        print("%s: %s" % (tool, line), file=sys.stderr)
+    print("%s: %s" % (tool, "FAILED, %d %s" % (len(found), missed) if found else passed))
+    return 1 if found else 0
+
+
+def main(argv):
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    add_program_options(p)
     p.add_argument("--seeds", type=int, default=len(SEEDS),
                    help="noise seeds per panel (default %d)" % len(SEEDS))
     p.add_argument("--report", action="store_true",
                    help="also check the report's predictions against the true panels")
     p.add_argument("--check", action="store_true", help="exit 1 when a limit is missed")
     args = p.parse_args(argv)
-    lutorix = args.lutorix or os.path.join(args.build, "lutorix")
-    evaluator = args.evaluator or os.path.join(args.build, "tests", "refine", "refine_evaluate")
+    lutorix, evaluator = programs(args)
     timings = []
     with tempfile.TemporaryDirectory(prefix="lutorix-refine-") as work:
         rows = evaluate(lutorix, evaluator, work, seeds=range(args.seeds), report=args.report,
@@ -342,12 +361,8 @@ def main(argv):
     sys.stdout.flush()
     if not args.check:
         return 0
-    found = failures(rows)
-    for line in found:
-        print("evaluate_refine: " + line, file=sys.stderr)
-    print("evaluate_refine: %s" % ("FAILED, %d limit(s) missed" % len(found) if found
-                                   else "all refined profiles within the limits"))
-    return 1 if found else 0
+    return verdict("evaluate_refine", failures(rows), "limit(s) missed",
+                   "all refined profiles within the limits")
 
 
 if __name__ == "__main__":

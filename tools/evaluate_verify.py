@@ -354,16 +354,12 @@ def failures(cases):
 
 def main(argv):
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    p.add_argument("--build", default="build", help="build folder (default build)")
-    p.add_argument("--lutorix", help="the program (default BUILD/lutorix)")
-    p.add_argument("--evaluator",
-                   help="the judge (default BUILD/tests/refine/refine_evaluate)")
+    evaluate_refine.add_program_options(p)
     p.add_argument("--seeds", type=int, default=3, help="seeds per panel (default 3)")
     p.add_argument("--first-seed", type=int, default=0, help="the first seed (default 0)")
     p.add_argument("--check", action="store_true", help="exit 1 when a limit is missed")
     args = p.parse_args(argv)
-    lutorix = args.lutorix or os.path.join(args.build, "lutorix")
-    evaluator = args.evaluator or os.path.join(args.build, "tests", "refine", "refine_evaluate")
+    lutorix, evaluator = evaluate_refine.programs(args)
     seeds = range(args.first_seed, args.first_seed + args.seeds)
     with tempfile.TemporaryDirectory(prefix="lutorix-verify-") as work:
         (verify, second), cases = evaluate(lutorix, evaluator, work, seeds)
@@ -380,12 +376,8 @@ def main(argv):
     sys.stdout.flush()
     if not args.check:
         return 0
-    found = failures(cases)
-    for line in found:
-        print("evaluate_verify: " + line, file=sys.stderr)
-    print("evaluate_verify: %s" % ("FAILED, %d miss(es)" % len(found) if found
-                                   else "everything that ran within the limits"))
-    return 1 if found else 0
+    return evaluate_refine.verdict("evaluate_verify", failures(cases), "miss(es)",
+                                   "everything that ran within the limits")
 
 
 if __name__ == "__main__":

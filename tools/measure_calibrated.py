@@ -42,13 +42,14 @@ import argparse
 import os
 import random
 import re
-import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import make_panel_csv  # noqa: E402
+import evaluate_refine  # noqa: E402
+from evaluate_refine import run  # noqa: E402
 
 FULL_INPUT = 255
 RAMP_FULL_SCALE = 65535.0
@@ -227,14 +228,6 @@ def ti3_text(profile, readings):
     return "".join(line + "\r\n" for line in lines)
 
 
-def run(command):
-    done = subprocess.run(command, capture_output=True, text=True)
-    if done.returncode != 0:
-        raise RuntimeError("%s failed (%d): %s" % (" ".join(command), done.returncode,
-                                                   done.stderr.strip()))
-    return done.stdout
-
-
 FIGURES = ("white_delta_e", "white_delta_xy", "mean_grey_delta_e", "max_grey_delta_e",
            "gamma_50", "contrast", "white_luminance")
 
@@ -280,10 +273,7 @@ def parse_arguments(argv):
     p.add_argument("--ti3", help="write the readings as dispread's .ti3")
     p.add_argument("--truth-figures", action="store_true",
                    help="print what the true panel shows through the ramps")
-    p.add_argument("--build", default="build", help="build folder (default build)")
-    p.add_argument("--lutorix", help="the program (default BUILD/lutorix)")
-    p.add_argument("--evaluator",
-                   help="the judge (default BUILD/tests/refine/refine_evaluate)")
+    evaluate_refine.add_program_options(p)
     make_panel_csv.add_panel_options(p)
     args = p.parse_args(argv)
     if not args.calibration:
@@ -295,8 +285,7 @@ def parse_arguments(argv):
 
 def main(argv):
     args = parse_arguments(argv)
-    lutorix = args.lutorix or os.path.join(args.build, "lutorix")
-    evaluator = args.evaluator or os.path.join(args.build, "tests", "refine", "refine_evaluate")
+    lutorix, evaluator = evaluate_refine.programs(args)
     try:
         label = args.profile if args.label is None else args.label
         panel = TruthPanel(args.truth) if args.truth else make_panel_csv.panel_of(args)
