@@ -10,6 +10,7 @@
 #include "driver/modes_lot.h"
 #include "driver/modes_refine.h"
 #include "driver/modes_report.h"
+#include "driver/modes_verify.h"
 #include "driver/version.h"
 
 namespace lutorix {
@@ -35,6 +36,7 @@ const LongOption kLongOptions[] = {
     {"--export-icc", RunExportIcc},
     {"--info", RunInfo},
     {"--report", RunReport},
+    {"--verify", RunVerify},
     {"--refine", RunRefine},
     {"--lot", RunLot},
     {"--history", RunHistory},

@@ -42,17 +42,6 @@ double EffectiveGamma(double input, double y, double black, double white) {
   return std::log(share) / std::log(input / kTopInput);
 }
 
-Chromaticity TargetChromaticity(const PanelModel& model, const CalibratedProfile& profile) {
-  Chromaticity xy{kNaN, kNaN};
-  if (profile.nativeWhite) {
-    const double full = model.FullLevel();
-    XyzToChromaticity(model.PredictXyz({full, full, full}), &xy);
-  } else {
-    XyzToChromaticity(profile.targetWhite, &xy);
-  }
-  return xy;
-}
-
 // The white-point key of a computed profile; -1 for "Full" and any name the
 // program does not make.
 int WhiteKeyOf(const CalibratedProfile& profile) {
@@ -124,6 +113,21 @@ double HalfLuminance(const std::vector<GreyLevel>& levels) {
   return below->xyz[1] + t * (above->xyz[1] - below->xyz[1]);
 }
 
+Chromaticity TargetWhiteOf(const PanelModel& model, const CalibratedProfile& profile) {
+  Chromaticity xy{kNaN, kNaN};
+  if (profile.nativeWhite) {
+    const double full = model.FullLevel();
+    XyzToChromaticity(model.PredictXyz({full, full, full}), &xy);
+  } else {
+    XyzToChromaticity(profile.targetWhite, &xy);
+  }
+  return xy;
+}
+
+std::array<double, 2> LikelyRange(const std::vector<double>& values) {
+  return {Quantile(values, 0.05), Quantile(values, 0.95)};
+}
+
 void PredictLikelyRanges(const std::vector<PanelModel>& models, ProfilePrediction* prediction) {
   if (models.size() < 2) return;
   std::vector<double> white, mean;
@@ -133,8 +137,8 @@ void PredictLikelyRanges(const std::vector<PanelModel>& models, ProfilePredictio
     white.push_back(p.whiteDeltaE);
     mean.push_back(p.meanDeltaE);
   }
-  prediction->likelyWhiteDeltaE = {Quantile(white, 0.05), Quantile(white, 0.95)};
-  prediction->likelyMeanDeltaE = {Quantile(mean, 0.05), Quantile(mean, 0.95)};
+  prediction->likelyWhiteDeltaE = LikelyRange(white);
+  prediction->likelyMeanDeltaE = LikelyRange(mean);
 }
 
 void PredictWithoutCorrections(const LevelScale& scale, const PanelModel& model,
@@ -170,7 +174,7 @@ ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfil
   ProfilePrediction p;
   p.profile = profile;
   p.warnings = RampWarnings(profile);
-  p.targetXy = TargetChromaticity(model, profile);
+  p.targetXy = TargetWhiteOf(model, profile);
   if (!CorrelatedColourTemperature(p.targetXy, &p.targetCct)) p.targetCct = kNaN;
 
   p.levels.reserve(kInputLevels);

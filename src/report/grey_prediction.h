@@ -66,14 +66,18 @@ struct ProfilePrediction {
   std::array<double, 2> likelyMeanDeltaE{std::nan(""), std::nan("")};
 };
 
+// The target white of `profile`: its own, or for "Full" the panel's white
+// (the three channels at full drive) as `model` predicts it.
+Chromaticity TargetWhiteOf(const PanelModel& model, const CalibratedProfile& profile);
+
 // What a profile makes of the panel's grey, in the figures a calibration is
 // judged by.
 struct GreyFigures {
-  double whiteDeltaE = 0;   // CIEDE2000 of the white (input 255) from the target
-  double whiteDeltaXy = 0;  // distance in xy of the white from the target white
+  double whiteDeltaE = 0;                // CIEDE2000 of the white (input 255) from the target
+  double whiteDeltaXy = 0;               // distance in xy of the white from the target white
   double maxDeltaE = 0, meanDeltaE = 0;  // over the greys given
-  double gammaAt50 = 0;  // effective tone exponent at input 127.5
-  double contrast = 0;   // white over black luminance; infinite with no black
+  double gammaAt50 = 0;                  // effective tone exponent at input 127.5
+  double contrast = 0;                   // white over black luminance; infinite with no black
 };
 
 // The figures of `profile` from its greys `levels`, predicted or measured:
@@ -111,6 +115,10 @@ ProfilePrediction PredictProfile(const PanelModel& model, const CalibratedProfil
 void PredictWithoutCorrections(const LevelScale& scale, const PanelModel& model,
                                const LevelCorrectionBlock (&corrections)[6],
                                ProfilePrediction* prediction);
+
+// The range that holds 9 in 10 of `values` (at least one): the lowest and
+// highest 5 % left out, linear between values.
+std::array<double, 2> LikelyRange(const std::vector<double>& values);
 
 // Fills the likely ranges of `prediction`: its profile predicted on each of
 // `models` (at least two), the lowest and highest 5 % left out.

@@ -134,9 +134,8 @@ std::string ComposeHtmlReport(const Report& report) {
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<title>Calibration report</title>\n<style>\n" +
          std::string(kStyle) + "</style>\n</head>\n<body>\n" + Header(report) + kMethod +
-         PanelSection(report) + SummarySection(report) + NoiseSection(report) +
-         CorrectionsSection(report) +
-         ComparisonSection(report) + body +
+         PanelSection(report) + SummarySection(report) + MeasuredSection(report) +
+         NoiseSection(report) + CorrectionsSection(report) + ComparisonSection(report) + body +
          "</body>\n</html>\n";
 }
 

@@ -11,6 +11,7 @@
 #include "model/reading_noise.h"
 #include "report/grey_prediction.h"
 #include "report/report_inputs.h"
+#include "report/verification.h"
 
 namespace lutorix {
 
@@ -38,6 +39,9 @@ struct Report {
   std::size_t noiseDraws = 0;
   std::vector<ProfilePrediction> profiles;
   std::vector<ProfilePrediction> compared;  // of the compared calibration, if any
+  // A verification on the panel (--verify), shown in the page's "Measured"
+  // section; none for a report of predictions alone.
+  std::vector<ProfileVerification> verified;
 };
 
 constexpr int kNoiseDraws = 32;

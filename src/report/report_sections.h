@@ -44,6 +44,10 @@ std::string CorrectionsSection(const Report& report);
 // ranges were not worked out).
 std::string NoiseSection(const Report& report);
 
+// What was measured on the panel through a profile (--verify) beside the
+// prediction (empty for a report of predictions alone).
+std::string MeasuredSection(const Report& report);
+
 // Section `index` (its id is "profile-<index>").
 std::string ProfileSection(const ProfilePrediction& prediction, std::size_t index);
 

@@ -1,0 +1,173 @@
+// --verify: a calibration verified with readings taken through one of its
+// profiles, its table, verdict and exit codes, and the inputs it refuses.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "calibration/calibration_file.h"
+#include "cgats/patch_list.h"
+#include "cli/cli_test.h"
+#include "model/normal_deviates.h"
+#include "report/colour_metrics.h"
+#include "report/report.h"
+
+namespace lutorix_test {
+namespace {
+
+using lutorix::ColorTriple;
+
+class VerifyMode : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!lutorix::ColourMetricsAvailable()) GTEST_SKIP() << "no report in this build";
+    // The example panel, without its level corrections.
+    WriteFile(dir / "panel.csv",
+              ReadFile(std::string(LUTORIX_TEST_DATA) + "/../../examples/panel.csv"));
+    std::filesystem::create_directory(dir / "cal");
+    ASSERT_EQ(RunLutorix({"-c", "LTX0001", "panel.csv", "cal/result"}, dir.path()).exitCode, 0);
+  }
+
+  // Readings of the panel's model through profile `taken` at every
+  // verification patch, with a colorimeter's noise, as a CSV naming
+  // `named` (none when empty).
+  std::string Readings(const std::string& taken, const std::string& named) {
+    lutorix::RunState run;
+    run.calibration = std::make_shared<lutorix::KavexCalibrationFile>(run.scale);
+    lutorix::ReportInputs inputs;
+    EXPECT_TRUE(lutorix::ReadReportInputs(run, dir / "panel.csv", dir / "cal/CT.dat", &inputs))
+        << run.failure.what;
+    const lutorix::CalibratedProfile* profile = nullptr;
+    for (const auto& p : inputs.profiles) {
+      if (p.name == taken) profile = &p;
+    }
+    if (profile == nullptr) {
+      ADD_FAILURE() << taken;
+      return "";
+    }
+    lutorix::NormalDeviates deviates(7);
+    const double floor[3] = {0.0115, 0.0058, 0.023};
+    std::string csv = "R,G,B,x,y,Y\r\n";
+    if (!named.empty()) csv += "profile," + named + "\r\n";
+    const double full = inputs.panel.FullLevel();
+    for (const ColorTriple& in : lutorix::VerificationInputs(lutorix::VerificationLevels(0))) {
+      ColorTriple xyz = inputs.panel.PredictXyz({lutorix::DriveAt(*profile, 0, in[0], full),
+                                                 lutorix::DriveAt(*profile, 1, in[1], full),
+                                                 lutorix::DriveAt(*profile, 2, in[2], full)});
+      for (int i = 0; i < 3; ++i) xyz[i] += deviates.Next() * (floor[i] + 0.001 * xyz[i]);
+      const double sum = xyz[0] + xyz[1] + xyz[2];
+      char line[200];
+      std::snprintf(line, sizeof line, "%g,%g,%g,%.6f,%.6f,%.5f\r\n", in[0], in[1], in[2],
+                    xyz[0] / sum, xyz[1] / sum, xyz[1]);
+      csv += line;
+    }
+    return csv;
+  }
+
+  TempFolder dir;
+};
+
+TEST_F(VerifyMode, TableVerdictAndPage) {
+  WriteFile(dir / "default.csv", Readings("sRGB (Default)", "sRGB (Default)"));
+  const RunResult pass =
+      RunLutorix({"--verify", "panel.csv", "cal/CT.dat", "sRGB (Default)", "default.csv", "v.html"},
+                 dir.path());
+  EXPECT_EQ(pass.exitCode, 0) << pass.err;
+  EXPECT_EQ(pass.err, "");
+  for (const char* row :
+       {"white CIEDE2000", "white delta xy", "mean grey CIEDE2000", "max grey CIEDE2000",
+        "gamma at 50 %", "contrast", "white cd/m2", "red at 255, x y", "verdict: pass"}) {
+    EXPECT_NE(pass.out.find(row), std::string::npos) << row << "\n" << pass.out;
+  }
+  const std::string page = ReadFile(dir / "v.html");
+  EXPECT_TRUE(AllLinesEndInCrLf(page));
+  EXPECT_NE(page.find("<section id=\"measured\">\r\n<h2>Measured: sRGB (Default)</h2>"),
+            std::string::npos);
+  EXPECT_NE(page.find("Verdict: <strong>pass</strong>"), std::string::npos);
+  EXPECT_NE(page.find("id=\"measured-delta-e\""), std::string::npos);
+  EXPECT_EQ(page.find("Warning: "), std::string::npos);
+
+  // The same readings against limits they miss: exit 5 and the limits missed.
+  WriteFile(dir / "tight.ini", "[all]\nwhite_delta_e = 0\n");
+  const RunResult fail = RunLutorix({"--verify", "panel.csv", "cal/gm_1.ini", "sRGB (Default)",
+                                     "default.csv", "--tolerances", "tight.ini"},
+                                    dir.path());
+  EXPECT_EQ(fail.exitCode, 5) << fail.err;
+  EXPECT_EQ(fail.err.rfind("lutorix: error: verification failed: sRGB (Default): white \xCE\x94"
+                           "E2000 ",
+                           0),
+            0u)
+      << fail.err;
+  EXPECT_TRUE(IsOneErrorLine(fail.err)) << fail.err;
+  EXPECT_NE(fail.out.find("verdict: fail (white"), std::string::npos) << fail.out;
+}
+
+TEST_F(VerifyMode, ReadingsThroughAnotherProfileAreToldNotJudgedSilently) {
+  WriteFile(dir / "warm.csv", Readings("sRGB Warm", ""));
+  const RunResult r = RunLutorix(
+      {"--verify", "panel.csv", "cal/CT.dat", "sRGB (Default)", "warm.csv", "v.html"}, dir.path());
+  EXPECT_NE(r.err.find("lutorix: warning: the readings lie far beyond the noise from the "
+                       "prediction"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("taken through another profile than the one named?: warm.csv\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.out.find("verdict: "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("warning: the readings lie far"), std::string::npos) << r.out;
+  EXPECT_NE(ReadFile(dir / "v.html").find("<p class=\"warn\">Warning: the readings lie far"),
+            std::string::npos);
+}
+
+TEST_F(VerifyMode, RefusesBadInputWithOneLineAndWritesNothing) {
+  const std::string good = Readings("sRGB (Default)", "");
+  WriteFile(dir / "good.csv", good);
+  std::string cut = good;
+  const std::size_t at = cut.find("\r\n136,136,136,");
+  cut.erase(at, cut.find("\r\n", at + 2) - at);
+  WriteFile(dir / "cut.csv", cut);
+  WriteFile(dir / "few.csv", good.substr(0, good.find("\r\n", 400) + 2));
+  WriteFile(dir / "named.csv", Readings("sRGB (Default)", "sRGB Warm"));
+  WriteFile(dir / "broken.csv", "R,G,B,x,y,Y\r\n0,0,0,0.3,0.3\r\n");
+  WriteFile(dir / "bad.ini", "[all]\nwhite_dxy = 1\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* gist;
+  };
+  const std::string d = "sRGB (Default)";
+  const Case cases[] = {
+      {{"panel.csv", "cal/CT.dat", d, "cut.csv"}, "no reading of the grey at input 136"},
+      {{"panel.csv", "cal/CT.dat", d, "few.csv"}, "patches a verification needs are missing"},
+      {{"panel.csv", "cal/CT.dat", "Vivid", "good.csv"}, "no profile of this name in cal/CT.dat"},
+      {{"panel.csv", "cal/CT.dat", d, "named.csv"},
+       "taken through the profile \"sRGB Warm\", not \"sRGB (Default)\": named.csv"},
+      {{"panel.csv", "cal/CT.dat", d, "none.csv"}, "cannot read verification readings"},
+      {{"panel.csv", "cal/CT.dat", d, "broken.csv"}, "malformed verification line 2"},
+      {{"none.csv", "cal/CT.dat", d, "good.csv"}, "none.csv"},
+      {{"panel.csv", "panel.csv", d, "good.csv"}, "panel.csv"},
+      {{"panel.csv", "cal/CT.dat", d, "good.csv", "v.txt"}, "report file name must end in .html"},
+      {{"panel.csv", "cal/CT.dat", d, "good.csv", "good.csv"},
+       "output is the same file as the input"},
+      {{"panel.csv", "cal/CT.dat", d, "good.csv", "--tolerances", "bad.ini"},
+       "tolerances file not read"},
+      {{"panel.csv", "cal/CT.dat", d}, "usage: --verify MEASUREMENTS CALIBRATION PROFILE READINGS"},
+  };
+  const auto before = FolderSnapshot(dir.path());
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--verify"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult r = RunLutorix(args, dir.path());
+    EXPECT_EQ(r.exitCode, 2) << c.gist << ": " << r.err;
+    EXPECT_TRUE(IsOneErrorLine(r.err)) << r.err;
+    EXPECT_NE(r.err.find(c.gist), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << c.gist;
+  }
+  EXPECT_EQ(FolderSnapshot(dir.path()), before);
+}
+
+}  // namespace
+}  // namespace lutorix_test
