@@ -32,7 +32,9 @@ const HelpEntry kLongOptionHelp[] = {
      "an ICC display profile whose vcgt tag holds a profile's ramps"},
     {"--info FILE [--text]",
      "describe one of the program's files as JSON, with checks (--text: a short summary)"},
-    {"--refine ID MEASUREMENTS OUT", "as -c, with ramps refined from the measured panel's model"},
+    {"--refine ID MEASUREMENTS OUT [--verified CALIBRATION PROFILE READINGS]...",
+     "as -c, with ramps refined from the measured panel's model (--verified: the model first "
+     "corrected with readings taken through PROFILE of CALIBRATION)"},
     {"--patches [--levels N] OUT.ti1",
      "the patches to measure as a CGATS .ti1 for ArgyllCMS's dispread (--levels N: N levels "
      "over 0..255 as well)"},

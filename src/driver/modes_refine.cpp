@@ -1,6 +1,8 @@
-// --refine ID MEASUREMENTS OUT: measurements (CSV, DAT or BIN, with the
-// correction file beside them) to ramps found by inverting the panel model;
-// CT.dat in the folder of OUT and gm_1.ini beside it, as -c writes them.
+// --refine ID MEASUREMENTS OUT [--verified CALIBRATION PROFILE READINGS]...:
+// measurements (CSV, DAT or BIN, with the correction file beside them) to
+// ramps found by inverting the panel model, corrected first with each
+// --verified pass's readings; CT.dat in the folder of OUT and gm_1.ini
+// beside it, as -c writes them.
 #include "driver/modes_refine.h"
 
 #include "calibrate/panel_calibration.h"
@@ -12,28 +14,53 @@
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "refine/refine_inputs.h"
+#include "refine/verified_passes.h"
 #include "sourcedata/registry_record.h"
 
 namespace lutorix {
 
 int RunRefine(ProgramRun& run, const std::vector<std::string>& args) {
-  if (args.size() != 3) {
+  if (args.size() < 3 || (args.size() > 3 && args[3] != "--verified")) {
     return FailWith(run, kExitInput, "--refine needs an identifier and two paths",
                     "ID MEASUREMENTS OUT");
+  }
+  std::vector<VerifiedPassFiles> verified;
+  for (std::size_t i = 3; i < args.size(); i += 4) {
+    if (args[i] != "--verified") {
+      return FailWith(run, kExitInput, "unknown --refine option", args[i]);
+    }
+    if (i + 3 >= args.size()) {
+      return FailWith(run, kExitInput, "--verified needs a calibration, a profile and readings",
+                      "--verified CALIBRATION PROFILE READINGS");
+    }
+    verified.push_back({args[i + 1], args[i + 2], args[i + 3]});
   }
   PrepareRun(run);
   if (int code = TakePanelId(run, args[0])) return code;
   const std::string& out = args[2];
-  if (int code =
-          RefuseOutputsOverInputs(run, MeasurementFilesRead(args[1]), CalibrationOutputs(out, true))) {
-    return code;
+  std::vector<std::string> inputs = MeasurementFilesRead(args[1]);
+  for (const VerifiedPassFiles& files : verified) {
+    inputs.push_back(files.calibration);
+    inputs.push_back(files.readings);
   }
+  if (int code = RefuseOutputsOverInputs(run, inputs, CalibrationOutputs(out, true))) return code;
   if (!IsRegularFile(args[1])) return MeasurementFileMissing(run, args[1], args[0]);
+  // Every pass is read before the measurements, whose read may write a
+  // binary source's registry record: a refused pass writes nothing.
+  std::vector<VerifiedPassInput> passes(verified.size());
+  for (std::size_t p = 0; p < verified.size(); ++p) {
+    if (!ReadVerifiedPass(run.failure, verified[p], &passes[p])) {
+      return ReportFailure(run, kExitInput);
+    }
+  }
   PanelModel model;
   MeasurementFileFacts facts;
   const bool taken = ReadRefineMeasurements(run, args[1], &model, &facts);
   WriteSourceRecord(facts.record);
   if (!taken) return ReportFailure(run, kExitInput);
+  if (!passes.empty() && !CorrectWithVerifiedPasses(run.failure, passes, &model)) {
+    return ReportFailure(run, kExitInput);
+  }
   CalibrationOptions options;
   options.computation = RampComputation::kRefined;
   options.model = &model;

@@ -2,11 +2,17 @@
 // writes, the inputs it takes, and its failures.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "calibration/ct_dat_image.h"
 #include "cli/cli_test.h"
+#include "refine/refine_panel.h"
+#include "report/calibration_profiles.h"
 
 namespace lutorix_test {
 namespace {
@@ -159,6 +165,146 @@ TEST_F(RefineOption, FailuresAreToldOnceAndWriteNothing) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(FileExists(dir / "refined/CT.dat")) << c.message;
     EXPECT_FALSE(FileExists(dir / "refined/gm_1.ini")) << c.message;
+  }
+}
+
+// A second pass on a panel whose measurements are off (its blue read 1 %
+// too bright, its red 1 % too dim, a pattern of relative errors on top):
+// the first pass's "sRGB (Default)" ramps played on the
+// panel itself, its readings taken through them, and the refined
+// calibration made again with them.
+class VerifiedRefine : public RefineOption {
+ protected:
+  void SetUp() override {
+    RefineOption::SetUp();
+    panel.exponent = {2.1, 2.25, 2.4};
+    panel.drift = 0.04;
+    RefinePanel measured = panel;
+    measured.peak[0] *= 0.99;
+    measured.peak[2] *= 1.01;
+    measured.noise = 0.004;
+    WriteFile(dir / "noisy.csv", MeasurementCsv(measured));
+    for (const char* folder : {"first", "second"}) fs::create_directory(dir / folder);
+    ExpectSuccess({"--refine", "ID", "noisy.csv", (dir / "first/out")});
+    WriteFile(dir / "readings.csv", ReadingsCsv(dir / "first/CT.dat", "sRGB (Default)"));
+  }
+
+  static std::string Row(const lutorix::ColorTriple& input, const lutorix::Xyy& r) {
+    char row[96];
+    std::snprintf(row, sizeof row, "%d,%d,%d,%.5f,%.5f,%.4f\r\n", int(input[0]), int(input[1]),
+                  int(input[2]), r.x, r.y, r.Y);
+    return row;
+  }
+
+  // The measurement CSV of `measured`: the black, then the grey, red, green
+  // and blue ramps.
+  static std::string MeasurementCsv(const RefinePanel& measured) {
+    const lutorix::PanelMeasurements m = measured.Measure();
+    std::string csv = Row({0, 0, 0}, m.black);
+    for (int t : {3, 0, 1, 2}) {
+      for (int k = 1; k < lutorix::kLevelCount; ++k) {
+        const double level = m.levels[k];
+        const lutorix::ColorTriple input = {t == 3 || t == 0 ? level : 0,
+                                            t == 3 || t == 1 ? level : 0,
+                                            t == 3 || t == 2 ? level : 0};
+        csv += Row(input, m.ramps[t][k - 1]);
+      }
+    }
+    return csv;
+  }
+
+  lutorix::CalibratedProfile Profile(const std::string& ctDat, const std::string& name) const {
+    lutorix::Failure failure;
+    const std::optional<lutorix::CtDatImage> image = lutorix::ReadCtDatInput(failure, ctDat);
+    std::vector<lutorix::CalibratedProfile> profiles;
+    EXPECT_TRUE(image && lutorix::ProfilesFromImage(failure, *image, ctDat, &profiles))
+        << failure.what;
+    for (const lutorix::CalibratedProfile& profile : profiles) {
+      if (profile.name == name) return profile;
+    }
+    ADD_FAILURE() << name;
+    return {};
+  }
+
+  // What the panel shows of each patch of a verification through the
+  // profile `name` of `ctDat`: the grey at every input, the primaries.
+  std::string ReadingsCsv(const std::string& ctDat, const std::string& name) const {
+    const lutorix::CalibratedProfile profile = Profile(ctDat, name);
+    std::string csv = "R,G,B,x,y,Y\r\nprofile," + name + "\r\n";
+    std::vector<lutorix::ColorTriple> inputs;
+    for (int i = 0; i < 256; ++i) inputs.push_back({double(i), double(i), double(i)});
+    inputs.insert(inputs.end(), {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}});
+    for (const lutorix::ColorTriple& input : inputs) {
+      lutorix::ColorTriple drive{};
+      for (int c = 0; c < 3; ++c) drive[c] = lutorix::DriveAt(profile, c, input[c], 255.0);
+      csv += Row(input, lutorix::XyzToXyy(panel.Light(drive)));
+    }
+    return csv;
+  }
+
+  // How far the panel's white through a profile lies from D65, in xy.
+  double WhiteMiss(const std::string& ctDat) const {
+    const lutorix::Xyy white = lutorix::XyzToXyy(
+        panel.Light(lutorix::DrivesAt(Profile(ctDat, "sRGB (Default)"), 255, 255)));
+    return std::hypot(white.x - 0.3127, white.y - 0.3290);
+  }
+
+  RefinePanel panel;
+};
+
+TEST_F(VerifiedRefine, ASecondPassBringsTheVerifiedProfileCloserToItsTarget) {
+  ExpectSuccess({"--refine", "ID", "noisy.csv", (dir / "second/out"), "--verified",
+                 (dir / "first/CT.dat"), "sRGB (Default)", "readings.csv"});
+  EXPECT_NE(ReadFile(dir / "second/CT.dat"), ReadFile(dir / "first/CT.dat"));
+  EXPECT_EQ(ReadFile(dir / "second/CT.dat").size(), kCtDatSize);
+  const double first = WhiteMiss(dir / "first/CT.dat");
+  const double second = WhiteMiss(dir / "second/CT.dat");
+  EXPECT_GT(first, 5e-4);
+  EXPECT_LT(second, first / 3) << first;
+  // A pass through the second calibration, given after the first, moves
+  // the white less than the first pass did.
+  WriteFile(dir / "readings2.csv", ReadingsCsv(dir / "second/CT.dat", "sRGB (Default)"));
+  ExpectSuccess({"--refine", "ID", "noisy.csv", (dir / "refined/out"), "--verified",
+                 (dir / "first/CT.dat"), "sRGB (Default)", "readings.csv", "--verified",
+                 (dir / "second/gm_1.ini"), "sRGB (Default)", "readings2.csv"});
+  EXPECT_LT(WhiteMiss(dir / "refined/CT.dat"), std::max(second, 2e-4));
+}
+
+TEST_F(VerifiedRefine, BadPassesAreRefusedAndWriteNothing) {
+  const std::string readings = ReadFile(dir / "readings.csv");
+  const std::size_t grey136 = readings.find("\r\n136,136,136,") + 2;
+  WriteFile(dir / "nolevel.csv",
+            readings.substr(0, grey136) + readings.substr(readings.find("\r\n", grey136) + 2));
+  WriteFile(dir / "warm.csv", "R,G,B,x,y,Y\r\nprofile,sRGB Warm\r\n" +
+                                  readings.substr(readings.find("\r\n0,0,0,") + 2));
+  WriteFile(dir / "few.csv", "R,G,B,x,y,Y\r\n0,0,0,0.26,0.27,0.25\r\n");
+  WriteFile(dir / "garbled.csv", "R,G,B,x,y,Y\r\n0,0,zero,0.26,0.27,0.25\r\n");
+  const std::string ct = dir / "first/CT.dat";
+  struct Case {
+    std::vector<std::string> tail;
+    std::string message;
+  } cases[] = {
+      {{"--verified", ct, "sRGB (Default)"}, "--verified needs a calibration, a profile"},
+      {{"--verified", ct, "sRGB (Default)", "readings.csv", "--again"}, "unknown --refine option"},
+      {{"--verified", "missing.dat", "sRGB (Default)", "readings.csv"},
+       "calibration file not found"},
+      {{"--verified", ct, "sRGB Nowhere", "readings.csv"}, "calibration holds no such profile"},
+      {{"--verified", ct, "sRGB (Default)", "missing.csv"}, "verification readings not found"},
+      {{"--verified", ct, "sRGB (Default)", "nolevel.csv"}, "136"},
+      {{"--verified", ct, "sRGB (Default)", "few.csv"}, "few.csv"},
+      {{"--verified", ct, "sRGB (Default)", "garbled.csv"}, "garbled.csv"},
+      {{"--verified", ct, "sRGB (Default)", "warm.csv"}, "taken through another profile"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--refine", "ID", "noisy.csv", (dir / "second/out")};
+    args.insert(args.end(), c.tail.begin(), c.tail.end());
+    const RunResult r = RunLutorix(args, dir.path());
+    EXPECT_EQ(r.exitCode, 2) << c.message;
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(IsOneErrorLine(r.err)) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(FileExists(dir / "second/CT.dat")) << c.message;
+    EXPECT_FALSE(FileExists(dir / "second/gm_1.ini")) << c.message;
   }
 }
 
