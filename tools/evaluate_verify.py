@@ -153,9 +153,10 @@ def verify_figures(text):
 # How far --verify's figures of noise-free readings may lie from the true
 # panel's: the program's dark target comes from the panel model fitted to the
 # measurements, the judge's from the true panel, which moves the darkest
-# inputs' CIEDE2000; the rest is the readings files' rounding.
-EXACT = dict(white_delta_e=0.005, white_delta_xy=0.00005, mean_grey_delta_e=0.01,
-             max_grey_delta_e=0.05, gamma_50=0.005, contrast=0.005, white_luminance=0.0005)
+# inputs' CIEDE2000; the rest is the readings files' rounding and the
+# table's (two decimals of a CIEDE2000 and the gamma, four of delta xy).
+EXACT = dict(white_delta_e=0.006, white_delta_xy=0.00006, mean_grey_delta_e=0.01,
+             max_grey_delta_e=0.05, gamma_50=0.006, contrast=0.005, white_luminance=0.0005)
 RELATIVE = ("contrast", "white_luminance")
 
 
@@ -195,6 +196,7 @@ class Case:
         self.verdicts = []  # (what, expected pass, got pass, margin)
         self.warnings = []  # (what, warned)
         self.errors = []
+        self.white_misses = []  # |measured - true| white CIEDE2000 of each verdict reading
 
 
 def evaluate_case(lutorix, evaluator, work, available, panels, number, drift, seed):
@@ -251,6 +253,9 @@ def evaluate_case(lutorix, evaluator, work, available, panels, number, drift, se
                 tolerances = tolerance_file(folder, "tol-%s-%g.ini" % (kind, margin), limit)
                 done = run([lutorix, "--verify", measurements, calibration[kind], VERIFIED,
                             readings, "--tolerances", tolerances], (0, 5))
+                measured = verify_figures(done.stdout).get("white_delta_e")
+                if measured is not None and margin == VERDICT_MARGINS[-1]:
+                    case.white_misses.append(abs(measured - white))
                 case.verdicts.append(("%s white %.2f, limit %.2f" % (kind, white, limit),
                                       margin > 0, done.returncode == 0, margin))
         other = measure(panel, folder, calibration["pass0"], OTHER, read_seed + 20,
@@ -357,18 +362,31 @@ def main(argv):
     evaluate_refine.add_program_options(p)
     p.add_argument("--seeds", type=int, default=3, help="seeds per panel (default 3)")
     p.add_argument("--first-seed", type=int, default=0, help="the first seed (default 0)")
+    p.add_argument("--work", help="keep every file made in this folder (default a temporary one)")
     p.add_argument("--check", action="store_true", help="exit 1 when a limit is missed")
     args = p.parse_args(argv)
     lutorix, evaluator = evaluate_refine.programs(args)
     seeds = range(args.first_seed, args.first_seed + args.seeds)
-    with tempfile.TemporaryDirectory(prefix="lutorix-verify-") as work:
-        (verify, second), cases = evaluate(lutorix, evaluator, work, seeds)
+    if args.work:
+        os.makedirs(args.work, exist_ok=True)
+        (verify, second), cases = evaluate(lutorix, evaluator, args.work, seeds)
+    else:
+        with tempfile.TemporaryDirectory(prefix="lutorix-verify-") as work:
+            (verify, second), cases = evaluate(lutorix, evaluator, work, seeds)
     print(table(cases))
     print("\n%s CIEDE2000 on the true panel (worst over %d seeds, from %d), instrument noise "
           "%g relative plus a floor of %s cd/m2 on X, Y, Z. \"worse\": the most any profile's "
           "white or mean grey rose over the pass." % (
               VERIFIED, args.seeds, args.first_seed, evaluate_refine.NOISE,
               ",".join("%g" % f for f in evaluate_refine.FLOOR)))
+    misses = sorted(m for c in cases for m in c.white_misses)
+    if misses:
+        print("--verify's measured white lay off the true panel's by %.2f at the median, %.2f "
+              "in 9 of 10 and %.2f at most (%d readings); its verdicts were the true panel's "
+              "in %d of %d runs with the limit 0.35 or more from the true white." % (
+                  misses[len(misses) // 2], misses[int(0.9 * (len(misses) - 1))], misses[-1],
+                  len(misses), sum(v[1] == v[2] for c in cases for v in c.verdicts),
+                  sum(len(c.verdicts) for c in cases)))
     if not second:
         print("Not run: the program has no --refine ... --verified (passes 1 and 2).")
     if not verify:

@@ -15,7 +15,7 @@ light of those drives. The chart is by default the grey at every input
 of --patches --verify).
 
 The outputs:
-  - CSV (--csv): "profile,NAME", the header "R,G,B,x,y,Y", then one line per
+  - CSV (--csv): the header "R,G,B,x,y,Y", "profile,NAME", then one line per
     reading "R,G,B,x,y,Y" (input, chromaticity, luminance in cd/m2), CR LF;
   - .ti3 (--ti3): CTI3 as dispread writes it (RGB_R, RGB_G, RGB_B in percent
     of input 255, XYZ normalised to the white patch's Y = 100 with
@@ -196,7 +196,7 @@ def simulate(panel, ramps, chart, instrument, rng, repeats=1):
 
 
 def csv_text(profile, readings):
-    lines = (["profile,%s" % profile] if profile else []) + ["R,G,B,x,y,Y"]
+    lines = ["R,G,B,x,y,Y"] + (["profile,%s" % profile] if profile else [])
     for inputs, xyz in readings:
         x, y, luminance = make_panel_csv.xyz_to_xyy(xyz)
         lines.append("%s,%.6f,%.6f,%.5f" % (",".join(number(v) for v in inputs), x, y,
