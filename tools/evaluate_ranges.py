@@ -31,6 +31,7 @@ the mean grey, the ranges hold the true value in fewer than COVERAGE of the
 judged cases, or one lies further than MISS outside its range.
 """
 
+import argparse
 import concurrent.futures
 import os
 import statistics
@@ -184,7 +185,8 @@ def failures(cases):
 
 
 def main(argv):
-    p = evaluate_refine.program_arguments(__doc__.split("\n\n")[0])
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    evaluate_refine.add_program_options(p)
     p.add_argument("--seeds", choices=sorted(SEEDS), default="check",
                    help="the seeds: those the ranges were tuned on, or those that check "
                         "them (default check)")
@@ -205,7 +207,7 @@ def main(argv):
     sys.stdout.flush()
     if not args.check:
         return 0
-    return evaluate_refine.verdict("evaluate_ranges", failures(cases),
+    return evaluate_refine.verdict("evaluate_ranges", failures(cases), "limit(s) missed",
                                    "the likely ranges within the limits")
 
 

@@ -309,32 +309,32 @@ def failures(rows):
     return found
 
 
-def program_arguments(description):
-    """A parser with the options that name the program and the judge."""
-    p = argparse.ArgumentParser(description=description)
+def add_program_options(p):
+    """The options that name the program and the judge."""
     p.add_argument("--build", default="build", help="build folder (default build)")
     p.add_argument("--lutorix", help="the program (default BUILD/lutorix)")
     p.add_argument("--evaluator",
                    help="the judge (default BUILD/tests/refine/refine_evaluate)")
-    return p
 
 
 def programs(args):
-    """The program and the judge the options name."""
+    """The program and the judge the options of add_program_options name."""
     return (args.lutorix or os.path.join(args.build, "lutorix"),
             args.evaluator or os.path.join(args.build, "tests", "refine", "refine_evaluate"))
 
 
-def verdict(name, found, passed):
-    """Prints the limits missed (`found`) and the verdict; the exit code."""
+def verdict(tool, found, missed, passed):
+    """Tells each of `found` on standard error and the verdict on standard
+    output; the exit code of --check."""
     for line in found:
-        print("%s: %s" % (name, line), file=sys.stderr)
-    print("%s: %s" % (name, "FAILED, %d limit(s) missed" % len(found) if found else passed))
+        print("%s: %s" % (tool, line), file=sys.stderr)
+    print("%s: %s" % (tool, "FAILED, %d %s" % (len(found), missed) if found else passed))
     return 1 if found else 0
 
 
 def main(argv):
-    p = program_arguments(__doc__.split("\n\n")[0])
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    add_program_options(p)
     p.add_argument("--seeds", type=int, default=len(SEEDS),
                    help="noise seeds per panel (default %d)" % len(SEEDS))
     p.add_argument("--report", action="store_true",
@@ -362,7 +362,8 @@ def main(argv):
     sys.stdout.flush()
     if not args.check:
         return 0
-    return verdict("evaluate_refine", failures(rows), "all refined profiles within the limits")
+    return verdict("evaluate_refine", failures(rows), "limit(s) missed",
+                   "all refined profiles within the limits")
 
 
 if __name__ == "__main__":

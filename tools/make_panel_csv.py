@@ -258,11 +258,9 @@ def primaries(text):
     return tuple(zip(values[0::2], values[1::2]))
 
 
-def parse_arguments(argv):
-    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    p.add_argument("--out", required=True, help="measurement file to write")
-    p.add_argument("--corrections", help="also write this corrections file")
-    p.add_argument("--truth", help="also write the noise-free panel to this file")
+def add_panel_options(p):
+    """The options that describe the panel and the instrument's noise (shared
+    with tools/measure_calibrated.py, which measures the same panels)."""
     p.add_argument("--white", type=pair, default=(0.3064, 0.3166),
                    help="native white chromaticity x,y (default about 7000 K)")
     p.add_argument("--white-luminance", type=float, default=250.0,
@@ -293,10 +291,35 @@ def parse_arguments(argv):
     p.add_argument("--threshold", type=triple, default=(0.0, 0.0, 0.0),
                    help="drive level up to which red,green,blue give no light "
                         "(default 0,0,0)")
+    p.add_argument("--seed", type=int, default=1, help="random seed (default 1)")
+
+
+def panel_of(args):
+    """The Panel the options of add_panel_options describe."""
+    return Panel(white=args.white, white_luminance=args.white_luminance,
+                 black=args.black, exponents=args.gamma,
+                 primaries=args.primaries, drift=args.drift,
+                 drift_power=args.drift_power, offset=args.offset,
+                 thresholds=args.threshold)
+
+
+def instrument_of(args):
+    """The Instrument the options of add_panel_options describe."""
+    if args.absolute_noise:
+        return Instrument(args.noise, [2 * s for s in args.absolute_noise], "normal",
+                          negatives=True)
+    return Instrument(args.noise, args.noise_floor, args.noise_shape)
+
+
+def parse_arguments(argv):
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    p.add_argument("--out", required=True, help="measurement file to write")
+    p.add_argument("--corrections", help="also write this corrections file")
+    p.add_argument("--truth", help="also write the noise-free panel to this file")
+    add_panel_options(p)
     p.add_argument("--red-x-bias", type=float, default=0.0,
                    help="added to x of every reading of the red ramp: an instrument's "
                         "inaccuracy on a saturated colour (default 0)")
-    p.add_argument("--seed", type=int, default=1, help="random seed (default 1)")
     p.add_argument("--check", action="store_true",
                    help="compare with the files instead of writing them; "
                         "exit 1 when they differ")
@@ -320,16 +343,8 @@ def emit(path, text, check):
 def main(argv):
     args = parse_arguments(argv)
     rng = random.Random(args.seed)
-    panel = Panel(white=args.white, white_luminance=args.white_luminance,
-                  black=args.black, exponents=args.gamma,
-                  primaries=args.primaries, drift=args.drift,
-                  drift_power=args.drift_power, offset=args.offset,
-                  thresholds=args.threshold)
-    if args.absolute_noise:
-        instrument = Instrument(args.noise, [2 * s for s in args.absolute_noise], "normal",
-                                negatives=True)
-    else:
-        instrument = Instrument(args.noise, args.noise_floor, args.noise_shape)
+    panel = panel_of(args)
+    instrument = instrument_of(args)
     ok = emit(args.out, measurement_text(panel, rng, instrument, args.red_x_bias), args.check)
     if args.corrections:
         ok = emit(args.corrections, corrections_text(rng), args.check) and ok

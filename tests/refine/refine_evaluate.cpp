@@ -9,12 +9,22 @@
 // With PROFILE, that profile's every input instead:
 //   <input> TAB <CIEDE2000> TAB <Y> TAB <target Y> TAB <x> TAB <y>
 //
+// With --figures, each profile's figures as the report gives them for a
+// prediction, here of the true panel (a verification's figures):
+//   refine_evaluate --figures TRUTH CT.dat [PROFILE]
+//   <profile> TAB <white CIEDE2000> TAB <white delta xy> TAB <mean> TAB <max>
+//     TAB <gamma at 50 %> TAB <contrast> TAB <white Y, cd/m2>
+//
 // The target at input i is the profile's white at luminance
 // Yb + (Yw - Yb) (i / 255)^exponent, Yb and Yw the luminance the panel shows
 // at inputs 0 and 255, moved toward the true panel's black over the darkest
 // inputs where the white is out of its reach (model/dark_target.h), seen
 // with the target white at Yw as reference white (the report's measure).
-// "Full" is skipped: it has no target white.
+// "Full" is skipped: it has no target white. The grey is judged by the
+// report's own computation (report/grey_prediction.h, JudgeGreys): the
+// white's delta xy is its distance from the target white in x, y; the gamma
+// at 50 % the effective exponent of the grey at input 127.5; the contrast
+// Yw / Yb.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -25,10 +35,10 @@
 
 #include "calibration/ct_dat_image.h"
 #include "core/failure.h"
-#include "model/dark_target.h"
 #include "model/panel_model.h"
 #include "report/calibration_profiles.h"
 #include "report/colour_metrics.h"
+#include "report/grey_prediction.h"
 
 namespace {
 
@@ -110,44 +120,38 @@ bool ReadTruth(const std::string& path, TruePanel* panel) {
 }
 
 struct Verdict {
-  double mean = 0, max = 0, white = 0;
+  lutorix::GreyFigures figures;
+  double whiteY = 0;  // cd/m2
   bool nonDecreasing = true;
 };
 
+// The profile's ramps played on the true panel, judged as the report judges
+// a prediction.
 Verdict Judge(const TruePanel& panel, const lutorix::PanelModel& model,
               const lutorix::CalibratedProfile& profile, bool print) {
-  constexpr int kInputs = 256;
-  constexpr double kTop = 255.0;
   const double full = panel.step * double(panel.added[0].size() - 1);
-  std::vector<ColorTriple> light;
-  for (int i = 0; i < kInputs; ++i)
-    light.push_back(panel.Light(lutorix::DrivesAt(profile, i, full)));
-  Verdict v;
-  for (const auto& ramp : profile.ramps) {
-    for (std::size_t i = 1; i < ramp.size(); ++i) v.nonDecreasing &= ramp[i] >= ramp[i - 1];
+  std::vector<lutorix::GreyLevel> levels(lutorix::kInputLevels);
+  for (int i = 0; i < lutorix::kInputLevels; ++i) {
+    lutorix::GreyLevel& level = levels[static_cast<std::size_t>(i)];
+    level.input = i;
+    level.drive = lutorix::DrivesAt(profile, i, full);
+    level.xyz = panel.Light(level.drive);
+    lutorix::XyzToChromaticity(level.xyz, &level.xy);
   }
   lutorix::Chromaticity target{};
   lutorix::XyzToChromaticity(profile.targetWhite, &target);
-  const double black = light.front()[1], white = light.back()[1];
-  const ColorTriple reference = lutorix::ChromaticityToXyz(target, white);
-  std::vector<double> targetY;
-  for (int i = 0; i < kInputs; ++i) {
-    targetY.push_back(black + (white - black) * std::pow(i / kTop, profile.toneExponent));
+  const double halfY = panel.Light(lutorix::DrivesAt(profile, lutorix::kTopInput / 2, full))[1];
+  Verdict v;
+  v.figures = lutorix::JudgeGreys(model, profile, target, halfY, &levels);
+  v.whiteY = levels.back().xyz[1];
+  for (const auto& ramp : profile.ramps) {
+    for (std::size_t i = 1; i < ramp.size(); ++i) v.nonDecreasing &= ramp[i] >= ramp[i - 1];
   }
-  const ColorTriple unit = lutorix::ChromaticityToXyz(target, 1.0);
-  const std::vector<double> tint = lutorix::BlackTintShares(model, unit, targetY);
-  for (int i = 0; i < kInputs; ++i) {
-    const double y = targetY[i];
-    const double e = lutorix::DeltaE2000(
-        light[i], lutorix::DarkTarget(model, unit, y, tint[i]), reference);
-    if (print) {
-      lutorix::Chromaticity xy{};
-      lutorix::XyzToChromaticity(light[i], &xy);
-      std::printf("%d\t%.4f\t%.5f\t%.5f\t%.5f\t%.5f\n", i, e, light[i][1], y, xy[0], xy[1]);
+  if (print) {
+    for (const lutorix::GreyLevel& level : levels) {
+      std::printf("%d\t%.4f\t%.5f\t%.5f\t%.5f\t%.5f\n", static_cast<int>(level.input), level.deltaE,
+                  level.xyz[1], level.targetY, level.xy[0], level.xy[1]);
     }
-    v.mean += e / kInputs;
-    v.max = std::fmax(v.max, e);
-    if (i == kInputs - 1) v.white = e;
   }
   return v;
 }
@@ -155,8 +159,13 @@ Verdict Judge(const TruePanel& panel, const lutorix::PanelModel& model,
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool figures = argc > 1 && std::string(argv[1]) == "--figures";
+  if (figures) {
+    --argc;
+    ++argv;
+  }
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: refine_evaluate TRUTH CT.dat [PROFILE]\n");
+    std::fprintf(stderr, "usage: refine_evaluate [--figures] TRUTH CT.dat [PROFILE]\n");
     return 2;
   }
   lutorix::Failure failure;
@@ -182,13 +191,22 @@ int main(int argc, char** argv) {
   }
   for (const lutorix::CalibratedProfile& profile : profiles) {
     if (profile.nativeWhite) continue;
+    if (figures) {
+      if (argc == 4 && profile.name != argv[3]) continue;
+      const Verdict v = Judge(panel, model, profile, false);
+      const lutorix::GreyFigures& f = v.figures;
+      std::printf("%s\t%.4f\t%.5f\t%.4f\t%.4f\t%.4f\t%.1f\t%.3f\n", profile.name.c_str(),
+                  f.whiteDeltaE, f.whiteDeltaXy, f.meanDeltaE, f.maxDeltaE, f.gammaAt50, f.contrast,
+                  v.whiteY);
+      continue;
+    }
     if (argc == 4) {
       if (profile.name == argv[3]) Judge(panel, model, profile, true);
       continue;
     }
     const Verdict v = Judge(panel, model, profile, false);
-    std::printf("%s\t%.4f\t%.4f\t%.4f\t%d\n", profile.name.c_str(), v.mean, v.max, v.white,
-                v.nonDecreasing ? 1 : 0);
+    std::printf("%s\t%.4f\t%.4f\t%.4f\t%d\n", profile.name.c_str(), v.figures.meanDeltaE,
+                v.figures.maxDeltaE, v.figures.whiteDeltaE, v.nonDecreasing ? 1 : 0);
   }
   return 0;
 }

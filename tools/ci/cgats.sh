@@ -23,7 +23,12 @@
 #   5. iccdump reads the exported profile's new tags (lumi, bkpt, calt,
 #      targ), xicclu its white, extractttag its measurements back to a .ti3
 #      that calibrates as the original; colprof makes a profile from the
-#      program's own --to-ti3.
+#      program's own --to-ti3;
+#   6. dispread -k measures the verification chart (--patches --verify)
+#      through the refined "sRGB (Default)": every reading is the true
+#      panel's light at the ramps' drives (tools/measure_calibrated.py)
+#      within the fake display's noise, and --verify's figures of the
+#      readings are the true panel's within what that noise moves them.
 # Runs from the top of the repository after the normal build (LittleCMS
 # found), as root: the Argyll tools run in a private mount namespace
 # (tests/export/argyll_sandbox.sh). Idempotent; about 10 s.
@@ -161,4 +166,96 @@ cmp -s targ/CT.dat ti3-c/CT.dat || fail "the profile's measurements calibrate ap
 "$lutorix" --to-ti3 panel.csv own.ti3
 argyll colprof -qm -as own
 [[ -s own.icc ]] || fail "colprof made no profile of the program's .ti3"
+# 6. Verification: dispread measures the verification chart through the
+# refined "sRGB (Default)" (-k, its .cal loaded) and the readings agree with
+# the simulation of the same ramps on the true panel.
+"$lutorix" --patches --verify verify.ti1 || fail "--patches --verify"
+argyll dispread -d fake -k default.cal verify
+python3 "$root/tools/measure_calibrated.py" --build "$build" --truth truth.csv \
+  --calibration refined/CT.dat --profile "sRGB (Default)" --chart verify.ti1 --noise 0 \
+  --ti3 simulated.ti3 --truth-figures >truth-figures.txt || fail "simulating the verification"
+python3 - <<'PY' || fail "dispread's verification readings and the simulation's disagree"
+import sys
+
+def readings(path):
+    """(input percent, absolute XYZ) of the first table of a .ti3."""
+    lines = open(path).read().splitlines()
+    scale = 1.0
+    for line in lines:
+        if line.startswith("LUMINANCE_XYZ_CDM2"):
+            scale = float(line.split('"')[1].split()[1]) / 100
+    fields = lines[lines.index("BEGIN_DATA_FORMAT") + 1].split()
+    at = [fields.index(n) for n in ("RGB_R", "RGB_G", "RGB_B", "XYZ_X", "XYZ_Y", "XYZ_Z")]
+    rows = lines[lines.index("BEGIN_DATA") + 1:lines.index("END_DATA")]
+    return [(tuple(float(r.split()[k]) for k in at[:3]),
+             tuple(float(r.split()[k]) * scale for k in at[3:])) for r in rows]
+
+measured, simulated = readings("verify.ti3"), readings("simulated.ti3")
+assert len(measured) == len(simulated) == 259, (len(measured), len(simulated))
+# The fake display's noise, cd/m2 on X, Y, Z, and what the .ti3's six
+# digits leave of a reading (0.0001 of the white's 100).
+floor = (0.02, 0.01, 0.04)
+worst = [0.0, 0.0, 0.0]
+for (rgb, xyz), (rgb2, xyz2) in zip(measured, simulated):
+    assert all(abs(a - b) < 1e-3 for a, b in zip(rgb, rgb2)), (rgb, rgb2)
+    for k in range(3):
+        worst[k] = max(worst[k], abs(xyz[k] - xyz2[k]))
+        assert abs(xyz[k] - xyz2[k]) <= floor[k] + 0.001, (rgb, xyz, xyz2)
+print("cgats.sh: dispread's verification readings off the simulation's by at most "
+      "%.4f, %.4f, %.4f cd/m2 on X, Y, Z" % tuple(worst))
+PY
+
+# --verify on dispread's readings gives the true panel's figures of those
+# ramps (refine_evaluate --figures, above) within what the fake display's
+# noise moves them: DRAWS simulated readings of the same ramps on the true
+# panel with that noise (uniform within +-0.02, 0.01, 0.04 cd/m2 on X, Y,
+# Z, as the fake display draws it) show how far --verify's figures stray
+# from the truth; dispread's may stray twice as far, and by the rounding of
+# the figures (SLACK). Left out while the program has no --verify.
+probe=$("$lutorix" --verify 2>&1 || true)
+if [[ $probe == *"unknown option"* ]]; then
+  echo "cgats.sh: --verify is not in this build: its figures of dispread's readings not compared"
+else
+  python3 - "$root/tools" "$lutorix" <<'PY' || fail "--verify on dispread's readings and the simulation disagree"
+import subprocess, sys
+sys.path.insert(0, sys.argv[1])
+import evaluate_verify, make_panel_csv, measure_calibrated
+lutorix, profile = sys.argv[2], "sRGB (Default)"
+DRAWS = 8
+SLACK = dict(white_delta_e=0.01, white_delta_xy=0.0001, mean_grey_delta_e=0.01,
+             max_grey_delta_e=0.02, gamma_50=0.01, contrast=0.01, white_luminance=0.001)
+
+def verify(readings, codes=(0,)):
+    done = subprocess.run([lutorix, "--verify", "panel.ti3", "refined/CT.dat", profile, readings],
+                          capture_output=True, text=True)
+    assert done.returncode in codes, (readings, done.returncode, done.stderr)
+    assert "warning" not in done.stderr, done.stderr
+    return evaluate_verify.verify_figures(done.stdout)
+
+truth = {}
+for line in open("truth-figures.txt"):
+    name, value = line.split()
+    truth[name] = float(value)
+panel = measure_calibrated.TruthPanel("truth.csv")
+ramps = measure_calibrated.read_ini_ramps("refined/gm_1.ini", profile)
+chart = measure_calibrated.read_chart("verify.ti1")
+fake = make_panel_csv.Instrument(0.0, (0.02, 0.01, 0.04), "uniform")
+reach = dict.fromkeys(SLACK, 0.0)
+for seed in range(DRAWS):
+    readings = measure_calibrated.simulate(panel, ramps, chart, fake, make_panel_csv.random.Random(seed))
+    open("draw.ti3", "w").write(measure_calibrated.ti3_text(profile, readings))
+    figures = verify("draw.ti3")
+    for name in reach:
+        off = abs(figures[name] - truth[name])
+        reach[name] = max(reach[name], off / truth[name] if name in evaluate_verify.RELATIVE else off)
+allowed = {name: 2 * reach[name] + SLACK[name] for name in SLACK}
+measured = verify("verify.ti3")
+missed = evaluate_verify.misfits(measured, truth, allowed)
+for name in SLACK:
+    print("cgats.sh: verified %-17s dispread %.5g, true panel %.5g (allowed %.3g%s)" % (
+        name, measured.get(name, float("nan")), truth[name], allowed[name],
+        " relative" if name in evaluate_verify.RELATIVE else ""))
+assert not missed, missed
+PY
+fi
 echo "cgats.sh: passed"
