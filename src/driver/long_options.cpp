@@ -7,6 +7,7 @@
 #include "driver/modes_cgats.h"
 #include "driver/modes_export.h"
 #include "driver/modes_history.h"
+#include "driver/modes_line.h"
 #include "driver/modes_lot.h"
 #include "driver/modes_refine.h"
 #include "driver/modes_report.h"
@@ -38,6 +39,8 @@ const LongOption kLongOptions[] = {
     {"--refine", RunRefine},
     {"--lot", RunLot},
     {"--history", RunHistory},
+    {"--chart", RunChart},
+    {"--rejudge", RunRejudge},
     {"--patches", RunPatches},
     {"--to-ti3", RunToTi3},
 };

@@ -8,7 +8,6 @@
 #include "driver/modes_lot.h"
 
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <exception>
 #include <mutex>
@@ -146,15 +145,6 @@ bool JudgePanel(const LotPanel& panel, const LotOptions& options, const LotToler
   return recording.Record(record, fresh, tolerances, failure);
 }
 
-// The lot's name in the records: its folder's own name.
-std::string LotName(const std::string& input) {
-  const char* separators = kPathSeparator == '\\' ? "/\\" : "/";
-  std::string path = input;
-  while (path.size() > 1 && std::strchr(separators, path.back())) path.pop_back();
-  const std::size_t last = path.find_last_of(separators);
-  return last == std::string::npos ? path : path.substr(last + 1);
-}
-
 int RecordsFailed(ProgramRun& run, const RecordsFailure& failure) {
   return FailWith(run, failure.fault == RecordsFault::kInput ? kExitInput : kExitOutput,
                   failure.what, failure.subject);
@@ -233,7 +223,7 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
   LotRecording recording;
   RecordsFailure recordsFailure;
   if (!recording.OpenDatabase(
-          {options.output, LotName(options.input), options.database, options.resume}, summary,
+          {options.output, OwnName(options.input), options.database, options.resume}, summary,
           &recordsFailure)) {
     return RecordsFailed(run, recordsFailure);
   }

@@ -80,10 +80,11 @@ double Cpk(double mean, double sigma, const FigureLimits& limits);
 
 // The station check's settings, in units of a difference's own spread: the
 // slack k each step subtracts and the decision interval h. With k = 0.5 and
-// h = 5 a station that keeps with the others raises a flag about once in
-// 465 of its lots, one off by 2 sigma after some 4 lots on average.
+// h = 6 a station that keeps with the others raises a flag about once in
+// 1,300 of its lots (so seldom on a line's few dozen), one off by 2 sigma
+// after some 4.5 of its lots on average, by 3 sigma after some 3.
 constexpr double kCusumSlack = 0.5;
-constexpr double kCusumLimit = 5.0;
+constexpr double kCusumLimit = 6.0;
 // The lots around a station's lot whose other stations' panels it is
 // compared with: the lot itself and the lots before it, this many in all.
 constexpr std::size_t kStationWindow = 6;

@@ -120,7 +120,7 @@ TEST(ShiftRules, EachRuleAtTheLotThatCompletesIt) {
 //          high sum 3.5
 //   lot 3  B {0, 0}: against A's 4 of mean 2: z = -2 / sqrt(1/2 + 1/4), low sum z - 0.5
 //   lot 4  A {4, 4}: against B's 4 of mean 0: z = 4 / sqrt(3/4), high sum
-//          3.5 + z - 0.5 = 7.62 > 5: flagged
+//          3.5 + z - 0.5 = 7.62 > 6: flagged
 //   lot 5  B {0, 0}: A, flagged, is no reference any more: no comparison
 TEST(CheckStations, CusumOfEachStationAgainstTheOthers) {
   const std::vector<StationLotValues> lots = {{"A", {0, 0}}, {"B", {0, 0}}, {"A", {4, 4}},
