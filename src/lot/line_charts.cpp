@@ -167,10 +167,7 @@ LineCharts MakeLineCharts(const std::vector<StoredLot>& lots, const LotTolerance
   return line;
 }
 
-bool LineFlagged(const LineCharts& line) {
-  for (const FigureChart& chart : line.charts) {
-    if (!chart.chart.hits.empty()) return true;
-  }
+bool StationFlagged(const LineCharts& line) {
   for (const StationCheck& check : line.stations) {
     for (const StationDrift& drift : check.stations) {
       if (drift.flaggedAt != std::string::npos) return true;
@@ -316,7 +313,7 @@ std::string LineChartsJson(const LineCharts& line) {
         {{"reason", bar.reason}, {"panels", bar.count}, {"cumulative", bar.cumulative}});
   }
   out["pareto"] = pareto;
-  out["flagged"] = LineFlagged(line);
+  out["station_flagged"] = StationFlagged(line);
   return out.dump(2) + "\n";
 }
 

@@ -53,8 +53,8 @@ struct LineCharts {
 LineCharts MakeLineCharts(const std::vector<StoredLot>& lots, const LotTolerances& tolerances,
                           const std::string& profile);
 
-// True when a chart's rule fired or a station was flagged.
-bool LineFlagged(const LineCharts& line);
+// True when a station was flagged on the white's x or y.
+bool StationFlagged(const LineCharts& line);
 
 // Each with LF line ends.
 std::string LineChartsText(const LineCharts& line);
