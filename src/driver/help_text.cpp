@@ -42,6 +42,13 @@ const HelpEntry kLongOptionHelp[] = {
      "in OUTPUT/lot.csv, lot.json, lot.html; OPTIONS: --refine, --tolerances FILE, --jobs N, "
      "--reports, --station FILE, --instrument TEXT, --operator TEXT, --db TARGET (records in a "
      "database), --resume (take up unchanged panels)"},
+    {"--chart LOTS... [OPTIONS]",
+     "control charts over the lots' output folders (each a lot's OUTPUT, or a folder of them): "
+     "lot means, control limits, Cpk, shift signals, each station against the others, the "
+     "failure reasons; OPTIONS: --tolerances FILE, --profile NAME, --json"},
+    {"--rejudge LOT_OUTPUT [--tolerances FILE]",
+     "a lot's panels judged again under FILE without calculating, into "
+     "LOT_OUTPUT/lot.rejudged-N.csv and .json beside its own verdicts"},
     {"-c|-x|-a|--refine ... --db TARGET [OPTIONS]",
      "the calibration of one panel, kept in the records database TARGET; OPTIONS: --station "
      "FILE, --instrument TEXT, --operator TEXT, --tolerances FILE"},
