@@ -41,7 +41,8 @@ const HelpEntry kLongOptionHelp[] = {
      "each panel of the folder INPUT calibrated as -c into OUTPUT/NAME, judged, and summarised "
      "in OUTPUT/lot.csv, lot.json, lot.html; OPTIONS: --refine, --tolerances FILE, --jobs N, "
      "--reports, --station FILE, --instrument TEXT, --operator TEXT, --db TARGET (records in a "
-     "database), --resume (take up unchanged panels)"},
+     "database), --resume (take up unchanged panels), --line LOTS (chart the line's earlier "
+     "lots with this one)"},
     {"--chart LOTS... [OPTIONS]",
      "control charts over the lots' output folders (each a lot's OUTPUT, or a folder of them): "
      "lot means, control limits, Cpk, shift signals, each station against the others, the "

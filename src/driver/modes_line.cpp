@@ -84,6 +84,11 @@ int RunChart(ProgramRun& run, const std::vector<std::string>& args) {
   if (!ReadStoredLots(options.paths, &lots, &subject, &error)) {
     return FailWith(run, kExitInput, "lot not read: " + error, subject);
   }
+  if (lots.empty()) {
+    return FailWith(run, kExitInput,
+                    "no lot in the folders given (a lot's output folder holds lot.json)",
+                    options.paths[0]);
+  }
   const LineCharts line = MakeLineCharts(lots, tolerances, options.profile);
   return PrintText(options.json ? LineChartsJson(line) : LineChartsText(line));
 }

@@ -7,6 +7,7 @@
 // the summary.
 #include "driver/modes_lot.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -15,15 +16,18 @@
 #include <vector>
 
 #include "calibration/text_format.h"
+#include "core/profile_list.h"
 #include "driver/exit_codes.h"
 #include "driver/lot_panel.h"
 #include "driver/modes.h"
 #include "driver/output_guard.h"
 #include "driver/version.h"
+#include "lot/line_charts.h"
 #include "lot/lot_panels.h"
 #include "lot/lot_recording.h"
 #include "lot/lot_runner.h"
 #include "lot/lot_summary.h"
+#include "lot/stored_lot.h"
 #include "platform/file_identity.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
@@ -40,7 +44,7 @@ namespace {
 
 constexpr char kLotCall[] =
     "INPUT OUTPUT [--refine] [--tolerances FILE] [--jobs N] [--reports] [--station FILE] "
-    "[--instrument TEXT] [--operator TEXT] [--db TARGET] [--resume]";
+    "[--instrument TEXT] [--operator TEXT] [--db TARGET] [--resume] [--line LOTS]";
 constexpr int kMostJobs = 256;
 
 struct LotOptions {
@@ -53,6 +57,9 @@ struct LotOptions {
   std::string station;     // the station file, "" for none
   std::string database;    // the records database, "" for none
   bool resume = false;     // take up the panels the last run recorded, unchanged
+  // The line's earlier lots, charted with this one in lot.html and lot.json:
+  // output folders of lots, or folders of them.
+  std::vector<std::string> line;
   // Given on the command line, they stand in for the station file's.
   const std::string* instrument = nullptr;
   const std::string* operatorName = nullptr;
@@ -70,9 +77,14 @@ int ParseLotOptions(ProgramRun& run, const std::vector<std::string>& args, LotOp
     } else if (word == "--resume") {
       options->resume = true;
     } else if (word == "--tolerances" || word == "--jobs" || word == "--station" ||
-               word == "--instrument" || word == "--operator" || word == "--db") {
+               word == "--instrument" || word == "--operator" || word == "--db" ||
+               word == "--line") {
       if (i + 1 == args.size()) return FailWith(run, kExitInput, word + " needs a value", word);
       const std::string& value = args[++i];
+      if (word == "--line") {
+        options->line.push_back(value);
+        continue;
+      }
       if (word == "--tolerances") {
         options->tolerances = value;
         continue;
@@ -218,6 +230,19 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
     return FailWith(run, kExitInput, "no panel in the lot folder (measurement CSV files, or subfolders "
                     "holding one panel's measurements)", options.input);
   }
+  // The line's earlier lots are read before anything is written; the output
+  // folder, when it lies among them, is this lot and not an earlier one.
+  std::vector<StoredLot> line;
+  if (!options.line.empty()) {
+    std::string subject, error;
+    if (!ReadStoredLots(options.line, &line, &subject, &error)) {
+      return FailWith(run, kExitInput, "line's lot not read: " + error, subject);
+    }
+    line.erase(std::remove_if(
+                   line.begin(), line.end(),
+                   [&](const StoredLot& lot) { return SameFolder(lot.folder, options.output); }),
+               line.end());
+  }
   // A database that is not one, or cannot be reached, fails the lot before
   // anything is written.
   LotRecording recording;
@@ -281,6 +306,22 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
   }
 
   summary.run.finished = UtcTimestamp(std::time(nullptr));
+  LineCharts charts;
+  if (!options.line.empty()) {
+    StoredLot current;
+    current.folder = options.output;
+    current.name = OwnName(options.output);
+    current.run = summary.run;
+    for (std::size_t i = 0; i < count; ++i) {
+      LotPanelRecord record;
+      record.panel = summary.panels[i];
+      record.result = summary.results[i];
+      current.records.push_back(record);
+    }
+    line.push_back(std::move(current));
+    charts = MakeLineCharts(line, summary.tolerances, kProfiles[0].name);
+    summary.line = &charts;
+  }
   if (const FileResult written = WriteLotSummary(summary, options.output, &failed); !written) {
     return FailWith(run, kExitOutput, written.With("cannot write the lot summary"), failed);
   }

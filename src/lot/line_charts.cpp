@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "core/text_columns.h"
 #include "lot/lot_results.h"
 
 namespace lutorix {
@@ -56,46 +57,8 @@ const ChartedFigure kFigures[] = {
 };
 constexpr std::size_t kStationFigures = 2;  // the white's x and y
 
-std::string Fixed(double value, int decimals) {
-  if (std::isnan(value)) return "-";
-  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
 // A finite number, else null.
 Json Number(double value) { return std::isfinite(value) ? Json(value) : Json(nullptr); }
-
-using Table = std::vector<std::vector<std::string>>;
-
-// The width of a text as a terminal shows it: its UTF-8 characters.
-std::size_t Width(const std::string& text) {
-  std::size_t width = 0;
-  for (char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return width;
-}
-
-// The rows with their columns lined up two blanks apart, indented.
-std::string Columns(const Table& rows) {
-  std::vector<std::size_t> widths;
-  for (const auto& row : rows) {
-    widths.resize(std::max(widths.size(), row.size()));
-    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Width(row[c]));
-  }
-  std::string text;
-  for (const auto& row : rows) {
-    std::string line = "  ";
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      std::string cell = row[c];
-      if (c + 1 < row.size()) cell.append(widths[c] + 2 - Width(cell), ' ');
-      line += cell;
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    text += line + "\n";
-  }
-  return text;
-}
 
 std::string OrDash(const std::string& text) { return text.empty() ? "-" : text; }
 
@@ -176,13 +139,30 @@ bool StationFlagged(const LineCharts& line) {
   return false;
 }
 
+std::vector<std::string> SignalTexts(const LineCharts& line) {
+  std::vector<std::string> texts;
+  for (const FigureChart& chart : line.charts) {
+    for (const ShiftRule rule : {ShiftRule::kBeyondThreeSigma, ShiftRule::kTwoOfThreeBeyondTwo,
+                                 ShiftRule::kNineOnOneSide}) {
+      std::string lots;
+      for (const RuleHit& hit : chart.chart.hits) {
+        if (hit.rule == rule) lots += (lots.empty() ? "" : ", ") + line.lots[hit.lot].name;
+      }
+      if (!lots.empty()) {
+        texts.push_back(std::string(chart.title) + ": " + ShiftRuleName(rule) + " at " + lots);
+      }
+    }
+  }
+  return texts;
+}
+
 std::string LineChartsText(const LineCharts& line) {
   std::size_t panels = 0;
   for (const LineLot& lot : line.lots) panels += lot.panels;
   std::string text = "Line: " + std::to_string(line.lots.size()) + " lots, " +
                      std::to_string(panels) + " panels; gamma, mean grey and contrast of " +
                      line.profile + "\n";
-  Table lots = {{"lot", "started", "station", "panels", "pass", "fail", "error"}};
+  TextTable lots = {{"lot", "started", "station", "panels", "pass", "fail", "error"}};
   for (const FigureChart& chart : line.charts) lots[0].push_back(chart.title);
   for (std::size_t i = 0; i < line.lots.size(); ++i) {
     const LineLot& lot = line.lots[i];
@@ -194,34 +174,31 @@ std::string LineChartsText(const LineCharts& line) {
                                     std::to_string(lot.fail),
                                     std::to_string(lot.error)};
     for (const FigureChart& chart : line.charts) {
-      row.push_back(Fixed(chart.chart.points[i].mean, chart.decimals));
+      row.push_back(ShownNumber(chart.chart.points[i].mean, chart.decimals));
     }
     lots.push_back(row);
   }
-  text += Columns(lots);
+  text += AlignedColumns(lots, "  ");
   text +=
       "\nControl charts (lot means; sigma the spread within the lots, limits centre +- 3 "
       "sigma / sqrt(panels)):\n";
-  Table charts = {{"figure", "centre", "sigma", "lower limit", "upper limit", "Cpk", "signals"}};
+  TextTable charts = {
+      {"figure", "centre", "sigma", "lower limit", "upper limit", "Cpk", "signals"}};
   for (const FigureChart& chart : line.charts) {
     const ControlChart& c = chart.chart;
-    charts.push_back({chart.title, Fixed(c.centre, chart.decimals),
-                      Fixed(c.sigma, chart.decimals + 1), Fixed(chart.limits.lower, chart.decimals),
-                      Fixed(chart.limits.upper, chart.decimals), Fixed(c.cpk, 2),
+    charts.push_back({chart.title, ShownNumber(c.centre, chart.decimals),
+                      ShownNumber(c.sigma, chart.decimals + 1),
+                      ShownNumber(chart.limits.lower, chart.decimals),
+                      ShownNumber(chart.limits.upper, chart.decimals), ShownNumber(c.cpk, 2),
                       std::to_string(c.hits.size())});
   }
-  text += Columns(charts);
-  for (const FigureChart& chart : line.charts) {
-    for (const RuleHit& hit : chart.chart.hits) {
-      text += std::string("  signal: ") + chart.title + ", lot " + line.lots[hit.lot].name + ": " +
-              ShiftRuleName(hit.rule) + "\n";
-    }
-  }
+  text += AlignedColumns(charts, "  ");
+  for (const std::string& signal : SignalTexts(line)) text += "  signal: " + signal + "\n";
   text +=
       "\nStations against the others (CUSUM of the difference in its own sigmas, flag "
       "above " +
-      Fixed(kCusumLimit, 1) + "):\n";
-  Table stations = {{"figure", "station", "lots", "last difference", "flagged"}};
+      ShownNumber(kCusumLimit, 1) + "):\n";
+  TextTable stations = {{"figure", "station", "lots", "last difference", "flagged"}};
   for (const StationCheck& check : line.stations) {
     for (const StationDrift& drift : check.stations) {
       double last = NAN;
@@ -230,21 +207,21 @@ std::string LineChartsText(const LineCharts& line) {
       }
       const bool flagged = drift.flaggedAt != std::string::npos;
       stations.push_back({check.title, OrDash(drift.station), std::to_string(drift.points.size()),
-                          Fixed(last, 5),
+                          ShownNumber(last, 5),
                           flagged ? std::string(drift.high ? "above" : "below") +
                                         " the others from lot " + line.lots[drift.flaggedAt].name
                                   : "no"});
     }
   }
-  text += Columns(stations);
+  text += AlignedColumns(stations, "  ");
   text += "\nFailure reasons (panels):\n";
   if (line.pareto.empty()) return text + "  none\n";
-  Table pareto = {{"reason", "panels", "cumulative"}};
+  TextTable pareto = {{"reason", "panels", "cumulative"}};
   for (const ParetoBar& bar : line.pareto) {
     pareto.push_back(
-        {bar.reason, std::to_string(bar.count), Fixed(100 * bar.cumulative, 1) + " %"});
+        {bar.reason, std::to_string(bar.count), ShownNumber(100 * bar.cumulative, 1) + " %"});
   }
-  return text + Columns(pareto);
+  return text + AlignedColumns(pareto, "  ");
 }
 
 std::string LineChartsJson(const LineCharts& line) {
@@ -314,7 +291,8 @@ std::string LineChartsJson(const LineCharts& line) {
   }
   out["pareto"] = pareto;
   out["station_flagged"] = StationFlagged(line);
-  return out.dump(2) + "\n";
+  // A name that is not UTF-8 (a folder's bytes) is shown with U+FFFD.
+  return out.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace lutorix

@@ -4,7 +4,8 @@
 // the mean grey CIEDE2000 and the contrast of one profile), each lot's
 // station checked against the other stations on the white's x and y, and
 // the Pareto of failure reasons over every panel; the statistics are those
-// of control_chart.h. Composed as text and as JSON.
+// of control_chart.h. Composed as text, as JSON, and as a section of
+// lot.html (line_chart_page.cpp).
 #pragma once
 
 #include <string>
@@ -56,8 +57,14 @@ LineCharts MakeLineCharts(const std::vector<StoredLot>& lots, const LotTolerance
 // True when a station was flagged on the white's x or y.
 bool StationFlagged(const LineCharts& line);
 
+// The charts' signals in words, one text per figure and rule: "white x:
+// beyond 3 sigma at lot-07, lot-09".
+std::vector<std::string> SignalTexts(const LineCharts& line);
+
 // Each with LF line ends.
 std::string LineChartsText(const LineCharts& line);
 std::string LineChartsJson(const LineCharts& line);
+// The section of lot.html: inline SVG plots and the Pareto's table.
+std::string LineChartsSection(const LineCharts& line);
 
 }  // namespace lutorix

@@ -113,15 +113,9 @@ bool ReadStoredLots(const std::vector<std::string>& paths, std::vector<StoredLot
     }
     std::sort(entries.begin(), entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
-    const std::size_t before = folders.size();
     for (const FolderEntry& entry : entries) {
       const std::string folder = JoinPath(path, entry.name);
       if (entry.folder && HoldsStoredLot(folder)) folders.push_back(folder);
-    }
-    if (folders.size() == before) {
-      *subject = path;
-      *error = "no lot here (a lot's output folder holds lot.json)";
-      return false;
     }
   }
   std::vector<StoredLot> read(folders.size());

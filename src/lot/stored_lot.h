@@ -32,9 +32,9 @@ bool HoldsStoredLot(const std::string& folder);
 
 // The lots of `paths`, each a lot's output folder or a folder whose
 // subfolders are (a line's lots, kept side by side), in the order they
-// started (by folder name when two started at once). False, with the
-// folder in `subject` and what is wrong in `error`, when one cannot be read
-// or a folder holds no lot.
+// started (by folder name when two started at once); a folder holding no
+// lot adds none. False, with the folder in `subject` and what is wrong in
+// `error`, when a folder or a lot cannot be read.
 bool ReadStoredLots(const std::vector<std::string>& paths, std::vector<StoredLot>* lots,
                     std::string* subject, std::string* error);
 

@@ -12,7 +12,9 @@ last lot, --chart flags station C's white x within five lots of the drift's
 start, above the others, and no other station before it; the same line
 without the bias flags no station.
 --rejudge under the lot's own tolerances writes lot.csv's bytes again and
-lot.json's but for the run; under tighter ones it fails the panels it must
+lot.json's but for the run; the last lot run again with --line holds
+the line's charts in lot.json and lot.html, as --chart gives them; under
+tighter ones it fails the panels it must
 (exit 5) beside the earlier verdicts, lot.csv untouched; a tolerances file
 that cannot be read writes nothing (exit 2).
 """
@@ -103,7 +105,7 @@ def check_line(lutorix, work, base, drift):
     if not drift:
         if line["station_flagged"] or flags:
             problems.append("%s: a station flagged: %s" % (name, flags))
-        return problems
+        return problems + check_last_lot(lutorix, work, line)
     drifting = [f for f in flags if f[:2] == ("white_x", DRIFTING)]
     if not drifting:
         problems.append("%s: station %s's drift not flagged: %s" % (name, DRIFTING, flags))
@@ -115,6 +117,27 @@ def check_line(lutorix, work, base, drift):
         if others:
             problems.append("%s: other stations flagged first: %s" % (name, others))
     print("%s: flags %s" % (name, flags))
+    return problems
+
+
+def check_last_lot(lutorix, work, line):
+    """The last lot run again with the line's other lots (--lot --line): its
+    lot.json holds the line's charts as --chart gave them, its lot.html
+    their section."""
+    last = "lot-%02d" % (LOTS - 1)
+    again = run(lutorix, ["--lot", "in-%02d" % (LOTS - 1), "line/" + last, "--line", "line",
+                          "--station", "station-%s.ini" % STATIONS[(LOTS - 1) % 3]], work)
+    if again.returncode != 0:
+        return ["--lot --line: exit %d: %s" % (again.returncode, again.stderr)]
+    summary = json.loads((work / "line" / last / "lot.json").read_bytes())
+    page = (work / "line" / last / "lot.html").read_text(encoding="utf-8")
+    problems = []
+    if [lot["lot"] for lot in summary["line"]["lots"]] != [lot["lot"] for lot in line["lots"]]:
+        problems.append("--lot --line: the line's lots are not the others and this one last")
+    elif summary["line"]["charts"] != line["charts"] or summary["line"]["stations"] != line["stations"]:
+        problems.append("--lot --line: lot.json's charts differ from --chart's")
+    if 'id="line"' not in page or page.count('class="plot"') != 1 + 8 * 6 + 5 + 2:
+        problems.append("--lot --line: lot.html lacks the line's charts")
     return problems
 
 
