@@ -47,9 +47,10 @@ const HelpEntry kLongOptionHelp[] = {
      "control charts over the lots' output folders (each a lot's OUTPUT, or a folder of them): "
      "lot means, control limits, Cpk, shift signals, each station against the others, the "
      "failure reasons; OPTIONS: --tolerances FILE, --profile NAME, --json"},
-    {"--rejudge LOT_OUTPUT [--tolerances FILE]",
+    {"--rejudge LOT_OUTPUT [--tolerances FILE] [--db TARGET]",
      "a lot's panels judged again under FILE without calculating, into "
-     "LOT_OUTPUT/lot.rejudged-N.csv and .json beside its own verdicts"},
+     "LOT_OUTPUT/lot.rejudged-N.csv and .json beside its own verdicts (--db: and beside its "
+     "records in the database)"},
     {"-c|-x|-a|--refine ... --db TARGET [OPTIONS]",
      "the calibration of one panel, kept in the records database TARGET; OPTIONS: --station "
      "FILE, --instrument TEXT, --operator TEXT, --tolerances FILE"},

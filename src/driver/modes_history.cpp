@@ -52,11 +52,6 @@ int ParseHistoryOptions(ProgramRun& run, const std::vector<std::string>& args, H
   return kExitSuccess;
 }
 
-int RecordsFailed(ProgramRun& run, const RecordsFailure& failure) {
-  return FailWith(run, failure.fault == RecordsFault::kInput ? kExitInput : kExitOutput, failure.what,
-                  failure.subject);
-}
-
 }  // namespace
 
 int RunHistory(ProgramRun& run, const std::vector<std::string>& args) {

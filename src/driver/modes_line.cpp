@@ -8,10 +8,13 @@
 #include "driver/modes.h"
 #include "driver/version.h"
 #include "lot/line_charts.h"
+#include "lot/lot_recording.h"
+#include "lot/lot_records.h"
 #include "lot/lot_summary.h"
 #include "lot/stored_lot.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "records/record_store.h"
 #include "records/target.h"
 #include "records/utc_time.h"
 
@@ -20,17 +23,18 @@ namespace lutorix {
 namespace {
 
 constexpr char kChartCall[] = "--chart LOTS... [--tolerances FILE] [--profile NAME] [--json]";
-constexpr char kRejudgeCall[] = "--rejudge LOT_OUTPUT [--tolerances FILE]";
+constexpr char kRejudgeCall[] = "--rejudge LOT_OUTPUT [--tolerances FILE] [--db TARGET]";
 
 struct LineOptions {
   std::vector<std::string> paths;
   std::string tolerances;
   std::string profile;
+  std::string database;  // --rejudge: the records database, "" for none
   bool json = false;
 };
 
 // 0, or the exit code of a failure already told. `mode` names the mode in
-// messages; --profile and --json only for --chart.
+// messages; --profile and --json only for --chart, --db only for --rejudge.
 int ParseLineOptions(ProgramRun& run, const std::string& mode, const std::vector<std::string>& args,
                      LineOptions* options) {
   const bool chart = mode == "--chart";
@@ -38,9 +42,11 @@ int ParseLineOptions(ProgramRun& run, const std::string& mode, const std::vector
     const std::string& word = args[i];
     if (chart && word == "--json") {
       options->json = true;
-    } else if (word == "--tolerances" || (chart && word == "--profile")) {
+    } else if (word == "--tolerances" || (chart ? word == "--profile" : word == "--db")) {
       if (i + 1 == args.size()) return FailWith(run, kExitInput, word + " needs a value", word);
-      (word == "--tolerances" ? options->tolerances : options->profile) = args[++i];
+      (word == "--tolerances" ? options->tolerances
+       : chart                ? options->profile
+                              : options->database) = args[++i];
     } else if (word.rfind("--", 0) == 0) {
       return FailWith(run, kExitInput, "unknown " + mode + " option", word);
     } else {
@@ -123,6 +129,17 @@ int RunRejudge(ProgramRun& run, const std::vector<std::string>& args) {
     json = stem + ".json";
     if (!PathExists(csv) && !PathExists(json)) break;
   }
+  // A database that is not one, or cannot be reached, fails before
+  // anything is written.
+  std::unique_ptr<RecordStore> store;
+  RecordsFailure recordsFailure;
+  if (!options.database.empty() &&
+      !RecordStore::Open(options.database, RecordStore::Use::kWrite, &store, &recordsFailure)) {
+    return RecordsFailed(run, recordsFailure);
+  }
+  // The files are written complete beside their places, the database's rows
+  // in one transaction, and only then the files put in place: the verdicts
+  // are in both or in neither.
   std::string failed;
   {
     WriteTogether together;
@@ -132,8 +149,24 @@ int RunRejudge(ProgramRun& run, const std::vector<std::string>& args) {
       written = ReplaceTextFile(json, ComposeLotJson(summary));
       if (!written) failed = json;
     }
-    if (written) written = together.Commit(&failed);
     if (!written) {
+      return FailWith(run, kExitOutput, written.With("cannot write the verdicts"), failed);
+    }
+    if (store) {
+      RejudgingRecord record;
+      record.station = summary.run.station.name;
+      record.programVersion = summary.run.program;
+      record.commandLine = summary.run.commandLine;
+      record.judged = summary.run.finished;
+      record.verdictsFile = json;
+      record.tolerances = LotRunRecord("", summary.run, summary.tolerances).tolerances;
+      record.panels = RejudgedPanels(lot.records, summary.tolerances);
+      int64_t id = 0;
+      if (!store->RecordRejudging(record, &id, &recordsFailure)) {
+        return RecordsFailed(run, recordsFailure);
+      }
+    }
+    if (written = together.Commit(&failed); !written) {
       return FailWith(run, kExitOutput, written.With("cannot write the verdicts"), failed);
     }
   }

@@ -157,11 +157,6 @@ bool JudgePanel(const LotPanel& panel, const LotOptions& options, const LotToler
   return recording.Record(record, fresh, tolerances, failure);
 }
 
-int RecordsFailed(ProgramRun& run, const RecordsFailure& failure) {
-  return FailWith(run, failure.fault == RecordsFault::kInput ? kExitInput : kExitOutput,
-                  failure.what, failure.subject);
-}
-
 // The progress line: rewritten in place, cleared at the end.
 void ShowProgress(std::size_t done, std::size_t count) {
   const std::string line =

@@ -198,6 +198,24 @@ bool ParsePanelRecordLine(const std::string& text, LotPanelRecord* record) {
   return true;
 }
 
+std::vector<RejudgedPanel> RejudgedPanels(const std::vector<LotPanelRecord>& records,
+                                          const LotTolerances& tolerances) {
+  std::vector<RejudgedPanel> panels;
+  for (const LotPanelRecord& record : records) {
+    RejudgedPanel panel;
+    panel.name = record.panel.name;
+    panel.identifier = record.panel.id;
+    panel.recorded = record.recorded;
+    panel.verdict = StoreVerdict(PanelVerdict(record.result, tolerances));
+    for (const ProfileMetrics& m : record.result.profiles) {
+      const ProfileVerdict verdict = Judge(m, tolerances.For(m.profile));
+      panel.profiles.push_back({m.profile, StoreVerdict(verdict.verdict), verdict.reason});
+    }
+    panels.push_back(panel);
+  }
+  return panels;
+}
+
 PanelRecord StorePanelRecord(const LotPanelRecord& record, const LotTolerances& tolerances) {
   const PanelResult& result = record.result;
   PanelRecord stored;

@@ -47,4 +47,9 @@ bool ParsePanelRecordLine(const std::string& line, LotPanelRecord* record);
 // The same record as the records store keeps it.
 PanelRecord StorePanelRecord(const LotPanelRecord& record, const LotTolerances& tolerances);
 
+// The panels' verdicts judged again under `tolerances`, as the records
+// store keeps them beside the records judged (records.h RejudgedPanel).
+std::vector<RejudgedPanel> RejudgedPanels(const std::vector<LotPanelRecord>& records,
+                                          const LotTolerances& tolerances);
+
 }  // namespace lutorix

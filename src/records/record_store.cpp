@@ -175,6 +175,67 @@ bool RecordStore::WritePanel(RunId run, const PanelRecord& panel, RecordsFailure
   return true;
 }
 
+bool RecordStore::RecordRejudging(const RejudgingRecord& rejudging, int64_t* id,
+                                  RecordsFailure* failure) {
+  if (!IsUtcTimestamp(rejudging.judged)) {
+    return Refuse("time not of the form YYYY-MM-DDTHH:MM:SSZ", rejudging.judged, failure);
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  Database& db = *database_;
+  if (!db.BeginWrite(failure)) return false;
+  std::vector<SqlRow> rows;
+  bool done = db.Execute(
+      "INSERT INTO rejudgings (station, program_version, command_line, judged, verdicts_file) "
+      "VALUES (?, ?, ?, ?, ?) RETURNING id",
+      {rejudging.station, rejudging.programVersion, MaskPasswords(rejudging.commandLine),
+       rejudging.judged, rejudging.verdictsFile},
+      &rows, failure);
+  if (done) *id = IntegerOf(rows.at(0).at(0));
+  for (std::size_t i = 0; done && i < rejudging.tolerances.size(); ++i) {
+    done = db.Execute(
+        "INSERT INTO rejudging_tolerances (rejudging_id, position, name, value) VALUES (?, ?, ?, "
+        "?)",
+        {*id, static_cast<int64_t>(i), rejudging.tolerances[i].first,
+         rejudging.tolerances[i].second},
+        nullptr, failure);
+  }
+  for (std::size_t p = 0; done && p < rejudging.panels.size(); ++p) {
+    const RejudgedPanel& panel = rejudging.panels[p];
+    rows.clear();
+    done = db.Execute(
+        "SELECT panel_records.id FROM panel_records JOIN runs ON runs.id = panel_records.run_id "
+        "WHERE panel_records.kind = 'calibration' AND panel_records.name = ? AND "
+        "panel_records.identifier = ? AND panel_records.recorded = ? AND runs.station = ? "
+        "ORDER BY panel_records.id DESC LIMIT 1",
+        {panel.name, panel.identifier, panel.recorded, rejudging.station}, &rows, failure);
+    if (done && rows.empty()) {
+      done = failure->Set(RecordsFault::kInput,
+                          "no record of the lot's panel " + panel.name + " (recorded " +
+                              panel.recorded + ") in the records database",
+                          db.shown());
+    }
+    if (!done) break;
+    const int64_t record = IntegerOf(rows[0][0]);
+    done = db.Execute(
+        "INSERT INTO rejudged_panels (rejudging_id, panel_record_id, verdict) VALUES (?, ?, ?)",
+        {*id, record, RecordVerdictName(panel.verdict)}, nullptr, failure);
+    for (std::size_t i = 0; done && i < panel.profiles.size(); ++i) {
+      const RejudgedProfile& profile = panel.profiles[i];
+      done = db.Execute(
+          "INSERT INTO rejudged_profiles (rejudging_id, panel_record_id, position, profile, "
+          "verdict, reason) VALUES (?, ?, ?, ?, ?, ?)",
+          {*id, record, static_cast<int64_t>(i), profile.profile,
+           RecordVerdictName(profile.verdict), profile.reason},
+          nullptr, failure);
+    }
+  }
+  if (!done || !db.Commit(failure)) {
+    db.Rollback();
+    return false;
+  }
+  return true;
+}
+
 bool RecordStore::FinishRun(RunId run, const std::string& finished, RecordsFailure* failure) {
   if (!IsUtcTimestamp(finished)) return Refuse("end time not of the form YYYY-MM-DDTHH:MM:SSZ", finished, failure);
   std::lock_guard<std::mutex> lock(mutex_);

@@ -88,6 +88,34 @@ struct RunRecord {
   std::string started;  // UtcTimestamp
 };
 
+// A lot judged again under other tolerances, without calculating: each
+// panel's new verdicts, kept beside the record they judge again.
+struct RejudgedProfile {
+  std::string profile;
+  RecordVerdict verdict = RecordVerdict::kPass;
+  std::string reason;  // the limits missed
+};
+
+struct RejudgedPanel {
+  // The record judged again, as the lot recorded it: its name in the lot,
+  // identifier and time.
+  std::string name;
+  std::string identifier;
+  std::string recorded;
+  RecordVerdict verdict = RecordVerdict::kPass;
+  std::vector<RejudgedProfile> profiles;
+};
+
+struct RejudgingRecord {
+  std::string station;  // the lot's station, whose records are judged again
+  std::string programVersion;
+  std::string commandLine;   // masked as a run's is
+  std::string judged;        // UtcTimestamp
+  std::string verdictsFile;  // the file the verdicts were written to, as the run names it
+  std::vector<std::pair<std::string, std::string>> tolerances;  // as RunRecord's
+  std::vector<RejudgedPanel> panels;
+};
+
 // A run as the store holds it.
 struct StoredRun {
   RunId id = 0;

@@ -16,11 +16,14 @@ lot.json's but for the run; the last lot run again with --line holds
 the line's charts in lot.json and lot.html, as --chart gives them; under
 tighter ones it fails the panels it must
 (exit 5) beside the earlier verdicts, lot.csv untouched; a tolerances file
-that cannot be read writes nothing (exit 2).
+that cannot be read writes nothing (exit 2); with --db the new verdicts go
+beside the lot's records, and a database without them takes none and no
+file is written (exit 2).
 """
 import json
 import pathlib
 import random
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -171,6 +174,31 @@ def check_rejudge(lutorix, work):
                         (missing.returncode, sorted(after)))
     if any(after[name] != data for name, data in before.items()):
         problems.append("--rejudge changed the lot's own files")
+    return problems + check_rejudge_records(lutorix, work, tight)
+
+
+def check_rejudge_records(lutorix, work, tight):
+    """--rejudge --db: the new verdicts beside the lot's records; a database
+    without the lot's records takes none and no file is written."""
+    problems = []
+    made = run(lutorix, ["--lot", "in-00", "recorded", "--db", "records.sqlite", "--station",
+                         "station-A.ini"], work)
+    judged = run(lutorix, ["--rejudge", "recorded", "--tolerances", tight, "--db",
+                           "records.sqlite"], work)
+    with sqlite3.connect(str(work / "records.sqlite")) as db:
+        rows = db.execute("SELECT panel_records.name, rejudged_panels.verdict FROM rejudged_panels "
+                          "JOIN panel_records ON panel_records.id = rejudged_panels.panel_record_id"
+                          ).fetchall()
+    if made.returncode != 0 or judged.returncode != 5 or len(rows) != PANELS or \
+            not any(verdict == "fail" for _, verdict in rows):
+        problems.append("--rejudge --db: exits %d, %d, rows %s" %
+                        (made.returncode, judged.returncode, rows))
+    other = run(lutorix, ["--lot", "in-01", "other", "--db", "other.sqlite"], work)
+    refused = run(lutorix, ["--rejudge", "recorded", "--db", "other.sqlite"], work)
+    if other.returncode != 0 or refused.returncode != 2 or \
+            (work / "recorded" / "lot.rejudged-2.json").exists():
+        problems.append("--rejudge --db of a database without the lot: exit %d" %
+                        refused.returncode)
     return problems
 
 
