@@ -228,6 +228,10 @@ PanelRecord StorePanelRecord(const LotPanelRecord& record, const LotTolerances& 
   stored.verdict = StoreVerdict(PanelVerdict(result, tolerances));
   stored.reason = result.failure;
   stored.files = result.files;
+  if (result.calibrated) {
+    const PanelNative& n = result.native;
+    stored.native = {n.white[0], n.white[1], n.whiteY, n.black.x, n.black.y, n.black.Y, n.contrast};
+  }
   for (const ProfileMetrics& m : result.profiles) {
     const ProfileVerdict verdict = Judge(m, tolerances.For(m.profile));
     ProfileFigures figures;

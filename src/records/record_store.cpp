@@ -1,5 +1,7 @@
 #include "records/record_store.h"
 
+#include <cmath>
+
 #include "records/schema.h"
 #include "records/target.h"
 #include "records/utc_time.h"
@@ -172,7 +174,13 @@ bool RecordStore::WritePanel(RunId run, const PanelRecord& panel, RecordsFailure
     }
     if (!db.Execute(statement + ")", values, nullptr, failure)) return false;
   }
-  return true;
+  const PanelRecord::Native& n = panel.native;
+  if (std::isnan(n.whiteX)) return true;
+  return db.Execute(
+      "INSERT INTO panel_natives (panel_record_id, white_x, white_y, white_luminance, black_x, "
+      "black_y, black_luminance, contrast) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+      {id, n.whiteX, n.whiteY, n.whiteLuminance, n.blackX, n.blackY, n.blackLuminance, n.contrast},
+      nullptr, failure);
 }
 
 bool RecordStore::RecordRejudging(const RejudgingRecord& rejudging, int64_t* id,
@@ -348,6 +356,17 @@ bool RecordStore::ReadDetails(int64_t recordId, PanelRecord* panel, RecordsFailu
       figure.high = NumberOf(row[column++]);
     }
     panel->profiles.push_back(std::move(profile));
+  }
+  rows.clear();
+  if (!database_->Execute("SELECT white_x, white_y, white_luminance, black_x, black_y, "
+                          "black_luminance, contrast FROM panel_natives WHERE panel_record_id = ?",
+                          {recordId}, &rows, failure)) {
+    return false;
+  }
+  if (!rows.empty()) {
+    const SqlRow& row = rows[0];
+    panel->native = {NumberOf(row[0]), NumberOf(row[1]), NumberOf(row[2]), NumberOf(row[3]),
+                     NumberOf(row[4]), NumberOf(row[5]), NumberOf(row[6])};
   }
   return true;
 }

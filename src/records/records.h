@@ -70,6 +70,14 @@ struct PanelRecord {
   std::string reason;  // why it failed or could not be calibrated
   std::vector<FileChecksum> files;
   std::vector<ProfileFigures> profiles;
+  // The panel's own colours as the instrument read them (a calibrated
+  // panel's): NaN where not known, as for a panel that could not be
+  // calibrated or a record of the first schema.
+  struct Native {
+    double whiteX = NAN, whiteY = NAN, whiteLuminance = NAN;  // the channels at full drive, added
+    double blackX = NAN, blackY = NAN, blackLuminance = NAN;
+    double contrast = NAN;  // infinite with no black
+  } native;
 };
 
 // One run of the program that keeps records: a lot, or a single panel.

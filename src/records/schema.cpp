@@ -79,11 +79,18 @@ const SchemaStep kSteps[] = {
          " PRIMARY KEY (panel_record_id, position))",
          "INSERT INTO lutorix_schema (version) VALUES (0)",
      }},
-    // A lot judged again under other tolerances (--rejudge): the judging,
-    // its tolerances, and beside each panel record it judged the panel's and
-    // each profile's new verdict; the records judged stay as they are.
+    // The panel's own colours beside its record, for the control charts
+    // over a line; and a lot judged again under other tolerances
+    // (--rejudge): the judging, its tolerances, and beside each panel
+    // record it judged the panel's and each profile's new verdict; the
+    // records judged stay as they are.
     {2,
      {
+         "CREATE TABLE panel_natives ("
+         " panel_record_id BIGINT PRIMARY KEY REFERENCES panel_records (id) ON DELETE CASCADE,"
+         " white_x DOUBLE PRECISION, white_y DOUBLE PRECISION, white_luminance DOUBLE PRECISION,"
+         " black_x DOUBLE PRECISION, black_y DOUBLE PRECISION, black_luminance DOUBLE PRECISION,"
+         " contrast DOUBLE PRECISION)",
          "CREATE TABLE rejudgings ("
          " id {id},"
          " station TEXT NOT NULL,"

@@ -69,6 +69,20 @@ void ExpectSamePanel(const PanelRecord& a, const PanelRecord& b) {
     EXPECT_EQ(a.files[i].path, b.files[i].path);
     EXPECT_EQ(a.files[i].sha256, b.files[i].sha256);
   }
+  const PanelRecord::Native &na = a.native, &nb = b.native;
+  for (const auto& [x, y] : {std::pair{na.whiteX, nb.whiteX},
+                             {na.whiteY, nb.whiteY},
+                             {na.whiteLuminance, nb.whiteLuminance},
+                             {na.blackX, nb.blackX},
+                             {na.blackY, nb.blackY},
+                             {na.blackLuminance, nb.blackLuminance},
+                             {na.contrast, nb.contrast}}) {
+    if (std::isnan(x)) {
+      EXPECT_TRUE(std::isnan(y)) << "native colours";
+    } else {
+      EXPECT_EQ(x, y) << "native colours";
+    }
+  }
   ASSERT_EQ(a.profiles.size(), b.profiles.size());
   for (std::size_t i = 0; i < a.profiles.size(); ++i) {
     const ProfileFigures &x = a.profiles[i], &y = b.profiles[i];
@@ -316,12 +330,16 @@ TEST_P(RecordStoreTest, FirstSchemaMigratedAndRejudgingBesideItsRecords) {
   ASSERT_TRUE(raw);
   ASSERT_TRUE(MigrateSchema(*raw, &failure, 1)) << failure.what;
   RunId run = 0;
+  std::vector<PanelRecord> old;
+  for (int i : {1, 7}) {
+    old.push_back(SamplePanel("lot-0042", i, kAt));
+    old.back().native = {};  // the first schema keeps no native colours
+  }
   {
     RecordStore first(std::move(raw));
     ASSERT_TRUE(first.StartRun(SampleRun("lot-0042", "line-1", kAt), &run, &failure))
         << failure.what;
-    for (int i : {1, 7})
-      ASSERT_TRUE(first.RecordPanel(run, SamplePanel("lot-0042", i, kAt), &failure));
+    for (const PanelRecord& panel : old) ASSERT_TRUE(first.RecordPanel(run, panel, &failure));
   }
   auto store = Open();
   ASSERT_TRUE(store);
@@ -369,8 +387,8 @@ TEST_P(RecordStoreTest, FirstSchemaMigratedAndRejudgingBesideItsRecords) {
   std::vector<StoredPanel> panels;
   ASSERT_TRUE(store->Panels(RecordQuery{}, run, true, &panels, &failure));
   ASSERT_EQ(panels.size(), 2u);
-  ExpectSamePanel(panels[0].panel, SamplePanel("lot-0042", 1, kAt));
-  ExpectSamePanel(panels[1].panel, SamplePanel("lot-0042", 7, kAt));
+  ExpectSamePanel(panels[0].panel, old[0]);
+  ExpectSamePanel(panels[1].panel, old[1]);
 
   // A panel the station did not record, or another station: nothing written.
   RejudgingRecord unknown = rejudging;
