@@ -56,8 +56,9 @@ const HelpEntry kLongOptionHelp[] = {
      "FILE, --instrument TEXT, --operator TEXT, --tolerances FILE"},
     {"--history DATABASE [OPTIONS]",
      "what the production records in DATABASE (an SQLite file, or postgresql://...) say: every "
-     "run, or with --panel ID a panel's whole history, with --lot NAME a lot's runs and verdicts; "
-     "OPTIONS also: --since DATE, --json"},
+     "run, or with --panel ID a panel's whole history, with --lot NAME a lot's runs and verdicts, "
+     "with --chart the control charts over the lots recorded (as --chart draws them; --tolerances "
+     "FILE, --profile NAME); OPTIONS also: --since DATE, --json"},
     {"--help", "print this text"},
     {"--version", "print the program's version"},
 };

@@ -4,6 +4,7 @@
 
 #include "driver/exit_codes.h"
 #include "driver/help_text.h"
+#include "driver/modes.h"
 #include "driver/modes_cgats.h"
 #include "driver/modes_export.h"
 #include "driver/modes_history.h"
@@ -16,12 +17,6 @@
 namespace lutorix {
 
 namespace {
-
-int PrintText(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-  return kExitSuccess;
-}
 
 int RunHelp(ProgramRun&, const std::vector<std::string>&) { return PrintText(HelpText()); }
 

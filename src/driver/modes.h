@@ -34,6 +34,9 @@ int FailWith(ProgramRun& run, int code, const std::string& what, const std::stri
 // written.
 int RecordsFailed(ProgramRun& run, const RecordsFailure& failure);
 
+// Writes `text` to standard output, what an option exists to print; returns 0.
+int PrintText(const std::string& text);
+
 // Sets run.measurements.panelId from the command line: 0, or the exit code of a failure
 // when `id` is empty or blanks only (gm_1.ini could not carry it; the readers
 // would put in a default) or holds a control character (it would break its

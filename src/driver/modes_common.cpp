@@ -50,6 +50,12 @@ int RecordsFailed(ProgramRun& run, const RecordsFailure& failure) {
                   failure.what, failure.subject);
 }
 
+int PrintText(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+  return kExitSuccess;
+}
+
 int TakePanelId(ProgramRun& run, const std::string& id) {
   // An unset shell variable gives "": no identifier rather than the default.
   if (id.find_first_not_of(' ') == std::string::npos) {

@@ -68,22 +68,24 @@ int ReadTolerances(ProgramRun& run, const std::string& path, LotTolerances* tole
   return kExitSuccess;
 }
 
-int PrintText(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+}  // namespace
+
+int ReadChartSettings(ProgramRun& run, const std::string& path, std::string* profile,
+                      LotTolerances* tolerances) {
+  if (int code = ReadTolerances(run, path, tolerances)) return code;
+  if (profile->empty()) *profile = kProfiles[0].name;
+  if (!FindProfileNamed(*profile)) {
+    return FailWith(run, kExitInput, "--profile names no profile of the program", *profile);
+  }
   return kExitSuccess;
 }
-
-}  // namespace
 
 int RunChart(ProgramRun& run, const std::vector<std::string>& args) {
   LineOptions options;
   if (int code = ParseLineOptions(run, "--chart", args, &options)) return code;
   LotTolerances tolerances;
-  if (int code = ReadTolerances(run, options.tolerances, &tolerances)) return code;
-  if (options.profile.empty()) options.profile = kProfiles[0].name;
-  if (!FindProfileNamed(options.profile)) {
-    return FailWith(run, kExitInput, "--profile names no profile of the program", options.profile);
+  if (int code = ReadChartSettings(run, options.tolerances, &options.profile, &tolerances)) {
+    return code;
   }
   std::vector<StoredLot> lots;
   std::string subject, error;

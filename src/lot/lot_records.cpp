@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "core/profile_list.h"
 #include "model/measurement_file.h"
 
 namespace lutorix {
@@ -249,6 +250,41 @@ PanelRecord StorePanelRecord(const LotPanelRecord& record, const LotTolerances& 
     stored.profiles.push_back(figures);
   }
   return stored;
+}
+
+LotPanelRecord LotRecordFromStore(const PanelRecord& stored) {
+  LotPanelRecord record;
+  record.panel.name = stored.name;
+  record.panel.id = stored.identifier;
+  record.options = stored.options;
+  record.recorded = stored.recorded;
+  PanelResult& result = record.result;
+  result.files = stored.files;
+  result.calibrated = stored.verdict != RecordVerdict::kError;
+  result.failure = stored.reason;
+  const PanelRecord::Native& n = stored.native;
+  result.native.white = {n.whiteX, n.whiteY};
+  result.native.whiteY = n.whiteLuminance;
+  result.native.primaries.fill({NAN, NAN});
+  result.native.black = {n.blackX, n.blackY, n.blackLuminance};
+  result.native.contrast = n.contrast;
+  for (const ProfileFigures& figures : stored.profiles) {
+    if (figures.basis != FigureBasis::kPredicted) continue;
+    ProfileMetrics m;
+    m.profile = figures.profile;
+    m.whiteDeltaE = figures.whiteDeltaE.value;
+    m.likelyWhiteDeltaE = {figures.whiteDeltaE.low, figures.whiteDeltaE.high};
+    m.whiteDeltaXy = figures.whiteDeltaXy.value;
+    m.meanGreyDeltaE = figures.meanGreyDeltaE.value;
+    m.likelyMeanGreyDeltaE = {figures.meanGreyDeltaE.low, figures.meanGreyDeltaE.high};
+    m.maxGreyDeltaE = figures.maxGreyDeltaE.value;
+    m.gammaAt50 = figures.gammaAt50.value;
+    m.contrast = figures.contrast.value;
+    const ProfileInfo* info = FindProfileNamed(figures.profile);
+    m.targetGamma = info ? info->toneExponent : NAN;
+    result.profiles.push_back(m);
+  }
+  return record;
 }
 
 }  // namespace lutorix

@@ -132,4 +132,39 @@ bool ReadStoredLots(const std::vector<std::string>& paths, std::vector<StoredLot
   return true;
 }
 
+bool ReadRecordedLots(RecordStore& store, const RecordQuery& query, std::vector<StoredLot>* lots,
+                      RecordsFailure* failure) {
+  RecordQuery runsOf;
+  runsOf.lot = query.lot;
+  runsOf.since = query.since;
+  std::vector<StoredRun> runs;
+  if (!store.Runs(runsOf, &runs, failure)) return false;
+  lots->clear();
+  for (const StoredRun& run : runs) {
+    if (run.run.lot.empty()) continue;
+    std::vector<StoredPanel> panels;
+    if (!store.Panels(RecordQuery{}, run.id, true, &panels, failure)) return false;
+    StoredLot lot;
+    lot.name = run.run.lot;
+    lot.run.program = run.run.programVersion;
+    lot.run.commandLine = run.run.commandLine;
+    lot.run.started = run.run.started;
+    lot.run.finished = run.finished;
+    lot.run.station = {run.run.station, run.run.instrument, run.run.operatorName};
+    for (const StoredPanel& panel : panels) {
+      if (panel.panel.kind == RecordKind::kCalibration) {
+        lot.records.push_back(LotRecordFromStore(panel.panel));
+      }
+    }
+    // The lot's own order, as its summary has it, whatever order its
+    // panels finished in.
+    std::sort(lot.records.begin(), lot.records.end(),
+              [](const LotPanelRecord& a, const LotPanelRecord& b) {
+                return a.panel.name < b.panel.name;
+              });
+    lots->push_back(std::move(lot));
+  }
+  return true;
+}
+
 }  // namespace lutorix

@@ -3,7 +3,7 @@
 // times and station) and each panel of the lot, in lot.json's order, as its
 // last record in lot.jsonl holds it (lot_records.h: the figures at full
 // precision). The control charts over a line's lots and --rejudge read
-// lots so.
+// lots so; they read a line's lots from the records database as well.
 #pragma once
 
 #include <string>
@@ -11,6 +11,7 @@
 
 #include "lot/lot_records.h"
 #include "lot/lot_summary.h"
+#include "records/record_store.h"
 
 namespace lutorix {
 
@@ -37,5 +38,14 @@ bool HoldsStoredLot(const std::string& folder);
 // `error`, when a folder or a lot cannot be read.
 bool ReadStoredLots(const std::vector<std::string>& paths, std::vector<StoredLot>* lots,
                     std::string* subject, std::string* error);
+
+// The lots a records database holds, as a line: each run of a lot (of the
+// lot `query.lot` alone when given; started at or after `query.since` when
+// given), oldest first, named by its lot, with its station, times and its
+// panels' calibration records (LotRecordFromStore) in the order of their
+// names, as the lot's summary has them; a run on
+// one panel, in no lot, is none. The folder is "".
+[[nodiscard]] bool ReadRecordedLots(RecordStore& store, const RecordQuery& query,
+                                    std::vector<StoredLot>* lots, RecordsFailure* failure);
 
 }  // namespace lutorix

@@ -2,7 +2,8 @@
 """A production line through the program: 20 lots of simulated panels
 (tools/make_panel_csv.py's panel, its default kind, each panel read with a
 colorimeter's noise: 0.1 % plus the floor) run with --lot at three stations
-in turn, then charted with --chart; and --rejudge on one of the lots.
+in turn, each recorded with --db in one database, then charted with --chart
+and with --history --chart; and --rejudge on one of the lots.
 
     tests/cli/line_acceptance.py build/lutorix
 
@@ -10,7 +11,8 @@ Checks, for each of three lines (other seeds): with station C's instrument
 reading every x too high by a bias that grows from lot 8 on to 0.002 at the
 last lot, --chart flags station C's white x within five lots of the drift's
 start, above the others, and no other station before it; the same line
-without the bias flags no station.
+without the bias flags no station. --history --chart charts the lots from
+their records as --chart does from their folders.
 --rejudge under the lot's own tolerances writes lot.csv's bytes again and
 lot.json's but for the run; the last lot run again with --line holds
 the line's charts in lot.json and lot.html, as --chart gives them; under
@@ -71,15 +73,15 @@ def make_line(lutorix, work, base, drift):
     for station in STATIONS:
         (work / ("station-%s.ini" % station)).write_text("[station]\r\nname = %s\r\n" % station)
     for lot in range(LOTS):
-        folder = work / ("in-%02d" % lot)
-        folder.mkdir()
+        folder = work / "in" / ("lot-%02d" % lot)
+        folder.mkdir(parents=True)
         for p in range(PANELS):
             seed = base + 1000 * lot + p
             (folder / ("p%02d.csv" % p)).write_bytes(
                 measurements(seed, bias(lot, drift)).encode("ascii"))
         station = work / ("station-%s.ini" % STATIONS[lot % 3])
         result = run(lutorix, ["--lot", folder, work / "line" / ("lot-%02d" % lot),
-                               "--station", station], work)
+                               "--station", station, "--db", "line.sqlite"], work)
         if result.returncode != 0:
             problems.append("lot %d: exit %d: %s" % (lot, result.returncode, result.stderr))
     return problems
@@ -93,6 +95,12 @@ def check_line(lutorix, work, base, drift):
         return problems + ["--chart: exit %d: %s" % (charted.returncode, charted.stderr)]
     line = json.loads(charted.stdout)
     name = "line %d %s" % (base, "with drift" if drift else "without drift")
+    recorded = run(lutorix, ["--history", "line.sqlite", "--chart", "--json"], work)
+    if recorded.returncode != 0:
+        problems.append("%s: --history --chart: exit %d: %s" %
+                        (name, recorded.returncode, recorded.stderr))
+    elif json.loads(recorded.stdout) != line:
+        problems.append("%s: --history --chart differs from --chart" % name)
     lots = [lot["lot"] for lot in line["lots"]]
     if lots != ["lot-%02d" % i for i in range(LOTS)]:
         problems.append("%s: the lots out of order: %s" % (name, lots))
@@ -128,7 +136,7 @@ def check_last_lot(lutorix, work, line):
     lot.json holds the line's charts as --chart gave them, its lot.html
     their section."""
     last = "lot-%02d" % (LOTS - 1)
-    again = run(lutorix, ["--lot", "in-%02d" % (LOTS - 1), "line/" + last, "--line", "line",
+    again = run(lutorix, ["--lot", "in/" + last, "line/" + last, "--line", "line",
                           "--station", "station-%s.ini" % STATIONS[(LOTS - 1) % 3]], work)
     if again.returncode != 0:
         return ["--lot --line: exit %d: %s" % (again.returncode, again.stderr)]
@@ -181,7 +189,7 @@ def check_rejudge_records(lutorix, work, tight):
     """--rejudge --db: the new verdicts beside the lot's records; a database
     without the lot's records takes none and no file is written."""
     problems = []
-    made = run(lutorix, ["--lot", "in-00", "recorded", "--db", "records.sqlite", "--station",
+    made = run(lutorix, ["--lot", "in/lot-00", "recorded", "--db", "records.sqlite", "--station",
                          "station-A.ini"], work)
     judged = run(lutorix, ["--rejudge", "recorded", "--tolerances", tight, "--db",
                            "records.sqlite"], work)
@@ -193,7 +201,7 @@ def check_rejudge_records(lutorix, work, tight):
             not any(verdict == "fail" for _, verdict in rows):
         problems.append("--rejudge --db: exits %d, %d, rows %s" %
                         (made.returncode, judged.returncode, rows))
-    other = run(lutorix, ["--lot", "in-01", "other", "--db", "other.sqlite"], work)
+    other = run(lutorix, ["--lot", "in/lot-01", "other", "--db", "other.sqlite"], work)
     refused = run(lutorix, ["--rejudge", "recorded", "--db", "other.sqlite"], work)
     if other.returncode != 0 or refused.returncode != 2 or \
             (work / "recorded" / "lot.rejudged-2.json").exists():

@@ -34,6 +34,9 @@ TEST(ControlChart, CentreSigmaAndLimitsOfEachLot) {
   }
   EXPECT_TRUE(chart.hits.empty());
   EXPECT_TRUE(std::isnan(chart.cpk));  // no limits
+  // Against 0 and 10, the lower limit is nearer: 4.5 / (3 sigma).
+  EXPECT_NEAR(MakeControlChart({{1, 3}, {4, 6, 8}, {5}}, {0, 10}).cpk, 4.5 / std::sqrt(30.0),
+              kClose);
 }
 
 TEST(ControlChart, NoSpreadWithoutTwoPanelsInALot) {
