@@ -80,11 +80,13 @@ double Cpk(double mean, double sigma, const FigureLimits& limits);
 
 // The station check's settings, in units of a difference's own spread: the
 // slack k each step subtracts and the decision interval h. With k = 0.5 and
-// h = 6 a station that keeps with the others raises a flag about once in
-// 1,300 of its lots (so seldom on a line's few dozen), one off by 2 sigma
-// after some 4.5 of its lots on average, by 3 sigma after some 3.
+// h = 8 a station that keeps with the others raises a flag about once in
+// 9,600 of its lots (a line of 20 lots at three stations checks some 40
+// station lots on x and y: about one line in 240 shows a false flag, where
+// h = 6 would flag one in 30), one off by 2 sigma after some 6 of its lots
+// on average, by 3 sigma after some 3.5, by 5 after 2.
 constexpr double kCusumSlack = 0.5;
-constexpr double kCusumLimit = 6.0;
+constexpr double kCusumLimit = 8.0;
 // The lots around a station's lot whose other stations' panels it is
 // compared with: the lot itself and the lots before it, this many in all.
 constexpr std::size_t kStationWindow = 6;

@@ -119,15 +119,16 @@ TEST(ShiftRules, EachRuleAtTheLotThatCompletesIt) {
 // every lot here):
 //   lot 0  A {0, 0}: no other station yet
 //   lot 1  B {0, 0}: against A's {0, 0}: 0, z 0
-//   lot 2  A {4, 4}: against B's 2 panels of mean 0: z = 4 / sqrt(1/2 + 1/2) = 4,
-//          high sum 3.5
-//   lot 3  B {0, 0}: against A's 4 of mean 2: z = -2 / sqrt(1/2 + 1/4), low sum z - 0.5
-//   lot 4  A {4, 4}: against B's 4 of mean 0: z = 4 / sqrt(3/4), high sum
-//          3.5 + z - 0.5 = 7.62 > 6: flagged
+//   lot 2  A {5, 5}: against B's 2 panels of mean 0: z = 5 / sqrt(1/2 + 1/2) = 5,
+//          high sum 4.5
+//   lot 3  B {0, 0}: against A's 4 of mean 2.5: z = -2.5 / sqrt(1/2 + 1/4), low sum
+//          -z - 0.5 = 2.39
+//   lot 4  A {5, 5}: against B's 4 of mean 0: z = 5 / sqrt(3/4), high sum
+//          4.5 + z - 0.5 = 9.77 > 8: flagged
 //   lot 5  B {0, 0}: A, flagged, is no reference any more: no comparison
 TEST(CheckStations, CusumOfEachStationAgainstTheOthers) {
-  const std::vector<StationLotValues> lots = {{"A", {0, 0}}, {"B", {0, 0}}, {"A", {4, 4}},
-                                              {"B", {0, 0}}, {"A", {4, 4}}, {"B", {0, 0}}};
+  const std::vector<StationLotValues> lots = {{"A", {0, 0}}, {"B", {0, 0}}, {"A", {5, 5}},
+                                              {"B", {0, 0}}, {"A", {5, 5}}, {"B", {0, 0}}};
   const std::vector<StationDrift> drifts = CheckStations(lots, 1.0);
   ASSERT_EQ(drifts.size(), 2u);
   const StationDrift& a = drifts[0];
@@ -135,19 +136,19 @@ TEST(CheckStations, CusumOfEachStationAgainstTheOthers) {
   EXPECT_EQ(a.station, "A");
   ASSERT_EQ(a.points.size(), 3u);
   EXPECT_TRUE(std::isnan(a.points[0].z));
-  EXPECT_NEAR(a.points[1].z, 4, kClose);
-  EXPECT_NEAR(a.points[1].cusumHigh, 3.5, kClose);
-  const double z4 = 4 / std::sqrt(0.75);
-  EXPECT_NEAR(a.points[2].difference, 4, kClose);
+  EXPECT_NEAR(a.points[1].z, 5, kClose);
+  EXPECT_NEAR(a.points[1].cusumHigh, 4.5, kClose);
+  const double z4 = 5 / std::sqrt(0.75);
+  EXPECT_NEAR(a.points[2].difference, 5, kClose);
   EXPECT_NEAR(a.points[2].z, z4, kClose);
-  EXPECT_NEAR(a.points[2].cusumHigh, 3.5 + z4 - 0.5, kClose);
+  EXPECT_NEAR(a.points[2].cusumHigh, 4.5 + z4 - 0.5, kClose);
   EXPECT_EQ(a.flaggedAt, 4u);
   EXPECT_TRUE(a.high);
 
   ASSERT_EQ(b.points.size(), 3u);
   EXPECT_NEAR(b.points[0].z, 0, kClose);
   EXPECT_NEAR(b.points[0].cusumHigh, 0, kClose);
-  const double z3 = -2 / std::sqrt(0.75);
+  const double z3 = -2.5 / std::sqrt(0.75);
   EXPECT_NEAR(b.points[1].z, z3, kClose);
   EXPECT_NEAR(b.points[1].cusumLow, -z3 - 0.5, kClose);
   EXPECT_TRUE(std::isnan(b.points[2].difference));
