@@ -97,6 +97,13 @@ std::string PanelText(const History& history) {
                       {"panel:", p.name + ", identifier " + p.identifier + ", source " +
                                      OrDash(p.sourceKind) + ", options " + OrDash(p.options)}};
     if (!p.reason.empty()) rows.push_back({"reason:", p.reason});
+    if (const PanelRecord::Native& n = p.native; !std::isnan(n.whiteX)) {
+      rows.push_back({"native:", "white x " + ShownNumber(n.whiteX, 5) + ", y " +
+                                     ShownNumber(n.whiteY, 5) + ", " +
+                                     ShownNumber(n.whiteLuminance, 1) + " cd/m2; black " +
+                                     ShownNumber(n.blackLuminance, 3) + " cd/m2; contrast " +
+                                     ShownNumber(n.contrast, 0)});
+    }
     text += AlignedColumns(rows, "  ");
     if (!p.files.empty()) {
       TextTable files;

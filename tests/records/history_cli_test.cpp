@@ -131,6 +131,11 @@ TEST_P(HistoryCliTest, PanelLotAndRuns) {
   EXPECT_DOUBLE_EQ(record["profiles"][0]["white_delta_e2000"]["low"].get<double>(), 0.32);
   EXPECT_TRUE(record["profiles"][0]["white_delta_xy"]["low"].is_null());
   EXPECT_TRUE(record["profiles"][4]["contrast"]["value"].is_null()) << "an infinite contrast";
+  EXPECT_DOUBLE_EQ(record["native"]["white"][0].get<double>(), 0.3071);
+  EXPECT_TRUE(record["native"]["contrast"].is_null()) << "no black: an infinite contrast";
+  EXPECT_NE(text.find("white x 0.30710, y 0.31660, 250.0 cd/m2; black 0.000 cd/m2; contrast inf"),
+            std::string::npos)
+      << text;
 
   // A lot: its run and every panel's verdict.
   RunResult lot = History({target(), "--lot", "lot-0042", "--json"});
