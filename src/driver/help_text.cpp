@@ -50,14 +50,24 @@ const HelpEntry kLongOptionHelp[] = {
      "each panel of the folder INPUT calibrated as -c into OUTPUT/NAME, judged, and summarised "
      "in OUTPUT/lot.csv, lot.json, lot.html; OPTIONS: --refine, --tolerances FILE, --jobs N, "
      "--reports, --station FILE, --instrument TEXT, --operator TEXT, --db TARGET (records in a "
-     "database), --resume (take up unchanged panels)"},
+     "database), --resume (take up unchanged panels), --line LOTS (chart the line's earlier "
+     "lots with this one)"},
+    {"--chart LOTS... [OPTIONS]",
+     "control charts over the lots' output folders (each a lot's OUTPUT, or a folder of them): "
+     "lot means, control limits, Cpk, shift signals, each station against the others, the "
+     "failure reasons; OPTIONS: --tolerances FILE, --profile NAME, --json"},
+    {"--rejudge LOT_OUTPUT [--tolerances FILE] [--db TARGET]",
+     "a lot's panels judged again under FILE without calculating, into "
+     "LOT_OUTPUT/lot.rejudged-N.csv and .json beside its own verdicts (--db: and beside its "
+     "records in the database)"},
     {"-c|-x|-a|--refine ... --db TARGET [OPTIONS]",
      "the calibration of one panel, kept in the records database TARGET; OPTIONS: --station "
      "FILE, --instrument TEXT, --operator TEXT, --tolerances FILE"},
     {"--history DATABASE [OPTIONS]",
      "what the production records in DATABASE (an SQLite file, or postgresql://...) say: every "
-     "run, or with --panel ID a panel's whole history, with --lot NAME a lot's runs and verdicts; "
-     "OPTIONS also: --since DATE, --json"},
+     "run, or with --panel ID a panel's whole history, with --lot NAME a lot's runs and verdicts, "
+     "with --chart the control charts over the lots recorded (as --chart draws them; --tolerances "
+     "FILE, --profile NAME); OPTIONS also: --since DATE, --json"},
     {"--help", "print this text"},
     {"--version", "print the program's version"},
 };

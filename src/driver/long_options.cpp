@@ -4,9 +4,11 @@
 
 #include "driver/exit_codes.h"
 #include "driver/help_text.h"
+#include "driver/modes.h"
 #include "driver/modes_cgats.h"
 #include "driver/modes_export.h"
 #include "driver/modes_history.h"
+#include "driver/modes_line.h"
 #include "driver/modes_lot.h"
 #include "driver/modes_refine.h"
 #include "driver/modes_report.h"
@@ -16,12 +18,6 @@
 namespace lutorix {
 
 namespace {
-
-int PrintText(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-  return kExitSuccess;
-}
 
 int RunHelp(ProgramRun&, const std::vector<std::string>&) { return PrintText(HelpText()); }
 
@@ -40,6 +36,8 @@ const LongOption kLongOptions[] = {
     {"--refine", RunRefine},
     {"--lot", RunLot},
     {"--history", RunHistory},
+    {"--chart", RunChart},
+    {"--rejudge", RunRejudge},
     {"--patches", RunPatches},
     {"--to-ti3", RunToTi3},
 };

@@ -7,6 +7,7 @@
 
 #include "core/source_kind.h"
 #include "driver/program_run.h"
+#include "records/records_failure.h"
 
 namespace lutorix {
 
@@ -27,6 +28,14 @@ std::string FailureText(const RunState& run);
 
 // Records and prints a failure in one step; returns `code`.
 int FailWith(ProgramRun& run, int code, const std::string& what, const std::string& subject);
+
+// A failure of the records database told as FailWith does: exit 2 when the
+// target is not a database of the program's, 4 when it cannot be reached or
+// written.
+int RecordsFailed(ProgramRun& run, const RecordsFailure& failure);
+
+// Writes `text` to standard output, what an option exists to print; returns 0.
+int PrintText(const std::string& text);
 
 // Sets run.measurements.panelId from the command line: 0, or the exit code of a failure
 // when `id` is empty or blanks only (gm_1.ini could not carry it; the readers

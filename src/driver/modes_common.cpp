@@ -45,6 +45,17 @@ int FailWith(ProgramRun& run, int code, const std::string& what, const std::stri
   return ReportFailure(run, code);
 }
 
+int RecordsFailed(ProgramRun& run, const RecordsFailure& failure) {
+  return FailWith(run, failure.fault == RecordsFault::kInput ? kExitInput : kExitOutput,
+                  failure.what, failure.subject);
+}
+
+int PrintText(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+  return kExitSuccess;
+}
+
 int TakePanelId(ProgramRun& run, const std::string& id) {
   // An unset shell variable gives "": no identifier rather than the default.
   if (id.find_first_not_of(' ') == std::string::npos) {

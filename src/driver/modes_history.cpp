@@ -1,9 +1,10 @@
 #include "driver/modes_history.h"
 
-#include <cstdio>
-
 #include "driver/exit_codes.h"
 #include "driver/modes.h"
+#include "driver/modes_line.h"
+#include "lot/line_charts.h"
+#include "lot/stored_lot.h"
 #include "records/history.h"
 #include "records/target.h"
 #include "records/utc_time.h"
@@ -12,12 +13,19 @@ namespace lutorix {
 
 namespace {
 
-constexpr char kHistoryCall[] = "--history TARGET [--panel ID] [--lot NAME] [--since DATE] [--json]";
+constexpr char kHistoryCall[] =
+    "--history TARGET [--panel ID | --chart [--tolerances FILE] [--profile NAME]] [--lot NAME] "
+    "[--since DATE] [--json]";
 
 struct HistoryOptions {
   std::string target;
   RecordQuery query;
   bool json = false;
+  // --chart: the control charts over the lots recorded, judged under the
+  // tolerances of the file named ("" for the defaults), of the profile named.
+  bool chart = false;
+  std::string tolerances;
+  std::string profile;
 };
 
 // 0, or the exit code of a failure already told.
@@ -27,10 +35,17 @@ int ParseHistoryOptions(ProgramRun& run, const std::vector<std::string>& args, H
     const std::string& word = args[i];
     if (word == "--json") {
       options->json = true;
-    } else if (word == "--panel" || word == "--lot" || word == "--since") {
+    } else if (word == "--chart") {
+      options->chart = true;
+    } else if (word == "--panel" || word == "--lot" || word == "--since" ||
+               word == "--tolerances" || word == "--profile") {
       if (i + 1 == args.size()) return FailWith(run, kExitInput, word + " needs a value", word);
       const std::string& value = args[++i];
-      if (word == "--panel") {
+      if (word == "--tolerances") {
+        options->tolerances = value;
+      } else if (word == "--profile") {
+        options->profile = value;
+      } else if (word == "--panel") {
         options->query.panel = value;
       } else if (word == "--lot") {
         options->query.lot = value;
@@ -48,13 +63,16 @@ int ParseHistoryOptions(ProgramRun& run, const std::vector<std::string>& args, H
     return FailWith(run, kExitInput, std::string("usage: ") + kHistoryCall,
                     std::to_string(targets.size()) + " databases given");
   }
+  if (options->chart && !options->query.panel.empty()) {
+    return FailWith(run, kExitInput, "--chart charts a line's lots, not one panel: drop --panel",
+                    options->query.panel);
+  }
+  if (!options->chart && (!options->tolerances.empty() || !options->profile.empty())) {
+    return FailWith(run, kExitInput, "--tolerances and --profile only with --chart",
+                    options->tolerances.empty() ? options->profile : options->tolerances);
+  }
   options->target = targets[0];
   return kExitSuccess;
-}
-
-int RecordsFailed(ProgramRun& run, const RecordsFailure& failure) {
-  return FailWith(run, failure.fault == RecordsFault::kInput ? kExitInput : kExitOutput, failure.what,
-                  failure.subject);
 }
 
 }  // namespace
@@ -62,17 +80,27 @@ int RecordsFailed(ProgramRun& run, const RecordsFailure& failure) {
 int RunHistory(ProgramRun& run, const std::vector<std::string>& args) {
   HistoryOptions options;
   if (int code = ParseHistoryOptions(run, args, &options)) return code;
+  LotTolerances tolerances;
+  if (options.chart) {
+    if (int code = ReadChartSettings(run, options.tolerances, &options.profile, &tolerances)) {
+      return code;
+    }
+  }
   RecordsFailure failure;
   std::unique_ptr<RecordStore> store;
-  History history;
-  if (!RecordStore::Open(options.target, RecordStore::Use::kRead, &store, &failure) ||
-      !ReadHistory(*store, options.query, &history, &failure)) {
+  if (!RecordStore::Open(options.target, RecordStore::Use::kRead, &store, &failure)) {
     return RecordsFailed(run, failure);
   }
-  const std::string text = options.json ? HistoryJson(history) : HistoryText(history);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-  return kExitSuccess;
+  if (options.chart) {
+    std::vector<StoredLot> lots;
+    if (!ReadRecordedLots(*store, options.query, &lots, &failure))
+      return RecordsFailed(run, failure);
+    const LineCharts line = MakeLineCharts(lots, tolerances, options.profile);
+    return PrintText(options.json ? LineChartsJson(line) : LineChartsText(line));
+  }
+  History history;
+  if (!ReadHistory(*store, options.query, &history, &failure)) return RecordsFailed(run, failure);
+  return PrintText(options.json ? HistoryJson(history) : HistoryText(history));
 }
 
 }  // namespace lutorix

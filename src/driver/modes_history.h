@@ -1,5 +1,7 @@
 // --history TARGET [--panel ID] [--lot NAME] [--since DATE] [--json]: what
-// the production records in the database TARGET say.
+// the production records in the database TARGET say; with --chart
+// [--tolerances FILE] [--profile NAME], the control charts over the lots
+// recorded there (lot/line_charts.h).
 #pragma once
 
 #include <string>

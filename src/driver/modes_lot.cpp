@@ -7,8 +7,8 @@
 // the summary.
 #include "driver/modes_lot.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <exception>
 #include <mutex>
@@ -16,15 +16,18 @@
 #include <vector>
 
 #include "calibration/text_format.h"
+#include "core/profile_list.h"
 #include "driver/exit_codes.h"
 #include "driver/lot_panel.h"
 #include "driver/modes.h"
 #include "driver/output_guard.h"
 #include "driver/version.h"
+#include "lot/line_charts.h"
 #include "lot/lot_panels.h"
 #include "lot/lot_recording.h"
 #include "lot/lot_runner.h"
 #include "lot/lot_summary.h"
+#include "lot/stored_lot.h"
 #include "platform/file_identity.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
@@ -41,7 +44,7 @@ namespace {
 
 constexpr char kLotCall[] =
     "INPUT OUTPUT [--refine] [--tolerances FILE] [--jobs N] [--reports] [--station FILE] "
-    "[--instrument TEXT] [--operator TEXT] [--db TARGET] [--resume]";
+    "[--instrument TEXT] [--operator TEXT] [--db TARGET] [--resume] [--line LOTS]";
 constexpr int kMostJobs = 256;
 
 struct LotOptions {
@@ -54,6 +57,9 @@ struct LotOptions {
   std::string station;     // the station file, "" for none
   std::string database;    // the records database, "" for none
   bool resume = false;     // take up the panels the last run recorded, unchanged
+  // The line's earlier lots, charted with this one in lot.html and lot.json:
+  // output folders of lots, or folders of them.
+  std::vector<std::string> line;
   // Given on the command line, they stand in for the station file's.
   const std::string* instrument = nullptr;
   const std::string* operatorName = nullptr;
@@ -71,9 +77,14 @@ int ParseLotOptions(ProgramRun& run, const std::vector<std::string>& args, LotOp
     } else if (word == "--resume") {
       options->resume = true;
     } else if (word == "--tolerances" || word == "--jobs" || word == "--station" ||
-               word == "--instrument" || word == "--operator" || word == "--db") {
+               word == "--instrument" || word == "--operator" || word == "--db" ||
+               word == "--line") {
       if (i + 1 == args.size()) return FailWith(run, kExitInput, word + " needs a value", word);
       const std::string& value = args[++i];
+      if (word == "--line") {
+        options->line.push_back(value);
+        continue;
+      }
       if (word == "--tolerances") {
         options->tolerances = value;
         continue;
@@ -146,20 +157,6 @@ bool JudgePanel(const LotPanel& panel, const LotOptions& options, const LotToler
   return recording.Record(record, fresh, tolerances, failure);
 }
 
-// The lot's name in the records: its folder's own name.
-std::string LotName(const std::string& input) {
-  const char* separators = kPathSeparator == '\\' ? "/\\" : "/";
-  std::string path = input;
-  while (path.size() > 1 && std::strchr(separators, path.back())) path.pop_back();
-  const std::size_t last = path.find_last_of(separators);
-  return last == std::string::npos ? path : path.substr(last + 1);
-}
-
-int RecordsFailed(ProgramRun& run, const RecordsFailure& failure) {
-  return FailWith(run, failure.fault == RecordsFault::kInput ? kExitInput : kExitOutput,
-                  failure.what, failure.subject);
-}
-
 // The progress line: rewritten in place, cleared at the end.
 void ShowProgress(std::size_t done, std::size_t count) {
   const std::string line =
@@ -228,12 +225,25 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
     return FailWith(run, kExitInput, "no panel in the lot folder (measurement CSV files, or subfolders "
                     "holding one panel's measurements)", options.input);
   }
+  // The line's earlier lots are read before anything is written; the output
+  // folder, when it lies among them, is this lot and not an earlier one.
+  std::vector<StoredLot> line;
+  if (!options.line.empty()) {
+    std::string subject, error;
+    if (!ReadStoredLots(options.line, &line, &subject, &error)) {
+      return FailWith(run, kExitInput, "line's lot not read: " + error, subject);
+    }
+    line.erase(std::remove_if(
+                   line.begin(), line.end(),
+                   [&](const StoredLot& lot) { return SameFolder(lot.folder, options.output); }),
+               line.end());
+  }
   // A database that is not one, or cannot be reached, fails the lot before
   // anything is written.
   LotRecording recording;
   RecordsFailure recordsFailure;
   if (!recording.OpenDatabase(
-          {options.output, LotName(options.input), options.database, options.resume}, summary,
+          {options.output, OwnName(options.input), options.database, options.resume}, summary,
           &recordsFailure)) {
     return RecordsFailed(run, recordsFailure);
   }
@@ -291,6 +301,22 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
   }
 
   summary.run.finished = UtcTimestamp(std::time(nullptr));
+  LineCharts charts;
+  if (!options.line.empty()) {
+    StoredLot current;
+    current.folder = options.output;
+    current.name = OwnName(options.output);
+    current.run = summary.run;
+    for (std::size_t i = 0; i < count; ++i) {
+      LotPanelRecord record;
+      record.panel = summary.panels[i];
+      record.result = summary.results[i];
+      current.records.push_back(record);
+    }
+    line.push_back(std::move(current));
+    charts = MakeLineCharts(line, summary.tolerances, kProfiles[0].name);
+    summary.line = &charts;
+  }
   if (const FileResult written = WriteLotSummary(summary, options.output, &failed); !written) {
     return FailWith(run, kExitOutput, written.With("cannot write the lot summary"), failed);
   }

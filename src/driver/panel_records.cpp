@@ -36,8 +36,8 @@ int Refuse(int code, const std::string& what, const std::string& subject) {
 }
 
 int RecordsFailed(const RecordsFailure& failure) {
-  return Refuse(failure.fault == RecordsFault::kInput ? kExitInput : kExitOutput, failure.what,
-                failure.subject);
+  ProgramRun run({}, false);
+  return RecordsFailed(run, failure);
 }
 
 // The predicted figures of the calibration written beside `out`, as a lot

@@ -7,20 +7,13 @@ namespace lutorix {
 
 namespace {
 
-constexpr char kJournalName[] = "lot.jsonl";
 // A record is a few kilobytes; a line much longer is none of the program's.
 constexpr std::size_t kLongestLine = 1 << 20;
 
 }  // namespace
 
-FileResult LotJournal::Open(const std::string& output, bool resume, std::string* failed) {
-  path_ = JoinPath(output, kJournalName);
-  earlier_.clear();
-  if (!resume || !PathExists(path_)) {
-    const FileResult removed = RemoveFileIfPresent(path_);
-    if (!removed) *failed = path_;
-    return removed;
-  }
+FileResult ReadLotJournal(const std::string& path, std::map<std::string, LotPanelRecord>* records,
+                          bool* endsCut) {
   std::string line;
   bool longLine = false;
   char last = '\n';
@@ -36,7 +29,7 @@ FileResult LotJournal::Open(const std::string& output, bool resume, std::string*
       LotPanelRecord record;
       if (!longLine && ParsePanelRecordLine(line, &record)) {
         const std::string name = record.panel.name;
-        earlier_[name] = std::move(record);
+        (*records)[name] = std::move(record);
       }
       line.clear();
       longLine = false;
@@ -44,13 +37,27 @@ FileResult LotJournal::Open(const std::string& output, bool resume, std::string*
     if (size > 0) last = data[size - 1];
     return true;
   };
-  if (const FileResult read = ReadFileInPieces(path_, take); !read) {
+  const FileResult read = ReadFileInPieces(path, take);
+  *endsCut = last != '\n';
+  return read;
+}
+
+FileResult LotJournal::Open(const std::string& output, bool resume, std::string* failed) {
+  path_ = JoinPath(output, kLotJournalName);
+  earlier_.clear();
+  if (!resume || !PathExists(path_)) {
+    const FileResult removed = RemoveFileIfPresent(path_);
+    if (!removed) *failed = path_;
+    return removed;
+  }
+  bool endsCut = false;
+  if (const FileResult read = ReadLotJournal(path_, &earlier_, &endsCut); !read) {
     *failed = path_;
     return read;
   }
   // A line a killed run cut short is ended, so that the next record starts
   // a line of its own.
-  if (last == '\n') return {};
+  if (!endsCut) return {};
   const FileResult ended = AppendTextLine(path_, "");
   if (!ended) *failed = path_;
   return ended;

@@ -15,6 +15,14 @@
 
 namespace lutorix {
 
+constexpr char kLotJournalName[] = "lot.jsonl";
+
+// Reads the journal at `path`: each panel's last record into `records`
+// (lines that are no record, as one a kill cut short, passed over);
+// `endsCut` true when its last line has no line end.
+FileResult ReadLotJournal(const std::string& path, std::map<std::string, LotPanelRecord>* records,
+                          bool* endsCut);
+
 class LotJournal {
  public:
   // The journal of the lot whose outputs go into the folder `output`: with

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "lot/line_charts.h"
 #include "lot/lot_summary.h"
 #include "report/html_text.h"
 #include "report/report_sections.h"
@@ -260,6 +261,7 @@ std::string ComposeLotPage(const LotSummary& summary) {
          "<title>Lot summary</title>\n<style>\n" +
          std::string(ReportStyle()) + "</style>\n</head>\n<body>\n" + header + Failures(summary) +
          NotedReadings(summary) + NativeWhites(summary) + Distributions(summary) +
+         (summary.line ? LineChartsSection(*summary.line) : std::string()) +
          PassingPanels(summary) + "</body>\n</html>\n";
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "core/profile_list.h"
 #include "model/measurement_file.h"
 
 namespace lutorix {
@@ -198,6 +199,24 @@ bool ParsePanelRecordLine(const std::string& text, LotPanelRecord* record) {
   return true;
 }
 
+std::vector<RejudgedPanel> RejudgedPanels(const std::vector<LotPanelRecord>& records,
+                                          const LotTolerances& tolerances) {
+  std::vector<RejudgedPanel> panels;
+  for (const LotPanelRecord& record : records) {
+    RejudgedPanel panel;
+    panel.name = record.panel.name;
+    panel.identifier = record.panel.id;
+    panel.recorded = record.recorded;
+    panel.verdict = StoreVerdict(PanelVerdict(record.result, tolerances));
+    for (const ProfileMetrics& m : record.result.profiles) {
+      const ProfileVerdict verdict = Judge(m, tolerances.For(m.profile));
+      panel.profiles.push_back({m.profile, StoreVerdict(verdict.verdict), verdict.reason});
+    }
+    panels.push_back(panel);
+  }
+  return panels;
+}
+
 PanelRecord StorePanelRecord(const LotPanelRecord& record, const LotTolerances& tolerances) {
   const PanelResult& result = record.result;
   PanelRecord stored;
@@ -210,6 +229,10 @@ PanelRecord StorePanelRecord(const LotPanelRecord& record, const LotTolerances& 
   stored.verdict = StoreVerdict(PanelVerdict(result, tolerances));
   stored.reason = result.failure;
   stored.files = result.files;
+  if (result.calibrated) {
+    const PanelNative& n = result.native;
+    stored.native = {n.white[0], n.white[1], n.whiteY, n.black.x, n.black.y, n.black.Y, n.contrast};
+  }
   for (const ProfileMetrics& m : result.profiles) {
     const ProfileVerdict verdict = Judge(m, tolerances.For(m.profile));
     ProfileFigures figures;
@@ -227,6 +250,41 @@ PanelRecord StorePanelRecord(const LotPanelRecord& record, const LotTolerances& 
     stored.profiles.push_back(figures);
   }
   return stored;
+}
+
+LotPanelRecord LotRecordFromStore(const PanelRecord& stored) {
+  LotPanelRecord record;
+  record.panel.name = stored.name;
+  record.panel.id = stored.identifier;
+  record.options = stored.options;
+  record.recorded = stored.recorded;
+  PanelResult& result = record.result;
+  result.files = stored.files;
+  result.calibrated = stored.verdict != RecordVerdict::kError;
+  result.failure = stored.reason;
+  const PanelRecord::Native& n = stored.native;
+  result.native.white = {n.whiteX, n.whiteY};
+  result.native.whiteY = n.whiteLuminance;
+  result.native.primaries.fill({NAN, NAN});
+  result.native.black = {n.blackX, n.blackY, n.blackLuminance};
+  result.native.contrast = n.contrast;
+  for (const ProfileFigures& figures : stored.profiles) {
+    if (figures.basis != FigureBasis::kPredicted) continue;
+    ProfileMetrics m;
+    m.profile = figures.profile;
+    m.whiteDeltaE = figures.whiteDeltaE.value;
+    m.likelyWhiteDeltaE = {figures.whiteDeltaE.low, figures.whiteDeltaE.high};
+    m.whiteDeltaXy = figures.whiteDeltaXy.value;
+    m.meanGreyDeltaE = figures.meanGreyDeltaE.value;
+    m.likelyMeanGreyDeltaE = {figures.meanGreyDeltaE.low, figures.meanGreyDeltaE.high};
+    m.maxGreyDeltaE = figures.maxGreyDeltaE.value;
+    m.gammaAt50 = figures.gammaAt50.value;
+    m.contrast = figures.contrast.value;
+    const ProfileInfo* info = FindProfileNamed(figures.profile);
+    m.targetGamma = info ? info->toneExponent : NAN;
+    result.profiles.push_back(m);
+  }
+  return record;
 }
 
 }  // namespace lutorix

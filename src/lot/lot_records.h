@@ -47,4 +47,17 @@ bool ParsePanelRecordLine(const std::string& line, LotPanelRecord* record);
 // The same record as the records store keeps it.
 PanelRecord StorePanelRecord(const LotPanelRecord& record, const LotTolerances& tolerances);
 
+// A record the store keeps, read back as a lot's (StorePanelRecord the
+// other way): the panel's name and identifier, its options, time, files and
+// reason; the native colours as far as the store kept them (not the
+// primaries; none in a record of the first schema) and each profile's
+// predicted figures, judged against the tone of the program's profile of
+// that name. A record whose verdict is error was not calibrated.
+LotPanelRecord LotRecordFromStore(const PanelRecord& stored);
+
+// The panels' verdicts judged again under `tolerances`, as the records
+// store keeps them beside the records judged (records.h RejudgedPanel).
+std::vector<RejudgedPanel> RejudgedPanels(const std::vector<LotPanelRecord>& records,
+                                          const LotTolerances& tolerances);
+
 }  // namespace lutorix

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/profile_list.h"
+#include "lot/line_charts.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 
@@ -223,7 +224,16 @@ std::string ComposeLotJson(const LotSummary& summary) {
     }
     text += "]}";
   }
-  text += "\n  ]\n}\n";
+  text += "\n  ]";
+  if (summary.line) {
+    std::string line = LineChartsJson(*summary.line);
+    line.pop_back();
+    for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at + 3)) {
+      line.insert(at + 1, "  ");
+    }
+    text += ",\n  \"line\": " + line;
+  }
+  text += "\n}\n";
   return text;
 }
 

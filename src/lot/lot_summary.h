@@ -30,6 +30,8 @@ struct LotRun {
   StationInfo station;
 };
 
+struct LineCharts;  // line_charts.h
+
 struct LotSummary {
   LotRun run;
   std::vector<LotPanel> panels;
@@ -38,6 +40,9 @@ struct LotSummary {
   // Each calibrated panel's report was written as NAME/report.html beside
   // the summary (--reports): lot.html links them.
   bool reports = false;
+  // The control charts of the line the lot was run in, this lot last (--lot
+  // --line): lot.json's "line" and a section of lot.html; null for none.
+  const LineCharts* line = nullptr;
 };
 
 struct LotCounts {

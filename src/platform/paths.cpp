@@ -37,6 +37,13 @@ std::string FolderOf(const std::string& path) {
   return pos == std::string::npos ? std::string() : path.substr(0, pos);
 }
 
+std::string OwnName(const std::string& path) {
+  std::string trimmed = path;
+  while (trimmed.size() > 1 && IsSeparator(trimmed.back())) trimmed.pop_back();
+  const auto pos = LastSeparator(trimmed);
+  return pos == std::string::npos ? trimmed : trimmed.substr(pos + 1);
+}
+
 std::string CompanionPath(const std::string& path, const std::string& name) {
   const auto pos = LastSeparator(path);
   if (pos == std::string::npos) return name;

@@ -15,6 +15,10 @@ extern const char kPathSeparator;
 // folder).
 std::string FolderOf(const std::string& path);
 
+// The last name of `path`, separators after it left out: "lots/lot-7/" is
+// "lot-7".
+std::string OwnName(const std::string& path);
+
 // A file named `name` in the folder of `path` (just `name` when `path` has
 // no separator); separators doubled before the last name count as one.
 std::string CompanionPath(const std::string& path, const std::string& name);

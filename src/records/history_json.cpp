@@ -1,6 +1,8 @@
 // --history for programs: one JSON object; times as the records keep them,
 // a figure as {"value", "low", "high"} with null where not defined (and for
-// an infinite contrast, which JSON cannot hold).
+// an infinite contrast, which JSON cannot hold); a panel's native colours
+// null where the record has none.
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "records/history.h"
@@ -58,6 +60,12 @@ Json PanelRecordJson(const StoredPanel& stored) {
     files.push_back({{"role", FileRoleName(file.role)}, {"path", file.path}, {"sha256", file.sha256}});
   }
   record["files"] = files;
+  const PanelRecord::Native& n = stored.panel.native;
+  record["native"] = std::isnan(n.whiteX) ? Json(nullptr)
+                                          : Json{{"white", {n.whiteX, n.whiteY}},
+                                                 {"white_luminance", n.whiteLuminance},
+                                                 {"black", {n.blackX, n.blackY, n.blackLuminance}},
+                                                 {"contrast", n.contrast}};
   Json profiles = Json::array();
   for (const ProfileFigures& f : stored.panel.profiles) {
     profiles.push_back({{"profile", f.profile},

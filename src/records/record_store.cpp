@@ -1,5 +1,7 @@
 #include "records/record_store.h"
 
+#include <cmath>
+
 #include "records/schema.h"
 #include "records/target.h"
 #include "records/utc_time.h"
@@ -172,6 +174,73 @@ bool RecordStore::WritePanel(RunId run, const PanelRecord& panel, RecordsFailure
     }
     if (!db.Execute(statement + ")", values, nullptr, failure)) return false;
   }
+  const PanelRecord::Native& n = panel.native;
+  if (std::isnan(n.whiteX)) return true;
+  return db.Execute(
+      "INSERT INTO panel_natives (panel_record_id, white_x, white_y, white_luminance, black_x, "
+      "black_y, black_luminance, contrast) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+      {id, n.whiteX, n.whiteY, n.whiteLuminance, n.blackX, n.blackY, n.blackLuminance, n.contrast},
+      nullptr, failure);
+}
+
+bool RecordStore::RecordRejudging(const RejudgingRecord& rejudging, int64_t* id,
+                                  RecordsFailure* failure) {
+  if (!IsUtcTimestamp(rejudging.judged)) {
+    return Refuse("time not of the form YYYY-MM-DDTHH:MM:SSZ", rejudging.judged, failure);
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  Database& db = *database_;
+  if (!db.BeginWrite(failure)) return false;
+  std::vector<SqlRow> rows;
+  bool done = db.Execute(
+      "INSERT INTO rejudgings (station, program_version, command_line, judged, verdicts_file) "
+      "VALUES (?, ?, ?, ?, ?) RETURNING id",
+      {rejudging.station, rejudging.programVersion, MaskPasswords(rejudging.commandLine),
+       rejudging.judged, rejudging.verdictsFile},
+      &rows, failure);
+  if (done) *id = IntegerOf(rows.at(0).at(0));
+  for (std::size_t i = 0; done && i < rejudging.tolerances.size(); ++i) {
+    done = db.Execute(
+        "INSERT INTO rejudging_tolerances (rejudging_id, position, name, value) VALUES (?, ?, ?, "
+        "?)",
+        {*id, static_cast<int64_t>(i), rejudging.tolerances[i].first,
+         rejudging.tolerances[i].second},
+        nullptr, failure);
+  }
+  for (std::size_t p = 0; done && p < rejudging.panels.size(); ++p) {
+    const RejudgedPanel& panel = rejudging.panels[p];
+    rows.clear();
+    done = db.Execute(
+        "SELECT panel_records.id FROM panel_records JOIN runs ON runs.id = panel_records.run_id "
+        "WHERE panel_records.kind = 'calibration' AND panel_records.name = ? AND "
+        "panel_records.identifier = ? AND panel_records.recorded = ? AND runs.station = ? "
+        "ORDER BY panel_records.id DESC LIMIT 1",
+        {panel.name, panel.identifier, panel.recorded, rejudging.station}, &rows, failure);
+    if (done && rows.empty()) {
+      done = failure->Set(RecordsFault::kInput,
+                          "no record of the lot's panel " + panel.name + " (recorded " +
+                              panel.recorded + ") in the records database",
+                          db.shown());
+    }
+    if (!done) break;
+    const int64_t record = IntegerOf(rows[0][0]);
+    done = db.Execute(
+        "INSERT INTO rejudged_panels (rejudging_id, panel_record_id, verdict) VALUES (?, ?, ?)",
+        {*id, record, RecordVerdictName(panel.verdict)}, nullptr, failure);
+    for (std::size_t i = 0; done && i < panel.profiles.size(); ++i) {
+      const RejudgedProfile& profile = panel.profiles[i];
+      done = db.Execute(
+          "INSERT INTO rejudged_profiles (rejudging_id, panel_record_id, position, profile, "
+          "verdict, reason) VALUES (?, ?, ?, ?, ?, ?)",
+          {*id, record, static_cast<int64_t>(i), profile.profile,
+           RecordVerdictName(profile.verdict), profile.reason},
+          nullptr, failure);
+    }
+  }
+  if (!done || !db.Commit(failure)) {
+    db.Rollback();
+    return false;
+  }
   return true;
 }
 
@@ -287,6 +356,17 @@ bool RecordStore::ReadDetails(int64_t recordId, PanelRecord* panel, RecordsFailu
       figure.high = NumberOf(row[column++]);
     }
     panel->profiles.push_back(std::move(profile));
+  }
+  rows.clear();
+  if (!database_->Execute("SELECT white_x, white_y, white_luminance, black_x, black_y, "
+                          "black_luminance, contrast FROM panel_natives WHERE panel_record_id = ?",
+                          {recordId}, &rows, failure)) {
+    return false;
+  }
+  if (!rows.empty()) {
+    const SqlRow& row = rows[0];
+    panel->native = {NumberOf(row[0]), NumberOf(row[1]), NumberOf(row[2]), NumberOf(row[3]),
+                     NumberOf(row[4]), NumberOf(row[5]), NumberOf(row[6])};
   }
   return true;
 }

@@ -62,6 +62,14 @@ class RecordStore {
   // Marks the run complete at `finished` (UtcTimestamp).
   [[nodiscard]] bool FinishRun(RunId run, const std::string& finished, RecordsFailure* failure);
 
+  // Writes a lot's new verdicts, all or none, each beside the calibration
+  // record of the panel of that name, identifier and time at the station
+  // (the latest such record, when a resumed run recorded it twice); its id
+  // goes to `id`. A panel without such a record fails it
+  // (RecordsFault::kInput: the lot was not recorded in this database).
+  [[nodiscard]] bool RecordRejudging(const RejudgingRecord& rejudging, int64_t* id,
+                                     RecordsFailure* failure);
+
   // The runs, oldest first, with their counts: of the lot `query.lot` when
   // given, started at or after `query.since` when given.
   [[nodiscard]] bool Runs(const RecordQuery& query, std::vector<StoredRun>* runs, RecordsFailure* failure);

@@ -70,6 +70,14 @@ struct PanelRecord {
   std::string reason;  // why it failed or could not be calibrated
   std::vector<FileChecksum> files;
   std::vector<ProfileFigures> profiles;
+  // The panel's own colours as the instrument read them (a calibrated
+  // panel's): NaN where not known, as for a panel that could not be
+  // calibrated or a record of the first schema.
+  struct Native {
+    double whiteX = NAN, whiteY = NAN, whiteLuminance = NAN;  // the channels at full drive, added
+    double blackX = NAN, blackY = NAN, blackLuminance = NAN;
+    double contrast = NAN;  // infinite with no black
+  } native;
 };
 
 // One run of the program that keeps records: a lot, or a single panel.
@@ -86,6 +94,34 @@ struct RunRecord {
   // ("sRGB Warm.white_delta_xy" = "0.008"), in the run's order.
   std::vector<std::pair<std::string, std::string>> tolerances;
   std::string started;  // UtcTimestamp
+};
+
+// A lot judged again under other tolerances, without calculating: each
+// panel's new verdicts, kept beside the record they judge again.
+struct RejudgedProfile {
+  std::string profile;
+  RecordVerdict verdict = RecordVerdict::kPass;
+  std::string reason;  // the limits missed
+};
+
+struct RejudgedPanel {
+  // The record judged again, as the lot recorded it: its name in the lot,
+  // identifier and time.
+  std::string name;
+  std::string identifier;
+  std::string recorded;
+  RecordVerdict verdict = RecordVerdict::kPass;
+  std::vector<RejudgedProfile> profiles;
+};
+
+struct RejudgingRecord {
+  std::string station;  // the lot's station, whose records are judged again
+  std::string programVersion;
+  std::string commandLine;   // masked as a run's is
+  std::string judged;        // UtcTimestamp
+  std::string verdictsFile;  // the file the verdicts were written to, as the run names it
+  std::vector<std::pair<std::string, std::string>> tolerances;  // as RunRecord's
+  std::vector<RejudgedPanel> panels;
 };
 
 // A run as the store holds it.

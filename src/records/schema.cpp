@@ -72,10 +72,52 @@ const SchemaStep kSteps[] = {
          " mean_grey_delta_e_high DOUBLE PRECISION,"
          " max_grey_delta_e DOUBLE PRECISION, max_grey_delta_e_low DOUBLE PRECISION,"
          " max_grey_delta_e_high DOUBLE PRECISION,"
-         " gamma_50 DOUBLE PRECISION, gamma_50_low DOUBLE PRECISION, gamma_50_high DOUBLE PRECISION,"
-         " contrast DOUBLE PRECISION, contrast_low DOUBLE PRECISION, contrast_high DOUBLE PRECISION,"
+         " gamma_50 DOUBLE PRECISION, gamma_50_low DOUBLE PRECISION, gamma_50_high DOUBLE "
+         "PRECISION,"
+         " contrast DOUBLE PRECISION, contrast_low DOUBLE PRECISION, contrast_high DOUBLE "
+         "PRECISION,"
          " PRIMARY KEY (panel_record_id, position))",
          "INSERT INTO lutorix_schema (version) VALUES (0)",
+     }},
+    // The panel's own colours beside its record, for the control charts
+    // over a line; and a lot judged again under other tolerances
+    // (--rejudge): the judging, its tolerances, and beside each panel
+    // record it judged the panel's and each profile's new verdict; the
+    // records judged stay as they are.
+    {2,
+     {
+         "CREATE TABLE panel_natives ("
+         " panel_record_id BIGINT PRIMARY KEY REFERENCES panel_records (id) ON DELETE CASCADE,"
+         " white_x DOUBLE PRECISION, white_y DOUBLE PRECISION, white_luminance DOUBLE PRECISION,"
+         " black_x DOUBLE PRECISION, black_y DOUBLE PRECISION, black_luminance DOUBLE PRECISION,"
+         " contrast DOUBLE PRECISION)",
+         "CREATE TABLE rejudgings ("
+         " id {id},"
+         " station TEXT NOT NULL,"
+         " program_version TEXT NOT NULL,"
+         " command_line TEXT NOT NULL,"
+         " judged TEXT NOT NULL,"
+         " verdicts_file TEXT NOT NULL)",
+         "CREATE TABLE rejudging_tolerances ("
+         " rejudging_id BIGINT NOT NULL REFERENCES rejudgings (id) ON DELETE CASCADE,"
+         " position INTEGER NOT NULL,"
+         " name TEXT NOT NULL,"
+         " value TEXT NOT NULL,"
+         " PRIMARY KEY (rejudging_id, position))",
+         "CREATE TABLE rejudged_panels ("
+         " rejudging_id BIGINT NOT NULL REFERENCES rejudgings (id) ON DELETE CASCADE,"
+         " panel_record_id BIGINT NOT NULL REFERENCES panel_records (id) ON DELETE CASCADE,"
+         " verdict TEXT NOT NULL CHECK (verdict IN ('pass', 'fail', 'error')),"
+         " PRIMARY KEY (rejudging_id, panel_record_id))",
+         "CREATE INDEX rejudged_panels_by_record ON rejudged_panels (panel_record_id)",
+         "CREATE TABLE rejudged_profiles ("
+         " rejudging_id BIGINT NOT NULL REFERENCES rejudgings (id) ON DELETE CASCADE,"
+         " panel_record_id BIGINT NOT NULL REFERENCES panel_records (id) ON DELETE CASCADE,"
+         " position INTEGER NOT NULL,"
+         " profile TEXT NOT NULL,"
+         " verdict TEXT NOT NULL CHECK (verdict IN ('pass', 'fail', 'error')),"
+         " reason TEXT NOT NULL,"
+         " PRIMARY KEY (rejudging_id, panel_record_id, position))",
      }},
 };
 
@@ -147,7 +189,7 @@ bool ReadSchemaVersion(Database& database, int* version, RecordsFailure* failure
   return true;
 }
 
-bool MigrateSchema(Database& database, RecordsFailure* failure) {
+bool MigrateSchema(Database& database, RecordsFailure* failure, int to) {
   if (!database.BeginWrite(failure)) return false;
   // SQLite's write lock is taken by BeginWrite; PostgreSQL's connections
   // wait here for one another, so that only the first creates the tables.
@@ -159,7 +201,7 @@ bool MigrateSchema(Database& database, RecordsFailure* failure) {
   int version = 0;
   bool done = ReadSchemaVersion(database, &version, failure);
   for (const SchemaStep& step : kSteps) {
-    if (!done || step.to <= version) continue;
+    if (!done || step.to <= version || step.to > to) continue;
     for (const char* statement : step.statements) {
       done = done && database.Execute(ForDialect(statement, database.dialect()), {}, nullptr, failure);
     }

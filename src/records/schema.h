@@ -8,16 +8,18 @@
 namespace lutorix {
 
 // The schema version this program writes.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 // The schema version of the database: 0 when it holds no records schema
 // (a new database). An SQLite file with tables of another program, and a
 // version this program does not know (a newer program's), are refused.
 [[nodiscard]] bool ReadSchemaVersion(Database& database, int* version, RecordsFailure* failure);
 
-// Brings the database to kSchemaVersion in one transaction, creating the
-// tables in a new one: once, whatever other connections try at the same
-// moment. The schema's version alone says what was done.
-[[nodiscard]] bool MigrateSchema(Database& database, RecordsFailure* failure);
+// Brings the database to kSchemaVersion (`to`, for a test that makes a
+// database of an older version) in one transaction, creating the tables in
+// a new one: once, whatever other connections try at the same moment. The
+// schema's version alone says what was done.
+[[nodiscard]] bool MigrateSchema(Database& database, RecordsFailure* failure,
+                                 int to = kSchemaVersion);
 
 }  // namespace lutorix

@@ -118,5 +118,48 @@ TEST(LotRecords, TheStoreKeepsTheFiguresTheirRangesAndVerdicts) {
   EXPECT_EQ(stored.files.size(), 2u);
 }
 
+// The store's record read back as a lot's, as the charts over a line take
+// it from the database: the figures exactly, the native colours the store
+// keeps, and the same verdicts under any tolerances.
+TEST(LotRecords, TheStoresRecordReadsBackAsTheLotsRecord) {
+  LotPanelRecord failed;
+  failed.panel.name = failed.panel.id = "p2";
+  failed.recorded = "2027-01-02T18:58:16Z";
+  failed.result.failure = "incomplete measurement file: row count 3 (15 needed): in/p2/LCD_B.dat";
+  for (const LotPanelRecord& r : {Calibrated(), failed}) {
+    SCOPED_TRACE(r.panel.name);
+    const LotPanelRecord back = LotRecordFromStore(StorePanelRecord(r, LotTolerances()));
+    EXPECT_EQ(back.panel.name, r.panel.name);
+    EXPECT_EQ(back.panel.id, r.panel.id);
+    EXPECT_EQ(back.recorded, r.recorded);
+    EXPECT_EQ(back.result.calibrated, r.result.calibrated);
+    EXPECT_EQ(back.result.failure, r.result.failure);
+    EXPECT_EQ(PanelVerdict(back.result, LotTolerances()), PanelVerdict(r.result, LotTolerances()));
+    ASSERT_EQ(back.result.profiles.size(), r.result.profiles.size());
+    for (std::size_t i = 0; i < r.result.profiles.size(); ++i) {
+      const ProfileMetrics &a = r.result.profiles[i], &b = back.result.profiles[i];
+      EXPECT_EQ(b.profile, a.profile);
+      for (const MetricColumn& column : kMetricColumns) {
+        if (std::isnan(a.*column.value)) {
+          EXPECT_TRUE(std::isnan(b.*column.value)) << column.name;
+        } else {
+          EXPECT_EQ(b.*column.value, a.*column.value) << column.name;
+        }
+      }
+      EXPECT_EQ(b.targetGamma, a.targetGamma);  // the program's tone for the profile
+      EXPECT_EQ(b.likelyWhiteDeltaE, a.likelyWhiteDeltaE);
+      EXPECT_EQ(Judge(b, LotTolerances().For(b.profile)).reason,
+                Judge(a, LotTolerances().For(a.profile)).reason);
+    }
+    if (!r.result.calibrated) continue;
+    const PanelNative &a = r.result.native, &b = back.result.native;
+    EXPECT_EQ(b.white, a.white);
+    EXPECT_EQ(b.whiteY, a.whiteY);
+    EXPECT_EQ(b.black.x, a.black.x);
+    EXPECT_EQ(b.black.Y, a.black.Y);
+    EXPECT_EQ(b.contrast, a.contrast);
+  }
+}
+
 }  // namespace
 }  // namespace lutorix

@@ -131,6 +131,11 @@ TEST_P(HistoryCliTest, PanelLotAndRuns) {
   EXPECT_DOUBLE_EQ(record["profiles"][0]["white_delta_e2000"]["low"].get<double>(), 0.32);
   EXPECT_TRUE(record["profiles"][0]["white_delta_xy"]["low"].is_null());
   EXPECT_TRUE(record["profiles"][4]["contrast"]["value"].is_null()) << "an infinite contrast";
+  EXPECT_DOUBLE_EQ(record["native"]["white"][0].get<double>(), 0.3071);
+  EXPECT_TRUE(record["native"]["contrast"].is_null()) << "no black: an infinite contrast";
+  EXPECT_NE(text.find("white x 0.30710, y 0.31660, 250.0 cd/m2; black 0.000 cd/m2; contrast inf"),
+            std::string::npos)
+      << text;
 
   // A lot: its run and every panel's verdict.
   RunResult lot = History({target(), "--lot", "lot-0042", "--json"});
@@ -157,6 +162,32 @@ TEST_P(HistoryCliTest, PanelLotAndRuns) {
   const Json sinceDoc = Json::parse(since.out);
   ASSERT_EQ(sinceDoc["runs"].size(), 1u);
   EXPECT_EQ(sinceDoc["runs"][0]["lot"], "lot-0043");
+
+  // The control charts over the lots recorded: the white's x from the
+  // panels' native colours (0.3064 + 0.0001 index; panel 11 was not
+  // calibrated), the lots in time order, each panel judged again.
+  RunResult chart = History({target(), "--chart", "--json"});
+  ASSERT_EQ(chart.exitCode, 0) << chart.err;
+  const Json line = Json::parse(chart.out);
+  ASSERT_EQ(line["lots"].size(), 2u);
+  EXPECT_EQ(line["lots"][0]["lot"], "lot-0042");
+  EXPECT_EQ(line["lots"][0]["station"], "line-1");
+  EXPECT_EQ(line["lots"][0]["panels"], 12);
+  EXPECT_EQ(line["lots"][0]["error"], 1);
+  EXPECT_EQ(line["lots"][1]["lot"], "lot-0043");
+  const Json& whiteX = line["charts"][0];
+  EXPECT_EQ(whiteX["figure"], "white_x");
+  EXPECT_EQ(whiteX["points"][0]["panels"], 11);
+  EXPECT_NEAR(whiteX["points"][0]["mean"].get<double>(), 0.3064 + 0.0001 * 67 / 11, 1e-12);
+  EXPECT_NEAR(whiteX["points"][1]["mean"].get<double>(), 0.3066, 1e-12);
+  std::size_t notCalibrated = 0;
+  for (const Json& bar : line["pareto"]) {
+    if (bar["reason"] == "not calibrated") notCalibrated = bar["panels"].get<std::size_t>();
+  }
+  EXPECT_EQ(notCalibrated, 1u) << "lot-0042's panel 11";
+  RunResult oneLot = History({target(), "--chart", "--lot", "lot-0043"});
+  ASSERT_EQ(oneLot.exitCode, 0) << oneLot.err;
+  EXPECT_NE(oneLot.out.find(AsPrinted("Line: 1 lots, 3 panels;")), std::string::npos) << oneLot.out;
 
   // Nothing found is an answer, not a failure.
   RunResult none = History({target(), "--panel", "LTX9999"});
@@ -239,6 +270,12 @@ TEST(HistoryCliBadInputTest, RefusedAndLeftAsItWas) {
       {{folder / "text.sqlite", "--since", "yesterday"}, 2, "--since needs a date"},
       {{folder / "text.sqlite", "--panel"}, 2, "--panel needs a value"},
       {{folder / "text.sqlite", "--colour"}, 2, "unknown --history option"},
+      {{folder / "text.sqlite", "--chart", "--panel", "LTX1"}, 2, "not one panel: drop --panel"},
+      {{folder / "text.sqlite", "--tolerances", "t.ini"}, 2, "only with --chart"},
+      {{folder / "text.sqlite", "--chart", "--profile", "sRGB"}, 2, "names no profile"},
+      {{folder / "text.sqlite", "--chart", "--tolerances", folder / "none.ini"},
+       2,
+       "tolerances file not read"},
       {{}, 2, "usage: --history TARGET"},
       {{"a.sqlite", "b.sqlite"}, 2, "usage: --history TARGET"},
       {{"host=" + folder / "no-server" + " user=line password=s3cret"}, unreachable, noServer},

@@ -37,15 +37,18 @@ def check_consistent(target, lot, panels):
     records = rows(target, f"""
         SELECT p.name, p.verdict,
                (SELECT COUNT(*) FROM file_checksums f WHERE f.panel_record_id = p.id),
-               (SELECT COUNT(*) FROM profile_figures g WHERE g.panel_record_id = p.id)
+               (SELECT COUNT(*) FROM profile_figures g WHERE g.panel_record_id = p.id),
+               (SELECT COUNT(*) FROM panel_natives n WHERE n.panel_record_id = p.id)
         FROM panel_records p JOIN runs r ON r.id = p.run_id WHERE r.lot = '{lot}'""")
     names = [r[0] for r in records]
     if len(names) != len(set(names)):
         fail(f"{lot}: a panel is recorded twice")
-    for name, verdict, files, figures in records:
-        whole = (1, 0) if name == "broken" else (3, 8)  # the input; CT.dat and gm_1.ini; 8 profiles
-        if (int(files), int(figures)) != whole:
-            fail(f"{lot}: {name} is half recorded ({verdict}): {files} files, {figures} figures")
+    for name, verdict, files, figures, natives in records:
+        # The input; CT.dat and gm_1.ini; 8 profiles; the native colours.
+        whole = (1, 0, 0) if name == "broken" else (3, 8, 1)
+        if (int(files), int(figures), int(natives)) != whole:
+            fail(f"{lot}: {name} is half recorded ({verdict}): {files} files, {figures} figures, "
+                 f"{natives} native colours")
         if name not in panels:
             fail(f"{lot}: {name} is no panel of the lot")
     states = [r[0] for r in rows(target, f"SELECT state FROM runs WHERE lot = '{lot}'")]

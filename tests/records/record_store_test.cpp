@@ -1,7 +1,8 @@
 // The store through its C++ interface, on each database: what is written
 // is read back as it was, a panel's record is whole or absent, a run goes
 // on where it stopped, and a database of a newer program is refused
-// untouched.
+// untouched; a database of the first schema is brought to the program's and
+// a lot judged again is kept beside its records.
 #include "records/record_store.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,20 @@ void ExpectSamePanel(const PanelRecord& a, const PanelRecord& b) {
     EXPECT_EQ(a.files[i].role, b.files[i].role);
     EXPECT_EQ(a.files[i].path, b.files[i].path);
     EXPECT_EQ(a.files[i].sha256, b.files[i].sha256);
+  }
+  const PanelRecord::Native &na = a.native, &nb = b.native;
+  for (const auto& [x, y] : {std::pair{na.whiteX, nb.whiteX},
+                             {na.whiteY, nb.whiteY},
+                             {na.whiteLuminance, nb.whiteLuminance},
+                             {na.blackX, nb.blackX},
+                             {na.blackY, nb.blackY},
+                             {na.blackLuminance, nb.blackLuminance},
+                             {na.contrast, nb.contrast}}) {
+    if (std::isnan(x)) {
+      EXPECT_TRUE(std::isnan(y)) << "native colours";
+    } else {
+      EXPECT_EQ(x, y) << "native colours";
+    }
   }
   ASSERT_EQ(a.profiles.size(), b.profiles.size());
   for (std::size_t i = 0; i < a.profiles.size(); ++i) {
@@ -291,6 +306,101 @@ TEST_P(RecordStoreTest, NewerSchemaIsRefusedUntouched) {
   std::vector<SqlRow> rows;
   ASSERT_TRUE(raw->Execute("SELECT version FROM lutorix_schema", {}, &rows, &failure));
   EXPECT_EQ(IntegerOf(rows.at(0).at(0)), kSchemaVersion + 1);
+}
+
+int64_t CountOf(Database& db, const std::string& sql) {
+  std::vector<SqlRow> rows;
+  RecordsFailure failure;
+  EXPECT_TRUE(db.Execute(sql, {}, &rows, &failure)) << failure.what;
+  return rows.empty() ? -1 : IntegerOf(rows[0][0]);
+}
+
+// A database of the first schema, holding a lot's records, is brought to
+// the program's version with its records as they were; the lot judged again
+// goes beside them, all or nothing, and only beside the records of that
+// station.
+TEST_P(RecordStoreTest, FirstSchemaMigratedAndRejudgingBesideItsRecords) {
+  std::unique_ptr<Database> raw;
+  RecordsFailure failure;
+  if (GetParam() == Backend::kSqlite) {
+    ASSERT_TRUE(OpenSqliteDatabase(target(), true, &raw, &failure)) << failure.what;
+  } else {
+    raw = database_->Connect();
+  }
+  ASSERT_TRUE(raw);
+  ASSERT_TRUE(MigrateSchema(*raw, &failure, 1)) << failure.what;
+  RunId run = 0;
+  std::vector<PanelRecord> old;
+  for (int i : {1, 7}) {
+    old.push_back(SamplePanel("lot-0042", i, kAt));
+    old.back().native = {};  // the first schema keeps no native colours
+  }
+  {
+    RecordStore first(std::move(raw));
+    ASSERT_TRUE(first.StartRun(SampleRun("lot-0042", "line-1", kAt), &run, &failure))
+        << failure.what;
+    for (const PanelRecord& panel : old) ASSERT_TRUE(first.RecordPanel(run, panel, &failure));
+  }
+  auto store = Open();
+  ASSERT_TRUE(store);
+  auto look = database_->Connect();
+  ASSERT_TRUE(look);
+  EXPECT_EQ(CountOf(*look, "SELECT version FROM lutorix_schema"), kSchemaVersion);
+
+  RejudgingRecord rejudging;
+  rejudging.station = "line-1";
+  rejudging.programVersion = "lutorix 0.1.0";
+  rejudging.commandLine = "lutorix --rejudge out --db postgresql://line:s3cret@db.example/lots";
+  rejudging.judged = "2026-12-18T09:00:00Z";
+  rejudging.verdictsFile = "out/lot.rejudged-1.json";
+  rejudging.tolerances = {{"sRGB (Default).mean_grey_delta_e", "0.3"}};
+  for (int i : {1, 7}) {
+    const std::string name = lutorix_test::SamplePanelName(i);
+    rejudging.panels.push_back({name,
+                                "LTX" + name.substr(6),
+                                kAt,
+                                RecordVerdict::kFail,
+                                {{"sRGB (Default)", RecordVerdict::kFail, "mean grey 0.52 > 0.30"},
+                                 {"Full", RecordVerdict::kPass, ""}}});
+  }
+  int64_t id = 0;
+  ASSERT_TRUE(store->RecordRejudging(rejudging, &id, &failure)) << failure.what;
+  std::vector<SqlRow> rows;
+  ASSERT_TRUE(
+      look->Execute("SELECT panel_records.name, panel_records.verdict, rejudged_panels.verdict "
+                    "FROM rejudged_panels JOIN panel_records ON panel_records.id = "
+                    "rejudged_panels.panel_record_id WHERE rejudging_id = ? ORDER BY 1",
+                    {id}, &rows, &failure));
+  ASSERT_EQ(rows.size(), 2u);
+  const char* before[] = {"pass", "fail"};  // as the lot judged them
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(TextOf(rows[i][0]), rejudging.panels[i].name);
+    EXPECT_EQ(TextOf(rows[i][1]), before[i]);
+    EXPECT_EQ(TextOf(rows[i][2]), "fail");
+  }
+  EXPECT_EQ(CountOf(*look, "SELECT count(*) FROM rejudged_profiles WHERE verdict = 'fail'"), 2);
+  EXPECT_EQ(CountOf(*look, "SELECT count(*) FROM rejudging_tolerances"), 1);
+  rows.clear();
+  ASSERT_TRUE(look->Execute("SELECT command_line FROM rejudgings", {}, &rows, &failure));
+  EXPECT_EQ(TextOf(rows.at(0).at(0)),
+            "lutorix --rejudge out --db postgresql://line:***@db.example/lots");
+  std::vector<StoredPanel> panels;
+  ASSERT_TRUE(store->Panels(RecordQuery{}, run, true, &panels, &failure));
+  ASSERT_EQ(panels.size(), 2u);
+  ExpectSamePanel(panels[0].panel, old[0]);
+  ExpectSamePanel(panels[1].panel, old[1]);
+
+  // A panel the station did not record, or another station: nothing written.
+  RejudgingRecord unknown = rejudging;
+  unknown.panels.push_back({"panel-0099", "LTX0099", kAt, RecordVerdict::kPass, {}});
+  RejudgingRecord elsewhere = rejudging;
+  elsewhere.station = "line-2";
+  for (const RejudgingRecord& refused : {unknown, elsewhere}) {
+    EXPECT_FALSE(store->RecordRejudging(refused, &id, &failure));
+    EXPECT_EQ(failure.fault, RecordsFault::kInput);
+  }
+  EXPECT_EQ(CountOf(*look, "SELECT count(*) FROM rejudgings"), 1);
+  EXPECT_EQ(CountOf(*look, "SELECT count(*) FROM rejudged_panels"), 2);
 }
 
 // A lot's threads share one store: their panels' records do not mix.

@@ -4,7 +4,9 @@
 # render OUTPUT/lot.html. Passes when the page logs nothing on the console
 # (no script error, no failed load: it must need nothing from outside), and
 # the rendered page holds the whites' diagram and one plot per metric and
-# profile, and no reference to anything outside the page.
+# profile, and no reference to anything outside the page. A second lot run
+# with the first as its line (--line) adds the line's control charts: five
+# figures and two station checks.
 #
 # Run from the top of the repository after the normal build (build/lutorix,
 # configured with LittleCMS found); the packages are in tools/ci/lot.packages.
@@ -16,6 +18,7 @@ cd "$(dirname "$0")/../.."
 build=${LUTORIX_BUILD:-build}
 program=$build/lutorix
 plots=$((1 + 8 * 6))  # the whites, and six metrics for each of eight profiles
+line_plots=$((plots + 5 + 2))
 
 fail() {
   echo "lot.sh: FAILED: $*" >&2
@@ -49,13 +52,19 @@ browse --dump-dom "file://$work/probe.html" >/dev/null 2>"$work/probe.log" || tr
 grep -q 'CONSOLE.*lutorix-probe' "$work/probe.log" ||
   fail "the browser's console messages cannot be seen (see the probe's log below)"$'\n'"$(tail -5 "$work/probe.log")"
 
-browse --window-size=1400,2400 --dump-dom "file://$work/out/lot.html" >"$work/dom.html" \
-  2>"$work/dom.log" || fail "chromium did not render the page"
-if grep -h 'CONSOLE' "$work/dom.log"; then
-  fail "the page logged on the console"
-fi
+status=0
+"$program" --lot "$work/in" "$work/out2" --line "$work/out" 2>"$work/lot2.log" || status=$?
+[[ $status == 5 ]] || fail "--lot --line exited $status, expected 5: $(cat "$work/lot2.log")"
 
-python3 - "$work/dom.html" "$plots" <<'PY' || fail "the rendered page is not as expected"
+for page in out out2; do
+  expected=$plots
+  [[ $page == out2 ]] && expected=$line_plots
+  browse --window-size=1400,2400 --dump-dom "file://$work/$page/lot.html" >"$work/dom.html" \
+    2>"$work/dom.log" || fail "chromium did not render $page/lot.html"
+  if grep -h 'CONSOLE' "$work/dom.log"; then
+    fail "$page/lot.html logged on the console"
+  fi
+  python3 - "$work/dom.html" "$expected" "$page" <<'PY' || fail "the rendered $page/lot.html is not as expected"
 import html.parser, sys
 
 class Page(html.parser.HTMLParser):
@@ -82,5 +91,9 @@ if page.plots != int(sys.argv[2]):
     sys.exit(f"{page.plots} plots rendered, {sys.argv[2]} expected")
 if "22 panels:" not in page.text or "truncated" not in page.text:
     sys.exit("the counts or the failing panel are missing")
-print(f"lot.sh: {page.plots} plots rendered, no console message, nothing fetched")
+if sys.argv[3] == "out2" and ("Control charts over the line" not in page.text or
+                              "2 lots in the order they started" not in page.text):
+    sys.exit("the line's charts are missing")
+print(f"lot.sh: {sys.argv[3]}/lot.html: {page.plots} plots rendered, no console message, nothing fetched")
 PY
+done
