@@ -7,6 +7,8 @@
 //   [sRGB Warm]              ; one profile, by its name
 //   white_delta_xy = 0.008
 //   max_grey_delta_e = none  ; no limit
+//   [panel]                  ; the panel's own colours, whatever the profile
+//   white_luminance = 200
 //
 // Lines are "key = value", "[section]", blank, or comments starting with ';'
 // or '#'. An unknown section or key, a key outside a section, a value that
@@ -39,13 +41,44 @@ struct ProfileTolerances {
 // the panel's own white and tone and is not judged (no limits).
 ProfileTolerances DefaultTolerances(const std::string& profile);
 
+// The limits on the panel itself, as measured and as the model sees it
+// (lot_results.h PanelNative), whatever its calibration makes of it. The
+// defaults pass every sound laptop panel and catch one that is dim, grey in
+// its black or far off in its native white; the gamut is not judged unless
+// a tolerances file asks.
+struct PanelTolerances {
+  double minWhiteLuminance = 100;  // white_luminance: smallest white, cd/m2
+  double maxBlack = 1.0;           // black: largest black, cd/m2
+  double minContrast = 300;        // contrast: smallest native white over black
+  // The window the native white must lie in: a circle in x, y.
+  double whiteX = 0.3127;     // native_white_x
+  double whiteY = 0.3290;     // native_white_y
+  double whiteRadius = 0.04;  // native_white_radius
+  // Smallest share (%) of a colour space's triangle on the xy diagram that
+  // the triangle of the panel's primaries covers.
+  double minSrgbCoverage = 0;  // srgb_coverage
+  double minP3Coverage = 0;    // dci_p3_coverage
+};
+
 // The keys of a tolerances file and the limit each sets, in the file's
-// documented order.
+// documented order. A key whose limit is a smallest value takes "none" as 0.
 struct ToleranceKey {
   const char* name;
   double ProfileTolerances::*limit;
+  bool smallest;
 };
 extern const ToleranceKey kToleranceKeys[6];
+
+struct PanelToleranceKey {
+  const char* name;
+  double PanelTolerances::*limit;
+  bool smallest;
+};
+extern const PanelToleranceKey kPanelToleranceKeys[8];
+
+// The limit as lot.json and the records give it: no limit (a smallest of 0,
+// or infinite) is kNoLimit.
+double ShownLimit(double value, bool smallest);
 
 // True for the name of a key a tolerances file sets ("white_delta_e", ...).
 bool IsToleranceKey(const std::string& name);
@@ -54,6 +87,9 @@ class LotTolerances {
  public:
   // The limits of `profile` (a profile's name as the calibration holds it).
   ProfileTolerances For(const std::string& profile) const;
+
+  // The limits on the panel itself (section [panel]).
+  const PanelTolerances& panel() const { return panel_; }
 
   // Reads a tolerances file over the defaults. False, with `error` saying
   // what is wrong and where ("line 4: unknown key white_dxy"), when the file
@@ -65,6 +101,7 @@ class LotTolerances {
 
  private:
   std::map<std::string, ProfileTolerances> byProfile_;  // every profile, filled on first use
+  PanelTolerances panel_;
 };
 
 }  // namespace lutorix
