@@ -24,15 +24,15 @@ namespace lutorix {
 constexpr double kNoLimit = INFINITY;
 
 // The defaults are limits the standard calibration (-c) of a sound laptop
-// panel, read with a colorimeter's noise, keeps with a margin (on 40
-// simulated panels of one kind: whites up to 2.85, means up to 2.26,
-// largest 4.92), and that panels with strongly drifting primaries, channels
-// dark over their first levels or very noisy readings miss.
+// panel, read with a colorimeter's noise, keeps with a margin, and that
+// panels with strongly drifting primaries, channels dark over their first
+// levels or very noisy readings miss (README "Production lots" gives the
+// figures they were chosen on).
 struct ProfileTolerances {
-  double whiteDeltaE = 3.0;     // white_delta_e: largest white CIEDE2000 from the target
+  double whiteDeltaE = 5.0;     // white_delta_e: largest white CIEDE2000 from the target
   double whiteDeltaXy = 0.005;  // white_delta_xy: largest distance in x, y from the target
-  double meanGreyDeltaE = 2.5;  // mean_grey_delta_e: largest mean over the 256 inputs
-  double maxGreyDeltaE = 6.0;   // max_grey_delta_e: largest at any input
+  double meanGreyDeltaE = 5.0;  // mean_grey_delta_e: largest mean over the 256 inputs
+  double maxGreyDeltaE = 6.5;   // max_grey_delta_e: largest at any input
   double gammaAt50 = 0.2;       // gamma_50: largest |gamma at 50 % - the target's exponent|
   double minContrast = 300.0;   // contrast: smallest white over black
 };

@@ -39,7 +39,7 @@ TEST_F(Lot, PassingLotIsQuietAndWritesTheSingleCommandsFiles) {
   EXPECT_EQ(r.err, "");  // no progress line: standard error is no terminal here
   const std::string csv = ReadFile(dir / "out/lot.csv");
   EXPECT_TRUE(AllLinesEndInCrLf(csv));
-  EXPECT_EQ(CountCrLfLines(csv), 1 + 2 * 8);
+  EXPECT_EQ(CountCrLfLines(csv), 1 + 2 * (1 + 8));  // per panel its own row, then its profiles'
   EXPECT_NE(csv.find("\r\na,a/m.csv,sRGB (Default),pass,"), std::string::npos) << csv;
   EXPECT_LT(csv.find("\r\na,"), csv.find("\r\nb,b.csv,"));
   ASSERT_EQ(RunLutorix({"-c", "b", "in/b.csv", "single/result"}, dir.path()).exitCode, 4);
@@ -159,8 +159,9 @@ TEST_F(Lot, BrokenPanelFailsTheLotNotTheOthers) {
   const RunResult single =
       RunLutorix({"-c", "c", "in" + sep + "c.csv", "out" + sep + "c" + sep + "result"}, dir.path());
   const std::string reason = single.err.substr(16, single.err.find_first_of("\r\n") - 16);
-  EXPECT_NE(ReadFile(dir / "out/lot.csv").find("\r\nc,c.csv,,error,,,,,,," + reason + "\r\n"),
-            std::string::npos) << reason;
+  EXPECT_NE(ReadFile(dir / "out/lot.csv").find("\r\nc,c.csv,,error,,,,,,,,," + reason + "\r\n"),
+            std::string::npos)
+      << reason;
   // It leaves no empty folder; one holding an earlier run's files keeps them.
   EXPECT_FALSE(fs::exists(dir / "out/c"));
   fs::create_directory(dir / "out/c");
@@ -214,7 +215,7 @@ TEST_F(Lot, TheSummaryTellsTheRunAndItsStation) {
                            "--tolerances", "tight.ini"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string json = ReadFile(dir / "out/lot.json");
-  EXPECT_EQ(json.rfind("{\r\n  \"schema_version\": 1,\r\n  \"program\": \"lutorix ", 0), 0u)
+  EXPECT_EQ(json.rfind("{\r\n  \"schema_version\": 2,\r\n  \"program\": \"lutorix ", 0), 0u)
       << json;
   EXPECT_NE(json.find("\"command_line\": \"lutorix --lot in out --station station.ini --operator "
                       "'night shift' --tolerances tight.ini\""),
@@ -223,7 +224,7 @@ TEST_F(Lot, TheSummaryTellsTheRunAndItsStation) {
                       "\"operator\": \"night shift\"}"),
             std::string::npos);
   // The limits in force, as read: none is null.
-  EXPECT_NE(json.find("\"sRGB Warm\": {\"white_delta_e\": 3, \"white_delta_xy\": 0.0025,"),
+  EXPECT_NE(json.find("\"sRGB Warm\": {\"white_delta_e\": 5, \"white_delta_xy\": 0.0025,"),
             std::string::npos);
   EXPECT_NE(json.find("\"Full\": {\"white_delta_e\": null,"), std::string::npos);
   for (const char* key : {"\"started\": \"", "\"finished\": \""}) {

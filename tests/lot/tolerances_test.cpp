@@ -105,6 +105,8 @@ TEST(Tolerances, ExampleFileReads) {
   EXPECT_EQ(t.For("sRGB 4400k").maxGreyDeltaE, kNoLimit);
   EXPECT_EQ(t.For("Full").meanGreyDeltaE, kNoLimit);
   EXPECT_EQ(t.For("Full").minContrast, 600);
+  EXPECT_EQ(t.panel().minWhiteLuminance, 200);
+  EXPECT_EQ(t.panel().minSrgbCoverage, 90);
 }
 
 TEST(Tolerances, UnreadableFileSaysWhy) {
