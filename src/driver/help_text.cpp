@@ -38,10 +38,12 @@ const HelpEntry kLongOptionHelp[] = {
      "over 0..255 as well)"},
     {"--to-ti3 MEASUREMENTS OUT.ti3", "measurements as a CGATS .ti3, as dispread writes them"},
     {"--lot INPUT OUTPUT [OPTIONS]",
-     "each panel of the folder INPUT calibrated as -c into OUTPUT/NAME, judged, and summarised "
-     "in OUTPUT/lot.csv, lot.json, lot.html; OPTIONS: --refine, --tolerances FILE, --jobs N, "
+     "each panel of the folder INPUT calibrated as -c into OUTPUT/NAME, judged pass, retest or "
+     "fail, and summarised in OUTPUT/lot.csv, lot.json, lot.jsonl, lot.html; OPTIONS: --refine, "
+     "--tolerances FILE (limits per profile, and [panel] for the panel's own colours), --jobs N, "
      "--reports, --station FILE, --instrument TEXT, --operator TEXT, --db TARGET (records in a "
-     "database), --resume (take up unchanged panels)"},
+     "database), --resume (take up unchanged panels); exit 5 when a panel failed or was not "
+     "calibrated, else 6 when one is to retest (a figure's likely range holds its limit)"},
     {"-c|-x|-a|--refine ... --db TARGET [OPTIONS]",
      "the calibration of one panel, kept in the records database TARGET; OPTIONS: --station "
      "FILE, --instrument TEXT, --operator TEXT, --tolerances FILE"},

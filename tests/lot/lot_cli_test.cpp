@@ -148,6 +148,35 @@ TEST_F(Lot, TolerancesFileTightensAProfile) {
   EXPECT_TRUE(FileExists(dir / "out/a/CT.dat"));
 }
 
+// A limit within a figure's likely range can be told neither way: the panel
+// is to be measured again, which is no pass (exit 6 when nothing failed).
+TEST_F(Lot, ALimitWithinTheLikelyRangeAsksForARetest) {
+  ASSERT_EQ(Run({"in", "out"}).exitCode, 0);
+  const nlohmann::json lot = nlohmann::json::parse(ReadFile(dir / "out/lot.json"));
+  const nlohmann::json& warm = lot["lot"][0]["profiles"][2];
+  ASSERT_EQ(warm["profile"], "sRGB Warm");
+  const double low = warm["white_delta_e2000_likely"][0],
+               high = warm["white_delta_e2000_likely"][1];
+  ASSERT_LT(low + 0.01, high);
+  WriteFile(dir / "t.ini", "[sRGB Warm]\nwhite_delta_e = " + Fixed((low + high) / 2, 3) + "\n");
+  const RunResult r = Run({"in", "out", "--tolerances", "t.ini"});
+  EXPECT_EQ(r.exitCode, 6);
+  EXPECT_EQ(r.err, AsPrinted("lutorix: error: 2 of 2 panels to retest (a figure's likely range "
+                             "holds its limit): out" +
+                             std::string(1, fs::path::preferred_separator) + "lot.csv\n"));
+  const std::string csv = ReadFile(dir / "out/lot.csv");
+  EXPECT_NE(csv.find(",sRGB Warm,retest,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(") may exceed "), std::string::npos) << csv;
+  EXPECT_NE(ReadFile(dir / "out/lot.json").find("\"retest\": 2,"), std::string::npos);
+  const std::string journal = ReadFile(dir / "out/lot.jsonl");
+  EXPECT_NE(journal.find("\"verdict\":\"retest\""), std::string::npos) << journal;
+  EXPECT_NE(ReadFile(dir / "out/lot.html").find(">2 to retest</strong>"), std::string::npos);
+  // A failing panel beside it makes it exit 5.
+  WriteFile(dir / "t.ini", "[sRGB Warm]\nwhite_delta_e = " + Fixed((low + high) / 2, 3) +
+                               "\n[sRGB Cool]\nwhite_delta_xy = 0\n");
+  EXPECT_EQ(Run({"in", "out", "--tolerances", "t.ini"}).exitCode, 5);
+}
+
 TEST_F(Lot, BrokenPanelFailsTheLotNotTheOthers) {
   WriteFile(dir / "in/c.csv", "0,0,0,0.3,0.3,0.2\r\n");
   const RunResult r = Run({"in", "out"});
