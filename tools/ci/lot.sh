@@ -4,10 +4,13 @@
 # render OUTPUT/lot.html. Passes when the page logs nothing on the console
 # (no script error, no failed load: it must need nothing from outside), and
 # the rendered page holds the whites' diagram and one plot per metric and
-# profile, and no reference to anything outside the page.
+# profile, and no reference to anything outside the page. Then
+# tools/lot_guard_bands.py checks the verdicts' guard bands on a --refine lot
+# of simulated panels against their true whites.
 #
 # Run from the top of the repository after the normal build (build/lutorix,
-# configured with LittleCMS found); the packages are in tools/ci/lot.packages.
+# configured with LittleCMS found, for the judge refine_evaluate); the packages
+# are in tools/ci/lot.packages.
 #   tools/ci/lot.sh              uses build/lutorix
 #   LUTORIX_BUILD=dir tools/ci/lot.sh
 set -euo pipefail
@@ -84,3 +87,6 @@ if "22 panels:" not in page.text or "truncated" not in page.text:
     sys.exit("the counts or the failing panel are missing")
 print(f"lot.sh: {page.plots} plots rendered, no console message, nothing fetched")
 PY
+
+timeout 300 python3 tools/lot_guard_bands.py --lutorix "$program" \
+  --evaluator "$build/tests/refine/refine_evaluate" || fail "the guard bands miss the true whites"
