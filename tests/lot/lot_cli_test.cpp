@@ -177,6 +177,39 @@ TEST_F(Lot, ALimitWithinTheLikelyRangeAsksForARetest) {
   EXPECT_EQ(Run({"in", "out", "--tolerances", "t.ini"}).exitCode, 5);
 }
 
+// The shipped example lot (the panel with its level corrections) passes the
+// default tolerances with a margin: every limit narrowed, it still passes.
+// Its corrections move the white of "Rec.709" over 2 ΔE2000 from the target
+// on purpose; judged from where they aim it, it keeps a white limit of 2.
+TEST(ExampleLot, PassesTheDefaultsWithAMargin) {
+  TempFolder dir;
+  fs::create_directory(dir / "in");
+  for (const std::string name : {"panel.csv", "lxCorrections.csv"}) {
+    const std::string text = ReadFile(LUTORIX_TEST_DATA "/../../examples/" + name);
+    ASSERT_FALSE(text.empty()) << name;
+    WriteFile(dir / ("in/" + name), text);
+  }
+  const RunResult defaults = RunLutorix({"--lot", "in", "out"}, dir.path());
+  ASSERT_EQ(defaults.exitCode, 0) << defaults.err;
+  WriteFile(dir / "margin.ini",
+            "[all]\nwhite_delta_e = 4.0\nmean_grey_delta_e = 4.0\nmax_grey_delta_e = 5.5\n"
+            "white_delta_xy = 0.0045\ngamma_50 = 0.15\ncontrast = 400\n"
+            "[panel]\nwhite_luminance = 150\nblack = 0.5\ncontrast = 500\n"
+            "native_white_radius = 0.03\n");
+  const RunResult margin =
+      RunLutorix({"--lot", "in", "narrow", "--tolerances", "margin.ini"}, dir.path());
+  EXPECT_EQ(margin.exitCode, 0) << margin.err;
+  const nlohmann::json lot = nlohmann::json::parse(ReadFile(dir / "out/lot.json"));
+  const nlohmann::json& rec709 = lot["lot"][0]["profiles"][3];
+  ASSERT_EQ(rec709["profile"], "Rec.709");
+  EXPECT_GT(rec709["white_delta_e2000"].get<double>(), 2);
+  EXPECT_LT(rec709["aimed_white_delta_e2000"].get<double>(), 1.5);
+  WriteFile(dir / "aim.ini", "[Rec.709]\nwhite_delta_e = 2.0\n");
+  const RunResult aimed =
+      RunLutorix({"--lot", "in", "aimed", "--tolerances", "aim.ini"}, dir.path());
+  EXPECT_EQ(aimed.exitCode, 0) << aimed.err;
+}
+
 TEST_F(Lot, BrokenPanelFailsTheLotNotTheOthers) {
   WriteFile(dir / "in/c.csv", "0,0,0,0.3,0.3,0.2\r\n");
   const RunResult r = Run({"in", "out"});
