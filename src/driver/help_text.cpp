@@ -47,11 +47,13 @@ const HelpEntry kLongOptionHelp[] = {
      "16 grid inputs and N more), then red, green and blue alone at 255"},
     {"--to-ti3 MEASUREMENTS OUT.ti3", "measurements as a CGATS .ti3, as dispread writes them"},
     {"--lot INPUT OUTPUT [OPTIONS]",
-     "each panel of the folder INPUT calibrated as -c into OUTPUT/NAME, judged, and summarised "
-     "in OUTPUT/lot.csv, lot.json, lot.html; OPTIONS: --refine, --tolerances FILE, --jobs N, "
+     "each panel of the folder INPUT calibrated as -c into OUTPUT/NAME, judged pass, retest or "
+     "fail, and summarised in OUTPUT/lot.csv, lot.json, lot.jsonl, lot.html; OPTIONS: --refine, "
+     "--tolerances FILE (limits per profile, and [panel] for the panel's own colours), --jobs N, "
      "--reports, --station FILE, --instrument TEXT, --operator TEXT, --db TARGET (records in a "
      "database), --resume (take up unchanged panels), --line LOTS (chart the line's earlier "
-     "lots with this one)"},
+     "lots with this one); exit 5 when a panel failed or was not calibrated, else 6 when one "
+     "is to retest (a figure's likely range holds its limit)"},
     {"--chart LOTS... [OPTIONS]",
      "control charts over the lots' output folders (each a lot's OUTPUT, or a folder of them): "
      "lot means, control limits, Cpk, shift signals, each station against the others, the "

@@ -3,7 +3,8 @@
 // any with --refine), calibrated by CalibratePanel as that mode calibrates
 // it, written as that mode writes it (a binary source's gm_1.ini what -k
 // prints of its CT.dat), and judged by a report built from the readings of
-// that read and the calibration in memory.
+// that read and the calibration in memory (in full: the likely ranges of its
+// figures drawn for every panel).
 #include "driver/lot_panel.h"
 
 #include <string>
@@ -210,7 +211,9 @@ PanelResult CalibrateInto(const LotPanel& panel, const std::string& folder,
   if (!ReportInputsOf(run.failure, panel.source, readings.tables, std::move(readings.facts),
                       std::move(readings.model), JoinPath(folder, "CT.dat"), calibration.ramps,
                       &inputs) ||
-      !BuildReport(run.failure, run.scale, std::move(inputs), &report, !options.reports) ||
+      // In full, with or without --reports: the verdicts take the likely
+      // ranges and the figures without the level corrections.
+      !BuildReport(run.failure, run.scale, std::move(inputs), &report) ||
       (options.reports && !WriteHtmlReport(run.failure, report, JoinPath(folder, "report.html")))) {
     return Failed(run);
   }

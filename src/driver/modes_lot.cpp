@@ -329,6 +329,12 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
                         " panels failed their tolerances or were not calibrated",
                     JoinPath(options.output, "lot.csv"));
   }
+  if (counts.retest > 0) {
+    return FailWith(run, kExitLotRetest,
+                    std::to_string(counts.retest) + " of " + std::to_string(count) +
+                        " panels to retest (a figure's likely range holds its limit)",
+                    JoinPath(options.output, "lot.csv"));
+  }
   return kExitSuccess;
 }
 

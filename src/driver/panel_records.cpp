@@ -41,7 +41,8 @@ int RecordsFailed(const RecordsFailure& failure) {
 }
 
 // The predicted figures of the calibration written beside `out`, as a lot
-// judges them; the failure when they cannot be had.
+// judges them (with their likely ranges and the level corrections' aim);
+// the failure when they cannot be had.
 PanelResult Predicted(const std::string& source, const std::string& out) {
   ProgramRun run({}, false);
   run.quiet = true;
@@ -49,7 +50,7 @@ PanelResult Predicted(const std::string& source, const std::string& out) {
   ReportInputs inputs;
   Report report;
   if (!ReadReportInputs(run, source, CompanionPath(out, "CT.dat"), &inputs) ||
-      !BuildReport(run.failure, run.scale, std::move(inputs), &report, true)) {
+      !BuildReport(run.failure, run.scale, std::move(inputs), &report)) {
     PanelResult failed;
     failed.failure = FailureText(run);
     return failed;

@@ -192,6 +192,10 @@ std::string Failures(const LotSummary& summary) {
     if (verdict == Verdict::kPass) continue;
     std::string reasons;
     if (!result.calibrated) reasons = HtmlEscape(result.failure);
+    if (result.calibrated) {
+      const ProfileVerdict native = JudgeNative(result.native, summary.tolerances.panel());
+      if (native.verdict != Verdict::kPass) reasons = "panel: " + HtmlEscape(native.reason);
+    }
     for (const ProfileMetrics& m : result.profiles) {
       const ProfileVerdict v = Judge(m, summary.tolerances.For(m.profile));
       if (v.verdict == Verdict::kPass) continue;
@@ -202,9 +206,12 @@ std::string Failures(const LotSummary& summary) {
             VerdictName(verdict) + "</td><td class=\"text\">" + reasons + "</td></tr>\n";
   }
   if (rows.empty()) return "<section id=\"failures\">\n<h2>Failing panels</h2>\n<p>None.</p>\n</section>\n";
-  return "<section id=\"failures\">\n<h2>Failing panels</h2>\n<table>\n<tr><th class=\"text\">"
+  return "<section id=\"failures\">\n<h2>Failing panels</h2>\n<p>A panel to retest has a "
+         "figure whose likely range for the readings' noise holds its limit: measured again, it "
+         "may pass or fail.</p>\n<table>\n<tr><th class=\"text\">"
          "panel</th><th class=\"text\">source</th><th class=\"text\">verdict</th>"
-         "<th class=\"text\">reason</th></tr>\n" + rows + "</table>\n</section>\n";
+         "<th class=\"text\">reason</th></tr>\n" +
+         rows + "</table>\n</section>\n";
 }
 
 // The panels whose readings were accepted with notes, with them; nothing when
@@ -251,9 +258,11 @@ std::string ComposeLotPage(const LotSummary& summary) {
   const std::string header =
       "<header>\n<h1>Lot summary</h1>\n<p>" + std::to_string(summary.panels.size()) +
       " panels: <strong class=\"ok\">" + std::to_string(counts.pass) +
-      " pass</strong>, <strong class=\"warn\">" + std::to_string(counts.fail) +
+      " pass</strong>, <strong class=\"warn\">" + std::to_string(counts.retest) +
+      " to retest</strong>, <strong class=\"warn\">" + std::to_string(counts.fail) +
       " fail</strong> their tolerances, <strong class=\"warn\">" + std::to_string(counts.error) +
-      " not calibrated</strong> (<a href=\"#failures\">failing panels</a>).</p>\n<p>The metrics are predicted by the panel model from each "
+      " not calibrated</strong> (<a href=\"#failures\">failing panels</a>).</p>\n<p>The metrics "
+      "are predicted by the panel model from each "
       "panel's measurements, as the calibration report predicts them; dashed red lines mark "
       "the limits.</p>\n</header>\n";
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"

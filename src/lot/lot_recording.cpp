@@ -68,10 +68,13 @@ RunRecord LotRunRecord(const std::string& lot, const LotRun& lotRun,
   for (const ProfileInfo& profile : kProfiles) {
     const ProfileTolerances limits = tolerances.For(profile.name);
     for (const ToleranceKey& key : kToleranceKeys) {
-      double value = limits.*key.limit;
-      if (key.limit == &ProfileTolerances::minContrast && value == 0) value = kNoLimit;
-      run.tolerances.emplace_back(std::string(profile.name) + "." + key.name, LimitText(value));
+      run.tolerances.emplace_back(std::string(profile.name) + "." + key.name,
+                                  LimitText(ShownLimit(limits.*key.limit, key.smallest)));
     }
+  }
+  for (const PanelToleranceKey& key : kPanelToleranceKeys) {
+    run.tolerances.emplace_back(std::string("panel.") + key.name,
+                                LimitText(ShownLimit(tolerances.panel().*key.limit, key.smallest)));
   }
   return run;
 }

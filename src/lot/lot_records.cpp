@@ -51,6 +51,9 @@ RecordVerdict StoreVerdict(Verdict verdict) {
   switch (verdict) {
     case Verdict::kPass:
       return RecordVerdict::kPass;
+    // The records know no retest: not a pass, it is kept as a fail, its
+    // reason saying which limit its figure may exceed.
+    case Verdict::kRetest:
     case Verdict::kFail:
       return RecordVerdict::kFail;
     case Verdict::kError:
@@ -104,6 +107,9 @@ std::string ComposePanelRecordLine(const LotPanelRecord& record, const LotTolera
         {"blue", Pair(n.primaries[2])},
         {"black", Json::array({Number(n.black.x), Number(n.black.y), Number(n.black.Y)})},
         {"contrast", Number(n.contrast)}};
+    const ProfileVerdict native = JudgeNative(n, tolerances.panel());
+    line["native_verdict"] = VerdictName(native.verdict);
+    line["native_reason"] = native.reason;
     if (!result.notes.empty()) line["notes"] = result.notes;
     Json profiles = Json::array();
     for (const ProfileMetrics& m : result.profiles) {
@@ -119,6 +125,7 @@ std::string ComposePanelRecordLine(const LotPanelRecord& record, const LotTolera
     }
     line["profiles"] = profiles;
   }
+  line["record_version"] = kPanelRecordVersion;
   // A name that is not UTF-8 (a file name's bytes) is written with U+FFFD
   // in its place: such a record is not taken up again.
   return line.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -127,6 +134,11 @@ std::string ComposePanelRecordLine(const LotPanelRecord& record, const LotTolera
 bool ParsePanelRecordLine(const std::string& text, LotPanelRecord* record) {
   const Json line = Json::parse(text, nullptr, false);
   if (!line.is_object()) return false;
+  // A record of an earlier form lacks figures its verdict now takes.
+  const auto version = line.find("record_version");
+  if (version == line.end() || !version->is_number_integer() || *version != kPanelRecordVersion) {
+    return false;
+  }
   const auto text_of = [&line](const char* key, std::string* out) {
     const auto found = line.find(key);
     if (found == line.end() || !found->is_string()) return false;

@@ -6,9 +6,10 @@
 //   {"panel": "p-0001", "identifier": "p-0001", "source": "p-0001.csv",
 //    "options": "-c", "recorded": "2027-01-02T18:58:15Z", "verdict": "pass",
 //    "files": [{"role": "input", "path": "p-0001.csv", "sha256": "..."}, ...],
-//    "native": {...}, "notes": [...], "profiles": [{"profile": ..., "verdict":
+//    "native": {...}, "native_verdict": "pass", "native_reason": "",
+//    "notes": [...], "profiles": [{"profile": ..., "verdict":
 //    ..., "white_delta_e2000": 0.12, "white_delta_e2000_likely": [0.05, 0.3],
-//    ...}]}
+//    ...}], "record_version": 2}
 //
 // (one line; "reason" instead of native and profiles for a panel that could
 // not be calibrated). Numbers are written as the shortest text that reads
@@ -25,6 +26,12 @@
 #include "records/records.h"
 
 namespace lutorix {
+
+// The form of a record. A line of another form (the records before it, of
+// version 1, carried none) is not read back: a resumed run calibrates
+// that panel again, since its figures lack the likely ranges and the
+// corrections' aim its verdict is now made of.
+constexpr int kPanelRecordVersion = 2;
 
 // What a lot knows of one panel once it is done: the panel, its result (with
 // the checksums of the files it read and wrote) and the options that shaped

@@ -1,6 +1,8 @@
 // What a lot found for each panel: the report's predicted metrics per
-// profile and the panel's native colours, or why it could not be
-// calibrated; and the verdict of each profile against its tolerances.
+// profile with the ranges they likely lie in, and the panel's native
+// colours, or why it could not be calibrated; and the verdicts of the panel
+// and of each profile against the tolerances, which every file of the lot
+// takes from here.
 #pragma once
 
 #include <array>
@@ -28,6 +30,12 @@ struct ProfileMetrics {
   // the readings' noise (report/grey_prediction.h); NaN when not drawn.
   std::array<double, 2> likelyWhiteDeltaE{NAN, NAN};
   std::array<double, 2> likelyMeanGreyDeltaE{NAN, NAN};
+  // With level corrections: the white's and the mean grey's CIEDE2000 from
+  // where the corrections aim them, the target moved by what the
+  // corrections change on the panel model. That is the distance of the
+  // profile's ramps without the corrections from the target (else NaN).
+  double aimedWhiteDeltaE = NAN;
+  double aimedMeanGreyDeltaE = NAN;
 };
 
 // The panel as measured and as the model sees it (report.h PanelSummary).
@@ -58,26 +66,46 @@ struct MetricColumn {
   double ProfileMetrics::*value;
   int decimals;
 };
-extern const MetricColumn kMetricColumns[6];
+extern const MetricColumn kMetricColumns[8];
 
 // The metrics of every profile of a built report, and the panel's own colours.
 PanelResult ResultFromReport(const Report& report);
 
-enum class Verdict { kPass, kFail, kError };  // error: not calibrated
+// pass: every figure's likely range keeps its limit; fail: a figure's range
+// lies wholly beyond its limit; retest: no figure fails, but a limit falls
+// within a figure's range, so that the readings cannot tell (measure the
+// panel again); error: not calibrated. Worse verdicts come later.
+enum class Verdict { kPass, kRetest, kFail, kError };
 
-const char* VerdictName(Verdict verdict);  // "pass", "fail", "error"
+const char* VerdictName(Verdict verdict);  // "pass", "retest", "fail", "error"
 
 struct ProfileVerdict {
   Verdict verdict = Verdict::kPass;
-  std::string reason;  // the limits missed, "; " between them
+  std::string reason;  // the limits missed or in doubt, "; " between them
 };
 
-// The metrics against the limits: a NaN metric (not defined for this
-// panel) misses every finite limit.
+// A profile's figures against its limits, each figure with the range its
+// true value likely lies in: the report's likely range for the white and
+// the mean grey CIEDE2000, widened to take the prediction in (a refined
+// calibration predicts a white of 0 on the model it was made for, while on
+// the panel the range says how far it may be); the other figures are taken
+// as they are. A profile with level corrections is judged on its white and
+// mean grey from the corrections' aim, their ranges as wide about them as
+// the report's about the figures. A NaN figure (not defined for this panel)
+// misses every finite limit. No I/O: what a stored lot's figures give.
 ProfileVerdict Judge(const ProfileMetrics& metrics, const ProfileTolerances& limits);
 
-// The panel's verdict: error when it was not calibrated, fail when a profile
-// failed, else pass.
+// The panel's own colours against the limits of [panel] (gamut coverage
+// from its measured primaries, lot_results.cpp GamutCoverage).
+ProfileVerdict JudgeNative(const PanelNative& native, const PanelTolerances& limits);
+
+// Share (%) of the triangle `space` on the xy diagram inside the triangle
+// `primaries` (red, green, blue).
+double GamutCoverage(const std::array<Chromaticity, 3>& primaries,
+                     const std::array<Chromaticity, 3>& space);
+
+// The panel's verdict: error when it was not calibrated, else the worst of
+// its own colours' and its profiles'.
 Verdict PanelVerdict(const PanelResult& result, const LotTolerances& tolerances);
 
 }  // namespace lutorix

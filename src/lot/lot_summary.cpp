@@ -74,15 +74,18 @@ std::string JsonRun(const LotSummary& summary) {
     text += std::string(p == 0 ? "\n" : ",\n") + "    " + JsonString(kProfiles[p].name) + ": {";
     for (std::size_t k = 0; k < std::size(kToleranceKeys); ++k) {
       const ToleranceKey& key = kToleranceKeys[k];
-      const double value = limits.*key.limit;
-      // No smallest contrast is no limit.
-      const bool none = key.limit == &ProfileTolerances::minContrast && value == 0;
       text += std::string(k == 0 ? "" : ", ") + "\"" + key.name +
-              "\": " + (none ? "null" : JsonLimit(value));
+              "\": " + JsonLimit(ShownLimit(limits.*key.limit, key.smallest));
     }
     text += "}";
   }
-  return text + "\n  },\n";
+  text += ",\n    \"panel\": {";
+  for (std::size_t k = 0; k < std::size(kPanelToleranceKeys); ++k) {
+    const PanelToleranceKey& key = kPanelToleranceKeys[k];
+    text += std::string(k == 0 ? "" : ", ") + "\"" + key.name +
+            "\": " + JsonLimit(ShownLimit(summary.tolerances.panel().*key.limit, key.smallest));
+  }
+  return text + "}\n  },\n";
 }
 
 // A likely range [low, high] with the figures' decimals; null when it was
@@ -135,6 +138,9 @@ LotCounts CountVerdicts(const LotSummary& summary) {
   for (const PanelResult& result : summary.results) {
     switch (PanelVerdict(result, summary.tolerances)) {
       case Verdict::kPass: ++counts.pass; break;
+      case Verdict::kRetest:
+        ++counts.retest;
+        break;
       case Verdict::kFail: ++counts.fail; break;
       case Verdict::kError: ++counts.error; break;
     }
@@ -159,6 +165,15 @@ std::string ComposeLotCsv(const LotSummary& summary) {
       text += "," + CsvField(result.failure) + "\n";
       continue;
     }
+    // The panel's own colours first, in a row without a profile.
+    const ProfileVerdict native = JudgeNative(result.native, summary.tolerances.panel());
+    text += start + "," + VerdictName(native.verdict);
+    for (const MetricColumn& column : kMetricColumns) {
+      text += "," + (column.value == &ProfileMetrics::contrast
+                         ? LotNumber(result.native.contrast, column.decimals)
+                         : std::string());
+    }
+    text += "," + CsvField(native.reason) + "\n";
     for (const ProfileMetrics& m : result.profiles) {
       const ProfileVerdict verdict = Judge(m, summary.tolerances.For(m.profile));
       text += start + CsvField(m.profile) + "," + VerdictName(verdict.verdict);
@@ -180,6 +195,7 @@ std::string ComposeLotJson(const LotSummary& summary) {
   text += JsonRun(summary);
   text += "  \"panels\": " + std::to_string(summary.panels.size()) + ",\n";
   text += "  \"pass\": " + std::to_string(counts.pass) + ",\n";
+  text += "  \"retest\": " + std::to_string(counts.retest) + ",\n";
   text += "  \"fail\": " + std::to_string(counts.fail) + ",\n";
   text += "  \"error\": " + std::to_string(counts.error) + ",\n";
   text += "  \"lot\": [";
@@ -202,6 +218,9 @@ std::string ComposeLotJson(const LotSummary& summary) {
             ", \"blue\": " + JsonPair(n.primaries[2]) + ", \"black\": [" +
             JsonNumber(n.black.x, 5) + ", " + JsonNumber(n.black.y, 5) + ", " +
             JsonNumber(n.black.Y, 4) + "], \"contrast\": " + JsonNumber(n.contrast, 1) + "},\n";
+    const ProfileVerdict native = JudgeNative(n, summary.tolerances.panel());
+    text += "     \"native_verdict\": \"" + std::string(VerdictName(native.verdict)) +
+            "\", \"native_reason\": " + JsonString(native.reason) + ",\n";
     if (!result.notes.empty()) {
       text += "     \"notes\": [";
       for (std::size_t k = 0; k < result.notes.size(); ++k)

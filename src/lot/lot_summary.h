@@ -19,7 +19,7 @@ namespace lutorix {
 
 // The version of lot.json's form; it grows when a field changes meaning or
 // goes (a new field keeps it).
-constexpr int kLotSchemaVersion = 1;
+constexpr int kLotSchemaVersion = 2;
 
 // What lot.json says of the run that judged the lot.
 struct LotRun {
@@ -46,7 +46,7 @@ struct LotSummary {
 };
 
 struct LotCounts {
-  std::size_t pass = 0, fail = 0, error = 0;
+  std::size_t pass = 0, retest = 0, fail = 0, error = 0;
 };
 LotCounts CountVerdicts(const LotSummary& summary);
 

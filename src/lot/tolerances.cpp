@@ -9,17 +9,29 @@
 namespace lutorix {
 
 const ToleranceKey kToleranceKeys[6] = {
-    {"white_delta_e", &ProfileTolerances::whiteDeltaE},
-    {"white_delta_xy", &ProfileTolerances::whiteDeltaXy},
-    {"mean_grey_delta_e", &ProfileTolerances::meanGreyDeltaE},
-    {"max_grey_delta_e", &ProfileTolerances::maxGreyDeltaE},
-    {"gamma_50", &ProfileTolerances::gammaAt50},
-    {"contrast", &ProfileTolerances::minContrast},
+    {"white_delta_e", &ProfileTolerances::whiteDeltaE, false},
+    {"white_delta_xy", &ProfileTolerances::whiteDeltaXy, false},
+    {"mean_grey_delta_e", &ProfileTolerances::meanGreyDeltaE, false},
+    {"max_grey_delta_e", &ProfileTolerances::maxGreyDeltaE, false},
+    {"gamma_50", &ProfileTolerances::gammaAt50, false},
+    {"contrast", &ProfileTolerances::minContrast, true},
+};
+
+const PanelToleranceKey kPanelToleranceKeys[8] = {
+    {"white_luminance", &PanelTolerances::minWhiteLuminance, true},
+    {"black", &PanelTolerances::maxBlack, false},
+    {"contrast", &PanelTolerances::minContrast, true},
+    {"native_white_x", &PanelTolerances::whiteX, false},
+    {"native_white_y", &PanelTolerances::whiteY, false},
+    {"native_white_radius", &PanelTolerances::whiteRadius, false},
+    {"srgb_coverage", &PanelTolerances::minSrgbCoverage, true},
+    {"dci_p3_coverage", &PanelTolerances::minP3Coverage, true},
 };
 
 namespace {
 
 constexpr char kAllProfiles[] = "all";
+constexpr char kPanelSection[] = "panel";
 constexpr std::size_t kMaxToleranceFileSize = 1 << 20;
 
 std::string Trim(const std::string& text) {
@@ -60,8 +72,13 @@ bool IsToleranceKey(const std::string& name) {
   for (const ToleranceKey& key : kToleranceKeys) {
     if (name == key.name) return true;
   }
+  for (const PanelToleranceKey& key : kPanelToleranceKeys) {
+    if (name == key.name) return true;
+  }
   return false;
 }
+
+double ShownLimit(double value, bool smallest) { return smallest && value == 0 ? kNoLimit : value; }
 
 ProfileTolerances DefaultTolerances(const std::string& profile) {
   ProfileTolerances limits;
@@ -93,6 +110,7 @@ bool LotTolerances::Read(const std::string& path, std::string* error) {
 
 bool LotTolerances::Parse(const std::string& text, std::string* error) {
   std::vector<Setting> settings;
+  PanelTolerances panelLimits = panel_;
   std::string section;
   std::size_t begin = 0;
   for (int number = 1; begin < text.size(); ++number) {
@@ -111,8 +129,8 @@ bool LotTolerances::Parse(const std::string& text, std::string* error) {
         return false;
       }
       section = Trim(line.substr(1, line.size() - 2));
-      if (section != kAllProfiles && !IsProfileName(section)) {
-        *error = where + "unknown profile (a profile's name, or all): " + section;
+      if (section != kAllProfiles && section != kPanelSection && !IsProfileName(section)) {
+        *error = where + "unknown profile (a profile's name, all or panel): " + section;
         return false;
       }
       continue;
@@ -128,12 +146,20 @@ bool LotTolerances::Parse(const std::string& text, std::string* error) {
     }
     const std::string name = Trim(line.substr(0, equals));
     const std::string value = Trim(line.substr(equals + 1));
+    const bool panel = section == kPanelSection;
     const ToleranceKey* key = nullptr;
-    for (const ToleranceKey& k : kToleranceKeys) {
-      if (name == k.name) key = &k;
+    const PanelToleranceKey* panelKey = nullptr;
+    if (panel) {
+      for (const PanelToleranceKey& k : kPanelToleranceKeys) {
+        if (name == k.name) panelKey = &k;
+      }
+    } else {
+      for (const ToleranceKey& k : kToleranceKeys) {
+        if (name == k.name) key = &k;
+      }
     }
-    if (!key) {
-      *error = where + "unknown key: " + name;
+    if (!key && !panelKey) {
+      *error = where + (panel ? "unknown key of [panel]: " : "unknown key: ") + name;
       return false;
     }
     double limit = 0;
@@ -141,9 +167,21 @@ bool LotTolerances::Parse(const std::string& text, std::string* error) {
       *error = where + name + " is not a number >= 0 (with a point) or none: " + value;
       return false;
     }
-    // No limit on the contrast is a smallest contrast of 0.
-    if (key->limit == &ProfileTolerances::minContrast && limit == kNoLimit) limit = 0;
-    settings.push_back({section, key->limit, limit});
+    // The window's centre is a point, not a limit: "none" there would fail
+    // every panel (native_white_radius = none lifts the window).
+    if (panel && limit == kNoLimit &&
+        (panelKey->limit == &PanelTolerances::whiteX ||
+         panelKey->limit == &PanelTolerances::whiteY)) {
+      *error = where + name + " is the window's centre, a number >= 0 (with a point): " + value;
+      return false;
+    }
+    // No limit on a smallest value is a smallest of 0.
+    if ((panel ? panelKey->smallest : key->smallest) && limit == kNoLimit) limit = 0;
+    if (panel) {
+      panelLimits.*panelKey->limit = limit;
+    } else {
+      settings.push_back({section, key->limit, limit});
+    }
   }
   // [all] first, wherever it stands; then each profile's own section.
   for (const ProfileInfo& profile : kProfiles) {
@@ -156,6 +194,7 @@ bool LotTolerances::Parse(const std::string& text, std::string* error) {
     }
     byProfile_[profile.name] = limits;
   }
+  panel_ = panelLimits;
   return true;
 }
 

@@ -7,6 +7,8 @@
 //   [sRGB Warm]              ; one profile, by its name
 //   white_delta_xy = 0.008
 //   max_grey_delta_e = none  ; no limit
+//   [panel]                  ; the panel's own colours, whatever the profile
+//   white_luminance = 200
 //
 // Lines are "key = value", "[section]", blank, or comments starting with ';'
 // or '#'. An unknown section or key, a key outside a section, a value that
@@ -22,15 +24,15 @@ namespace lutorix {
 constexpr double kNoLimit = INFINITY;
 
 // The defaults are limits the standard calibration (-c) of a sound laptop
-// panel, read with a colorimeter's noise, keeps with a margin (on 40
-// simulated panels of one kind: whites up to 2.85, means up to 2.26,
-// largest 4.92), and that panels with strongly drifting primaries, channels
-// dark over their first levels or very noisy readings miss.
+// panel, read with a colorimeter's noise, keeps with a margin, and that
+// panels with strongly drifting primaries, channels dark over their first
+// levels or very noisy readings miss (README "Production lots" gives the
+// figures they were chosen on).
 struct ProfileTolerances {
-  double whiteDeltaE = 3.0;     // white_delta_e: largest white CIEDE2000 from the target
+  double whiteDeltaE = 5.0;     // white_delta_e: largest white CIEDE2000 from the target
   double whiteDeltaXy = 0.005;  // white_delta_xy: largest distance in x, y from the target
-  double meanGreyDeltaE = 2.5;  // mean_grey_delta_e: largest mean over the 256 inputs
-  double maxGreyDeltaE = 6.0;   // max_grey_delta_e: largest at any input
+  double meanGreyDeltaE = 5.0;  // mean_grey_delta_e: largest mean over the 256 inputs
+  double maxGreyDeltaE = 6.5;   // max_grey_delta_e: largest at any input
   double gammaAt50 = 0.2;       // gamma_50: largest |gamma at 50 % - the target's exponent|
   double minContrast = 300.0;   // contrast: smallest white over black
 };
@@ -39,13 +41,44 @@ struct ProfileTolerances {
 // the panel's own white and tone and is not judged (no limits).
 ProfileTolerances DefaultTolerances(const std::string& profile);
 
+// The limits on the panel itself, as measured and as the model sees it
+// (lot_results.h PanelNative), whatever its calibration makes of it. The
+// defaults pass every sound laptop panel and catch one that is dim, grey in
+// its black or far off in its native white; the gamut is not judged unless
+// a tolerances file asks.
+struct PanelTolerances {
+  double minWhiteLuminance = 100;  // white_luminance: smallest white, cd/m2
+  double maxBlack = 1.0;           // black: largest black, cd/m2
+  double minContrast = 300;        // contrast: smallest native white over black
+  // The window the native white must lie in: a circle in x, y.
+  double whiteX = 0.3127;     // native_white_x
+  double whiteY = 0.3290;     // native_white_y
+  double whiteRadius = 0.04;  // native_white_radius
+  // Smallest share (%) of a colour space's triangle on the xy diagram that
+  // the triangle of the panel's primaries covers.
+  double minSrgbCoverage = 0;  // srgb_coverage
+  double minP3Coverage = 0;    // dci_p3_coverage
+};
+
 // The keys of a tolerances file and the limit each sets, in the file's
-// documented order.
+// documented order. A key whose limit is a smallest value takes "none" as 0.
 struct ToleranceKey {
   const char* name;
   double ProfileTolerances::*limit;
+  bool smallest;
 };
 extern const ToleranceKey kToleranceKeys[6];
+
+struct PanelToleranceKey {
+  const char* name;
+  double PanelTolerances::*limit;
+  bool smallest;
+};
+extern const PanelToleranceKey kPanelToleranceKeys[8];
+
+// The limit as lot.json and the records give it: no limit (a smallest of 0,
+// or infinite) is kNoLimit.
+double ShownLimit(double value, bool smallest);
 
 // True for the name of a key a tolerances file sets ("white_delta_e", ...).
 bool IsToleranceKey(const std::string& name);
@@ -54,6 +87,9 @@ class LotTolerances {
  public:
   // The limits of `profile` (a profile's name as the calibration holds it).
   ProfileTolerances For(const std::string& profile) const;
+
+  // The limits on the panel itself (section [panel]).
+  const PanelTolerances& panel() const { return panel_; }
 
   // Reads a tolerances file over the defaults. False, with `error` saying
   // what is wrong and where ("line 4: unknown key white_dxy"), when the file
@@ -65,6 +101,7 @@ class LotTolerances {
 
  private:
   std::map<std::string, ProfileTolerances> byProfile_;  // every profile, filled on first use
+  PanelTolerances panel_;
 };
 
 }  // namespace lutorix

@@ -39,7 +39,7 @@ TEST_F(Lot, PassingLotIsQuietAndWritesTheSingleCommandsFiles) {
   EXPECT_EQ(r.err, "");  // no progress line: standard error is no terminal here
   const std::string csv = ReadFile(dir / "out/lot.csv");
   EXPECT_TRUE(AllLinesEndInCrLf(csv));
-  EXPECT_EQ(CountCrLfLines(csv), 1 + 2 * 8);
+  EXPECT_EQ(CountCrLfLines(csv), 1 + 2 * (1 + 8));  // per panel its own row, then its profiles'
   EXPECT_NE(csv.find("\r\na,a/m.csv,sRGB (Default),pass,"), std::string::npos) << csv;
   EXPECT_LT(csv.find("\r\na,"), csv.find("\r\nb,b.csv,"));
   ASSERT_EQ(RunLutorix({"-c", "b", "in/b.csv", "single/result"}, dir.path()).exitCode, 4);
@@ -148,6 +148,68 @@ TEST_F(Lot, TolerancesFileTightensAProfile) {
   EXPECT_TRUE(FileExists(dir / "out/a/CT.dat"));
 }
 
+// A limit within a figure's likely range can be told neither way: the panel
+// is to be measured again, which is no pass (exit 6 when nothing failed).
+TEST_F(Lot, ALimitWithinTheLikelyRangeAsksForARetest) {
+  ASSERT_EQ(Run({"in", "out"}).exitCode, 0);
+  const nlohmann::json lot = nlohmann::json::parse(ReadFile(dir / "out/lot.json"));
+  const nlohmann::json& warm = lot["lot"][0]["profiles"][2];
+  ASSERT_EQ(warm["profile"], "sRGB Warm");
+  const double low = warm["white_delta_e2000_likely"][0],
+               high = warm["white_delta_e2000_likely"][1];
+  ASSERT_LT(low + 0.01, high);
+  WriteFile(dir / "t.ini", "[sRGB Warm]\nwhite_delta_e = " + Fixed((low + high) / 2, 3) + "\n");
+  const RunResult r = Run({"in", "out", "--tolerances", "t.ini"});
+  EXPECT_EQ(r.exitCode, 6);
+  EXPECT_EQ(r.err, AsPrinted("lutorix: error: 2 of 2 panels to retest (a figure's likely range "
+                             "holds its limit): out" +
+                             std::string(1, fs::path::preferred_separator) + "lot.csv\n"));
+  const std::string csv = ReadFile(dir / "out/lot.csv");
+  EXPECT_NE(csv.find(",sRGB Warm,retest,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(") may exceed "), std::string::npos) << csv;
+  EXPECT_NE(ReadFile(dir / "out/lot.json").find("\"retest\": 2,"), std::string::npos);
+  const std::string journal = ReadFile(dir / "out/lot.jsonl");
+  EXPECT_NE(journal.find("\"verdict\":\"retest\""), std::string::npos) << journal;
+  EXPECT_NE(ReadFile(dir / "out/lot.html").find(">2 to retest</strong>"), std::string::npos);
+  // A failing panel beside it makes it exit 5.
+  WriteFile(dir / "t.ini", "[sRGB Warm]\nwhite_delta_e = " + Fixed((low + high) / 2, 3) +
+                               "\n[sRGB Cool]\nwhite_delta_xy = 0\n");
+  EXPECT_EQ(Run({"in", "out", "--tolerances", "t.ini"}).exitCode, 5);
+}
+
+// The shipped example lot (the panel with its level corrections) passes the
+// default tolerances with a margin: every limit narrowed, it still passes.
+// Its corrections move the white of "Rec.709" over 2 ΔE2000 from the target
+// on purpose; judged from where they aim it, it keeps a white limit of 2.
+TEST(ExampleLot, PassesTheDefaultsWithAMargin) {
+  TempFolder dir;
+  fs::create_directory(dir / "in");
+  for (const std::string name : {"panel.csv", "lxCorrections.csv"}) {
+    const std::string text = ReadFile(LUTORIX_TEST_DATA "/../../examples/" + name);
+    ASSERT_FALSE(text.empty()) << name;
+    WriteFile(dir / ("in/" + name), text);
+  }
+  const RunResult defaults = RunLutorix({"--lot", "in", "out"}, dir.path());
+  ASSERT_EQ(defaults.exitCode, 0) << defaults.err;
+  WriteFile(dir / "margin.ini",
+            "[all]\nwhite_delta_e = 4.0\nmean_grey_delta_e = 4.0\nmax_grey_delta_e = 5.5\n"
+            "white_delta_xy = 0.0045\ngamma_50 = 0.15\ncontrast = 400\n"
+            "[panel]\nwhite_luminance = 150\nblack = 0.5\ncontrast = 500\n"
+            "native_white_radius = 0.03\n");
+  const RunResult margin =
+      RunLutorix({"--lot", "in", "narrow", "--tolerances", "margin.ini"}, dir.path());
+  EXPECT_EQ(margin.exitCode, 0) << margin.err;
+  const nlohmann::json lot = nlohmann::json::parse(ReadFile(dir / "out/lot.json"));
+  const nlohmann::json& rec709 = lot["lot"][0]["profiles"][3];
+  ASSERT_EQ(rec709["profile"], "Rec.709");
+  EXPECT_GT(rec709["white_delta_e2000"].get<double>(), 2);
+  EXPECT_LT(rec709["aimed_white_delta_e2000"].get<double>(), 1.5);
+  WriteFile(dir / "aim.ini", "[Rec.709]\nwhite_delta_e = 2.0\n");
+  const RunResult aimed =
+      RunLutorix({"--lot", "in", "aimed", "--tolerances", "aim.ini"}, dir.path());
+  EXPECT_EQ(aimed.exitCode, 0) << aimed.err;
+}
+
 TEST_F(Lot, BrokenPanelFailsTheLotNotTheOthers) {
   WriteFile(dir / "in/c.csv", "0,0,0,0.3,0.3,0.2\r\n");
   const RunResult r = Run({"in", "out"});
@@ -159,8 +221,9 @@ TEST_F(Lot, BrokenPanelFailsTheLotNotTheOthers) {
   const RunResult single =
       RunLutorix({"-c", "c", "in" + sep + "c.csv", "out" + sep + "c" + sep + "result"}, dir.path());
   const std::string reason = single.err.substr(16, single.err.find_first_of("\r\n") - 16);
-  EXPECT_NE(ReadFile(dir / "out/lot.csv").find("\r\nc,c.csv,,error,,,,,,," + reason + "\r\n"),
-            std::string::npos) << reason;
+  EXPECT_NE(ReadFile(dir / "out/lot.csv").find("\r\nc,c.csv,,error,,,,,,,,," + reason + "\r\n"),
+            std::string::npos)
+      << reason;
   // It leaves no empty folder; one holding an earlier run's files keeps them.
   EXPECT_FALSE(fs::exists(dir / "out/c"));
   fs::create_directory(dir / "out/c");
@@ -214,7 +277,7 @@ TEST_F(Lot, TheSummaryTellsTheRunAndItsStation) {
                            "--tolerances", "tight.ini"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string json = ReadFile(dir / "out/lot.json");
-  EXPECT_EQ(json.rfind("{\r\n  \"schema_version\": 1,\r\n  \"program\": \"lutorix ", 0), 0u)
+  EXPECT_EQ(json.rfind("{\r\n  \"schema_version\": 2,\r\n  \"program\": \"lutorix ", 0), 0u)
       << json;
   EXPECT_NE(json.find("\"command_line\": \"lutorix --lot in out --station station.ini --operator "
                       "'night shift' --tolerances tight.ini\""),
@@ -223,7 +286,7 @@ TEST_F(Lot, TheSummaryTellsTheRunAndItsStation) {
                       "\"operator\": \"night shift\"}"),
             std::string::npos);
   // The limits in force, as read: none is null.
-  EXPECT_NE(json.find("\"sRGB Warm\": {\"white_delta_e\": 3, \"white_delta_xy\": 0.0025,"),
+  EXPECT_NE(json.find("\"sRGB Warm\": {\"white_delta_e\": 5, \"white_delta_xy\": 0.0025,"),
             std::string::npos);
   EXPECT_NE(json.find("\"Full\": {\"white_delta_e\": null,"), std::string::npos);
   for (const char* key : {"\"started\": \"", "\"finished\": \""}) {

@@ -40,6 +40,7 @@ LotPanelRecord Calibrated() {
   m.targetGamma = 2.2;
   m.contrast = INFINITY;
   m.likelyWhiteDeltaE = {0.05, 0.4};
+  m.aimedWhiteDeltaE = 0.125;
   result.profiles = {m, m};
   result.profiles[1].profile = "Full";
   return r;
@@ -92,6 +93,8 @@ TEST(LotRecords, ALineReadsBackAsTheResultItRecords) {
   EXPECT_EQ(m.likelyWhiteDeltaE[1], 0.4);
   EXPECT_TRUE(std::isnan(m.likelyMeanGreyDeltaE[0]));
   EXPECT_EQ(read[0].result.native.white[1], 1.0 / 3);
+  EXPECT_EQ(m.aimedWhiteDeltaE, 0.125);
+  EXPECT_TRUE(std::isnan(m.aimedMeanGreyDeltaE));
 }
 
 TEST(LotRecords, LinesThatAreNoRecordAreRefused) {
@@ -101,6 +104,23 @@ TEST(LotRecords, LinesThatAreNoRecordAreRefused) {
         std::string("{\"panel\": \"p\"}"), std::string("{\"panel\": 3, \"identifier\": \"p\"}")}) {
     LotPanelRecord record;
     EXPECT_FALSE(ParsePanelRecordLine(line, &record)) << line;
+  }
+}
+
+// A record of the journal's first form (no record_version) lacks the
+// corrections' aim and, without --reports, the likely ranges: it is not
+// taken up, so that a resumed lot judges that panel afresh.
+TEST(LotRecords, ARecordOfAnotherFormIsNotTakenUp) {
+  const std::string line = ComposePanelRecordLine(Calibrated(), LotTolerances());
+  const std::string field = ",\"record_version\":2";
+  const std::size_t at = line.find(field);
+  ASSERT_NE(at, std::string::npos) << line;
+  LotPanelRecord record;
+  EXPECT_TRUE(ParsePanelRecordLine(line, &record));
+  for (const std::string& other : {std::string(), std::string(",\"record_version\":1"),
+                                   std::string(",\"record_version\":\"2\"")}) {
+    const std::string changed = line.substr(0, at) + other + line.substr(at + field.size());
+    EXPECT_FALSE(ParsePanelRecordLine(changed, &record)) << changed;
   }
 }
 

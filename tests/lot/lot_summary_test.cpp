@@ -31,6 +31,7 @@ LotSummary TwoPanels() {
   PanelResult calibrated;
   calibrated.calibrated = true;
   calibrated.native.white = {0.3101, 0.3302};
+  calibrated.native.whiteY = 250;
   calibrated.native.contrast = INFINITY;
   ProfileMetrics m;
   m.profile = "sRGB (Default)";
@@ -42,6 +43,7 @@ LotSummary TwoPanels() {
   m.targetGamma = 2.2;
   m.contrast = INFINITY;
   m.likelyWhiteDeltaE = {0.05, 0.4};
+  m.aimedMeanGreyDeltaE = 0.25;
   calibrated.profiles = {m};
   calibrated.files = {{FileRole::kInput, "p, \"one\".csv", std::string(64, 'a')}};
   PanelResult failed;
@@ -54,22 +56,30 @@ TEST(LotSummary, CsvRowPerProfileAndOneForAPanelNotCalibrated) {
   EXPECT_EQ(ComposeLotCsv(TwoPanels()),
             "\xEF\xBB\xBF"
             "panel,source,profile,verdict,white_delta_e2000,white_delta_xy,mean_grey_delta_e2000,"
-            "max_grey_delta_e2000,gamma_50,contrast,reason\n"
+            "max_grey_delta_e2000,gamma_50,contrast,aimed_white_delta_e2000,"
+            "aimed_mean_grey_delta_e2000,reason\n"
+            // The panel's own colours, then its profiles.
+            "\"p, \"\"one\"\"\",\"p, \"\"one\"\".csv\",,pass,,,,,,,,,\n"
             "\"p, \"\"one\"\"\",\"p, \"\"one\"\".csv\",sRGB (Default),fail,0.123,0.00610,0.500,"
-            "1.250,,,white \xCE\x94xy 0.0061 > 0.0050; gamma at 50 % not defined\n"
-            "p2,p2/LCD_B.dat,,error,,,,,,,"
+            "1.250,,,,0.250,white \xCE\x94xy 0.0061 > 0.0050; gamma at 50 % not defined\n"
+            "p2,p2/LCD_B.dat,,error,,,,,,,,,"
             "incomplete measurement file: row count 3 (15 needed): in/p2/LCD_B.dat\n");
 }
 
 TEST(LotSummary, JsonCountsNativeColoursAndEscapes) {
   const std::string json = ComposeLotJson(TwoPanels());
-  EXPECT_NE(json.find("\"panels\": 2,\n  \"pass\": 0,\n  \"fail\": 1,\n  \"error\": 1,"),
-            std::string::npos) << json;
+  EXPECT_EQ(json.rfind("{\n  \"schema_version\": 2,\n", 0), 0u);
+  EXPECT_NE(json.find("\"panels\": 2,\n  \"pass\": 0,\n  \"retest\": 0,\n  \"fail\": 1,\n"
+                      "  \"error\": 1,"),
+            std::string::npos)
+      << json;
   EXPECT_NE(json.find("{\"panel\": \"p, \\\"one\\\"\", \"identifier\": \"p, \\\"one\\\"\""),
             std::string::npos) << json;
   EXPECT_NE(json.find("\"identifier\": \"LTX\\\\2\""), std::string::npos);
   EXPECT_NE(json.find("\"white\": [0.31010, 0.33020]"), std::string::npos);
-  EXPECT_NE(json.find("\"gamma_50\": null, \"contrast\": null, \"white_delta_e2000_likely\": "
+  EXPECT_NE(json.find("\"native_verdict\": \"pass\", \"native_reason\": \"\""), std::string::npos);
+  EXPECT_NE(json.find("\"gamma_50\": null, \"contrast\": null, \"aimed_white_delta_e2000\": null, "
+                      "\"aimed_mean_grey_delta_e2000\": 0.250, \"white_delta_e2000_likely\": "
                       "[0.050, 0.400], \"mean_grey_delta_e2000_likely\": null"),
             std::string::npos)
       << json;
@@ -79,6 +89,33 @@ TEST(LotSummary, JsonCountsNativeColoursAndEscapes) {
             std::string::npos)
       << json;
   EXPECT_NE(json.find("\"verdict\": \"error\", \"reason\": \"incomplete measurement file"),
+            std::string::npos);
+  // The limits in force, the panel's among them.
+  EXPECT_NE(json.find("\"panel\": {\"white_luminance\": 100, \"black\": 1, \"contrast\": 300, "
+                      "\"native_white_x\": 0.3127, \"native_white_y\": 0.329, "
+                      "\"native_white_radius\": 0.04, \"srgb_coverage\": null, "
+                      "\"dci_p3_coverage\": null}"),
+            std::string::npos)
+      << json;
+}
+
+// A panel to retest is counted apart, listed among the failing ones with the
+// range that holds its limit, and is no pass.
+TEST(LotSummary, RetestIsCountedAndListedApart) {
+  LotSummary s = TwoPanels();
+  ProfileMetrics& m = s.results[0].profiles[0];
+  m.whiteDeltaXy = 0.001;
+  m.gammaAt50 = 2.2;
+  m.likelyWhiteDeltaE = {4.8, 5.3};
+  m.whiteDeltaE = 4.9;
+  EXPECT_NE(ComposeLotCsv(s).find(",sRGB (Default),retest,"), std::string::npos);
+  EXPECT_NE(ComposeLotJson(s).find("\"pass\": 0,\n  \"retest\": 1,\n  \"fail\": 0,"),
+            std::string::npos);
+  const std::string page = ComposeLotPage(s);
+  EXPECT_NE(page.find("1 to retest"), std::string::npos);
+  EXPECT_NE(page.find("sRGB (Default): white \xCE\x94"
+                      "E2000 4.90 (likely 4.80 to 5.30) may "
+                      "exceed 5.00"),
             std::string::npos);
 }
 

@@ -53,7 +53,11 @@ TEST(Tolerances, MistakesNameTheLine) {
     const char* error;
   } cases[] = {
       {"[sRGB Warm]\nwhite_dxy = 0.01\n", "line 2: unknown key: white_dxy"},
-      {"[sRGB warm]\n", "line 1: unknown profile (a profile's name, or all): sRGB warm"},
+      {"[sRGB warm]\n", "line 1: unknown profile (a profile's name, all or panel): sRGB warm"},
+      {"[panel]\nwhite_delta_e = 1\n", "line 2: unknown key of [panel]: white_delta_e"},
+      {"[all]\nsrgb_coverage = 90\n", "line 2: unknown key: srgb_coverage"},
+      {"[panel]\nnative_white_y = none\n",
+       "line 2: native_white_y is the window's centre, a number >= 0 (with a point): none"},
       {"white_delta_e = 1\n", "line 1: a key before the first [section]: white_delta_e = 1"},
       {"[all]\nwhite_delta_e 1\n", "line 2: expected key = value: white_delta_e 1"},
       {"[all]\nwhite_delta_e = 1,5\n",
@@ -71,6 +75,26 @@ TEST(Tolerances, MistakesNameTheLine) {
   }
 }
 
+// [panel] sets the panel's own limits, whatever the profiles'; none on a
+// smallest value is 0, and a file that fails leaves the limits as they were.
+TEST(Tolerances, PanelSectionSetsThePanelsOwnLimits) {
+  LotTolerances t;
+  std::string error;
+  ASSERT_TRUE(
+      t.Parse("[panel]\nwhite_luminance = none\nblack = 0.5\nsrgb_coverage = 95\n"
+              "native_white_radius = none\n[all]\ncontrast = 500\n",
+              &error))
+      << error;
+  EXPECT_EQ(t.panel().minWhiteLuminance, 0);
+  EXPECT_EQ(t.panel().maxBlack, 0.5);
+  EXPECT_EQ(t.panel().minSrgbCoverage, 95);
+  EXPECT_EQ(t.panel().whiteRadius, kNoLimit);
+  EXPECT_EQ(t.panel().minContrast, PanelTolerances().minContrast);  // [all] is the profiles'
+  EXPECT_EQ(t.For("sRGB Cool").minContrast, 500);
+  EXPECT_FALSE(t.Parse("[panel]\nblack = 2\nblack = x\n", &error));
+  EXPECT_EQ(t.panel().maxBlack, 0.5);
+}
+
 // The example shipped with the program reads, and means what its comments say.
 TEST(Tolerances, ExampleFileReads) {
   LotTolerances t;
@@ -81,6 +105,8 @@ TEST(Tolerances, ExampleFileReads) {
   EXPECT_EQ(t.For("sRGB 4400k").maxGreyDeltaE, kNoLimit);
   EXPECT_EQ(t.For("Full").meanGreyDeltaE, kNoLimit);
   EXPECT_EQ(t.For("Full").minContrast, 600);
+  EXPECT_EQ(t.panel().minWhiteLuminance, 200);
+  EXPECT_EQ(t.panel().minSrgbCoverage, 90);
 }
 
 TEST(Tolerances, UnreadableFileSaysWhy) {

@@ -6,10 +6,13 @@
 # the rendered page holds the whites' diagram and one plot per metric and
 # profile, and no reference to anything outside the page. A second lot run
 # with the first as its line (--line) adds the line's control charts: five
-# figures and two station checks.
+# figures and two station checks. Then tools/lot_guard_bands.py checks the
+# verdicts' guard bands on a --refine lot of simulated panels against their
+# true whites.
 #
 # Run from the top of the repository after the normal build (build/lutorix,
-# configured with LittleCMS found); the packages are in tools/ci/lot.packages.
+# configured with LittleCMS found, for the judge refine_evaluate); the packages
+# are in tools/ci/lot.packages.
 #   tools/ci/lot.sh              uses build/lutorix
 #   LUTORIX_BUILD=dir tools/ci/lot.sh
 set -euo pipefail
@@ -97,3 +100,6 @@ if sys.argv[3] == "out2" and ("Control charts over the line" not in page.text or
 print(f"lot.sh: {sys.argv[3]}/lot.html: {page.plots} plots rendered, no console message, nothing fetched")
 PY
 done
+
+timeout 300 python3 tools/lot_guard_bands.py --lutorix "$program" \
+  --evaluator "$build/tests/refine/refine_evaluate" || fail "the guard bands miss the true whites"
