@@ -6,6 +6,7 @@
 #include "core/profile_list.h"
 #include "driver/exit_codes.h"
 #include "driver/modes.h"
+#include "driver/modes_lot.h"
 #include "driver/version.h"
 #include "lot/line_charts.h"
 #include "lot/lot_recording.h"
@@ -172,15 +173,7 @@ int RunRejudge(ProgramRun& run, const std::vector<std::string>& args) {
       return FailWith(run, kExitOutput, written.With("cannot write the verdicts"), failed);
     }
   }
-  const LotCounts counts = CountVerdicts(summary);
-  if (counts.fail + counts.error > 0) {
-    return FailWith(run, kExitLotPanels,
-                    std::to_string(counts.fail + counts.error) + " of " +
-                        std::to_string(summary.panels.size()) +
-                        " panels failed their tolerances or were not calibrated",
-                    csv);
-  }
-  return kExitSuccess;
+  return LotVerdictsExit(run, CountVerdicts(summary), summary.panels.size(), csv);
 }
 
 }  // namespace lutorix

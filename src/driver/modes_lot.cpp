@@ -322,18 +322,22 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
   }
   if (!recording.Finish(summary.run.finished, &recordsFailure))
     return RecordsFailed(run, recordsFailure);
-  const LotCounts counts = CountVerdicts(summary);
+  return LotVerdictsExit(run, CountVerdicts(summary), count, JoinPath(options.output, "lot.csv"));
+}
+
+int LotVerdictsExit(ProgramRun& run, const LotCounts& counts, std::size_t panels,
+                    const std::string& csv) {
   if (counts.fail + counts.error > 0) {
     return FailWith(run, kExitLotPanels,
-                    std::to_string(counts.fail + counts.error) + " of " + std::to_string(count) +
+                    std::to_string(counts.fail + counts.error) + " of " + std::to_string(panels) +
                         " panels failed their tolerances or were not calibrated",
-                    JoinPath(options.output, "lot.csv"));
+                    csv);
   }
   if (counts.retest > 0) {
     return FailWith(run, kExitLotRetest,
-                    std::to_string(counts.retest) + " of " + std::to_string(count) +
+                    std::to_string(counts.retest) + " of " + std::to_string(panels) +
                         " panels to retest (a figure's likely range holds its limit)",
-                    JoinPath(options.output, "lot.csv"));
+                    csv);
   }
   return kExitSuccess;
 }

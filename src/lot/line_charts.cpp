@@ -85,6 +85,9 @@ LineCharts MakeLineCharts(const std::vector<StoredLot>& lots, const LotTolerance
         case Verdict::kPass:
           ++shown.pass;
           break;
+        case Verdict::kRetest:
+          ++shown.retest;
+          break;
         case Verdict::kFail:
           ++shown.fail;
           break;
@@ -162,7 +165,7 @@ std::string LineChartsText(const LineCharts& line) {
   std::string text = "Line: " + std::to_string(line.lots.size()) + " lots, " +
                      std::to_string(panels) + " panels; gamma, mean grey and contrast of " +
                      line.profile + "\n";
-  TextTable lots = {{"lot", "started", "station", "panels", "pass", "fail", "error"}};
+  TextTable lots = {{"lot", "started", "station", "panels", "pass", "retest", "fail", "error"}};
   for (const FigureChart& chart : line.charts) lots[0].push_back(chart.title);
   for (std::size_t i = 0; i < line.lots.size(); ++i) {
     const LineLot& lot = line.lots[i];
@@ -171,6 +174,7 @@ std::string LineChartsText(const LineCharts& line) {
                                     OrDash(lot.station),
                                     std::to_string(lot.panels),
                                     std::to_string(lot.pass),
+                                    std::to_string(lot.retest),
                                     std::to_string(lot.fail),
                                     std::to_string(lot.error)};
     for (const FigureChart& chart : line.charts) {
@@ -235,6 +239,7 @@ std::string LineChartsJson(const LineCharts& line) {
                     {"station", lot.station},
                     {"panels", lot.panels},
                     {"pass", lot.pass},
+                    {"retest", lot.retest},
                     {"fail", lot.fail},
                     {"error", lot.error}});
   }
