@@ -119,7 +119,7 @@ TEST_F(VerifyMode, ReadingsThroughAnotherProfileAreToldNotJudgedSilently) {
                        "prediction"),
             std::string::npos)
       << r.err;
-  EXPECT_NE(r.err.find("taken through another profile than the one named?: warm.csv\n"),
+  EXPECT_NE(r.err.find("taken through another profile than the one named?: warm.csv"),
             std::string::npos)
       << r.err;
   EXPECT_NE(r.out.find("verdict: pass"), std::string::npos) << r.out;
