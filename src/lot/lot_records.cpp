@@ -244,6 +244,10 @@ PanelRecord StorePanelRecord(const LotPanelRecord& record, const LotTolerances& 
   if (result.calibrated) {
     const PanelNative& n = result.native;
     stored.native = {n.white[0], n.white[1], n.whiteY, n.black.x, n.black.y, n.black.Y, n.contrast};
+    for (std::size_t c = 0; c < 3; ++c) {
+      stored.native.primaries[c][0] = n.primaries[c][0];
+      stored.native.primaries[c][1] = n.primaries[c][1];
+    }
   }
   for (const ProfileMetrics& m : result.profiles) {
     const ProfileVerdict verdict = Judge(m, tolerances.For(m.profile));
@@ -257,6 +261,8 @@ PanelRecord StorePanelRecord(const LotPanelRecord& record, const LotTolerances& 
     figures.maxGreyDeltaE = {m.maxGreyDeltaE, NAN, NAN};
     figures.gammaAt50 = {m.gammaAt50, NAN, NAN};
     figures.contrast = {m.contrast, NAN, NAN};
+    figures.aimedWhiteDeltaE = m.aimedWhiteDeltaE;
+    figures.aimedMeanGreyDeltaE = m.aimedMeanGreyDeltaE;
     figures.verdict = StoreVerdict(verdict.verdict);
     figures.reason = verdict.reason;
     stored.profiles.push_back(figures);
@@ -277,7 +283,9 @@ LotPanelRecord LotRecordFromStore(const PanelRecord& stored) {
   const PanelRecord::Native& n = stored.native;
   result.native.white = {n.whiteX, n.whiteY};
   result.native.whiteY = n.whiteLuminance;
-  result.native.primaries.fill({NAN, NAN});
+  for (std::size_t c = 0; c < 3; ++c) {
+    result.native.primaries[c] = {n.primaries[c][0], n.primaries[c][1]};
+  }
   result.native.black = {n.blackX, n.blackY, n.blackLuminance};
   result.native.contrast = n.contrast;
   for (const ProfileFigures& figures : stored.profiles) {
@@ -292,6 +300,8 @@ LotPanelRecord LotRecordFromStore(const PanelRecord& stored) {
     m.maxGreyDeltaE = figures.maxGreyDeltaE.value;
     m.gammaAt50 = figures.gammaAt50.value;
     m.contrast = figures.contrast.value;
+    m.aimedWhiteDeltaE = figures.aimedWhiteDeltaE;
+    m.aimedMeanGreyDeltaE = figures.aimedMeanGreyDeltaE;
     const ProfileInfo* info = FindProfileNamed(figures.profile);
     m.targetGamma = info ? info->toneExponent : NAN;
     result.profiles.push_back(m);

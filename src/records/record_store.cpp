@@ -173,13 +173,24 @@ bool RecordStore::WritePanel(RunId run, const PanelRecord& panel, RecordsFailure
       statement += ", ?, ?, ?";
     }
     if (!db.Execute(statement + ")", values, nullptr, failure)) return false;
+    if (std::isnan(profile.aimedWhiteDeltaE) && std::isnan(profile.aimedMeanGreyDeltaE)) continue;
+    if (!db.Execute("INSERT INTO profile_aims (panel_record_id, position, white_delta_e, "
+                    "mean_grey_delta_e) VALUES (?, ?, ?, ?)",
+                    {id, static_cast<int64_t>(i), profile.aimedWhiteDeltaE,
+                     profile.aimedMeanGreyDeltaE},
+                    nullptr, failure)) {
+      return false;
+    }
   }
   const PanelRecord::Native& n = panel.native;
   if (std::isnan(n.whiteX)) return true;
   return db.Execute(
       "INSERT INTO panel_natives (panel_record_id, white_x, white_y, white_luminance, black_x, "
-      "black_y, black_luminance, contrast) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-      {id, n.whiteX, n.whiteY, n.whiteLuminance, n.blackX, n.blackY, n.blackLuminance, n.contrast},
+      "black_y, black_luminance, contrast, red_x, red_y, green_x, green_y, blue_x, blue_y) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {id, n.whiteX, n.whiteY, n.whiteLuminance, n.blackX, n.blackY, n.blackLuminance, n.contrast,
+       n.primaries[0][0], n.primaries[0][1], n.primaries[1][0], n.primaries[1][1],
+       n.primaries[2][0], n.primaries[2][1]},
       nullptr, failure);
 }
 
@@ -358,15 +369,33 @@ bool RecordStore::ReadDetails(int64_t recordId, PanelRecord* panel, RecordsFailu
     panel->profiles.push_back(std::move(profile));
   }
   rows.clear();
+  if (!database_->Execute("SELECT position, white_delta_e, mean_grey_delta_e FROM profile_aims "
+                          "WHERE panel_record_id = ?",
+                          {recordId}, &rows, failure)) {
+    return false;
+  }
+  for (const SqlRow& row : rows) {
+    const int64_t position = IntegerOf(row[0]);
+    if (position < 0 || static_cast<std::size_t>(position) >= panel->profiles.size()) continue;
+    panel->profiles[static_cast<std::size_t>(position)].aimedWhiteDeltaE = NumberOf(row[1]);
+    panel->profiles[static_cast<std::size_t>(position)].aimedMeanGreyDeltaE = NumberOf(row[2]);
+  }
+  rows.clear();
   if (!database_->Execute("SELECT white_x, white_y, white_luminance, black_x, black_y, "
-                          "black_luminance, contrast FROM panel_natives WHERE panel_record_id = ?",
+                          "black_luminance, contrast, red_x, red_y, green_x, green_y, blue_x, "
+                          "blue_y FROM panel_natives WHERE panel_record_id = ?",
                           {recordId}, &rows, failure)) {
     return false;
   }
   if (!rows.empty()) {
     const SqlRow& row = rows[0];
-    panel->native = {NumberOf(row[0]), NumberOf(row[1]), NumberOf(row[2]), NumberOf(row[3]),
-                     NumberOf(row[4]), NumberOf(row[5]), NumberOf(row[6])};
+    PanelRecord::Native& n = panel->native;
+    n = {NumberOf(row[0]), NumberOf(row[1]), NumberOf(row[2]), NumberOf(row[3]),
+         NumberOf(row[4]), NumberOf(row[5]), NumberOf(row[6])};
+    for (std::size_t c = 0; c < 3; ++c) {
+      n.primaries[c][0] = NumberOf(row[7 + 2 * c]);
+      n.primaries[c][1] = NumberOf(row[8 + 2 * c]);
+    }
   }
   return true;
 }

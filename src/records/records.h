@@ -48,6 +48,11 @@ struct ProfileFigures {
   Figure maxGreyDeltaE;   // largest CIEDE2000 of the grey at any input
   Figure gammaAt50;       // effective tone exponent at input 127.5
   Figure contrast;        // white over black
+  // Where the profile's level corrections move the white on purpose: the
+  // white's and the mean grey's CIEDE2000 from the white they aim at (NaN
+  // otherwise), by which the profile is judged.
+  double aimedWhiteDeltaE = NAN;
+  double aimedMeanGreyDeltaE = NAN;
   RecordVerdict verdict = RecordVerdict::kPass;
   std::string reason;  // the limits missed
 };
@@ -77,6 +82,7 @@ struct PanelRecord {
     double whiteX = NAN, whiteY = NAN, whiteLuminance = NAN;  // the channels at full drive, added
     double blackX = NAN, blackY = NAN, blackLuminance = NAN;
     double contrast = NAN;  // infinite with no black
+    double primaries[3][2] = {{NAN, NAN}, {NAN, NAN}, {NAN, NAN}};  // red, green, blue x, y
   } native;
 };
 

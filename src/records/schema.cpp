@@ -90,7 +90,14 @@ const SchemaStep kSteps[] = {
          " panel_record_id BIGINT PRIMARY KEY REFERENCES panel_records (id) ON DELETE CASCADE,"
          " white_x DOUBLE PRECISION, white_y DOUBLE PRECISION, white_luminance DOUBLE PRECISION,"
          " black_x DOUBLE PRECISION, black_y DOUBLE PRECISION, black_luminance DOUBLE PRECISION,"
-         " contrast DOUBLE PRECISION)",
+         " contrast DOUBLE PRECISION,"
+         " red_x DOUBLE PRECISION, red_y DOUBLE PRECISION, green_x DOUBLE PRECISION,"
+         " green_y DOUBLE PRECISION, blue_x DOUBLE PRECISION, blue_y DOUBLE PRECISION)",
+         "CREATE TABLE profile_aims ("
+         " panel_record_id BIGINT NOT NULL REFERENCES panel_records (id) ON DELETE CASCADE,"
+         " position INTEGER NOT NULL,"
+         " white_delta_e DOUBLE PRECISION, mean_grey_delta_e DOUBLE PRECISION,"
+         " PRIMARY KEY (panel_record_id, position))",
          "CREATE TABLE rejudgings ("
          " id {id},"
          " station TEXT NOT NULL,"

@@ -178,6 +178,7 @@ TEST(LotRecords, TheStoresRecordReadsBackAsTheLotsRecord) {
     EXPECT_EQ(b.black.x, a.black.x);
     EXPECT_EQ(b.black.Y, a.black.Y);
     EXPECT_EQ(b.contrast, a.contrast);
+    EXPECT_EQ(b.primaries, a.primaries);  // for a limit on the gamut's coverage
   }
 }
 

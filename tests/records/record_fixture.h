@@ -66,6 +66,10 @@ inline lutorix::PanelRecord SamplePanel(const std::string& lot, int index, const
     f.maxGreyDeltaE = {3.5 + shift, NAN, NAN};
     f.gammaAt50 = {2.2 + 0.001 * index, 2.15, 2.25};
     f.contrast = {p == 4 ? INFINITY : 1000.0 + index, NAN, NAN};
+    if (p == 3) {  // Rec.709's corrections move its white on purpose
+      f.aimedWhiteDeltaE = 0.4 + shift;
+      f.aimedMeanGreyDeltaE = 0.9 + shift;
+    }
     if (panel.verdict == RecordVerdict::kFail && p == 2) {
       f.verdict = RecordVerdict::kFail;
       f.reason = "white ΔE2000 3.47 > 3.00";
@@ -76,7 +80,8 @@ inline lutorix::PanelRecord SamplePanel(const std::string& lot, int index, const
   // No black: an infinite contrast.
   panel.native = {
       0.3064 + 0.0001 * index,           0.3166, 250.0, 0.28, 0.29, index % 7 == 0 ? 0.0 : 0.25,
-      index % 7 == 0 ? INFINITY : 1000.0};
+      index % 7 == 0 ? INFINITY : 1000.0,
+      {{0.64, 0.33}, {0.3 + 0.0001 * index, 0.6}, {0.15, 0.06}}};
   return panel;
 }
 

@@ -76,7 +76,10 @@ void ExpectSamePanel(const PanelRecord& a, const PanelRecord& b) {
                              {na.blackX, nb.blackX},
                              {na.blackY, nb.blackY},
                              {na.blackLuminance, nb.blackLuminance},
-                             {na.contrast, nb.contrast}}) {
+                             {na.contrast, nb.contrast},
+                             {na.primaries[0][0], nb.primaries[0][0]},
+                             {na.primaries[1][1], nb.primaries[1][1]},
+                             {na.primaries[2][0], nb.primaries[2][0]}}) {
     if (std::isnan(x)) {
       EXPECT_TRUE(std::isnan(y)) << "native colours";
     } else {
@@ -96,6 +99,10 @@ void ExpectSamePanel(const PanelRecord& a, const PanelRecord& b) {
     ExpectSameFigure(x.maxGreyDeltaE, y.maxGreyDeltaE, x.profile + " max grey");
     ExpectSameFigure(x.gammaAt50, y.gammaAt50, x.profile + " gamma");
     ExpectSameFigure(x.contrast, y.contrast, x.profile + " contrast");
+    ExpectSameFigure({x.aimedWhiteDeltaE, NAN, NAN}, {y.aimedWhiteDeltaE, NAN, NAN},
+                     x.profile + " aimed white");
+    ExpectSameFigure({x.aimedMeanGreyDeltaE, NAN, NAN}, {y.aimedMeanGreyDeltaE, NAN, NAN},
+                     x.profile + " aimed mean grey");
   }
 }
 
@@ -333,7 +340,8 @@ TEST_P(RecordStoreTest, FirstSchemaMigratedAndRejudgingBesideItsRecords) {
   std::vector<PanelRecord> old;
   for (int i : {1, 7}) {
     old.push_back(SamplePanel("lot-0042", i, kAt));
-    old.back().native = {};  // the first schema keeps no native colours
+    old.back().native = {};  // the first schema keeps no native colours, nor aims
+    for (ProfileFigures& f : old.back().profiles) f.aimedWhiteDeltaE = f.aimedMeanGreyDeltaE = NAN;
   }
   {
     RecordStore first(std::move(raw));
