@@ -13,13 +13,6 @@ namespace lutorix {
 
 namespace {
 
-std::string LimitText(double value) {
-  if (!std::isfinite(value)) return "none";
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-
 bool SameFiles(const std::vector<FileChecksum>& a, const std::vector<FileChecksum>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

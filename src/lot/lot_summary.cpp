@@ -154,7 +154,17 @@ std::string ComposeLotCsv(const LotSummary& summary) {
   text += kUtf8ByteOrderMark;
   text += "panel,source,profile,verdict";
   for (const MetricColumn& column : kMetricColumns) text += std::string(",") + column.name;
-  text += ",reason\n";
+  text += ",reason,limits,schema_version,program,started,finished,command_line,station,"
+          "instrument,operator\n";
+  // The run, the same on every row, so that a row read alone (or lots'
+  // rows put together) still tells where it came from.
+  const LotRun& run = summary.run;
+  const std::string runFields = "," + std::to_string(kLotSchemaVersion) + "," +
+                                CsvField(run.program) + "," + CsvField(run.started) + "," +
+                                CsvField(run.finished) + "," + CsvField(run.commandLine) + "," +
+                                CsvField(run.station.name) + "," +
+                                CsvField(run.station.instrument) + "," +
+                                CsvField(run.station.operatorName) + "\n";
   for (std::size_t i = 0; i < summary.panels.size(); ++i) {
     const LotPanel& panel = summary.panels[i];
     const PanelResult& result = summary.results[i];
@@ -162,7 +172,7 @@ std::string ComposeLotCsv(const LotSummary& summary) {
     if (!result.calibrated) {
       text += start + ",error";
       for (std::size_t c = 0; c < std::size(kMetricColumns); ++c) text += ",";
-      text += "," + CsvField(result.failure) + "\n";
+      text += "," + CsvField(result.failure) + "," + runFields;
       continue;
     }
     // The panel's own colours first, in a row without a profile.
@@ -173,13 +183,15 @@ std::string ComposeLotCsv(const LotSummary& summary) {
                          ? LotNumber(result.native.contrast, column.decimals)
                          : std::string());
     }
-    text += "," + CsvField(native.reason) + "\n";
+    text += "," + CsvField(native.reason) + "," +
+            CsvField(LimitsText(summary.tolerances.panel())) + runFields;
     for (const ProfileMetrics& m : result.profiles) {
       const ProfileVerdict verdict = Judge(m, summary.tolerances.For(m.profile));
       text += start + CsvField(m.profile) + "," + VerdictName(verdict.verdict);
       for (const MetricColumn& column : kMetricColumns)
         text += "," + LotNumber(m.*column.value, column.decimals);
-      text += "," + CsvField(verdict.reason) + "\n";
+      text += "," + CsvField(verdict.reason) + "," +
+              CsvField(LimitsText(summary.tolerances.For(m.profile))) + runFields;
     }
   }
   return text;

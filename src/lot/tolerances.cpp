@@ -1,6 +1,7 @@
 #include "lot/tolerances.h"
 
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "calibration/profile_table.h"
@@ -79,6 +80,35 @@ bool IsToleranceKey(const std::string& name) {
 }
 
 double ShownLimit(double value, bool smallest) { return smallest && value == 0 ? kNoLimit : value; }
+
+std::string LimitText(double value) {
+  if (!std::isfinite(value)) return "none";
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+namespace {
+
+template <typename Limits, typename Key, std::size_t N>
+std::string JoinedLimits(const Limits& limits, const Key (&keys)[N]) {
+  std::string text;
+  for (const Key& key : keys) {
+    if (!text.empty()) text += "; ";
+    text += std::string(key.name) + "=" + LimitText(ShownLimit(limits.*key.limit, key.smallest));
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string LimitsText(const ProfileTolerances& limits) {
+  return JoinedLimits(limits, kToleranceKeys);
+}
+
+std::string LimitsText(const PanelTolerances& limits) {
+  return JoinedLimits(limits, kPanelToleranceKeys);
+}
 
 ProfileTolerances DefaultTolerances(const std::string& profile) {
   ProfileTolerances limits;

@@ -80,6 +80,16 @@ extern const PanelToleranceKey kPanelToleranceKeys[8];
 // or infinite) is kNoLimit.
 double ShownLimit(double value, bool smallest);
 
+// A limit as the records and lot.csv write it: "none" for no limit (as
+// ShownLimit gives it), else the shortest text that reads back exactly.
+std::string LimitText(double value);
+
+// The limits in force as "key=value" pairs in the keys' order, joined by
+// "; " (white_delta_e=5; white_delta_xy=0.005; ...), as a tolerances file
+// would set them.
+std::string LimitsText(const ProfileTolerances& limits);
+std::string LimitsText(const PanelTolerances& limits);
+
 // True for the name of a key a tolerances file sets ("white_delta_e", ...).
 bool IsToleranceKey(const std::string& name);
 

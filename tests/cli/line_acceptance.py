@@ -13,7 +13,7 @@ last lot, --chart flags station C's white x within five lots of the drift's
 start, above the others, and no other station before it; the same line
 without the bias flags no station. --history --chart charts the lots from
 their records as --chart does from their folders.
---rejudge under the lot's own tolerances writes lot.csv's bytes again and
+--rejudge under the lot's own tolerances writes lot.csv's rows again and
 lot.json's but for the run; the last lot run again with --line holds
 the line's charts in lot.json and lot.html, as --chart gives them; under
 tighter ones it fails the panels it must
@@ -33,6 +33,7 @@ import tempfile
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools"))
 import make_panel_csv as sim  # noqa: E402
+from output_masks import LOT_RUN_KEYS, lot_without_run  # noqa: E402
 
 LOTS = 20
 PANELS = 10
@@ -158,13 +159,14 @@ def check_rejudge(lutorix, work):
     before = {p.name: p.read_bytes() for p in lot.iterdir() if p.is_file()}
     same = run(lutorix, ["--rejudge", lot], work)
     csv, summary = lot / "lot.rejudged-1.csv", lot / "lot.rejudged-1.json"
-    if same.returncode != 0 or not csv.exists() or csv.read_bytes() != before["lot.csv"]:
-        problems.append("--rejudge under the same tolerances: exit %d, lot.csv's bytes not "
+    if same.returncode != 0 or not csv.exists() or \
+            lot_without_run("lot.csv", csv.read_bytes()) != lot_without_run("lot.csv",
+                                                                            before["lot.csv"]):
+        problems.append("--rejudge under the same tolerances: exit %d, lot.csv's rows not "
                         "written again" % same.returncode)
     else:
-        run_keys = ("command_line", "started", "finished")
-        old = {k: v for k, v in json.loads(before["lot.json"]).items() if k not in run_keys}
-        new = {k: v for k, v in json.loads(summary.read_bytes()).items() if k not in run_keys}
+        old = {k: v for k, v in json.loads(before["lot.json"]).items() if k not in LOT_RUN_KEYS}
+        new = {k: v for k, v in json.loads(summary.read_bytes()).items() if k not in LOT_RUN_KEYS}
         if old != new:
             problems.append("--rejudge's lot.json differs from the lot's but for the run")
     tight = work / "tight.ini"

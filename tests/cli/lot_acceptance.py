@@ -24,6 +24,8 @@ import tempfile
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 GENERATOR = ROOT / "tools" / "make_panel_csv.py"
 BAD = ROOT / "tests" / "data" / "bad"
+sys.path.insert(0, str(ROOT / "tools"))
+from output_masks import lot_without_run  # noqa: E402
 NOISE = ["--absolute-noise", "0.02,0.01,0.04"]
 
 # Kinds of panel a production line meets, each measured with noise.
@@ -116,21 +118,18 @@ def single_commands(entry, refine):
     return name, [[option, path, out + "/result"], ["-k", out + "/CT.dat", out + "/gm_1.ini"]]
 
 
-# The lines of lot.json that tell the run rather than the lot: its command
-# line and times differ from run to run.
-RUN_LINES = re.compile(rb'(?m)^  "(command_line|started|finished)": .*\r\n')
 
 
 RECORDED = re.compile(rb'"recorded":"[^"]*",')
 
 
 def without_run(name, data):
-    """A lot's file without what tells the run: lot.json without its command
-    line and times, the journal of the panels' records (lot.jsonl, appended
+    """A lot's file without what tells the run: lot.json and lot.csv without
+    its command line and times, the journal of the panels' records (lot.jsonl, appended
     in the order the panels finish) as its lines in order, without the time
     of each."""
-    if name == "lot.json":
-        return RUN_LINES.sub(b"", data)
+    if name in ("lot.json", "lot.csv"):
+        return lot_without_run(name, data)
     if name == "lot.jsonl":
         return b"\n".join(sorted(RECORDED.sub(b"", line) for line in data.split(b"\r\n")))
     return data

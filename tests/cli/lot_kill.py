@@ -40,6 +40,8 @@ import time
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 GENERATOR = ROOT / "tools" / "make_panel_csv.py"
+sys.path.insert(0, str(ROOT / "tools"))
+from output_masks import lot_without_run  # noqa: E402
 PANELS = 150
 SUMMARY = ["lot.csv", "lot.json", "lot.html"]  # the order a run writes them
 MORE_KILLS = 60
@@ -49,19 +51,16 @@ def is_temporary(name):
     return ".lutorix-" in name and name.endswith(".tmp")
 
 
-# The lines of lot.json that tell the run rather than the lot: its command
-# line and times differ from run to run.
-RUN_LINES = re.compile(rb'(?m)^  "(command_line|started|finished)": .*\r\n')
 
 
 JOURNAL = "lot.jsonl"  # the panels' records, appended as each finishes
 
 
 def tree(folder):
-    """Every file below `folder` but the journal, lot.json without its run's
-    own lines."""
-    return {str(p.relative_to(folder)): RUN_LINES.sub(b"", p.read_bytes()) if p.name == "lot.json"
-            else p.read_bytes() for p in folder.rglob("*") if p.is_file() and p.name != JOURNAL}
+    """Every file below `folder` but the journal, lot.json and lot.csv
+    without their run's command line and times."""
+    return {str(p.relative_to(folder)): lot_without_run(p.name, p.read_bytes())
+            for p in folder.rglob("*") if p.is_file() and p.name != JOURNAL}
 
 
 def journal_problems(folder, complete):

@@ -67,6 +67,28 @@ TEST_F(Lot, ReportsAreTheReportOfTheCalibrationWritten) {
 
 std::vector<std::string> JournalLines(const std::string& path);
 
+// lot.csv without its rows' run columns: the command line and the times
+// differ from run to run of the same lot.
+std::string WithoutRunColumns(const std::string& csv) {
+  constexpr int kRunColumns = 8;  // schema_version .. operator, the last ones
+  std::string kept;
+  std::size_t at = 0;
+  while (at < csv.size()) {
+    std::size_t end = csv.find("\r\n", at);
+    if (end == std::string::npos) end = csv.size();
+    std::vector<std::size_t> commas;  // outside quotes
+    bool quoted = false;
+    for (std::size_t i = at; i < end; ++i) {
+      if (csv[i] == '"') quoted = !quoted;
+      if (csv[i] == ',' && !quoted) commas.push_back(i);
+    }
+    const std::size_t cut = commas.size() >= kRunColumns ? commas[commas.size() - kRunColumns] : end;
+    kept += csv.substr(at, cut - at) + "\r\n";
+    at = end + 2;
+  }
+  return kept;
+}
+
 // The texts of the next `count` cells after `from` in `page` (each
 // "<td ...>TEXT</td>"); fewer when the page ends first.
 std::vector<std::string> CellsAfter(const std::string& page, std::size_t from, std::size_t count) {
@@ -221,7 +243,7 @@ TEST_F(Lot, BrokenPanelFailsTheLotNotTheOthers) {
   const RunResult single =
       RunLutorix({"-c", "c", "in" + sep + "c.csv", "out" + sep + "c" + sep + "result"}, dir.path());
   const std::string reason = single.err.substr(16, single.err.find_first_of("\r\n") - 16);
-  EXPECT_NE(ReadFile(dir / "out/lot.csv").find("\r\nc,c.csv,,error,,,,,,,,," + reason + "\r\n"),
+  EXPECT_NE(ReadFile(dir / "out/lot.csv").find("\r\nc,c.csv,,error,,,,,,,,," + reason + ",,"),
             std::string::npos)
       << reason;
   // It leaves no empty folder; one holding an earlier run's files keeps them.
@@ -326,11 +348,11 @@ TEST_F(Lot, EachPanelIsRecordedAndAResumedLotTakesUpWhatDidNotChange) {
                     std::string::npos)
         << line;
   }
-  const std::string firstCsv = ReadFile(dir / "out/lot.csv");
+  const std::string firstCsv = WithoutRunColumns(ReadFile(dir / "out/lot.csv"));
   // Nothing changed: no panel is calibrated again, the summary is the same.
   ASSERT_EQ(Run({"in", "out", "--resume"}).exitCode, 0);
   EXPECT_EQ(JournalLines(dir / "out/lot.jsonl").size(), 2u);
-  EXPECT_EQ(ReadFile(dir / "out/lot.csv"), firstCsv);
+  EXPECT_EQ(WithoutRunColumns(ReadFile(dir / "out/lot.csv")), firstCsv);
   // One panel's measurements changed, another's output: both are done again.
   const std::string panel = ReadFile(dir / "in/b.csv");
   WriteFile(dir / "in/b.csv", panel + "\n");
@@ -338,7 +360,7 @@ TEST_F(Lot, EachPanelIsRecordedAndAResumedLotTakesUpWhatDidNotChange) {
   ASSERT_EQ(Run({"in", "out", "--resume", "--db", "lots.sqlite"}).exitCode, 0);
   EXPECT_EQ(JournalLines(dir / "out/lot.jsonl").size(), 4u);
   EXPECT_NE(ReadFile(dir / "out/a/gm_1.ini"), "changed");
-  EXPECT_EQ(ReadFile(dir / "out/lot.csv"), firstCsv);
+  EXPECT_EQ(WithoutRunColumns(ReadFile(dir / "out/lot.csv")), firstCsv);
   // Without --resume the record starts anew.
   ASSERT_EQ(Run({"in", "out"}).exitCode, 0);
   EXPECT_EQ(JournalLines(dir / "out/lot.jsonl").size(), 2u);

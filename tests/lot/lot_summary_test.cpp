@@ -52,18 +52,42 @@ LotSummary TwoPanels() {
   return s;
 }
 
+// The run as lot.csv's last columns give it (TwoPanelsRun).
+#define RUN                                                                       \
+  ",2,lutorix 0.1.0,2027-01-02T18:58:16Z,2027-01-02T18:58:17Z,\"lutorix --lot in " \
+  "out --station \"\"line 1, bay 2.ini\"\"\",line 1,colorimeter 7,\"Ana, night\""
+
+LotSummary TwoPanelsRun() {
+  LotSummary s = TwoPanels();
+  s.run.program = "lutorix 0.1.0";
+  s.run.started = "2027-01-02T18:58:16Z";
+  s.run.finished = "2027-01-02T18:58:17Z";
+  s.run.commandLine = "lutorix --lot in out --station \"line 1, bay 2.ini\"";
+  s.run.station = {"line 1", "colorimeter 7", "Ana, night"};
+  std::string error;
+  EXPECT_TRUE(s.tolerances.Parse("[sRGB (Default)]\nwhite_delta_e = 4\n", &error)) << error;
+  return s;
+}
+
 TEST(LotSummary, CsvRowPerProfileAndOneForAPanelNotCalibrated) {
-  EXPECT_EQ(ComposeLotCsv(TwoPanels()),
+  EXPECT_EQ(ComposeLotCsv(TwoPanelsRun()),
             "\xEF\xBB\xBF"
             "panel,source,profile,verdict,white_delta_e2000,white_delta_xy,mean_grey_delta_e2000,"
             "max_grey_delta_e2000,gamma_50,contrast,aimed_white_delta_e2000,"
-            "aimed_mean_grey_delta_e2000,reason\n"
-            // The panel's own colours, then its profiles.
-            "\"p, \"\"one\"\"\",\"p, \"\"one\"\".csv\",,pass,,,,,,,,,\n"
+            "aimed_mean_grey_delta_e2000,reason,limits,schema_version,program,started,finished,"
+            "command_line,station,instrument,operator\n"
+            // The panel's own colours with its limits, then its profiles;
+            // each row ends with the run.
+            "\"p, \"\"one\"\"\",\"p, \"\"one\"\".csv\",,pass,,,,,,,,,,"
+            "white_luminance=100; black=1; contrast=300; native_white_x=0.3127; "
+            "native_white_y=0.329; native_white_radius=0.04; srgb_coverage=none; "
+            "dci_p3_coverage=none" RUN "\n"
             "\"p, \"\"one\"\"\",\"p, \"\"one\"\".csv\",sRGB (Default),fail,0.123,0.00610,0.500,"
-            "1.250,,,,0.250,white \xCE\x94xy 0.0061 > 0.0050; gamma at 50 % not defined\n"
+            "1.250,,,,0.250,white \xCE\x94xy 0.0061 > 0.0050; gamma at 50 % not defined,"
+            "white_delta_e=4; white_delta_xy=0.005; mean_grey_delta_e=5; max_grey_delta_e=6.5; "
+            "gamma_50=0.2; contrast=300" RUN "\n"
             "p2,p2/LCD_B.dat,,error,,,,,,,,,"
-            "incomplete measurement file: row count 3 (15 needed): in/p2/LCD_B.dat\n");
+            "incomplete measurement file: row count 3 (15 needed): in/p2/LCD_B.dat," RUN "\n");
 }
 
 TEST(LotSummary, JsonCountsNativeColoursAndEscapes) {

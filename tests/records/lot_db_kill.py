@@ -12,7 +12,6 @@ of each recorded once.
 TARGET is an SQLite file (removed first, if there is one), or a new
 PostgreSQL database as a libpq connection string (read back with psql)."""
 import random
-import re
 import subprocess
 import sys
 import tempfile
@@ -24,7 +23,8 @@ from database_rows import is_postgresql, recorded, remove_sqlite_file, rows
 ROOT = Path(__file__).resolve().parents[2]
 GENERATOR = ROOT / "tools" / "make_panel_csv.py"
 KILLS = 4
-RUN_LINES = re.compile(rb'(?m)^  "(command_line|started|finished)": .*\r\n')
+sys.path.insert(0, str(ROOT / "tools"))
+from output_masks import lot_without_run  # noqa: E402
 
 
 def fail(message):
@@ -112,12 +112,10 @@ def main():
         states, done = check_consistent(target, "lot-a", panels)
         if states != ["complete"] or done != len(panels):
             fail(f"after the resumed lot: runs {states}, {done} of {len(panels)} panels")
-        for name in ("lot.csv", "lot.html"):
-            if (work / "out" / name).read_bytes() != (work / "whole" / name).read_bytes():
+        for name in ("lot.csv", "lot.html", "lot.json"):
+            if (lot_without_run(name, (work / "out" / name).read_bytes()) !=
+                    lot_without_run(name, (work / "whole" / name).read_bytes())):
                 fail(f"the resumed lot's {name} is not the whole lot's")
-        if (RUN_LINES.sub(b"", (work / "out" / "lot.json").read_bytes()) !=
-                RUN_LINES.sub(b"", (work / "whole" / "lot.json").read_bytes())):
-            fail("the resumed lot's lot.json is not the whole lot's")
 
         # Two lots into one database at once.
         others = {name: make_lot(work / name, count // 2, seed)
