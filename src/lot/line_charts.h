@@ -21,7 +21,8 @@ struct LineLot {
   std::string name;     // the output folder's own name
   std::string station;  // as its station file named it; "" for none
   std::string started;
-  std::size_t panels = 0, pass = 0, retest = 0, fail = 0, error = 0;  // under the charts' tolerances
+  std::size_t panels = 0, pass = 0, retest = 0, fail = 0,
+              error = 0;  // under the charts' tolerances
 };
 
 struct FigureChart {

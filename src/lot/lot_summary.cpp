@@ -154,17 +154,17 @@ std::string ComposeLotCsv(const LotSummary& summary) {
   text += kUtf8ByteOrderMark;
   text += "panel,source,profile,verdict";
   for (const MetricColumn& column : kMetricColumns) text += std::string(",") + column.name;
-  text += ",reason,limits,schema_version,program,started,finished,command_line,station,"
-          "instrument,operator\n";
+  text +=
+      ",reason,limits,schema_version,program,started,finished,command_line,station,"
+      "instrument,operator\n";
   // The run, the same on every row, so that a row read alone (or lots'
   // rows put together) still tells where it came from.
   const LotRun& run = summary.run;
-  const std::string runFields = "," + std::to_string(kLotSchemaVersion) + "," +
-                                CsvField(run.program) + "," + CsvField(run.started) + "," +
-                                CsvField(run.finished) + "," + CsvField(run.commandLine) + "," +
-                                CsvField(run.station.name) + "," +
-                                CsvField(run.station.instrument) + "," +
-                                CsvField(run.station.operatorName) + "\n";
+  const std::string runFields =
+      "," + std::to_string(kLotSchemaVersion) + "," + CsvField(run.program) + "," +
+      CsvField(run.started) + "," + CsvField(run.finished) + "," + CsvField(run.commandLine) + "," +
+      CsvField(run.station.name) + "," + CsvField(run.station.instrument) + "," +
+      CsvField(run.station.operatorName) + "\n";
   for (std::size_t i = 0; i < summary.panels.size(); ++i) {
     const LotPanel& panel = summary.panels[i];
     const PanelResult& result = summary.results[i];
@@ -183,8 +183,8 @@ std::string ComposeLotCsv(const LotSummary& summary) {
                          ? LotNumber(result.native.contrast, column.decimals)
                          : std::string());
     }
-    text += "," + CsvField(native.reason) + "," +
-            CsvField(LimitsText(summary.tolerances.panel())) + runFields;
+    text += "," + CsvField(native.reason) + "," + CsvField(LimitsText(summary.tolerances.panel())) +
+            runFields;
     for (const ProfileMetrics& m : result.profiles) {
       const ProfileVerdict verdict = Judge(m, summary.tolerances.For(m.profile));
       text += start + CsvField(m.profile) + "," + VerdictName(verdict.verdict);

@@ -174,11 +174,11 @@ bool RecordStore::WritePanel(RunId run, const PanelRecord& panel, RecordsFailure
     }
     if (!db.Execute(statement + ")", values, nullptr, failure)) return false;
     if (std::isnan(profile.aimedWhiteDeltaE) && std::isnan(profile.aimedMeanGreyDeltaE)) continue;
-    if (!db.Execute("INSERT INTO profile_aims (panel_record_id, position, white_delta_e, "
-                    "mean_grey_delta_e) VALUES (?, ?, ?, ?)",
-                    {id, static_cast<int64_t>(i), profile.aimedWhiteDeltaE,
-                     profile.aimedMeanGreyDeltaE},
-                    nullptr, failure)) {
+    if (!db.Execute(
+            "INSERT INTO profile_aims (panel_record_id, position, white_delta_e, "
+            "mean_grey_delta_e) VALUES (?, ?, ?, ?)",
+            {id, static_cast<int64_t>(i), profile.aimedWhiteDeltaE, profile.aimedMeanGreyDeltaE},
+            nullptr, failure)) {
       return false;
     }
   }

@@ -81,7 +81,7 @@ struct PanelRecord {
   struct Native {
     double whiteX = NAN, whiteY = NAN, whiteLuminance = NAN;  // the channels at full drive, added
     double blackX = NAN, blackY = NAN, blackLuminance = NAN;
-    double contrast = NAN;  // infinite with no black
+    double contrast = NAN;                                          // infinite with no black
     double primaries[3][2] = {{NAN, NAN}, {NAN, NAN}, {NAN, NAN}};  // red, green, blue x, y
   } native;
 };

@@ -82,7 +82,8 @@ std::string WithoutRunColumns(const std::string& csv) {
       if (csv[i] == '"') quoted = !quoted;
       if (csv[i] == ',' && !quoted) commas.push_back(i);
     }
-    const std::size_t cut = commas.size() >= kRunColumns ? commas[commas.size() - kRunColumns] : end;
+    const std::size_t cut =
+        commas.size() >= kRunColumns ? commas[commas.size() - kRunColumns] : end;
     kept += csv.substr(at, cut - at) + "\r\n";
     at = end + 2;
   }

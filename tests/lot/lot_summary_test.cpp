@@ -53,7 +53,7 @@ LotSummary TwoPanels() {
 }
 
 // The run as lot.csv's last columns give it (TwoPanelsRun).
-#define RUN                                                                       \
+#define RUN                                                                        \
   ",2,lutorix 0.1.0,2027-01-02T18:58:16Z,2027-01-02T18:58:17Z,\"lutorix --lot in " \
   "out --station \"\"line 1, bay 2.ini\"\"\",line 1,colorimeter 7,\"Ana, night\""
 
@@ -81,11 +81,13 @@ TEST(LotSummary, CsvRowPerProfileAndOneForAPanelNotCalibrated) {
             "\"p, \"\"one\"\"\",\"p, \"\"one\"\".csv\",,pass,,,,,,,,,,"
             "white_luminance=100; black=1; contrast=300; native_white_x=0.3127; "
             "native_white_y=0.329; native_white_radius=0.04; srgb_coverage=none; "
-            "dci_p3_coverage=none" RUN "\n"
+            "dci_p3_coverage=none" RUN
+            "\n"
             "\"p, \"\"one\"\"\",\"p, \"\"one\"\".csv\",sRGB (Default),fail,0.123,0.00610,0.500,"
             "1.250,,,,0.250,white \xCE\x94xy 0.0061 > 0.0050; gamma at 50 % not defined,"
             "white_delta_e=4; white_delta_xy=0.005; mean_grey_delta_e=5; max_grey_delta_e=6.5; "
-            "gamma_50=0.2; contrast=300" RUN "\n"
+            "gamma_50=0.2; contrast=300" RUN
+            "\n"
             "p2,p2/LCD_B.dat,,error,,,,,,,,,"
             "incomplete measurement file: row count 3 (15 needed): in/p2/LCD_B.dat," RUN "\n");
 }

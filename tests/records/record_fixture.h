@@ -78,10 +78,14 @@ inline lutorix::PanelRecord SamplePanel(const std::string& lot, int index, const
   }
   if (panel.verdict == RecordVerdict::kFail) panel.reason = "sRGB Warm: white ΔE2000 3.47 > 3.00";
   // No black: an infinite contrast.
-  panel.native = {
-      0.3064 + 0.0001 * index,           0.3166, 250.0, 0.28, 0.29, index % 7 == 0 ? 0.0 : 0.25,
-      index % 7 == 0 ? INFINITY : 1000.0,
-      {{0.64, 0.33}, {0.3 + 0.0001 * index, 0.6}, {0.15, 0.06}}};
+  panel.native = {0.3064 + 0.0001 * index,
+                  0.3166,
+                  250.0,
+                  0.28,
+                  0.29,
+                  index % 7 == 0 ? 0.0 : 0.25,
+                  index % 7 == 0 ? INFINITY : 1000.0,
+                  {{0.64, 0.33}, {0.3 + 0.0001 * index, 0.6}, {0.15, 0.06}}};
   return panel;
 }
 
