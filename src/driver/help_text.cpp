@@ -51,9 +51,9 @@ const HelpEntry kLongOptionHelp[] = {
      "in OUTPUT/lot.csv, lot.json, lot.html; OPTIONS: --refine, --tolerances FILE, --jobs N, "
      "--reports, --station FILE, --instrument TEXT, --operator TEXT, --db TARGET (records in a "
      "database), --resume (take up unchanged panels)"},
-    {"-c|-x|-a|--refine ... --db TARGET [OPTIONS]",
-     "the calibration of one panel, kept in the records database TARGET; OPTIONS: --station "
-     "FILE, --instrument TEXT, --operator TEXT, --tolerances FILE"},
+    {"-c|-x|-a|--refine|--verify ... --db TARGET [OPTIONS]",
+     "the calibration or verification of one panel, kept in the records database TARGET; "
+     "OPTIONS: --station FILE, --instrument TEXT, --operator TEXT, --tolerances FILE"},
     {"--history DATABASE [OPTIONS]",
      "what the production records in DATABASE (an SQLite file, or postgresql://...) say: every "
      "run, or with --panel ID a panel's whole history, with --lot NAME a lot's runs and verdicts; "
