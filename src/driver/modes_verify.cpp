@@ -120,6 +120,7 @@ int RunVerify(ProgramRun& run, const std::vector<std::string>& given) {
     if (!files.tolerances.empty()) read.push_back(files.tolerances);
     if (int code = RefuseOutputsOverInputs(run, read, {files.out})) return code;
     if (int code = RequireEnding(run, files.out, {".html", ".htm"}, "report")) return code;
+    if (int code = RefuseRecordsAmongOutputs(recordOptions, {files.out})) return code;
   }
 
   PanelRecords records;

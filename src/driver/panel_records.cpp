@@ -137,6 +137,15 @@ int OpenPanelRecords(const PanelRecordOptions& options, PanelRecords* records) {
   return kExitSuccess;
 }
 
+int RefuseRecordsAmongOutputs(const PanelRecordOptions& options,
+                              const std::vector<std::string>& outputs) {
+  if (!options.wanted || KindOfTarget(options.target) != TargetKind::kSqlite) return kExitSuccess;
+  std::vector<std::string> written = outputs;
+  written.push_back(options.target);
+  ProgramRun run({}, false);
+  return RefuseOutputsOverInputs(run, {}, written);
+}
+
 bool StartPanelRun(PanelRecords& records, RunId* id, RecordsFailure* failure) {
   return records.store->StartRun(LotRunRecord("", records.run, records.tolerances), id, failure);
 }
@@ -155,8 +164,15 @@ int RecordsFailed(const RecordsFailure& failure) {
 int RunWithPanelRecords(const std::vector<std::string>& words,
                         const std::vector<std::string>& calibration,
                         const PanelRecordOptions& options) {
+  // A command of another word count calibrates nothing (it tells its usage
+  // or its error): nothing is recorded of it, not even an empty run.
+  if (calibration.size() != 5) return RunLutorix(calibration);
   // Everything the record needs is read, and the database opened, before the
-  // calibration writes anything.
+  // calibration writes anything. -x writes CT.dat alone.
+  const bool withIni = calibration[1] != "-x" && calibration[1] != "-X";
+  if (int code = RefuseRecordsAmongOutputs(options, CalibrationOutputs(calibration[4], withIni))) {
+    return code;
+  }
   PanelRecords records;
   if (int code = ReadPanelRecordOptions(words, options, &records)) return code;
   if (int code = OpenPanelRecords(options, &records)) return code;
@@ -166,7 +182,7 @@ int RunWithPanelRecords(const std::vector<std::string>& words,
 
   RunState finished;
   const int code = RunLutorix(calibration, &finished);
-  if (code == kExitUsage || calibration.size() != 5) return code;  // nothing was calibrated
+  if (code == kExitUsage) return code;  // nothing was calibrated
   const std::string& id = calibration[2];
   const std::string& source = calibration[3];
   const std::string& out = calibration[4];
@@ -183,7 +199,6 @@ int RunWithPanelRecords(const std::vector<std::string>& words,
   record.recorded = UtcTimestamp(std::time(nullptr));
   record.result.files = ChecksumsOf(MeasurementFilesRead(source), FileRole::kInput, "");
   if (code == kExitSuccess) {
-    const bool withIni = calibration[1] != "-x" && calibration[1] != "-X";
     for (const FileChecksum& file :
          ChecksumsOf(CalibrationOutputs(out, withIni), FileRole::kOutput, "")) {
       record.result.files.push_back(file);

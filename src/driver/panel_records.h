@@ -61,6 +61,12 @@ int ReadPanelRecordOptions(const std::vector<std::string>& words, const PanelRec
 // after the one error line.
 int OpenPanelRecords(const PanelRecordOptions& options, PanelRecords* records);
 
+// 0, or exit 2 after the one error line, when the SQLite file the records
+// go to is one of the run's `outputs`: the output renamed over it would
+// take the records written into it away with it.
+int RefuseRecordsAmongOutputs(const PanelRecordOptions& options,
+                              const std::vector<std::string>& outputs);
+
 // Writes the run's row, incomplete; its id goes to `id`.
 [[nodiscard]] bool StartPanelRun(PanelRecords& records, RunId* id, RecordsFailure* failure);
 

@@ -103,6 +103,23 @@ TEST_P(HistoryCliTest, OnePanelsCalibrationIsARunOfItsOwn) {
   for (const char* folder : {"x", "y"}) {
     EXPECT_FALSE(FileExists(dir / (std::string(folder) + "/CT.dat"))) << folder;
   }
+  // The records' file among the outputs (a CT.dat renamed over it would take
+  // them away), and a command short of its words: refused, nothing recorded,
+  // not even an empty run.
+  const RunResult overOutput =
+      RunLutorix({"-c", "LTX0001", "panel.csv", "x/result", "--db", "x/CT.dat"}, dir.path());
+  EXPECT_EQ(overOutput.exitCode, 2) << overOutput.err;
+  EXPECT_NE(overOutput.err.find("output is the same file as the output"), std::string::npos)
+      << overOutput.err;
+  EXPECT_FALSE(FileExists(dir / "x/CT.dat"));
+  const RunResult shortOfWords =
+      RunLutorix({"--refine", "LTX0003", "panel.csv", "--db", target()}, dir.path());
+  EXPECT_EQ(shortOfWords.exitCode, 2) << shortOfWords.err;
+  const RunResult runs = History({target(), "--json"});
+  ASSERT_EQ(runs.exitCode, 0) << runs.err;
+  const Json runList = Json::parse(runs.out)["runs"];
+  EXPECT_EQ(runList.size(), 2u) << runs.out;
+  for (const Json& run : runList) EXPECT_EQ(run["state"], "complete") << runs.out;
 }
 
 // The figure `name` as --verify's table prints it: measured, predicted,
@@ -174,6 +191,9 @@ TEST_P(HistoryCliTest, VerificationKeptAmongThePanelsCalibrations) {
       {{"panel.csv", "cal/CT.dat", d, "default.csv", "n.html", "--db", "panel.csv"},
        2,
        "not an SQLite database"},
+      {{"panel.csv", "cal/CT.dat", d, "default.csv", "n.html", "--db", "./n.html"},
+       2,
+       "output is the same file as the output n.html"},
       {{"panel.csv", "cal/CT.dat", d, "default.csv", "n.html", "--db", "no-folder/r.sqlite"},
        4,
        "cannot open the records database"},
