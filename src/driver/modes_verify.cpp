@@ -36,6 +36,15 @@ struct VerifyFiles {
   std::string measurements, calibration, readings, tolerances, out;  // "" for none
 };
 
+// The files the verification reads: the measurement files, the calibration,
+// the readings and the tolerances file when given.
+std::vector<std::string> FilesRead(const VerifyFiles& files) {
+  std::vector<std::string> read = MeasurementFilesRead(files.measurements);
+  read.insert(read.end(), {files.calibration, files.readings});
+  if (!files.tolerances.empty()) read.push_back(files.tolerances);
+  return read;
+}
+
 // The measured figures as a lot judges a profile's predicted ones.
 ProfileMetrics MeasuredMetrics(const ProfilePrediction& prediction, const FigureValues& figures) {
   ProfileMetrics m;
@@ -65,10 +74,7 @@ PanelRecord VerificationRecord(const VerifyFiles& files, const std::string& iden
   record.recorded = UtcTimestamp(std::time(nullptr));
   record.result.calibrated = true;
   record.result.profiles = {measured};
-  std::vector<std::string> read = MeasurementFilesRead(files.measurements);
-  read.insert(read.end(), {files.calibration, files.readings});
-  if (!files.tolerances.empty()) read.push_back(files.tolerances);
-  record.result.files = ChecksumsOf(read, FileRole::kInput, "");
+  record.result.files = ChecksumsOf(FilesRead(files), FileRole::kInput, "");
   if (!files.out.empty()) {
     for (const FileChecksum& file : ChecksumsOf({files.out}, FileRole::kOutput, "")) {
       record.result.files.push_back(file);
@@ -115,10 +121,7 @@ int RunVerify(ProgramRun& run, const std::vector<std::string>& given) {
   files.tolerances = recordOptions.tolerances;
   files.out = args.size() == 5 ? args[4] : "";
   if (!files.out.empty()) {
-    std::vector<std::string> read = MeasurementFilesRead(files.measurements);
-    read.insert(read.end(), {files.calibration, files.readings});
-    if (!files.tolerances.empty()) read.push_back(files.tolerances);
-    if (int code = RefuseOutputsOverInputs(run, read, {files.out})) return code;
+    if (int code = RefuseOutputsOverInputs(run, FilesRead(files), {files.out})) return code;
     if (int code = RequireEnding(run, files.out, {".html", ".htm"}, "report")) return code;
     if (int code = RefuseRecordsAmongOutputs(recordOptions, {files.out})) return code;
   }
