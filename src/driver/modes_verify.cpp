@@ -140,6 +140,13 @@ int RunVerify(ProgramRun& run, const std::vector<std::string>& given) {
   if (FindProfile(calibration, profileName) == nullptr) {
     return FailWith(run, kExitInput, UnknownProfile(calibration, files.calibration), profileName);
   }
+  // The record is kept, and found again, under the panel's identifier.
+  if (recordOptions.wanted &&
+      calibration.identifier.find_first_not_of(" \t") == std::string::npos) {
+    return FailWith(run, kExitInput,
+                    "the calibration names no panel identifier to keep its verification under",
+                    files.calibration);
+  }
   if (!readings.profile.empty() && readings.profile != profileName) {
     return FailWith(run, kExitInput,
                     "the verification readings were taken through the profile \"" +

@@ -163,6 +163,13 @@ TEST_P(HistoryCliTest, VerificationKeptAmongThePanelsCalibrations) {
   WriteFile(dir / "warm.csv",
             SimulatedReadings(dir / "panel.csv", dir / "cal/CT.dat", "sRGB Warm", ""));
   const std::string d = "sRGB (Default)";
+  // The calibration of a panel without an identifier.
+  std::string blank = ReadFile(dir / "cal/gm_1.ini");
+  const std::size_t id = blank.find("PNPID=LTX0001");
+  ASSERT_NE(id, std::string::npos);
+  blank.erase(id + 6, 7);
+  std::filesystem::create_directories(dir / "blank");
+  WriteFile(dir / "blank/gm_1.ini", blank);
 
   const RunResult pass = RunLutorix({"--verify", "panel.csv", "cal/CT.dat", d, "default.csv",
                                      "v.html", "--db", target(), "--station", "station.ini"},
@@ -191,6 +198,9 @@ TEST_P(HistoryCliTest, VerificationKeptAmongThePanelsCalibrations) {
       {{"panel.csv", "cal/CT.dat", d, "default.csv", "n.html", "--db", "panel.csv"},
        2,
        "not an SQLite database"},
+      {{"panel.csv", "blank/gm_1.ini", d, "default.csv", "n.html", "--db", target()},
+       2,
+       "the calibration names no panel identifier to keep its verification under: blank/gm_1.ini"},
       {{"panel.csv", "cal/CT.dat", d, "default.csv", "n.html", "--db", "./n.html"},
        2,
        "output is the same file as the output n.html"},
