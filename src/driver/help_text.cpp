@@ -62,9 +62,9 @@ const HelpEntry kLongOptionHelp[] = {
      "a lot's panels judged again under FILE without calculating, into "
      "LOT_OUTPUT/lot.rejudged-N.csv and .json beside its own verdicts (--db: and beside its "
      "records in the database)"},
-    {"-c|-x|-a|--refine ... --db TARGET [OPTIONS]",
-     "the calibration of one panel, kept in the records database TARGET; OPTIONS: --station "
-     "FILE, --instrument TEXT, --operator TEXT, --tolerances FILE"},
+    {"-c|-x|-a|--refine|--verify ... --db TARGET [OPTIONS]",
+     "the calibration or verification of one panel, kept in the records database TARGET; "
+     "OPTIONS: --station FILE, --instrument TEXT, --operator TEXT, --tolerances FILE"},
     {"--history DATABASE [OPTIONS]",
      "what the production records in DATABASE (an SQLite file, or postgresql://...) say: every "
      "run, or with --panel ID a panel's whole history, with --lot NAME a lot's runs and verdicts, "

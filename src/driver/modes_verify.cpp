@@ -1,20 +1,25 @@
 // --verify MEASUREMENTS CALIBRATION PROFILE READINGS [OUT.html] [--tolerances
-// FILE]: a calibration verified on the panel. READINGS were taken with
-// PROFILE's ramps loaded; the figures measured are set beside those the
-// report predicts of the same inputs and judged against the lot's
-// tolerances.
+// FILE] [--db TARGET ...]: a calibration verified on the panel. READINGS
+// were taken with PROFILE's ramps loaded; the figures measured are set
+// beside those the report predicts of the same inputs and judged against the
+// lot's tolerances, and with --db kept in the records as a run of its own.
 #include "driver/modes_verify.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "cgats/verification_readings.h"
 #include "driver/exit_codes.h"
 #include "driver/messages.h"
 #include "driver/modes.h"
 #include "driver/output_guard.h"
+#include "driver/panel_records.h"
 #include "ini/calibration_loader.h"
+#include "lot/lot_recording.h"
+#include "lot/lot_records.h"
 #include "lot/lot_results.h"
 #include "lot/tolerances.h"
+#include "records/utc_time.h"
 #include "report/report.h"
 #include "sourcedata/registry_record.h"
 
@@ -23,7 +28,22 @@ namespace lutorix {
 namespace {
 
 constexpr char kVerifyCall[] =
-    "--verify MEASUREMENTS CALIBRATION PROFILE READINGS [OUT.html] [--tolerances FILE]";
+    "--verify MEASUREMENTS CALIBRATION PROFILE READINGS [OUT.html] [--tolerances FILE] "
+    "[--db TARGET ...]";
+
+// The files a verification reads and writes, as its command line names them.
+struct VerifyFiles {
+  std::string measurements, calibration, readings, tolerances, out;  // "" for none
+};
+
+// The files the verification reads: the measurement files, the calibration,
+// the readings and the tolerances file when given.
+std::vector<std::string> FilesRead(const VerifyFiles& files) {
+  std::vector<std::string> read = MeasurementFilesRead(files.measurements);
+  read.insert(read.end(), {files.calibration, files.readings});
+  if (!files.tolerances.empty()) read.push_back(files.tolerances);
+  return read;
+}
 
 // The measured figures as a lot judges a profile's predicted ones.
 ProfileMetrics MeasuredMetrics(const ProfilePrediction& prediction, const FigureValues& figures) {
@@ -39,6 +59,46 @@ ProfileMetrics MeasuredMetrics(const ProfilePrediction& prediction, const Figure
   return m;
 }
 
+// The verification as the records keep it: the record a lot keeps of a
+// panel, of kind verification, with the verified profile's measured figures
+// (each with the range the prediction gave it) and their verdict; the
+// contradiction, when the readings raise one, as its reason.
+PanelRecord VerificationRecord(const VerifyFiles& files, const std::string& identifier,
+                               const ProfileMetrics& measured,
+                               const ProfileVerification& verification,
+                               const LotTolerances& tolerances) {
+  LotPanelRecord record;
+  record.panel.name = record.panel.id = identifier;
+  record.panel.source = record.panel.shown = files.measurements;
+  record.options = "--verify";
+  record.recorded = UtcTimestamp(std::time(nullptr));
+  record.result.calibrated = true;
+  record.result.profiles = {measured};
+  record.result.files = ChecksumsOf(FilesRead(files), FileRole::kInput, "");
+  if (!files.out.empty()) {
+    for (const FileChecksum& file : ChecksumsOf({files.out}, FileRole::kOutput, "")) {
+      record.result.files.push_back(file);
+    }
+  }
+  PanelRecord stored = StorePanelRecord(record, tolerances);
+  stored.kind = RecordKind::kVerification;
+  stored.reason = verification.contradiction;
+  ProfileFigures& figures = stored.profiles.front();
+  figures.basis = FigureBasis::kMeasured;
+  // A verification reads the calibrated panel through one profile, not the
+  // panel's own colours: none are kept, and its verdict is the profile's.
+  stored.native = {};
+  stored.verdict = figures.verdict;
+  // In the order of VerifiedFigure.
+  Figure* const ranged[] = {&figures.whiteDeltaE,   &figures.whiteDeltaXy, &figures.meanGreyDeltaE,
+                            &figures.maxGreyDeltaE, &figures.gammaAt50,    &figures.contrast};
+  for (int f = 0; f <= kFigureContrast; ++f) {
+    ranged[f]->low = verification.likely[f][0];
+    ranged[f]->high = verification.likely[f][1];
+  }
+  return stored;
+}
+
 void Print(FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fflush(stream);
@@ -47,61 +107,66 @@ void Print(FILE* stream, const std::string& text) {
 }  // namespace
 
 int RunVerify(ProgramRun& run, const std::vector<std::string>& given) {
-  std::vector<std::string> args = given;
-  std::string tolerancesPath;
-  if (args.size() >= 2 && args[args.size() - 2] == "--tolerances") {
-    tolerancesPath = args.back();
-    args.resize(args.size() - 2);
-  }
+  std::vector<std::string> args;
+  PanelRecordOptions recordOptions;
+  if (int code = SplitRecordOptions(given, 0, true, &args, &recordOptions)) return code;
   if (args.size() != 4 && args.size() != 5) {
     return FailWith(run, kExitInput, std::string("usage: ") + kVerifyCall,
-                    std::to_string(given.size()) + " words given");
+                    std::to_string(args.size()) + " words given");
   }
   if (!ReportAvailable()) {
     return FailWith(run, kExitInput, "HTML report not available in this build", "--verify");
   }
-  const std::string& measurements = args[0];
-  const std::string& calibrationPath = args[1];
+  VerifyFiles files;
+  files.measurements = args[0];
+  files.calibration = args[1];
   const std::string& profileName = args[2];
-  const std::string& readingsPath = args[3];
-  const std::string out = args.size() == 5 ? args[4] : "";
-  if (!out.empty()) {
-    std::vector<std::string> read = MeasurementFilesRead(measurements);
-    read.insert(read.end(), {calibrationPath, readingsPath});
-    if (!tolerancesPath.empty()) read.push_back(tolerancesPath);
-    if (int code = RefuseOutputsOverInputs(run, read, {out})) return code;
-    if (int code = RequireEnding(run, out, {".html", ".htm"}, "report")) return code;
+  files.readings = args[3];
+  files.tolerances = recordOptions.tolerances;
+  files.out = args.size() == 5 ? args[4] : "";
+  if (!files.out.empty()) {
+    if (int code = RefuseOutputsOverInputs(run, FilesRead(files), {files.out})) return code;
+    if (int code = RequireEnding(run, files.out, {".html", ".htm"}, "report")) return code;
+    if (int code = RefuseRecordsAmongOutputs(recordOptions, {files.out})) return code;
   }
 
-  LotTolerances tolerances;
-  if (std::string error; !tolerancesPath.empty() && !tolerances.Read(tolerancesPath, &error)) {
-    return FailWith(run, kExitInput, "tolerances file not read: " + error, tolerancesPath);
-  }
+  PanelRecords records;
+  if (int code = ReadPanelRecordOptions(run.arguments, recordOptions, &records)) return code;
   VerificationReadings readings;
-  if (!ReadVerificationReadings(run.failure, readingsPath, &readings) ||
-      !CheckVerificationReadings(run.failure, readings, readingsPath)) {
+  if (!ReadVerificationReadings(run.failure, files.readings, &readings) ||
+      !CheckVerificationReadings(run.failure, readings, files.readings)) {
     return ReportFailure(run, kExitInput);
   }
   Calibration calibration;
-  if (!LoadCalibration(run.failure, calibrationPath, &calibration)) {
+  if (!LoadCalibration(run.failure, files.calibration, &calibration)) {
     return ReportFailure(run, kExitInput);
   }
   if (FindProfile(calibration, profileName) == nullptr) {
-    return FailWith(run, kExitInput, UnknownProfile(calibration, calibrationPath), profileName);
+    return FailWith(run, kExitInput, UnknownProfile(calibration, files.calibration), profileName);
+  }
+  // The record is kept, and found again, under the panel's identifier.
+  if (recordOptions.wanted &&
+      calibration.identifier.find_first_not_of(" \t") == std::string::npos) {
+    return FailWith(run, kExitInput,
+                    "the calibration names no panel identifier to keep its verification under",
+                    files.calibration);
   }
   if (!readings.profile.empty() && readings.profile != profileName) {
     return FailWith(run, kExitInput,
                     "the verification readings were taken through the profile \"" +
                         readings.profile + "\", not \"" + profileName + "\"",
-                    readingsPath);
+                    files.readings);
   }
 
   PrepareRun(run);
   ReportInputs inputs;
   SourceRecord record;
-  const bool taken = ReadReportInputs(run, measurements, calibrationPath, &inputs, &record);
+  const bool taken = ReadReportInputs(run, files.measurements, files.calibration, &inputs, &record);
   WriteSourceRecord(record);
   if (!taken) return ReportFailure(run, kExitInput);
+  // The records database is opened once the inputs are read, before anything
+  // is computed or written.
+  if (int code = OpenPanelRecords(recordOptions, &records)) return code;
   Report report;
   if (!BuildReport(run.failure, run.scale, std::move(inputs), &report)) {
     return ReportFailure(run, kExitComputation);
@@ -111,28 +176,39 @@ int RunVerify(ProgramRun& run, const std::vector<std::string>& given) {
     ++index;
   }
   if (index == report.profiles.size()) {
-    return FailWith(run, kExitInput, UnknownProfile(calibration, calibrationPath), profileName);
+    return FailWith(run, kExitInput, UnknownProfile(calibration, files.calibration), profileName);
   }
   // The figures fail only on readings without light above their black:
   // readings of nothing, bad input as such measurements are.
   ProfileVerification verification;
-  if (!VerifyProfile(run.failure, report, index, readings, readingsPath, &verification)) {
+  if (!VerifyProfile(run.failure, report, index, readings, files.readings, &verification)) {
     return ReportFailure(run, kExitInput);
   }
-  const ProfileVerdict verdict = Judge(
-      MeasuredMetrics(report.profiles[index], verification.measured), tolerances.For(profileName));
+  const ProfileMetrics measured = MeasuredMetrics(report.profiles[index], verification.measured);
+  const ProfileVerdict verdict = Judge(measured, records.tolerances.For(profileName));
   verification.judged = true;
   verification.passed = verdict.verdict == Verdict::kPass;
   verification.verdictReason = verdict.reason;
 
-  // The page first: a run that cannot write it prints its one error line
-  // alone.
+  // The page first, then the record that names it: a run that cannot write
+  // either prints its one error line alone, and records nothing when the
+  // page is not written.
   const std::string table = VerificationTable(report, verification);
   const std::string contradiction = verification.contradiction;
   const bool passed = verification.passed;
   report.verified.push_back(std::move(verification));
-  if (!out.empty() && !WriteHtmlReport(run.failure, report, out)) {
+  if (!files.out.empty() && !WriteHtmlReport(run.failure, report, files.out)) {
     return ReportFailure(run, kExitOutput);
+  }
+  if (records.store) {
+    const PanelRecord stored = VerificationRecord(files, calibration.identifier, measured,
+                                                  report.verified.back(), records.tolerances);
+    RecordsFailure failure;
+    RunId runId = 0;
+    if (!StartPanelRun(records, &runId, &failure) ||
+        !FinishPanelRun(records, runId, stored, &failure)) {
+      return RecordsFailed(failure);
+    }
   }
   Print(stdout, table);
   if (!passed) {
@@ -145,7 +221,7 @@ int RunVerify(ProgramRun& run, const std::vector<std::string>& given) {
                     profileName + ": " + verdict.reason);
   }
   if (!contradiction.empty() && !run.quiet) {
-    Print(stderr, "lutorix: warning: " + contradiction + ": " + readingsPath + "\n");
+    Print(stderr, "lutorix: warning: " + contradiction + ": " + files.readings + "\n");
   }
   return kExitSuccess;
 }

@@ -1,5 +1,6 @@
 #include "driver/panel_records.h"
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
@@ -35,11 +36,6 @@ int Refuse(int code, const std::string& what, const std::string& subject) {
   return FailWith(run, code, what, subject);
 }
 
-int RecordsFailed(const RecordsFailure& failure) {
-  ProgramRun run({}, false);
-  return RecordsFailed(run, failure);
-}
-
 // The predicted figures of the calibration written beside `out`, as a lot
 // judges them (with their likely ranges and the level corrections' aim);
 // the failure when they cannot be had.
@@ -70,19 +66,28 @@ bool KeepsPanelRecords(const std::vector<std::string>& words) {
 int SplitPanelRecordOptions(const std::vector<std::string>& words,
                             std::vector<std::string>* calibration, PanelRecordOptions* options) {
   // The calibration's own words come first: ID, the measurements and OUT.
+  return SplitRecordOptions(words, 2, false, calibration, options);
+}
+
+int SplitRecordOptions(const std::vector<std::string>& words, std::size_t first,
+                       bool toleranceAlone, std::vector<std::string>* own,
+                       PanelRecordOptions* options) {
   std::size_t end = words.size();
-  for (std::size_t i = 2; i < words.size(); ++i) {
+  for (std::size_t i = first; i < words.size(); ++i) {
     if (IsRecordOption(words[i])) {
       end = i;
       break;
     }
   }
-  calibration->assign(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(end));
+  own->assign(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(end));
+  std::size_t needsDb = words.size();  // the first option that goes with --db only
   for (std::size_t i = end; i < words.size(); i += 2) {
     const std::string& word = words[i];
     if (!IsRecordOption(word)) return Refuse(kExitInput, "unknown record option", word);
     if (i + 1 == words.size()) return Refuse(kExitInput, word + " needs a value", word);
     const std::string& value = words[i + 1];
+    if (word != "--db" && !(toleranceAlone && word == "--tolerances"))
+      needsDb = std::min(needsDb, i);
     if (word == "--db") {
       options->target = value;
       options->wanted = true;
@@ -98,46 +103,87 @@ int SplitPanelRecordOptions(const std::vector<std::string>& words,
       options->operatorGiven = true;
     }
   }
-  if (end < words.size() && !options->wanted) {
-    return Refuse(kExitInput, "the record options go with --db TARGET", words[end]);
+  if (needsDb < words.size() && !options->wanted) {
+    return Refuse(kExitInput, "the record options go with --db TARGET", words[needsDb]);
   }
   return kExitSuccess;
+}
+
+int ReadPanelRecordOptions(const std::vector<std::string>& words, const PanelRecordOptions& options,
+                           PanelRecords* records) {
+  LotRun& run = records->run;
+  run.program = kProgramVersion;
+  std::vector<std::string> shown = words;
+  if (!shown.empty()) shown[0] = "lutorix";
+  run.commandLine = CommandLineText(shown);
+  run.started = UtcTimestamp(std::time(nullptr));
+  std::string error;
+  if (!options.station.empty() && !ReadStationFile(options.station, &run.station, &error)) {
+    return Refuse(kExitInput, "station file not read: " + error, options.station);
+  }
+  if (options.instrumentGiven) run.station.instrument = options.instrument;
+  if (options.operatorGiven) run.station.operatorName = options.operatorName;
+  if (!options.tolerances.empty() && !records->tolerances.Read(options.tolerances, &error)) {
+    return Refuse(kExitInput, "tolerances file not read: " + error, options.tolerances);
+  }
+  return kExitSuccess;
+}
+
+int OpenPanelRecords(const PanelRecordOptions& options, PanelRecords* records) {
+  RecordsFailure failure;
+  if (options.wanted &&
+      !RecordStore::Open(options.target, RecordStore::Use::kWrite, &records->store, &failure)) {
+    return RecordsFailed(failure);
+  }
+  return kExitSuccess;
+}
+
+int RefuseRecordsAmongOutputs(const PanelRecordOptions& options,
+                              const std::vector<std::string>& outputs) {
+  if (!options.wanted || KindOfTarget(options.target) != TargetKind::kSqlite) return kExitSuccess;
+  std::vector<std::string> written = outputs;
+  written.push_back(options.target);
+  ProgramRun run({}, false);
+  return RefuseOutputsOverInputs(run, {}, written);
+}
+
+bool StartPanelRun(PanelRecords& records, RunId* id, RecordsFailure* failure) {
+  return records.store->StartRun(LotRunRecord("", records.run, records.tolerances), id, failure);
+}
+
+bool FinishPanelRun(PanelRecords& records, RunId id, const PanelRecord& panel,
+                    RecordsFailure* failure) {
+  return records.store->RecordPanel(id, panel, failure) &&
+         records.store->FinishRun(id, UtcTimestamp(std::time(nullptr)), failure);
+}
+
+int RecordsFailed(const RecordsFailure& failure) {
+  ProgramRun run({}, false);
+  return RecordsFailed(run, failure);
 }
 
 int RunWithPanelRecords(const std::vector<std::string>& words,
                         const std::vector<std::string>& calibration,
                         const PanelRecordOptions& options) {
+  // A command of another word count calibrates nothing (it tells its usage
+  // or its error): nothing is recorded of it, not even an empty run.
+  if (calibration.size() != 5) return RunLutorix(calibration);
   // Everything the record needs is read, and the database opened, before the
-  // calibration writes anything.
-  LotRun runInfo;
-  runInfo.program = kProgramVersion;
-  std::vector<std::string> shown = words;
-  if (!shown.empty()) shown[0] = "lutorix";
-  runInfo.commandLine = CommandLineText(shown);
-  runInfo.started = UtcTimestamp(std::time(nullptr));
-  std::string error;
-  if (!options.station.empty() && !ReadStationFile(options.station, &runInfo.station, &error)) {
-    return Refuse(kExitInput, "station file not read: " + error, options.station);
+  // calibration writes anything. -x writes CT.dat alone.
+  const bool withIni = calibration[1] != "-x" && calibration[1] != "-X";
+  if (int code = RefuseRecordsAmongOutputs(options, CalibrationOutputs(calibration[4], withIni))) {
+    return code;
   }
-  if (options.instrumentGiven) runInfo.station.instrument = options.instrument;
-  if (options.operatorGiven) runInfo.station.operatorName = options.operatorName;
-  LotTolerances tolerances;
-  if (!options.tolerances.empty() && !tolerances.Read(options.tolerances, &error)) {
-    return Refuse(kExitInput, "tolerances file not read: " + error, options.tolerances);
-  }
+  PanelRecords records;
+  if (int code = ReadPanelRecordOptions(words, options, &records)) return code;
+  if (int code = OpenPanelRecords(options, &records)) return code;
   RecordsFailure failure;
-  std::unique_ptr<RecordStore> store;
-  if (!RecordStore::Open(options.target, RecordStore::Use::kWrite, &store, &failure)) {
-    return RecordsFailed(failure);
-  }
   RunId runId = 0;
-  if (!store->StartRun(LotRunRecord("", runInfo, tolerances), &runId, &failure)) {
-    return RecordsFailed(failure);
-  }
+  if (!StartPanelRun(records, &runId, &failure)) return RecordsFailed(failure);
 
   RunState finished;
   const int code = RunLutorix(calibration, &finished);
-  if (code == kExitUsage || calibration.size() != 5) return code;  // nothing was calibrated
+  if (code == kExitUsage) return code;  // nothing was calibrated
   const std::string& id = calibration[2];
   const std::string& source = calibration[3];
   const std::string& out = calibration[4];
@@ -154,14 +200,12 @@ int RunWithPanelRecords(const std::vector<std::string>& words,
   record.recorded = UtcTimestamp(std::time(nullptr));
   record.result.files = ChecksumsOf(MeasurementFilesRead(source), FileRole::kInput, "");
   if (code == kExitSuccess) {
-    const bool withIni = calibration[1] != "-x" && calibration[1] != "-X";
     for (const FileChecksum& file :
          ChecksumsOf(CalibrationOutputs(out, withIni), FileRole::kOutput, "")) {
       record.result.files.push_back(file);
     }
   }
-  if (!store->RecordPanel(runId, StorePanelRecord(record, tolerances), &failure) ||
-      !store->FinishRun(runId, UtcTimestamp(std::time(nullptr)), &failure)) {
+  if (!FinishPanelRun(records, runId, StorePanelRecord(record, records.tolerances), &failure)) {
     // The calibration's own failure was told already; a record that is
     // missing is told when it is the only failure.
     return code != kExitSuccess ? code : RecordsFailed(failure);

@@ -1,5 +1,6 @@
 // --history for people: aligned columns, times in UTC, figures with their
-// likely range in brackets, "-" where a figure is not defined.
+// likely range in brackets (a verification's measured figures with the
+// range their prediction gave), "-" where a figure is not defined.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -96,7 +97,11 @@ std::string PanelText(const History& history) {
                       {"program:", OrDash(run.programVersion)},
                       {"panel:", p.name + ", identifier " + p.identifier + ", source " +
                                      OrDash(p.sourceKind) + ", options " + OrDash(p.options)}};
-    if (!p.reason.empty()) rows.push_back({"reason:", p.reason});
+    // A verification's reason is the warning its readings raised, whatever
+    // its verdict.
+    if (!p.reason.empty()) {
+      rows.push_back({p.kind == RecordKind::kVerification ? "warning:" : "reason:", p.reason});
+    }
     if (const PanelRecord::Native& n = p.native; !std::isnan(n.whiteX)) {
       rows.push_back({"native:", "white x " + ShownNumber(n.whiteX, 5) + ", y " +
                                      ShownNumber(n.whiteY, 5) + ", " +
@@ -121,6 +126,11 @@ std::string PanelText(const History& history) {
                            FigureText(f.gammaAt50, 2), FigureText(f.contrast, 0), f.reason});
       }
       text += AlignedColumns(figures, "  ");
+      if (p.kind == RecordKind::kVerification) {
+        text +=
+            "  measured on the calibrated panel; in brackets the likely range the prediction "
+            "gave\n";
+      }
     }
   }
   return text;

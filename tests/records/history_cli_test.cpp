@@ -1,17 +1,22 @@
 // --history as a user runs it, on records written by the test tool
-// record_writer (as a lot will write them): what it prints for a panel, a
-// lot and the runs, and how it refuses what is not a database of the
-// program's, leaving it as it was.
+// record_writer (as a lot will write them) and by one panel's calibration
+// and verification with --db: what it prints for a panel, a lot and the
+// runs, and how it refuses what is not a database of the program's, leaving
+// it as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "cli/cli_test.h"
+#include "cli/simulated_readings.h"
 #include "core/sha256.h"
 #include "records/record_fixture.h"
 #include "records/test_database.h"
+#include "report/colour_metrics.h"
 
 namespace lutorix_test {
 namespace {
@@ -97,6 +102,207 @@ TEST_P(HistoryCliTest, OnePanelsCalibrationIsARunOfItsOwn) {
   EXPECT_EQ(unreachable.exitCode, 4) << unreachable.err;
   for (const char* folder : {"x", "y"}) {
     EXPECT_FALSE(FileExists(dir / (std::string(folder) + "/CT.dat"))) << folder;
+  }
+  // The records' file among the outputs (a CT.dat renamed over it would take
+  // them away), and a command short of its words: refused, nothing recorded,
+  // not even an empty run.
+  const RunResult overOutput =
+      RunLutorix({"-c", "LTX0001", "panel.csv", "x/result", "--db", "x/CT.dat"}, dir.path());
+  EXPECT_EQ(overOutput.exitCode, 2) << overOutput.err;
+  EXPECT_NE(overOutput.err.find("output is the same file as the output"), std::string::npos)
+      << overOutput.err;
+  EXPECT_FALSE(FileExists(dir / "x/CT.dat"));
+  const RunResult shortOfWords =
+      RunLutorix({"--refine", "LTX0003", "panel.csv", "--db", target()}, dir.path());
+  EXPECT_EQ(shortOfWords.exitCode, 2) << shortOfWords.err;
+  const RunResult runs = History({target(), "--json"});
+  ASSERT_EQ(runs.exitCode, 0) << runs.err;
+  const Json runList = Json::parse(runs.out)["runs"];
+  EXPECT_EQ(runList.size(), 2u) << runs.out;
+  for (const Json& run : runList) EXPECT_EQ(run["state"], "complete") << runs.out;
+}
+
+// The figure `name` as --verify's table prints it: measured, predicted,
+// and the likely range ("0.02 to 0.70"); empty when there is no such row.
+std::vector<std::string> TableRow(const std::string& table, const std::string& name) {
+  const std::size_t at = table.find("\n" + name + " ");
+  if (at == std::string::npos) return {};
+  std::istringstream line(
+      table.substr(at + name.size() + 1, table.find('\n', at + 1) - at - name.size() - 1));
+  std::vector<std::string> words;
+  for (std::string word; line >> word;) {
+    if (word != "to") words.push_back(word);
+  }
+  return words;
+}
+
+std::string Decimals(const Json& value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value.get<double>());
+  return text;
+}
+
+// A verification with --db is a run of its own beside the panel's
+// calibration: its inputs' and page's checksums, the measured figures with
+// the predicted ranges, its verdict (a fail recorded too) and the warning of
+// readings that contradict the prediction; a run that cannot keep or finish
+// it records nothing and writes nothing.
+TEST_P(HistoryCliTest, VerificationKeptAmongThePanelsCalibrations) {
+  if (!lutorix::ColourMetricsAvailable()) GTEST_SKIP() << "no report in this build";
+  TempFolder dir;
+  WriteFile(dir / "panel.csv",
+            ReadFile(std::string(LUTORIX_TEST_DATA) + "/../../examples/panel.csv"));
+  WriteFile(dir / "station.ini", "[station]\nname = bench 3\n");
+  WriteFile(dir / "tight.ini", "[all]\nwhite_delta_e = 0\n");
+  std::filesystem::create_directories(dir / "cal");
+  ASSERT_EQ(RunLutorix({"-c", "LTX0001", "panel.csv", "cal/result", "--db", target()}, dir.path())
+                .exitCode,
+            0);
+  WriteFile(dir / "default.csv",
+            SimulatedReadings(dir / "panel.csv", dir / "cal/CT.dat", "sRGB (Default)", ""));
+  WriteFile(dir / "warm.csv",
+            SimulatedReadings(dir / "panel.csv", dir / "cal/CT.dat", "sRGB Warm", ""));
+  const std::string d = "sRGB (Default)";
+  // The calibration of a panel without an identifier.
+  std::string blank = ReadFile(dir / "cal/gm_1.ini");
+  const std::size_t id = blank.find("PNPID=LTX0001");
+  ASSERT_NE(id, std::string::npos);
+  blank.erase(id + 6, 7);
+  std::filesystem::create_directories(dir / "blank");
+  WriteFile(dir / "blank/gm_1.ini", blank);
+
+  const RunResult pass = RunLutorix({"--verify", "panel.csv", "cal/CT.dat", d, "default.csv",
+                                     "v.html", "--db", target(), "--station", "station.ini"},
+                                    dir.path());
+  ASSERT_EQ(pass.exitCode, 0) << pass.err;
+  EXPECT_EQ(pass.err, "");
+  const RunResult fail = RunLutorix({"--verify", "panel.csv", "cal/gm_1.ini", d, "warm.csv",
+                                     "--tolerances", "tight.ini", "--db", target()},
+                                    dir.path());
+  ASSERT_EQ(fail.exitCode, 5) << fail.err;
+  EXPECT_TRUE(IsOneErrorLine(fail.err)) << fail.err;
+
+  // Refused, or failing, with the database named: nothing recorded, nothing written.
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* message;
+  } refused[] = {
+      {{"panel.csv", "cal/CT.dat", d, "none.csv", "n.html", "--db", "new.sqlite"},
+       2,
+       "cannot read verification readings"},
+      {{"panel.csv", "cal/CT.dat", d, "default.csv", "n.html", "--db", target(), "--tolerances",
+        "none.ini"},
+       2,
+       "tolerances file not read"},
+      {{"panel.csv", "cal/CT.dat", d, "default.csv", "n.html", "--db", "panel.csv"},
+       2,
+       "not an SQLite database"},
+      {{"panel.csv", "blank/gm_1.ini", d, "default.csv", "n.html", "--db", target()},
+       2,
+       "the calibration names no panel identifier to keep its verification under: blank/gm_1.ini"},
+      {{"panel.csv", "cal/CT.dat", d, "default.csv", "n.html", "--db", "./n.html"},
+       2,
+       "output is the same file as the output n.html"},
+      {{"panel.csv", "cal/CT.dat", d, "default.csv", "n.html", "--db", "no-folder/r.sqlite"},
+       4,
+       "cannot open the records database"},
+      {{"panel.csv", "cal/CT.dat", d, "default.csv", "no-folder/n.html", "--db", target()},
+       4,
+       "no-folder/n.html"},
+      {{"panel.csv", "cal/CT.dat", d, "default.csv", "--station", "station.ini"},
+       2,
+       "the record options go with --db TARGET: --station"},
+      {{"panel.csv", "cal/CT.dat", d, "default.csv", "--db"}, 2, "--db needs a value"},
+  };
+  const auto before = FolderSnapshot(dir.path());
+  for (const auto& c : refused) {
+    std::vector<std::string> args = {"--verify"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(c.message);
+    const RunResult r = RunLutorix(args, dir.path());
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_TRUE(IsOneErrorLine(r.err)) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(FolderSnapshot(dir.path()), before);
+
+  const RunResult json = History({target(), "--panel", "LTX0001", "--json"});
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const Json records = Json::parse(json.out)["records"];
+  ASSERT_EQ(records.size(), 3u) << json.out;
+  EXPECT_EQ(records[0]["kind"], "calibration");
+  std::set<int> runs;
+  for (const Json& record : records) runs.insert(record["run"].get<int>());
+  EXPECT_EQ(runs.size(), 3u) << "each a run of its own";
+
+  const Json& passed = records[1];
+  EXPECT_EQ(passed["kind"], "verification");
+  EXPECT_EQ(passed["identifier"], "LTX0001");  // the calibration's
+  EXPECT_EQ(passed["name"], "LTX0001");
+  EXPECT_TRUE(passed["lot"].is_null());
+  EXPECT_EQ(passed["station"], "bench 3");
+  EXPECT_EQ(passed["options"], "--verify");
+  EXPECT_EQ(passed["verdict"], "pass");  // the measured profile's, not the panel's own colours'
+  EXPECT_EQ(passed["reason"], "");
+  EXPECT_TRUE(passed["native"].is_null()) << "a verification reads no native colours";
+  const std::vector<std::pair<std::string, std::string>> passFiles = {{"input", "panel.csv"},
+                                                                      {"input", "cal/CT.dat"},
+                                                                      {"input", "default.csv"},
+                                                                      {"output", "v.html"}};
+  ASSERT_EQ(passed["files"].size(), passFiles.size()) << passed["files"];
+  for (std::size_t i = 0; i < passFiles.size(); ++i) {
+    EXPECT_EQ(passed["files"][i]["role"], passFiles[i].first);
+    EXPECT_EQ(passed["files"][i]["path"], passFiles[i].second);
+    EXPECT_EQ(passed["files"][i]["sha256"],
+              lutorix::Sha256Hex(ReadFile(dir / passFiles[i].second)));
+  }
+  ASSERT_EQ(passed["profiles"].size(), 1u);
+  const Json& figures = passed["profiles"][0];
+  EXPECT_EQ(figures["profile"], d);
+  EXPECT_EQ(figures["basis"], "measured");
+  EXPECT_EQ(figures["verdict"], "pass");
+  // The figures as the table gave them: measured, with the predicted range.
+  const struct {
+    const char* row;
+    const char* key;
+    int decimals;
+  } shown[] = {{"white CIEDE2000", "white_delta_e2000", 2},
+               {"white delta xy", "white_delta_xy", 4},
+               {"mean grey CIEDE2000", "mean_grey_delta_e2000", 2},
+               {"max grey CIEDE2000", "max_grey_delta_e2000", 2},
+               {"gamma at 50 %", "gamma_50", 2},
+               {"contrast", "contrast", 0}};
+  for (const auto& f : shown) {
+    const std::vector<std::string> row = TableRow(pass.out, f.row);
+    ASSERT_EQ(row.size(), 4u) << f.row << "\n" << pass.out;
+    const Json& figure = figures[f.key];
+    EXPECT_EQ(Decimals(figure["value"], f.decimals), row[0]) << f.key;
+    EXPECT_EQ(Decimals(figure["low"], f.decimals), row[2]) << f.key;
+    EXPECT_EQ(Decimals(figure["high"], f.decimals), row[3]) << f.key;
+  }
+
+  const Json& failed = records[2];
+  EXPECT_EQ(failed["verdict"], "fail");
+  EXPECT_EQ(failed["reason"].get<std::string>().rfind("the readings lie far beyond the noise", 0),
+            0u)
+      << failed["reason"];
+  ASSERT_EQ(failed["files"].size(), 4u) << failed["files"];  // no page
+  EXPECT_EQ(failed["files"][1]["path"], "cal/gm_1.ini");
+  EXPECT_EQ(failed["files"][3]["path"], "tight.ini");
+  EXPECT_EQ(failed["files"][3]["role"], "input");
+  EXPECT_EQ(failed["profiles"][0]["verdict"], "fail");
+  EXPECT_NE(failed["profiles"][0]["reason"].get<std::string>().find("white"), std::string::npos);
+
+  const RunResult text = History({target(), "--panel", "LTX0001"});
+  ASSERT_EQ(text.exitCode, 0) << text.err;
+  for (const char* part :
+       {"Panel LTX0001: 3 records\n", "  calibration  pass\n", "  verification  pass\n",
+        "  verification  fail\n", "options --verify\n", "  warning:  the readings lie far",
+        "sRGB (Default)  measured  pass",
+        "measured on the calibrated panel; in brackets the likely range the prediction gave\n"}) {
+    EXPECT_NE(text.out.find(AsPrinted(part)), std::string::npos) << part << "\n" << text.out;
   }
 }
 
