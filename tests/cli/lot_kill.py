@@ -5,7 +5,7 @@ judge, and running the same command again completes it.
 
     tests/cli/lot_kill.py build/lutorix [KILLS]
 
-Makes two lots, A and B, of the same 151 panel names (a few simulated panels
+Makes two lots, A and B, of the same 41 panel names (a few simulated panels
 under many names, one broken file; each working panel measured differently
 in A and in B) and runs each once to the end for reference. Then KILLS times (default
 12): runs the lot of the run killed before to the end (it must leave exactly
@@ -42,7 +42,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 GENERATOR = ROOT / "tools" / "make_panel_csv.py"
 sys.path.insert(0, str(ROOT / "tools"))
 from output_masks import lot_without_run  # noqa: E402
-PANELS = 150
+PANELS = 40  # some 30 ms each: a run of the lot lasts about a second
 SUMMARY = ["lot.csv", "lot.json", "lot.html"]  # the order a run writes them
 MORE_KILLS = 60
 
