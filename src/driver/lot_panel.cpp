@@ -15,11 +15,14 @@
 #include "calibration/calibration_file.h"
 #include "calibration/measurement_source.h"
 #include "cgats/cgats_measurements.h"
+#include "cgats/verification_readings.h"
+#include "core/profile_list.h"
 #include "driver/exit_codes.h"
 #include "driver/messages.h"
 #include "driver/modes.h"
 #include "driver/output_guard.h"
 #include "input/measurement_checks.h"
+#include "lot/lot_results.h"
 #include "model/measurement_file.h"
 #include "model/measurement_smoothing.h"
 #include "platform/file_io.h"
@@ -27,6 +30,7 @@
 #include "platform/paths.h"
 #include "refine/refine_inputs.h"
 #include "report/report.h"
+#include "report/verification.h"
 #include "sourcedata/registry_record.h"
 #include "sourcedata/source_files.h"
 #include "sourcedata/source_reader.h"
@@ -175,6 +179,54 @@ bool WriteCalibration(RunState& run, const LotPanel& panel, const std::string& o
   return WriteCtDatAndIniBeside(run.failure, calibration.image, calibration.ini, out);
 }
 
+bool NoSuchProfile(Failure& failure, const VerificationReadings& readings,
+                   const std::string& path) {
+  return failure.Set("the calibration holds no profile of the name the verification readings give",
+                     path + ": " + readings.profile);
+}
+
+// The verification readings at `path`, read before anything is written.
+// False, with the failure recorded, when they cannot be read, lack a patch,
+// or name no profile or one no calibration holds.
+bool ReadPanelVerification(Failure& failure, const std::string& path,
+                           VerificationReadings* readings) {
+  if (!ReadVerificationReadings(failure, path, readings) ||
+      !CheckVerificationReadings(failure, *readings, path)) {
+    return false;
+  }
+  // Which profile's ramps were loaded is not guessed.
+  if (readings->profile.empty()) {
+    return failure.Set(
+        "the verification readings name no profile (the keyword VERIFIED_PROFILE "
+        "of a .ti3, a line \"profile,NAME\" of a CSV)",
+        path);
+  }
+  if (FindProfileNamed(readings->profile) == nullptr)
+    return NoSuchProfile(failure, *readings, path);
+  return true;
+}
+
+// The profile `readings` (from `path`) name, judged in `result` (from
+// `report`) on what they measure, as --verify computes it (VerifyProfile);
+// the verification added to the report. False, with the failure recorded,
+// when the calibration holds no such profile or the readings give no
+// figures.
+bool TakeMeasuredProfile(Failure& failure, const VerificationReadings& readings,
+                         const std::string& path, Report* report, PanelResult* result) {
+  std::size_t index = 0;
+  while (index < report->profiles.size() &&
+         report->profiles[index].profile.name != readings.profile) {
+    ++index;
+  }
+  if (index == report->profiles.size()) return NoSuchProfile(failure, readings, path);
+  ProfileVerification verification;
+  if (!VerifyProfile(failure, *report, index, readings, path, &verification)) return false;
+  result->predicted.push_back(result->profiles[index]);
+  result->profiles[index] = MeasuredMetrics(report->profiles[index], verification);
+  report->verified.push_back(std::move(verification));
+  return true;
+}
+
 PanelResult Failed(const RunState& run) {
   PanelResult result;
   result.failure = FailureText(run);
@@ -191,6 +243,11 @@ PanelResult CalibrateInto(const LotPanel& panel, const std::string& folder,
   ProgramRun run({}, false);
   run.quiet = true;
   PrepareRun(run);
+  VerificationReadings verification;
+  if (!panel.verification.empty() &&
+      !ReadPanelVerification(run.failure, panel.verification, &verification)) {
+    return Failed(run);
+  }
   const std::string out = JoinPath(folder, "result");
   PanelCalibration calibration;
   ReportReadings readings;
@@ -213,11 +270,16 @@ PanelResult CalibrateInto(const LotPanel& panel, const std::string& folder,
                       &inputs) ||
       // In full, with or without --reports: the verdicts take the likely
       // ranges and the figures without the level corrections.
-      !BuildReport(run.failure, run.scale, std::move(inputs), &report) ||
+      !BuildReport(run.failure, run.scale, std::move(inputs), &report)) {
+    return Failed(run);
+  }
+  PanelResult result = ResultFromReport(report);
+  if ((!panel.verification.empty() &&
+       !TakeMeasuredProfile(run.failure, verification, panel.verification, &report, &result)) ||
       (options.reports && !WriteHtmlReport(run.failure, report, JoinPath(folder, "report.html")))) {
     return Failed(run);
   }
-  return ResultFromReport(report);
+  return result;
 }
 
 }  // namespace

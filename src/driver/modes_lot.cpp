@@ -130,7 +130,9 @@ bool JudgePanel(const LotPanel& panel, const LotOptions& options, const LotToler
   LotPanelRecord record;
   std::vector<FileChecksum> inputs;
   if (panel.problem.empty()) {
-    inputs = ChecksumsOf(MeasurementFilesRead(panel.source), FileRole::kInput, options.input);
+    std::vector<std::string> read = MeasurementFilesRead(panel.source);
+    if (!panel.verification.empty()) read.push_back(panel.verification);
+    inputs = ChecksumsOf(read, FileRole::kInput, options.input);
   }
   record.options = options.refine ? "--refine" : "-c";
   const LotPanelRecord* earlier = recording.Unchanged(panel, inputs, record.options, outputs);

@@ -25,20 +25,6 @@ namespace {
 constexpr char kVerifyCall[] =
     "--verify MEASUREMENTS CALIBRATION PROFILE READINGS [OUT.html] [--tolerances FILE]";
 
-// The measured figures as a lot judges a profile's predicted ones.
-ProfileMetrics MeasuredMetrics(const ProfilePrediction& prediction, const FigureValues& figures) {
-  ProfileMetrics m;
-  m.profile = prediction.profile.name;
-  m.whiteDeltaE = figures[kFigureWhiteDeltaE];
-  m.whiteDeltaXy = figures[kFigureWhiteDeltaXy];
-  m.meanGreyDeltaE = figures[kFigureMeanGreyDeltaE];
-  m.maxGreyDeltaE = figures[kFigureMaxGreyDeltaE];
-  m.gammaAt50 = figures[kFigureGammaAt50];
-  m.targetGamma = prediction.profile.toneExponent;
-  m.contrast = figures[kFigureContrast];
-  return m;
-}
-
 void Print(FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fflush(stream);
@@ -119,8 +105,10 @@ int RunVerify(ProgramRun& run, const std::vector<std::string>& given) {
   if (!VerifyProfile(run.failure, report, index, readings, readingsPath, &verification)) {
     return ReportFailure(run, kExitInput);
   }
-  const ProfileVerdict verdict = Judge(
-      MeasuredMetrics(report.profiles[index], verification.measured), tolerances.For(profileName));
+  // Judged on the figures alone: the contradiction is told below.
+  ProfileMetrics measured = MeasuredMetrics(report.profiles[index], verification);
+  measured.contradiction.clear();
+  const ProfileVerdict verdict = Judge(measured, tolerances.For(profileName));
   verification.judged = true;
   verification.passed = verdict.verdict == Verdict::kPass;
   verification.verdictReason = verdict.reason;

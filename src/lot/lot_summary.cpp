@@ -154,7 +154,7 @@ std::string ComposeLotCsv(const LotSummary& summary) {
   text += kUtf8ByteOrderMark;
   text += "panel,source,profile,verdict";
   for (const MetricColumn& column : kMetricColumns) text += std::string(",") + column.name;
-  text += ",reason\n";
+  text += ",basis,reason\n";
   for (std::size_t i = 0; i < summary.panels.size(); ++i) {
     const LotPanel& panel = summary.panels[i];
     const PanelResult& result = summary.results[i];
@@ -162,7 +162,7 @@ std::string ComposeLotCsv(const LotSummary& summary) {
     if (!result.calibrated) {
       text += start + ",error";
       for (std::size_t c = 0; c < std::size(kMetricColumns); ++c) text += ",";
-      text += "," + CsvField(result.failure) + "\n";
+      text += ",," + CsvField(result.failure) + "\n";
       continue;
     }
     // The panel's own colours first, in a row without a profile.
@@ -173,13 +173,13 @@ std::string ComposeLotCsv(const LotSummary& summary) {
                          ? LotNumber(result.native.contrast, column.decimals)
                          : std::string());
     }
-    text += "," + CsvField(native.reason) + "\n";
+    text += ",," + CsvField(native.reason) + "\n";
     for (const ProfileMetrics& m : result.profiles) {
       const ProfileVerdict verdict = Judge(m, summary.tolerances.For(m.profile));
       text += start + CsvField(m.profile) + "," + VerdictName(verdict.verdict);
       for (const MetricColumn& column : kMetricColumns)
         text += "," + LotNumber(m.*column.value, column.decimals);
-      text += "," + CsvField(verdict.reason) + "\n";
+      text += std::string(",") + BasisName(m) + "," + CsvField(verdict.reason) + "\n";
     }
   }
   return text;
@@ -239,6 +239,11 @@ std::string ComposeLotJson(const LotSummary& summary) {
       }
       text += ", \"white_delta_e2000_likely\": " + JsonRange(m.likelyWhiteDeltaE) +
               ", \"mean_grey_delta_e2000_likely\": " + JsonRange(m.likelyMeanGreyDeltaE);
+      // Only a measured profile says so: a lot without verification readings
+      // reads as it did.
+      if (m.measured) {
+        text += ", \"basis\": \"measured\", \"contradiction\": " + JsonString(m.contradiction);
+      }
       text += ", \"reason\": " + JsonString(verdict.reason) + "}";
     }
     text += "]}";

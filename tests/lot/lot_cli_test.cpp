@@ -221,7 +221,7 @@ TEST_F(Lot, BrokenPanelFailsTheLotNotTheOthers) {
   const RunResult single =
       RunLutorix({"-c", "c", "in" + sep + "c.csv", "out" + sep + "c" + sep + "result"}, dir.path());
   const std::string reason = single.err.substr(16, single.err.find_first_of("\r\n") - 16);
-  EXPECT_NE(ReadFile(dir / "out/lot.csv").find("\r\nc,c.csv,,error,,,,,,,,," + reason + "\r\n"),
+  EXPECT_NE(ReadFile(dir / "out/lot.csv").find("\r\nc,c.csv,,error,,,,,,,,,," + reason + "\r\n"),
             std::string::npos)
       << reason;
   // It leaves no empty folder; one holding an earlier run's files keeps them.

@@ -57,12 +57,12 @@ TEST(LotSummary, CsvRowPerProfileAndOneForAPanelNotCalibrated) {
             "\xEF\xBB\xBF"
             "panel,source,profile,verdict,white_delta_e2000,white_delta_xy,mean_grey_delta_e2000,"
             "max_grey_delta_e2000,gamma_50,contrast,aimed_white_delta_e2000,"
-            "aimed_mean_grey_delta_e2000,reason\n"
+            "aimed_mean_grey_delta_e2000,basis,reason\n"
             // The panel's own colours, then its profiles.
-            "\"p, \"\"one\"\"\",\"p, \"\"one\"\".csv\",,pass,,,,,,,,,\n"
+            "\"p, \"\"one\"\"\",\"p, \"\"one\"\".csv\",,pass,,,,,,,,,,\n"
             "\"p, \"\"one\"\"\",\"p, \"\"one\"\".csv\",sRGB (Default),fail,0.123,0.00610,0.500,"
-            "1.250,,,,0.250,white \xCE\x94xy 0.0061 > 0.0050; gamma at 50 % not defined\n"
-            "p2,p2/LCD_B.dat,,error,,,,,,,,,"
+            "1.250,,,,0.250,predicted,white \xCE\x94xy 0.0061 > 0.0050; gamma at 50 % not defined\n"
+            "p2,p2/LCD_B.dat,,error,,,,,,,,,,"
             "incomplete measurement file: row count 3 (15 needed): in/p2/LCD_B.dat\n");
 }
 
