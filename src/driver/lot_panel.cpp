@@ -29,6 +29,8 @@
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "refine/refine_inputs.h"
+#include "refine/verified_passes.h"
+#include "report/calibration_profiles.h"
 #include "report/report.h"
 #include "report/verification.h"
 #include "sourcedata/registry_record.h"
@@ -227,6 +229,66 @@ bool TakeMeasuredProfile(Failure& failure, const VerificationReadings& readings,
   return true;
 }
 
+// The report of `calibration` on the panel `readings` describe (the model
+// taken, the rest copied), as CalibrateInto builds it.
+bool BuildPanelReport(Failure& failure, const LevelScale& scale, const LotPanel& panel,
+                      const std::string& folder, const ReportReadings& readings, PanelModel model,
+                      const PanelCalibration& calibration, Report* report) {
+  ReportInputs inputs;
+  // In full, with or without --reports: the verdicts take the likely ranges
+  // and the figures without the level corrections.
+  return ReportInputsOf(failure, panel.source, readings.tables, readings.facts, std::move(model),
+                        JoinPath(folder, "CT.dat"), calibration.ramps, &inputs) &&
+         BuildReport(failure, scale, std::move(inputs), report);
+}
+
+// --second-pass: the refined calibration in `calibration`, through whose
+// profile `verification` was read, judged on the readings (`report` and
+// `result`); then, unless they contradict its prediction (they would
+// correct the model with what is not this panel, or not this profile: the
+// first pass stays, judged on them), made again as --refine --verified makes
+// it, the panel model in `readings` corrected with them
+// (CorrectWithVerifiedPasses), and judged on its prediction. False, with
+// run.failure set, when the readings give no figures or the correction or
+// the computation fails.
+bool SecondPass(ProgramRun& run, const LotPanel& panel, const std::string& folder,
+                const VerificationReadings& verification, ReportReadings* readings,
+                PanelCalibration* calibration, Report* report, PanelResult* result) {
+  if (!BuildPanelReport(run.failure, run.scale, panel, folder, *readings, readings->model,
+                        *calibration, report)) {
+    return false;
+  }
+  *result = ResultFromReport(*report);
+  if (!TakeMeasuredProfile(run.failure, verification, panel.verification, report, result)) {
+    return false;
+  }
+  if (!report->verified.back().contradiction.empty()) return true;
+  std::vector<CalibratedProfile> profiles;
+  if (!ProfilesFromImage(run.failure, calibration->image, panel.verification, &profiles)) {
+    return false;
+  }
+  std::vector<VerifiedPassInput> passes(1);
+  passes[0].readings = verification;
+  for (const CalibratedProfile& profile : profiles) {
+    if (profile.name == verification.profile) passes[0].profile = profile;
+  }
+  if (!CorrectWithVerifiedPasses(run.failure, passes, &readings->model)) return false;
+  CalibrationOptions options;
+  options.computation = RampComputation::kRefined;
+  options.model = &readings->model;
+  options.withIni = true;
+  PanelCalibration second;
+  if (!CalibratePanel(run, options, &second)) return false;
+  *calibration = std::move(second);
+  *report = Report();
+  if (!BuildPanelReport(run.failure, run.scale, panel, folder, *readings, readings->model,
+                        *calibration, report)) {
+    return false;
+  }
+  *result = ResultFromReport(*report);
+  return true;
+}
+
 PanelResult Failed(const RunState& run) {
   PanelResult result;
   result.failure = FailureText(run);
@@ -251,32 +313,36 @@ PanelResult CalibrateInto(const LotPanel& panel, const std::string& folder,
   const std::string out = JoinPath(folder, "result");
   PanelCalibration calibration;
   ReportReadings readings;
-  const int code = options.refine ? CalibrateRefined(run, panel, out, &calibration, &readings)
+  const bool refine = options.refine || options.secondPass;
+  const bool secondPass = options.secondPass && !panel.verification.empty();
+  const int code = refine ? CalibrateRefined(run, panel, out, &calibration, &readings)
                    : panel.kind == PanelSourceKind::kCsv
                        ? CalibrateCsv(run, panel, out, &calibration, &readings)
                        : CalibrateSource(run, panel, out, &calibration, &readings);
+  Report report;
+  PanelResult result;
   if (code != kExitSuccess ||
-      !WriteCalibration(run, panel, out, folder, options.refine, calibration)) {
+      (secondPass &&
+       !SecondPass(run, panel, folder, verification, &readings, &calibration, &report, &result)) ||
+      !WriteCalibration(run, panel, out, folder, refine, calibration)) {
     return Failed(run);
   }
   if (!readings.ok) {
     run.failure = readings.failure;
     return Failed(run);
   }
-  ReportInputs inputs;
-  Report report;
-  if (!ReportInputsOf(run.failure, panel.source, readings.tables, std::move(readings.facts),
-                      std::move(readings.model), JoinPath(folder, "CT.dat"), calibration.ramps,
-                      &inputs) ||
-      // In full, with or without --reports: the verdicts take the likely
-      // ranges and the figures without the level corrections.
-      !BuildReport(run.failure, run.scale, std::move(inputs), &report)) {
-    return Failed(run);
+  if (!secondPass) {
+    if (!BuildPanelReport(run.failure, run.scale, panel, folder, readings,
+                          std::move(readings.model), calibration, &report)) {
+      return Failed(run);
+    }
+    result = ResultFromReport(report);
+    if (!panel.verification.empty() &&
+        !TakeMeasuredProfile(run.failure, verification, panel.verification, &report, &result)) {
+      return Failed(run);
+    }
   }
-  PanelResult result = ResultFromReport(report);
-  if ((!panel.verification.empty() &&
-       !TakeMeasuredProfile(run.failure, verification, panel.verification, &report, &result)) ||
-      (options.reports && !WriteHtmlReport(run.failure, report, JoinPath(folder, "report.html")))) {
+  if (options.reports && !WriteHtmlReport(run.failure, report, JoinPath(folder, "report.html"))) {
     return Failed(run);
   }
   return result;
