@@ -9,7 +9,8 @@ one.
 Checks: the readings files are no panels; a measured profile's figures are
 those of the true panel through its ramps (within what the instrument's
 noise moves them), its basis "measured" in lot.csv, lot.json, lot.jsonl,
-lot.html and the records database (beside the prediction's row); readings
+lot.html and the records database (beside the prediction's row) and agree with the truth on a white limit
+the panel keeps or misses by more than 0.3; readings
 through another profile than they name make the panel one to retest with
 the warning among its reasons; a resumed lot takes up the panel whose
 files did not change and judges again those whose readings came, changed or
@@ -133,6 +134,7 @@ def main():
             row = profile_row(table, name, PANELS[name][1])
             white = float(row["white_delta_e2000"])
             true_white = truth[name]["white_delta_e"]
+            print(f"{name}: measured white {white}, true {true_white}")
             check(abs(white - true_white) < 0.2,
                   f"{name}: measured white {white} against the true {true_white}")
             check(row["verdict"] == "pass" or true_white > 1.5, f"{name}: {row}")
@@ -150,6 +152,24 @@ def main():
         history = run([lutorix, "--history", "lots.sqlite", "--panel", "plain", "--json"], work, 0)
         check('"basis": "measured"' in history.stdout and '"basis": "predicted"' in history.stdout,
               "the database keeps both rows: " + history.stdout[:400])
+
+        # A white limit the true panels keep or miss by more than 0.3: the
+        # measured verdicts say which.
+        limit = 0.85
+        (work / "tight.ini").write_text(f"[all]\nwhite_delta_e = {limit}\n")
+        run([lutorix, "--lot", "in", "tight", "--tolerances", "tight.ini"], work, 5)
+        table = rows(work / "tight/lot.csv")
+        decided = 0
+        for name in ("plain", "warm", "wide"):
+            true_white = truth[name]["white_delta_e"]
+            if abs(true_white - limit) <= 0.3:
+                continue
+            decided += 1
+            row = profile_row(table, name, PANELS[name][1])
+            white_fails = "white \u0394E2000" in row["reason"]
+            check(white_fails == (true_white > limit),
+                  f"{name}: true white {true_white} against {limit}: {row}")
+        check(decided >= 2, f"only {decided} panels far enough from the limit")
 
         # Nothing changed: nothing is judged again. Readings gone: judged again.
         run([lutorix, "--lot", "in", "out", "--resume"], work)
