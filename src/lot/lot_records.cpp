@@ -349,9 +349,12 @@ LotPanelRecord LotRecordFromStore(const PanelRecord& stored) {
     const ProfileInfo* info = FindProfileNamed(figures.profile);
     m.targetGamma = info ? info->toneExponent : NAN;
     // The measured row follows its prediction's and takes its place; the
-    // contradiction the readings showed is not kept by the database, only
-    // the reason it gave.
+    // contradiction the readings showed ends its reason.
     m.measured = figures.basis == FigureBasis::kMeasured;
+    if (const std::size_t at = figures.reason.find(kContradictionStart);
+        m.measured && at != std::string::npos) {
+      m.contradiction = figures.reason.substr(at);
+    }
     if (m.measured && !result.profiles.empty() && result.profiles.back().profile == m.profile) {
       result.predicted.push_back(result.profiles.back());
       result.profiles.back() = m;

@@ -57,7 +57,7 @@ LotPanelRecord Measured() {
   full.whiteDeltaE = 0.75;
   full.likelyWhiteDeltaE = {NAN, NAN};
   full.aimedWhiteDeltaE = NAN;
-  full.contradiction = "the readings lie far beyond the noise from the prediction";
+  full.contradiction = std::string(kContradictionStart) + " (the white 37 noise spreads off)";
   return r;
 }
 
@@ -176,6 +176,9 @@ TEST(LotRecords, TheStoreKeepsTheFiguresTheirRangesAndVerdicts) {
   ASSERT_EQ(back.result.profiles.size(), 2u);
   EXPECT_TRUE(back.result.profiles[1].measured);
   EXPECT_EQ(back.result.profiles[1].whiteDeltaE, 0.75);
+  // The contradiction comes back from the reason: still no pass.
+  EXPECT_EQ(back.result.profiles[1].contradiction, Measured().result.profiles[1].contradiction);
+  EXPECT_EQ(Judge(back.result.profiles[1], LotTolerances().For("Full")).verdict, Verdict::kRetest);
   ASSERT_EQ(back.result.predicted.size(), 1u);
   EXPECT_EQ(back.result.predicted[0].whiteDeltaE, 0.1 + 0.2);
 }
