@@ -48,7 +48,10 @@ const HelpEntry kLongOptionHelp[] = {
     {"--to-ti3 MEASUREMENTS OUT.ti3", "measurements as a CGATS .ti3, as dispread writes them"},
     {"--lot INPUT OUTPUT [OPTIONS]",
      "each panel of the folder INPUT calibrated as -c into OUTPUT/NAME, judged pass, retest or "
-     "fail, and summarised in OUTPUT/lot.csv, lot.json, lot.jsonl, lot.html; OPTIONS: --refine, "
+     "fail, and summarised in OUTPUT/lot.csv, lot.json, lot.jsonl, lot.html; a panel's "
+     "NAME.verify.csv or .ti3 beside it (verification readings naming their profile) makes "
+     "that profile's verdict a measured one; OPTIONS: --refine, --second-pass (refined, and "
+     "panels with readings calibrated again with them as --refine --verified), "
      "--tolerances FILE (limits per profile, and [panel] for the panel's own colours), --jobs N, "
      "--reports, --station FILE, --instrument TEXT, --operator TEXT, --db TARGET (records in a "
      "database), --resume (take up unchanged panels), --line LOTS (chart the line's earlier "

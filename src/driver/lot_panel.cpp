@@ -15,18 +15,24 @@
 #include "calibration/calibration_file.h"
 #include "calibration/measurement_source.h"
 #include "cgats/cgats_measurements.h"
+#include "cgats/verification_readings.h"
+#include "core/profile_list.h"
 #include "driver/exit_codes.h"
 #include "driver/messages.h"
 #include "driver/modes.h"
 #include "driver/output_guard.h"
 #include "input/measurement_checks.h"
+#include "lot/lot_results.h"
 #include "model/measurement_file.h"
 #include "model/measurement_smoothing.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "refine/refine_inputs.h"
+#include "refine/verified_passes.h"
+#include "report/calibration_profiles.h"
 #include "report/report.h"
+#include "report/verification.h"
 #include "sourcedata/registry_record.h"
 #include "sourcedata/source_files.h"
 #include "sourcedata/source_reader.h"
@@ -175,6 +181,114 @@ bool WriteCalibration(RunState& run, const LotPanel& panel, const std::string& o
   return WriteCtDatAndIniBeside(run.failure, calibration.image, calibration.ini, out);
 }
 
+bool NoSuchProfile(Failure& failure, const VerificationReadings& readings,
+                   const std::string& path) {
+  return failure.Set("the calibration holds no profile of the name the verification readings give",
+                     path + ": " + readings.profile);
+}
+
+// The verification readings at `path`, read before anything is written.
+// False, with the failure recorded, when they cannot be read, lack a patch,
+// or name no profile or one no calibration holds.
+bool ReadPanelVerification(Failure& failure, const std::string& path,
+                           VerificationReadings* readings) {
+  if (!ReadVerificationReadings(failure, path, readings) ||
+      !CheckVerificationReadings(failure, *readings, path)) {
+    return false;
+  }
+  // Which profile's ramps were loaded is not guessed.
+  if (readings->profile.empty()) {
+    return failure.Set(
+        "the verification readings name no profile (the keyword VERIFIED_PROFILE "
+        "of a .ti3, a line \"profile,NAME\" of a CSV)",
+        path);
+  }
+  if (FindProfileNamed(readings->profile) == nullptr)
+    return NoSuchProfile(failure, *readings, path);
+  return true;
+}
+
+// The profile `readings` (from `path`) name, judged in `result` (from
+// `report`) on what they measure, as --verify computes it (VerifyProfile);
+// the verification added to the report. False, with the failure recorded,
+// when the calibration holds no such profile or the readings give no
+// figures.
+bool TakeMeasuredProfile(Failure& failure, const VerificationReadings& readings,
+                         const std::string& path, Report* report, PanelResult* result) {
+  std::size_t index = 0;
+  while (index < report->profiles.size() &&
+         report->profiles[index].profile.name != readings.profile) {
+    ++index;
+  }
+  if (index == report->profiles.size()) return NoSuchProfile(failure, readings, path);
+  ProfileVerification verification;
+  if (!VerifyProfile(failure, *report, index, readings, path, &verification)) return false;
+  result->predicted.push_back(result->profiles[index]);
+  result->profiles[index] = MeasuredMetrics(report->profiles[index], verification);
+  report->verified.push_back(std::move(verification));
+  return true;
+}
+
+// The report of `calibration` on the panel `readings` describe (the model
+// taken, the rest copied), as CalibrateInto builds it.
+bool BuildPanelReport(Failure& failure, const LevelScale& scale, const LotPanel& panel,
+                      const std::string& folder, const ReportReadings& readings, PanelModel model,
+                      const PanelCalibration& calibration, Report* report) {
+  ReportInputs inputs;
+  // In full, with or without --reports: the verdicts take the likely ranges
+  // and the figures without the level corrections.
+  return ReportInputsOf(failure, panel.source, readings.tables, readings.facts, std::move(model),
+                        JoinPath(folder, "CT.dat"), calibration.ramps, &inputs) &&
+         BuildReport(failure, scale, std::move(inputs), report);
+}
+
+// --second-pass: the refined calibration in `calibration`, through whose
+// profile `verification` was read, judged on the readings (`report` and
+// `result`); then, unless they contradict its prediction (they would
+// correct the model with what is not this panel, or not this profile: the
+// first pass stays, judged on them), made again as --refine --verified makes
+// it, the panel model in `readings` corrected with them
+// (CorrectWithVerifiedPasses), and judged on its prediction. False, with
+// run.failure set, when the readings give no figures or the correction or
+// the computation fails.
+bool SecondPass(ProgramRun& run, const LotPanel& panel, const std::string& folder,
+                const VerificationReadings& verification, ReportReadings* readings,
+                PanelCalibration* calibration, Report* report, PanelResult* result) {
+  if (!BuildPanelReport(run.failure, run.scale, panel, folder, *readings, readings->model,
+                        *calibration, report)) {
+    return false;
+  }
+  *result = ResultFromReport(*report);
+  if (!TakeMeasuredProfile(run.failure, verification, panel.verification, report, result)) {
+    return false;
+  }
+  if (!report->verified.back().contradiction.empty()) return true;
+  std::vector<CalibratedProfile> profiles;
+  if (!ProfilesFromImage(run.failure, calibration->image, panel.verification, &profiles)) {
+    return false;
+  }
+  std::vector<VerifiedPassInput> passes(1);
+  passes[0].readings = verification;
+  for (const CalibratedProfile& profile : profiles) {
+    if (profile.name == verification.profile) passes[0].profile = profile;
+  }
+  if (!CorrectWithVerifiedPasses(run.failure, passes, &readings->model)) return false;
+  CalibrationOptions options;
+  options.computation = RampComputation::kRefined;
+  options.model = &readings->model;
+  options.withIni = true;
+  PanelCalibration second;
+  if (!CalibratePanel(run, options, &second)) return false;
+  *calibration = std::move(second);
+  *report = Report();
+  if (!BuildPanelReport(run.failure, run.scale, panel, folder, *readings, readings->model,
+                        *calibration, report)) {
+    return false;
+  }
+  *result = ResultFromReport(*report);
+  return true;
+}
+
 PanelResult Failed(const RunState& run) {
   PanelResult result;
   result.failure = FailureText(run);
@@ -191,33 +305,47 @@ PanelResult CalibrateInto(const LotPanel& panel, const std::string& folder,
   ProgramRun run({}, false);
   run.quiet = true;
   PrepareRun(run);
+  VerificationReadings verification;
+  if (!panel.verification.empty() &&
+      !ReadPanelVerification(run.failure, panel.verification, &verification)) {
+    return Failed(run);
+  }
   const std::string out = JoinPath(folder, "result");
   PanelCalibration calibration;
   ReportReadings readings;
-  const int code = options.refine ? CalibrateRefined(run, panel, out, &calibration, &readings)
+  const bool refine = options.refine || options.secondPass;
+  const bool secondPass = options.secondPass && !panel.verification.empty();
+  const int code = refine ? CalibrateRefined(run, panel, out, &calibration, &readings)
                    : panel.kind == PanelSourceKind::kCsv
                        ? CalibrateCsv(run, panel, out, &calibration, &readings)
                        : CalibrateSource(run, panel, out, &calibration, &readings);
+  Report report;
+  PanelResult result;
   if (code != kExitSuccess ||
-      !WriteCalibration(run, panel, out, folder, options.refine, calibration)) {
+      (secondPass &&
+       !SecondPass(run, panel, folder, verification, &readings, &calibration, &report, &result)) ||
+      !WriteCalibration(run, panel, out, folder, refine, calibration)) {
     return Failed(run);
   }
   if (!readings.ok) {
     run.failure = readings.failure;
     return Failed(run);
   }
-  ReportInputs inputs;
-  Report report;
-  if (!ReportInputsOf(run.failure, panel.source, readings.tables, std::move(readings.facts),
-                      std::move(readings.model), JoinPath(folder, "CT.dat"), calibration.ramps,
-                      &inputs) ||
-      // In full, with or without --reports: the verdicts take the likely
-      // ranges and the figures without the level corrections.
-      !BuildReport(run.failure, run.scale, std::move(inputs), &report) ||
-      (options.reports && !WriteHtmlReport(run.failure, report, JoinPath(folder, "report.html")))) {
+  if (!secondPass) {
+    if (!BuildPanelReport(run.failure, run.scale, panel, folder, readings,
+                          std::move(readings.model), calibration, &report)) {
+      return Failed(run);
+    }
+    result = ResultFromReport(report);
+    if (!panel.verification.empty() &&
+        !TakeMeasuredProfile(run.failure, verification, panel.verification, &report, &result)) {
+      return Failed(run);
+    }
+  }
+  if (options.reports && !WriteHtmlReport(run.failure, report, JoinPath(folder, "report.html"))) {
     return Failed(run);
   }
-  return ResultFromReport(report);
+  return result;
 }
 
 }  // namespace

@@ -12,6 +12,9 @@ struct LotPanelOptions {
   std::string output;    // the lot's output folder
   bool refine = false;   // --refine
   bool reports = false;  // --reports: NAME/report.html as well
+  // --second-pass: refined, and a panel with verification readings made
+  // again with them as --refine --verified makes it.
+  bool secondPass = false;
 };
 
 // Calibrates `panel` into OUTPUT/NAME (made if need be; removed again when

@@ -43,7 +43,8 @@ namespace lutorix {
 namespace {
 
 constexpr char kLotCall[] =
-    "INPUT OUTPUT [--refine] [--tolerances FILE] [--jobs N] [--reports] [--station FILE] "
+    "INPUT OUTPUT [--refine] [--second-pass] [--tolerances FILE] [--jobs N] [--reports] [--station "
+    "FILE] "
     "[--instrument TEXT] [--operator TEXT] [--db TARGET] [--resume] [--line LOTS]";
 constexpr int kMostJobs = 256;
 
@@ -51,6 +52,7 @@ struct LotOptions {
   std::string input;
   std::string output;
   bool refine = false;
+  bool secondPass = false;  // implies refine
   bool reports = false;
   std::string tolerances;  // "" for the defaults
   int jobs = 0;            // 0: the machine's cores
@@ -72,6 +74,8 @@ int ParseLotOptions(ProgramRun& run, const std::vector<std::string>& args, LotOp
     const std::string& word = args[i];
     if (word == "--refine") {
       options->refine = true;
+    } else if (word == "--second-pass") {
+      options->secondPass = true;
     } else if (word == "--reports") {
       options->reports = true;
     } else if (word == "--resume") {
@@ -130,16 +134,21 @@ bool JudgePanel(const LotPanel& panel, const LotOptions& options, const LotToler
   LotPanelRecord record;
   std::vector<FileChecksum> inputs;
   if (panel.problem.empty()) {
-    inputs = ChecksumsOf(MeasurementFilesRead(panel.source), FileRole::kInput, options.input);
+    std::vector<std::string> read = MeasurementFilesRead(panel.source);
+    if (!panel.verification.empty()) read.push_back(panel.verification);
+    inputs = ChecksumsOf(read, FileRole::kInput, options.input);
   }
-  record.options = options.refine ? "--refine" : "-c";
+  record.options = options.secondPass ? "--refine --second-pass"
+                   : options.refine   ? "--refine"
+                                      : "-c";
   const LotPanelRecord* earlier = recording.Unchanged(panel, inputs, record.options, outputs);
   const bool fresh = earlier == nullptr;
   if (!fresh) {
     record = *earlier;
   } else {
     try {
-      record.result = CalibrateAndJudge(panel, {options.output, options.refine, options.reports});
+      record.result = CalibrateAndJudge(
+          panel, {options.output, options.refine, options.reports, options.secondPass});
     } catch (const std::exception& e) {
       record.result = PanelResult();
       record.result.failure = std::string("unexpected failure: ") + e.what();

@@ -45,20 +45,6 @@ std::vector<std::string> FilesRead(const VerifyFiles& files) {
   return read;
 }
 
-// The measured figures as a lot judges a profile's predicted ones.
-ProfileMetrics MeasuredMetrics(const ProfilePrediction& prediction, const FigureValues& figures) {
-  ProfileMetrics m;
-  m.profile = prediction.profile.name;
-  m.whiteDeltaE = figures[kFigureWhiteDeltaE];
-  m.whiteDeltaXy = figures[kFigureWhiteDeltaXy];
-  m.meanGreyDeltaE = figures[kFigureMeanGreyDeltaE];
-  m.maxGreyDeltaE = figures[kFigureMaxGreyDeltaE];
-  m.gammaAt50 = figures[kFigureGammaAt50];
-  m.targetGamma = prediction.profile.toneExponent;
-  m.contrast = figures[kFigureContrast];
-  return m;
-}
-
 // The verification as the records keep it: the record a lot keeps of a
 // panel, of kind verification, with the verified profile's measured figures
 // (each with the range the prediction gave it) and their verdict; the
@@ -184,7 +170,9 @@ int RunVerify(ProgramRun& run, const std::vector<std::string>& given) {
   if (!VerifyProfile(run.failure, report, index, readings, files.readings, &verification)) {
     return ReportFailure(run, kExitInput);
   }
-  const ProfileMetrics measured = MeasuredMetrics(report.profiles[index], verification.measured);
+  // Judged on the figures alone: the contradiction is told below.
+  ProfileMetrics measured = MeasuredMetrics(report.profiles[index], verification);
+  measured.contradiction.clear();
   const ProfileVerdict verdict = Judge(measured, records.tolerances.For(profileName));
   verification.judged = true;
   verification.passed = verdict.verdict == Verdict::kPass;

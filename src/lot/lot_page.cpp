@@ -199,7 +199,8 @@ std::string Failures(const LotSummary& summary) {
     for (const ProfileMetrics& m : result.profiles) {
       const ProfileVerdict v = Judge(m, summary.tolerances.For(m.profile));
       if (v.verdict == Verdict::kPass) continue;
-      reasons += (reasons.empty() ? "" : "<br>") + HtmlEscape(m.profile) + ": " + HtmlEscape(v.reason);
+      reasons += (reasons.empty() ? "" : "<br>") + HtmlEscape(m.profile) +
+                 (m.measured ? " (measured)" : "") + ": " + HtmlEscape(v.reason);
     }
     rows += "<tr>" + PanelCell(summary, i) + "<td class=\"text\">" +
             HtmlEscape(summary.panels[i].shown) + "</td><td class=\"text warn\">" +
@@ -232,6 +233,42 @@ std::string NotedReadings(const LotSummary& summary) {
          "measured: an instrument's inaccuracy on saturated colours.</p>\n<table>\n<tr><th "
          "class=\"text\">panel</th><th class=\"text\">source</th><th class=\"text\">readings"
          "</th></tr>\n" +
+         rows + "</table>\n</section>\n";
+}
+
+// The profiles judged on verification readings, each with its verdict and
+// measured figures; nothing when there are none.
+std::string MeasuredVerdicts(const LotSummary& summary) {
+  std::string rows;
+  for (std::size_t i = 0; i < summary.panels.size(); ++i) {
+    for (const ProfileMetrics& m : summary.results[i].profiles) {
+      if (!m.measured) continue;
+      const ProfileVerdict v = Judge(m, summary.tolerances.For(m.profile));
+      rows += "<tr>" + PanelCell(summary, i) + "<td class=\"text\">" + HtmlEscape(m.profile) +
+              "</td><td class=\"text" + (v.verdict == Verdict::kPass ? "" : " warn") + "\">" +
+              VerdictName(v.verdict) + "</td>";
+      for (const MetricColumn& column : kMetricColumns) {
+        if (column.value == &ProfileMetrics::aimedWhiteDeltaE ||
+            column.value == &ProfileMetrics::aimedMeanGreyDeltaE) {
+          continue;
+        }
+        rows += "<td>" + LotNumber(m.*column.value, column.decimals) + "</td>";
+      }
+      rows += "<td class=\"text\">" + HtmlEscape(v.reason) + "</td></tr>\n";
+    }
+  }
+  if (rows.empty()) return "";
+  return "<section id=\"measured\">\n<h2>Measured verdicts</h2>\n<p>These profiles are judged "
+         "on the figures their verification readings measure (as --verify computes them), "
+         "against the limits as they are; readings that contradict the prediction make the "
+         "profile one to retest.</p>\n<table>\n<tr><th class=\"text\">panel</th><th "
+         "class=\"text\">profile</th><th class=\"text\">verdict</th><th>white "
+         "\xCE\x94"
+         "E2000</th><th>white \xCE\x94xy</th><th>mean grey \xCE\x94"
+         "E2000</th><th>"
+         "largest grey \xCE\x94"
+         "E2000</th><th>gamma at 50 %</th><th>contrast</th><th "
+         "class=\"text\">reason</th></tr>\n" +
          rows + "</table>\n</section>\n";
 }
 
@@ -269,7 +306,8 @@ std::string ComposeLotPage(const LotSummary& summary) {
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<title>Lot summary</title>\n<style>\n" +
          std::string(ReportStyle()) + "</style>\n</head>\n<body>\n" + header + Failures(summary) +
-         NotedReadings(summary) + NativeWhites(summary) + Distributions(summary) +
+         MeasuredVerdicts(summary) + NotedReadings(summary) + NativeWhites(summary) +
+         Distributions(summary) +
          (summary.line ? LineChartsSection(*summary.line) : std::string()) +
          PassingPanels(summary) + "</body>\n</html>\n";
 }

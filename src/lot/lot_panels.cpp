@@ -23,10 +23,22 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// A measurement text file: a CSV (not the corrections file) or CGATS
-// measurements (.ti3), both read by -c.
+constexpr std::size_t kVerifyEnding = 11;  // ".verify.csv", ".verify.ti3"
+
+// Verification readings: NAME.verify.csv or NAME.verify.ti3.
+bool IsVerificationReadings(const FolderEntry& entry) {
+  if (entry.folder || entry.name[0] == '.' || entry.name.size() <= kVerifyEnding) return false;
+  const std::string ending = Lower(entry.name.substr(entry.name.size() - kVerifyEnding));
+  return ending == ".verify.csv" || ending == ".verify.ti3";
+}
+
+// A measurement text file: a CSV (not the corrections file nor verification
+// readings) or CGATS measurements (.ti3), both read by -c.
 bool IsMeasurementText(const FolderEntry& entry) {
-  if (entry.folder || entry.name[0] == '.' || entry.name.size() <= 4) return false;
+  if (entry.folder || entry.name[0] == '.' || entry.name.size() <= 4 ||
+      IsVerificationReadings(entry)) {
+    return false;
+  }
   const std::string ending = Lower(entry.name.substr(entry.name.size() - 4));
   return (ending == ".csv" && Lower(entry.name) != kCorrectionsCsv) || ending == ".ti3";
 }
@@ -64,6 +76,14 @@ LotPanel PanelInFolder(const std::string& lot, const std::string& name) {
   std::vector<std::string> found;  // the sources, by file name
   for (const FolderEntry& entry : entries) {
     if (IsMeasurementText(entry)) found.push_back(entry.name);
+    if (IsVerificationReadings(entry)) panel.verification = JoinPath(folder, entry.name);
+  }
+  if (std::count_if(entries.begin(), entries.end(), IsVerificationReadings) > 1) {
+    panel.problem =
+        "more than one verification readings file (NAME.verify.csv or "
+        "NAME.verify.ti3) in the panel folder: " +
+        folder;
+    return panel;
   }
   std::sort(found.begin(), found.end());
   // The file each binary reader would open first ("" when none is there).
@@ -117,6 +137,32 @@ void RefuseSharedNames(std::vector<LotPanel>* panels) {
   }
 }
 
+// NAME.verify.csv or .ti3 in the lot folder given to the panel NAME; a
+// panel with two readings files cannot be calibrated, and readings without
+// their panel are a panel that cannot be.
+void AttachVerificationReadings(const std::string& lot, const std::vector<FolderEntry>& entries,
+                                std::vector<LotPanel>* panels) {
+  for (const FolderEntry& entry : entries) {
+    if (!IsVerificationReadings(entry)) continue;
+    const std::string name = entry.name.substr(0, entry.name.size() - kVerifyEnding);
+    const auto panel = std::find_if(panels->begin(), panels->end(),
+                                    [&](const LotPanel& p) { return p.name == name; });
+    if (panel == panels->end()) {
+      LotPanel orphan;
+      orphan.name = orphan.id = name;
+      orphan.shown = entry.name;
+      orphan.problem = "verification readings without the panel's measurements (" + name +
+                       ".csv, " + name + ".ti3 or a folder " + name + ") in the lot";
+      panels->push_back(orphan);
+    } else if (!panel->verification.empty()) {
+      panel->problem = "more than one verification readings file for the panel (" +
+                       OwnName(panel->verification) + ", " + entry.name + ")";
+    } else {
+      panel->verification = JoinPath(lot, entry.name);
+    }
+  }
+}
+
 }  // namespace
 
 bool FindLotPanels(const std::string& lot, const std::string& output,
@@ -144,6 +190,7 @@ bool FindLotPanels(const std::string& lot, const std::string& output,
       panels->push_back(panel);
     }
   }
+  AttachVerificationReadings(lot, entries, panels);
   for (LotPanel& panel : *panels) {
     if (HoldsControlCharacter(panel.name)) panel.problem = "the panel name holds a control character";
   }

@@ -47,6 +47,37 @@ void ForEachFigure(Visit visit) {
   visit("target_gamma", &ProfileMetrics::targetGamma);
 }
 
+// A profile's figures and likely ranges as a record line holds them.
+Json FiguresJson(const ProfileMetrics& m) {
+  Json figures = Json::object();
+  ForEachFigure(
+      [&](const char* name, double ProfileMetrics::*value) { figures[name] = Number(m.*value); });
+  figures["white_delta_e2000_likely"] = Pair(m.likelyWhiteDeltaE);
+  figures["mean_grey_delta_e2000_likely"] = Pair(m.likelyMeanGreyDeltaE);
+  return figures;
+}
+
+// The same read back, with the profile's name when the object has one.
+ProfileMetrics FiguresOf(const Json& json) {
+  ProfileMetrics m;
+  const Json name = json.value("profile", Json());
+  if (name.is_string()) m.profile = name.get<std::string>();
+  ForEachFigure([&](const char* key, double ProfileMetrics::*value) {
+    m.*value = NumberOf(json.value(key, Json()));
+  });
+  m.likelyWhiteDeltaE = PairOf(json.value("white_delta_e2000_likely", Json()));
+  m.likelyMeanGreyDeltaE = PairOf(json.value("mean_grey_delta_e2000_likely", Json()));
+  return m;
+}
+
+// The prediction kept of the measured profile `profile`, or null.
+const ProfileMetrics* PredictionOf(const PanelResult& result, const std::string& profile) {
+  for (const ProfileMetrics& m : result.predicted) {
+    if (m.profile == profile) return &m;
+  }
+  return nullptr;
+}
+
 RecordVerdict StoreVerdict(Verdict verdict) {
   switch (verdict) {
     case Verdict::kPass:
@@ -115,12 +146,16 @@ std::string ComposePanelRecordLine(const LotPanelRecord& record, const LotTolera
     for (const ProfileMetrics& m : result.profiles) {
       const ProfileVerdict verdict = Judge(m, tolerances.For(m.profile));
       Json profile = {{"profile", m.profile}, {"verdict", VerdictName(verdict.verdict)}};
-      ForEachFigure([&](const char* name, double ProfileMetrics::*value) {
-        profile[name] = Number(m.*value);
-      });
-      profile["white_delta_e2000_likely"] = Pair(m.likelyWhiteDeltaE);
-      profile["mean_grey_delta_e2000_likely"] = Pair(m.likelyMeanGreyDeltaE);
+      profile.update(FiguresJson(m));
       profile["reason"] = verdict.reason;
+      // A measured profile keeps its prediction beside it, for the
+      // database's two rows.
+      if (m.measured) {
+        profile["basis"] = "measured";
+        profile["contradiction"] = m.contradiction;
+        const ProfileMetrics* predicted = PredictionOf(result, m.profile);
+        if (predicted) profile["predicted"] = FiguresJson(*predicted);
+      }
       profiles.push_back(profile);
     }
     line["profiles"] = profiles;
@@ -198,13 +233,17 @@ bool ParsePanelRecordLine(const std::string& text, LotPanelRecord* record) {
   for (const Json& profile : *profiles) {
     if (!profile.is_object() || !profile.contains("profile") || !profile["profile"].is_string())
       return false;
-    ProfileMetrics m;
-    m.profile = profile["profile"].get<std::string>();
-    ForEachFigure([&](const char* name, double ProfileMetrics::*value) {
-      m.*value = NumberOf(profile.value(name, Json()));
-    });
-    m.likelyWhiteDeltaE = PairOf(profile.value("white_delta_e2000_likely", Json()));
-    m.likelyMeanGreyDeltaE = PairOf(profile.value("mean_grey_delta_e2000_likely", Json()));
+    ProfileMetrics m = FiguresOf(profile);
+    if (profile.value("basis", Json()) == "measured") {
+      m.measured = true;
+      const Json contradiction = profile.value("contradiction", Json());
+      if (contradiction.is_string()) m.contradiction = contradiction.get<std::string>();
+      const auto predicted = profile.find("predicted");
+      if (predicted != profile.end() && predicted->is_object()) {
+        result.predicted.push_back(FiguresOf(*predicted));
+        result.predicted.back().profile = m.profile;
+      }
+    }
     result.profiles.push_back(m);
   }
   *record = read;
@@ -249,11 +288,12 @@ PanelRecord StorePanelRecord(const LotPanelRecord& record, const LotTolerances& 
       stored.native.primaries[c][1] = n.primaries[c][1];
     }
   }
-  for (const ProfileMetrics& m : result.profiles) {
+  // A measured profile: the prediction's row, then the measured one.
+  const auto row = [&](const ProfileMetrics& m) {
     const ProfileVerdict verdict = Judge(m, tolerances.For(m.profile));
     ProfileFigures figures;
     figures.profile = m.profile;
-    figures.basis = FigureBasis::kPredicted;
+    figures.basis = m.measured ? FigureBasis::kMeasured : FigureBasis::kPredicted;
     figures.whiteDeltaE = {m.whiteDeltaE, m.likelyWhiteDeltaE[0], m.likelyWhiteDeltaE[1]};
     figures.whiteDeltaXy = {m.whiteDeltaXy, NAN, NAN};
     figures.meanGreyDeltaE = {m.meanGreyDeltaE, m.likelyMeanGreyDeltaE[0],
@@ -266,6 +306,11 @@ PanelRecord StorePanelRecord(const LotPanelRecord& record, const LotTolerances& 
     figures.verdict = StoreVerdict(verdict.verdict);
     figures.reason = verdict.reason;
     stored.profiles.push_back(figures);
+  };
+  for (const ProfileMetrics& m : result.profiles) {
+    const ProfileMetrics* predicted = m.measured ? PredictionOf(result, m.profile) : nullptr;
+    if (predicted) row(*predicted);
+    row(m);
   }
   return stored;
 }
@@ -289,7 +334,6 @@ LotPanelRecord LotRecordFromStore(const PanelRecord& stored) {
   result.native.black = {n.blackX, n.blackY, n.blackLuminance};
   result.native.contrast = n.contrast;
   for (const ProfileFigures& figures : stored.profiles) {
-    if (figures.basis != FigureBasis::kPredicted) continue;
     ProfileMetrics m;
     m.profile = figures.profile;
     m.whiteDeltaE = figures.whiteDeltaE.value;
@@ -304,7 +348,19 @@ LotPanelRecord LotRecordFromStore(const PanelRecord& stored) {
     m.aimedMeanGreyDeltaE = figures.aimedMeanGreyDeltaE;
     const ProfileInfo* info = FindProfileNamed(figures.profile);
     m.targetGamma = info ? info->toneExponent : NAN;
-    result.profiles.push_back(m);
+    // The measured row follows its prediction's and takes its place; the
+    // contradiction the readings showed ends its reason.
+    m.measured = figures.basis == FigureBasis::kMeasured;
+    if (const std::size_t at = figures.reason.find(kContradictionStart);
+        m.measured && at != std::string::npos) {
+      m.contradiction = figures.reason.substr(at);
+    }
+    if (m.measured && !result.profiles.empty() && result.profiles.back().profile == m.profile) {
+      result.predicted.push_back(result.profiles.back());
+      result.profiles.back() = m;
+    } else {
+      result.profiles.push_back(m);
+    }
   }
   return record;
 }

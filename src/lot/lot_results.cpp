@@ -160,6 +160,27 @@ PanelResult ResultFromReport(const Report& report) {
   return result;
 }
 
+ProfileMetrics MeasuredMetrics(const ProfilePrediction& prediction,
+                               const ProfileVerification& verification) {
+  const FigureValues& figures = verification.measured;
+  ProfileMetrics m;
+  m.profile = prediction.profile.name;
+  m.whiteDeltaE = figures[kFigureWhiteDeltaE];
+  m.whiteDeltaXy = figures[kFigureWhiteDeltaXy];
+  m.meanGreyDeltaE = figures[kFigureMeanGreyDeltaE];
+  m.maxGreyDeltaE = figures[kFigureMaxGreyDeltaE];
+  m.gammaAt50 = figures[kFigureGammaAt50];
+  m.targetGamma = prediction.profile.toneExponent;
+  m.contrast = figures[kFigureContrast];
+  m.measured = true;
+  m.contradiction = verification.contradiction;
+  return m;
+}
+
+const char* BasisName(const ProfileMetrics& metrics) {
+  return metrics.measured ? "measured" : "predicted";
+}
+
 const char* VerdictName(Verdict verdict) {
   switch (verdict) {
     case Verdict::kPass: return "pass";
@@ -191,6 +212,10 @@ ProfileVerdict Judge(const ProfileMetrics& m, const ProfileTolerances& limits) {
                limits.gammaAt50, 2, &v);
   }
   Below("contrast", m.contrast, limits.minContrast, 0, "", &v);
+  if (!m.contradiction.empty()) {
+    Add(m.contradiction, &v.reason);
+    v.verdict = std::max(v.verdict, Verdict::kRetest);
+  }
   return v;
 }
 

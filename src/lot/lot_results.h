@@ -13,6 +13,7 @@
 #include "lot/tolerances.h"
 #include "records/records.h"
 #include "report/report.h"
+#include "report/verification.h"
 
 namespace lutorix {
 
@@ -36,6 +37,14 @@ struct ProfileMetrics {
   // profile's ramps without the corrections from the target (else NaN).
   double aimedWhiteDeltaE = NAN;
   double aimedMeanGreyDeltaE = NAN;
+  // Measured: the figures are those verification readings taken through the
+  // profile's ramps give (report/verification.h), direct measures judged
+  // against the limits as they are (no likely range, no aim); else the
+  // report's prediction.
+  bool measured = false;
+  // Why the measured readings contradict the prediction ("" when they do
+  // not, and for a prediction): such a profile is judged retest at best.
+  std::string contradiction;
 };
 
 // The panel as measured and as the model sees it (report.h PanelSummary).
@@ -52,6 +61,9 @@ struct PanelResult {
   std::string failure;  // why it could not be calibrated, as the program tells it
   PanelNative native;
   std::vector<ProfileMetrics> profiles;
+  // The predictions of the profiles `profiles` holds measured, for the
+  // records that keep both.
+  std::vector<ProfileMetrics> predicted;
   // Readings accepted with a note (ReportInputs::readingNotes).
   std::vector<std::string> notes;
   // The files the panel was read from and, when calibrated, written to, with
@@ -70,6 +82,14 @@ extern const MetricColumn kMetricColumns[8];
 
 // The metrics of every profile of a built report, and the panel's own colours.
 PanelResult ResultFromReport(const Report& report);
+
+// The measured figures of a verification of `prediction`'s profile, as a
+// lot judges a profile (measured, with the readings' contradiction).
+ProfileMetrics MeasuredMetrics(const ProfilePrediction& prediction,
+                               const ProfileVerification& verification);
+
+// "predicted" or "measured".
+const char* BasisName(const ProfileMetrics& metrics);
 
 // pass: every figure's likely range keeps its limit; fail: a figure's range
 // lies wholly beyond its limit; retest: no figure fails, but a limit falls
@@ -92,7 +112,9 @@ struct ProfileVerdict {
 // as they are. A profile with level corrections is judged on its white and
 // mean grey from the corrections' aim, their ranges as wide about them as
 // the report's about the figures. A NaN figure (not defined for this panel)
-// misses every finite limit. No I/O: what a stored lot's figures give.
+// misses every finite limit. A measured profile whose readings contradict
+// the prediction is retest at best, the contradiction its reason. No I/O: what a stored lot's
+// figures give.
 ProfileVerdict Judge(const ProfileMetrics& metrics, const ProfileTolerances& limits);
 
 // The panel's own colours against the limits of [panel] (gamut coverage

@@ -155,7 +155,7 @@ std::string ComposeLotCsv(const LotSummary& summary) {
   text += "panel,source,profile,verdict";
   for (const MetricColumn& column : kMetricColumns) text += std::string(",") + column.name;
   text +=
-      ",reason,limits,schema_version,program,started,finished,command_line,station,"
+      ",basis,reason,limits,schema_version,program,started,finished,command_line,station,"
       "instrument,operator\n";
   // The run, the same on every row, so that a row read alone (or lots'
   // rows put together) still tells where it came from.
@@ -172,7 +172,7 @@ std::string ComposeLotCsv(const LotSummary& summary) {
     if (!result.calibrated) {
       text += start + ",error";
       for (std::size_t c = 0; c < std::size(kMetricColumns); ++c) text += ",";
-      text += "," + CsvField(result.failure) + "," + runFields;
+      text += ",," + CsvField(result.failure) + "," + runFields;
       continue;
     }
     // The panel's own colours first, in a row without a profile.
@@ -183,14 +183,14 @@ std::string ComposeLotCsv(const LotSummary& summary) {
                          ? LotNumber(result.native.contrast, column.decimals)
                          : std::string());
     }
-    text += "," + CsvField(native.reason) + "," + CsvField(LimitsText(summary.tolerances.panel())) +
-            runFields;
+    text += ",," + CsvField(native.reason) + "," +
+            CsvField(LimitsText(summary.tolerances.panel())) + runFields;
     for (const ProfileMetrics& m : result.profiles) {
       const ProfileVerdict verdict = Judge(m, summary.tolerances.For(m.profile));
       text += start + CsvField(m.profile) + "," + VerdictName(verdict.verdict);
       for (const MetricColumn& column : kMetricColumns)
         text += "," + LotNumber(m.*column.value, column.decimals);
-      text += "," + CsvField(verdict.reason) + "," +
+      text += std::string(",") + BasisName(m) + "," + CsvField(verdict.reason) + "," +
               CsvField(LimitsText(summary.tolerances.For(m.profile))) + runFields;
     }
   }
@@ -251,6 +251,11 @@ std::string ComposeLotJson(const LotSummary& summary) {
       }
       text += ", \"white_delta_e2000_likely\": " + JsonRange(m.likelyWhiteDeltaE) +
               ", \"mean_grey_delta_e2000_likely\": " + JsonRange(m.likelyMeanGreyDeltaE);
+      // Only a measured profile says so: a lot without verification readings
+      // reads as it did.
+      if (m.measured) {
+        text += ", \"basis\": \"measured\", \"contradiction\": " + JsonString(m.contradiction);
+      }
       text += ", \"reason\": " + JsonString(verdict.reason) + "}";
     }
     text += "]}";

@@ -11,6 +11,8 @@
 
 namespace lutorix {
 
+const char kContradictionStart[] = "the readings lie far beyond the noise from the prediction";
+
 const FigureName kFigureNames[kFigureCount] = {
     {"white CIEDE2000", 2},    {"white delta xy", 4}, {"mean grey CIEDE2000", 2},
     {"max grey CIEDE2000", 2}, {"gamma at 50 %", 2},  {"contrast", 0},
@@ -106,8 +108,8 @@ std::string Contradiction(const ProfileVerification& v) {
     (grey ? farGreys : farOthers) += far ? 1 : 0;
     if (IsWhite(p.input)) white = p.spreads;
   }
-  return "the readings lie far beyond the noise from the prediction (the white " +
-         FormatNumber(white, 0) + " noise spreads off; " + std::to_string(farGreys) + " of " +
+  return kContradictionStart + std::string(" (the white ") + FormatNumber(white, 0) +
+         " noise spreads off; " + std::to_string(farGreys) + " of " +
          Count(greys, "grey", "greys") + " and " + std::to_string(farOthers) + " of " +
          Count(others, "other patch", "other patches") + " beyond " +
          FormatNumber(kContradictionSpreads, 0) +

@@ -66,6 +66,10 @@ constexpr double kAgreementShare = 0.01;
 // noise, or this many patches do.
 constexpr int kContradictingPatches = 3;
 
+// How the text of a contradiction (ProfileVerification::contradiction)
+// begins: a stored verdict's reason, which ends with it, gives it back.
+extern const char kContradictionStart[];
+
 // The measured white is taken from the greys measured from this input up
 // (VerifyProfile), the reading at 255 among them.
 constexpr double kWhiteFromInput = 240;

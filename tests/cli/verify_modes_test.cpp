@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/cli_test.h"
-#include "cli/simulated_readings.h"
+#include "cli/simulated_verification.h"
 #include "report/colour_metrics.h"
 
 namespace lutorix_test {
@@ -25,9 +25,10 @@ class VerifyMode : public ::testing::Test {
     ASSERT_EQ(RunLutorix({"-c", "LTX0001", "panel.csv", "cal/result"}, dir.path()).exitCode, 0);
   }
 
-  // The panel's readings through profile `taken`, naming `named`.
+  // Readings of the panel's model through profile `taken` of cal/CT.dat,
+  // naming `named`.
   std::string Readings(const std::string& taken, const std::string& named) {
-    return SimulatedReadings(dir / "panel.csv", dir / "cal/CT.dat", taken, named);
+    return SimulatedVerificationCsv(dir / "panel.csv", dir / "cal/CT.dat", taken, named);
   }
 
   TempFolder dir;

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_test.h"
+#include "cli/simulated_verification.h"
+#include "report/colour_metrics.h"
 
 namespace lutorix_test {
 namespace {
@@ -244,7 +246,7 @@ TEST_F(Lot, BrokenPanelFailsTheLotNotTheOthers) {
   const RunResult single =
       RunLutorix({"-c", "c", "in" + sep + "c.csv", "out" + sep + "c" + sep + "result"}, dir.path());
   const std::string reason = single.err.substr(16, single.err.find_first_of("\r\n") - 16);
-  EXPECT_NE(ReadFile(dir / "out/lot.csv").find("\r\nc,c.csv,,error,,,,,,,,," + reason + ",,"),
+  EXPECT_NE(ReadFile(dir / "out/lot.csv").find("\r\nc,c.csv,,error,,,,,,,,,," + reason + ",,"),
             std::string::npos)
       << reason;
   // It leaves no empty folder; one holding an earlier run's files keeps them.
@@ -375,6 +377,77 @@ TEST_F(Lot, EachPanelIsRecordedAndAResumedLotTakesUpWhatDidNotChange) {
       RunLutorix({"--history", "lots.sqlite", "--panel", "a", "--json"}, dir.path());
   ASSERT_EQ(panelHistory.exitCode, 0) << panelHistory.err;
   EXPECT_GE(Count(panelHistory.out, "\"sha256\""), 6u) << panelHistory.out;
+}
+
+// NAME.verify.csv beside a panel: that profile judged on what it measures;
+// readings through another profile than they name never pass; a resumed lot
+// judges again the panels whose readings came; bad readings fail their panel
+// alone, writing nothing of it.
+TEST_F(Lot, VerificationReadingsMakeAMeasuredVerdict) {
+  if (!lutorix::ColourMetricsAvailable()) GTEST_SKIP() << "no report in this build";
+  ASSERT_EQ(Run({"in", "out"}).exitCode, 0);
+  const std::string good = SimulatedVerificationCsv(dir / "in/b.csv", dir / "out/b/CT.dat",
+                                                    "sRGB (Default)", "sRGB (Default)");
+  WriteFile(dir / "in/b.verify.csv", good);
+  WriteFile(dir / "in/a/m.verify.csv",
+            SimulatedVerificationCsv(dir / "in/a/m.csv", dir / "out/a/CT.dat", "sRGB Warm",
+                                     "sRGB (Default)"));
+  const RunResult resumed = Run({"in", "out", "--resume"});
+  EXPECT_NE(resumed.exitCode, 0);
+  EXPECT_TRUE(IsOneErrorLine(resumed.err)) << resumed.err;
+  EXPECT_EQ(JournalLines(dir / "out/lot.jsonl").size(), 4u);  // both judged again
+  const std::string csv = ReadFile(dir / "out/lot.csv");
+  const std::size_t b = csv.find("\r\nb,b.csv,sRGB (Default),pass,");
+  ASSERT_NE(b, std::string::npos) << csv;
+  EXPECT_NE(csv.substr(b, csv.find("\r\n", b + 2) - b).find(",measured,"), std::string::npos)
+      << csv;
+  EXPECT_NE(csv.find("\r\nb,b.csv,sRGB Warm,pass,"), std::string::npos);
+  EXPECT_EQ(Count(csv, ",measured,"), 2u) << csv;
+  EXPECT_NE(csv.find("far beyond the noise from the prediction"), std::string::npos) << csv;
+  const std::size_t a = csv.find("\r\na,a/m.csv,sRGB (Default),");
+  ASSERT_NE(a, std::string::npos);
+  const std::string passed = "a,a/m.csv,sRGB (Default),pass,";
+  EXPECT_NE(csv.compare(a + 2, passed.size(), passed), 0) << "never a pass";
+  // Nothing changed since: nothing is judged again.
+  Run({"in", "out", "--resume"});
+  EXPECT_EQ(JournalLines(dir / "out/lot.jsonl").size(), 4u);
+
+  fs::remove(dir / "in/a/m.verify.csv");
+  std::string unnamed = good;
+  unnamed.erase(unnamed.find("profile,"),
+                unnamed.find("\r\n", unnamed.find("profile,")) + 2 - unnamed.find("profile,"));
+  const struct {
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {unnamed, "the verification readings name no profile"},
+      {good.substr(0, good.find("\r\n", 200) + 2), "among the verification readings"},
+      {"R,G,B,x,y,Y\r\nprofile,Full\r\n0,0,0,zero,0.3,0.2\r\n", "b.verify.csv"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    WriteFile(dir / "in/b.verify.csv", c.text);
+    fs::remove_all(dir / "bad");
+    const RunResult r = Run({"in", "bad"});
+    EXPECT_EQ(r.exitCode, 5);
+    const std::string table = ReadFile(dir / "bad/lot.csv");
+    const std::size_t row = table.find("\r\nb,b.csv,,error,,,,,,,,,,");
+    ASSERT_NE(row, std::string::npos) << table;
+    EXPECT_NE(table.substr(row, table.find("\r\n", row + 2) - row).find(c.reason),
+              std::string::npos)
+        << table;
+    EXPECT_FALSE(fs::exists(dir / "bad/b"));
+    EXPECT_TRUE(FileExists(dir / "bad/a/CT.dat"));
+  }
+  std::string other = good;
+  WriteFile(dir / "in/b.verify.csv",
+            other.replace(other.find("profile,sRGB (Default)"), 22, "profile,Nonesuch"));
+  const RunResult unknown = Run({"in", "bad"});
+  EXPECT_EQ(unknown.exitCode, 5);
+  EXPECT_NE(ReadFile(dir / "bad/lot.csv")
+                .find("holds no profile of the name the verification "
+                      "readings give: in"),
+            std::string::npos);
 }
 
 TEST_F(Lot, ADatabaseThatIsNoneOrCannotBeOpenedFailsBeforeAnythingIsWritten) {

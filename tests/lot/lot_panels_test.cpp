@@ -95,6 +95,52 @@ TEST_F(LotPanels, FoldersThatHoldNoOneSourceAndSharedNamesAreKeptWithTheirProble
                                     "(a.csv, LCD_B.dat): ", 0), 0u) << panels[3].problem;
 }
 
+TEST_F(LotPanels, VerificationReadingsGoWithTheirPanelAndAreNoPanel) {
+  WriteFile(lot / "p.csv", "x");
+  WriteFile(lot / "p.verify.csv", "x");
+  WriteFile(lot / "q.ti3", "x");
+  WriteFile(lot / "q.VERIFY.TI3", "x");  // any case of the ending
+  fs::create_directory(lot / "f");
+  WriteFile(lot / "f/m.csv", "x");
+  WriteFile(lot / "f/m.verify.ti3", "x");
+  fs::create_directory(lot / "g");
+  WriteFile(lot / "g/m.csv", "x");
+  WriteFile(lot / "g.verify.csv", "x");  // beside the folder
+  fs::create_directory(lot / "two");
+  WriteFile(lot / "two/m.csv", "x");
+  WriteFile(lot / "two/a.verify.csv", "x");
+  WriteFile(lot / "two/b.verify.ti3", "x");
+  WriteFile(lot / "r.csv", "x");
+  WriteFile(lot / "r.verify.csv", "x");
+  WriteFile(lot / "r.verify.ti3", "x");
+  WriteFile(lot / "orphan.verify.csv", "x");
+  WriteFile(lot / ".verify.csv", "x");  // hidden
+  const std::vector<LotPanel> panels = Find();
+  ASSERT_EQ(panels.size(), 7u);
+  const struct {
+    const char* name;
+    std::string verification;  // below the lot folder
+    const char* problem;       // its start
+  } expected[] = {
+      {"f", "f/m.verify.ti3", ""},
+      {"g", "g.verify.csv", ""},
+      {"orphan", "", "verification readings without the panel's measurements"},
+      {"p", "p.verify.csv", ""},
+      {"q", "q.VERIFY.TI3", ""},
+      {"r", "r.verify.csv", "more than one verification readings file for the panel"},
+      {"two", "", "more than one verification readings file"},
+  };
+  for (std::size_t i = 0; i < panels.size(); ++i) {
+    const auto& e = expected[i];
+    EXPECT_EQ(panels[i].name, e.name);
+    if (*e.problem == 0) {
+      EXPECT_EQ(panels[i].verification, JoinPath(lot.path(), e.verification)) << e.name;
+    }
+    EXPECT_EQ(panels[i].problem.rfind(e.problem, 0), 0u) << e.name << ": " << panels[i].problem;
+  }
+  EXPECT_EQ(panels[1].source, JoinPath(lot / "g", "m.csv"));
+}
+
 TEST_F(LotPanels, TheOutputFolderInsideTheLotIsNoPanel) {
   WriteFile(lot / "p.csv", "x");
   fs::create_directory(lot / "out");

@@ -46,6 +46,21 @@ LotPanelRecord Calibrated() {
   return r;
 }
 
+// The same with "Full" judged on verification readings that contradict its
+// prediction, the prediction kept.
+LotPanelRecord Measured() {
+  LotPanelRecord r = Calibrated();
+  r.panel.name = "m";
+  ProfileMetrics& full = r.result.profiles[1];
+  r.result.predicted = {full};
+  full.measured = true;
+  full.whiteDeltaE = 0.75;
+  full.likelyWhiteDeltaE = {NAN, NAN};
+  full.aimedWhiteDeltaE = NAN;
+  full.contradiction = std::string(kContradictionStart) + " (the white 37 noise spreads off)";
+  return r;
+}
+
 LotSummary SummaryOf(const std::vector<LotPanelRecord>& records) {
   LotSummary s;
   for (const LotPanelRecord& r : records) {
@@ -62,7 +77,7 @@ TEST(LotRecords, ALineReadsBackAsTheResultItRecords) {
   failed.recorded = "2027-01-02T18:58:16Z";
   failed.result.failure = "incomplete measurement file: row count 3 (15 needed): in/p2/LCD_B.dat";
   std::vector<LotPanelRecord> read;
-  for (const LotPanelRecord& r : {Calibrated(), failed}) {
+  for (const LotPanelRecord& r : {Calibrated(), Measured(), failed}) {
     const std::string line = ComposePanelRecordLine(r, LotTolerances());
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;
     LotPanelRecord back;
@@ -80,8 +95,19 @@ TEST(LotRecords, ALineReadsBackAsTheResultItRecords) {
     back.panel.source = r.panel.source;
     read.push_back(back);
   }
-  const std::vector<LotPanelRecord> original = {Calibrated(), failed};
+  const std::vector<LotPanelRecord> original = {Calibrated(), Measured(), failed};
   const LotSummary a = SummaryOf(original), b = SummaryOf(read);
+  // The measured profile keeps its basis, its contradiction and its
+  // prediction.
+  const ProfileMetrics& full = read[1].result.profiles[1];
+  EXPECT_TRUE(full.measured);
+  EXPECT_EQ(full.contradiction, Measured().result.profiles[1].contradiction);
+  EXPECT_EQ(Judge(full, LotTolerances().For("Full")).verdict, Verdict::kRetest);
+  ASSERT_EQ(read[1].result.predicted.size(), 1u);
+  EXPECT_EQ(read[1].result.predicted[0].profile, "Full");
+  EXPECT_EQ(read[1].result.predicted[0].whiteDeltaE, 0.1 + 0.2);
+  EXPECT_EQ(read[1].result.predicted[0].likelyWhiteDeltaE[1], 0.4);
+  EXPECT_FALSE(read[0].result.profiles[1].measured);
   EXPECT_EQ(ComposeLotCsv(b), ComposeLotCsv(a));
   EXPECT_EQ(ComposeLotJson(b), ComposeLotJson(a));
   EXPECT_EQ(ComposeLotPage(b), ComposeLotPage(a));
@@ -136,6 +162,25 @@ TEST(LotRecords, TheStoreKeepsTheFiguresTheirRangesAndVerdicts) {
   EXPECT_EQ(stored.profiles[0].whiteDeltaE.low, 0.05);
   EXPECT_EQ(stored.profiles[0].whiteDeltaE.high, 0.4);
   EXPECT_EQ(stored.files.size(), 2u);
+  // A measured profile: its prediction's row, then the measured one, which
+  // the lot's record takes from the store in the prediction's place.
+  const PanelRecord measured = StorePanelRecord(Measured(), LotTolerances());
+  ASSERT_EQ(measured.profiles.size(), 3u);
+  EXPECT_EQ(measured.profiles[1].basis, FigureBasis::kPredicted);
+  EXPECT_EQ(measured.profiles[1].whiteDeltaE.value, 0.1 + 0.2);
+  EXPECT_EQ(measured.profiles[2].basis, FigureBasis::kMeasured);
+  EXPECT_EQ(measured.profiles[2].profile, "Full");
+  EXPECT_EQ(measured.profiles[2].whiteDeltaE.value, 0.75);
+  EXPECT_EQ(measured.profiles[2].verdict, RecordVerdict::kFail);  // a retest is kept as a fail
+  const LotPanelRecord back = LotRecordFromStore(measured);
+  ASSERT_EQ(back.result.profiles.size(), 2u);
+  EXPECT_TRUE(back.result.profiles[1].measured);
+  EXPECT_EQ(back.result.profiles[1].whiteDeltaE, 0.75);
+  // The contradiction comes back from the reason: still no pass.
+  EXPECT_EQ(back.result.profiles[1].contradiction, Measured().result.profiles[1].contradiction);
+  EXPECT_EQ(Judge(back.result.profiles[1], LotTolerances().For("Full")).verdict, Verdict::kRetest);
+  ASSERT_EQ(back.result.predicted.size(), 1u);
+  EXPECT_EQ(back.result.predicted[0].whiteDeltaE, 0.1 + 0.2);
 }
 
 // The store's record read back as a lot's, as the charts over a line take

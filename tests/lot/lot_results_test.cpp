@@ -144,6 +144,40 @@ TEST(Judge, TheLikelyRangeDecides) {
   }
 }
 
+// A measured profile: a direct measure judged against the limit as it is;
+// readings that contradict the prediction are never a pass.
+TEST(Judge, MeasuredFiguresAgainstTheLimitAndAContradictionIsNoPass) {
+  ProfileTolerances limits;
+  limits.whiteDeltaE = 1.0;
+  const struct {
+    double white;
+    const char* contradiction;
+    Verdict verdict;
+    const char* reason;
+  } cases[] = {
+      {0.99, "", Verdict::kPass, ""},
+      {1.0, "", Verdict::kPass, ""},
+      {1.01, "", Verdict::kFail,
+       "white \xCE\x94"
+       "E2000 1.01 > 1.00"},
+      {0.5, "far off", Verdict::kRetest, "far off"},
+      {1.2, "far off", Verdict::kFail,
+       "white \xCE\x94"
+       "E2000 1.20 > 1.00; far off"},
+  };
+  for (const auto& c : cases) {
+    ProfileMetrics m = Good();
+    m.measured = true;
+    m.whiteDeltaE = c.white;
+    m.contradiction = c.contradiction;
+    const ProfileVerdict v = Judge(m, limits);
+    EXPECT_EQ(v.verdict, c.verdict) << c.white << " " << c.contradiction;
+    EXPECT_EQ(v.reason, c.reason);
+    EXPECT_STREQ(BasisName(m), "measured");
+  }
+  EXPECT_STREQ(BasisName(Good()), "predicted");
+}
+
 TEST(Judge, AFailOutweighsARetestAndBothAreNamed) {
   ProfileTolerances limits;
   limits.whiteDeltaE = 1.0;

@@ -74,21 +74,21 @@ TEST(LotSummary, CsvRowPerProfileAndOneForAPanelNotCalibrated) {
             "\xEF\xBB\xBF"
             "panel,source,profile,verdict,white_delta_e2000,white_delta_xy,mean_grey_delta_e2000,"
             "max_grey_delta_e2000,gamma_50,contrast,aimed_white_delta_e2000,"
-            "aimed_mean_grey_delta_e2000,reason,limits,schema_version,program,started,finished,"
-            "command_line,station,instrument,operator\n"
+            "aimed_mean_grey_delta_e2000,basis,reason,limits,schema_version,program,started,"
+            "finished,command_line,station,instrument,operator\n"
             // The panel's own colours with its limits, then its profiles;
             // each row ends with the run.
-            "\"p, \"\"one\"\"\",\"p, \"\"one\"\".csv\",,pass,,,,,,,,,,"
+            "\"p, \"\"one\"\"\",\"p, \"\"one\"\".csv\",,pass,,,,,,,,,,,"
             "white_luminance=100; black=1; contrast=300; native_white_x=0.3127; "
             "native_white_y=0.329; native_white_radius=0.04; srgb_coverage=none; "
             "dci_p3_coverage=none" RUN
             "\n"
             "\"p, \"\"one\"\"\",\"p, \"\"one\"\".csv\",sRGB (Default),fail,0.123,0.00610,0.500,"
-            "1.250,,,,0.250,white \xCE\x94xy 0.0061 > 0.0050; gamma at 50 % not defined,"
-            "white_delta_e=4; white_delta_xy=0.005; mean_grey_delta_e=5; max_grey_delta_e=6.5; "
-            "gamma_50=0.2; contrast=300" RUN
+            "1.250,,,,0.250,predicted,white \xCE\x94xy 0.0061 > 0.0050; gamma at 50 % not "
+            "defined,white_delta_e=4; white_delta_xy=0.005; mean_grey_delta_e=5; "
+            "max_grey_delta_e=6.5; gamma_50=0.2; contrast=300" RUN
             "\n"
-            "p2,p2/LCD_B.dat,,error,,,,,,,,,"
+            "p2,p2/LCD_B.dat,,error,,,,,,,,,,"
             "incomplete measurement file: row count 3 (15 needed): in/p2/LCD_B.dat," RUN "\n");
 }
 

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "cli/cli_test.h"
-#include "cli/simulated_readings.h"
+#include "cli/simulated_verification.h"
 #include "core/sha256.h"
 #include "records/record_fixture.h"
 #include "records/test_database.h"
@@ -159,9 +159,9 @@ TEST_P(HistoryCliTest, VerificationKeptAmongThePanelsCalibrations) {
                 .exitCode,
             0);
   WriteFile(dir / "default.csv",
-            SimulatedReadings(dir / "panel.csv", dir / "cal/CT.dat", "sRGB (Default)", ""));
+            SimulatedVerificationCsv(dir / "panel.csv", dir / "cal/CT.dat", "sRGB (Default)", ""));
   WriteFile(dir / "warm.csv",
-            SimulatedReadings(dir / "panel.csv", dir / "cal/CT.dat", "sRGB Warm", ""));
+            SimulatedVerificationCsv(dir / "panel.csv", dir / "cal/CT.dat", "sRGB Warm", ""));
   const std::string d = "sRGB (Default)";
   // The calibration of a panel without an identifier.
   std::string blank = ReadFile(dir / "cal/gm_1.ini");

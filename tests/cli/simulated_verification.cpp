@@ -1,4 +1,4 @@
-#include "cli/simulated_readings.h"
+#include "cli/simulated_verification.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@
 
 namespace lutorix_test {
 
-std::string SimulatedReadings(const std::string& measurements, const std::string& calibration,
-                              const std::string& taken, const std::string& named) {
+std::string SimulatedVerificationCsv(const std::string& measurements, const std::string& ctDat,
+                                     const std::string& taken, const std::string& named) {
+  using lutorix::ColorTriple;
   lutorix::RunState run;
   run.calibration = std::make_shared<lutorix::KavexCalibrationFile>(run.scale);
   lutorix::ReportInputs inputs;
-  EXPECT_TRUE(lutorix::ReadReportInputs(run, measurements, calibration, &inputs))
-      << run.failure.what;
+  EXPECT_TRUE(lutorix::ReadReportInputs(run, measurements, ctDat, &inputs)) << run.failure.what;
   const lutorix::CalibratedProfile* profile = nullptr;
   for (const auto& p : inputs.profiles) {
     if (p.name == taken) profile = &p;
@@ -32,11 +32,10 @@ std::string SimulatedReadings(const std::string& measurements, const std::string
   std::string csv = "R,G,B,x,y,Y\r\n";
   if (!named.empty()) csv += "profile," + named + "\r\n";
   const double full = inputs.panel.FullLevel();
-  for (const lutorix::ColorTriple& in :
-       lutorix::VerificationInputs(lutorix::VerificationLevels(0))) {
-    lutorix::ColorTriple xyz = inputs.panel.PredictXyz(
-        {lutorix::DriveAt(*profile, 0, in[0], full), lutorix::DriveAt(*profile, 1, in[1], full),
-         lutorix::DriveAt(*profile, 2, in[2], full)});
+  for (const ColorTriple& in : lutorix::VerificationInputs(lutorix::VerificationLevels(0))) {
+    ColorTriple xyz = inputs.panel.PredictXyz({lutorix::DriveAt(*profile, 0, in[0], full),
+                                               lutorix::DriveAt(*profile, 1, in[1], full),
+                                               lutorix::DriveAt(*profile, 2, in[2], full)});
     for (int i = 0; i < 3; ++i) xyz[i] += deviates.Next() * (floor[i] + 0.001 * xyz[i]);
     const double sum = xyz[0] + xyz[1] + xyz[2];
     char line[200];
