@@ -22,7 +22,10 @@ time (every third kill within the first 5 %). After each kill:
 
 Kills go on past KILLS (at most 60 more) until one has left a temporary
 file, i.e. stopped a write half way: the test cannot pass by killing only
-between writes. Last, SIGINT and SIGTERM reach a rerun once its first panel
+between writes. A write is a small share of a run (a panel's figures take
+far longer than its files), so those further kills watch for it: the run is
+stopped (SIGSTOP) the moment a temporary file shows in OUTPUT and killed
+there if the file is still there, else let go on. Last, SIGINT and SIGTERM reach a rerun once its first panel
 is written: it exits 130 or 143 with one line on standard error, leaves no
 temporary file and no summary, and the same command completes it.
 """
@@ -97,6 +100,37 @@ def split(files):
     """The summary files and the panel files of a tree."""
     summary = {n: d for n, d in files.items() if n in SUMMARY}
     return summary, {n: d for n, d in files.items() if n not in SUMMARY}
+
+
+def temporary_in(out):
+    """Whether a temporary file of a write lies in `out` or a folder in it."""
+    try:
+        with os.scandir(out) as entries:
+            for entry in entries:
+                if is_temporary(entry.name):
+                    return True
+                if entry.is_dir(follow_symlinks=False):
+                    with os.scandir(entry.path) as inner:
+                        if any(is_temporary(e.name) for e in inner):
+                            return True
+    except FileNotFoundError:  # a folder removed or renamed while read
+        pass
+    return False
+
+
+def kill_in_a_write(run, out):
+    """Kills `run` in the middle of a write when it can: stops it the moment
+    a temporary file shows in `out`, kills it if the file is still there,
+    else lets it go on and watches again; kills it at its end otherwise."""
+    while run.poll() is None:
+        if not temporary_in(out):
+            continue
+        run.send_signal(signal.SIGSTOP)
+        if temporary_in(out):
+            break
+        run.send_signal(signal.SIGCONT)
+    if run.poll() is None:
+        run.send_signal(signal.SIGKILL)
 
 
 def left_by_kill(files, refs):
@@ -193,8 +227,11 @@ def main():
             share = rng.uniform(0.0, 0.05) if k % 3 == 0 else rng.uniform(0.02, 1.05)
             run = subprocess.Popen(command, cwd=work, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
-            time.sleep(share * duration)
-            run.send_signal(signal.SIGKILL)
+            if k < kills:
+                time.sleep(share * duration)
+                run.send_signal(signal.SIGKILL)
+            else:
+                kill_in_a_write(run, out)
             run.wait()
             left = tree(out)
             problems += ["kill %d: %s" % (k, p) for p in left_by_kill(left, refs)]
