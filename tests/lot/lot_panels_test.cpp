@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -134,7 +135,9 @@ TEST_F(LotPanels, VerificationReadingsGoWithTheirPanelAndAreNoPanel) {
     const auto& e = expected[i];
     EXPECT_EQ(panels[i].name, e.name);
     if (*e.problem == 0) {
-      EXPECT_EQ(panels[i].verification, JoinPath(lot.path(), e.verification)) << e.name;
+      std::string below = e.verification;  // with the platform's separator
+      std::replace(below.begin(), below.end(), '/', kPathSeparator);
+      EXPECT_EQ(panels[i].verification, JoinPath(lot.path(), below)) << e.name;
     }
     EXPECT_EQ(panels[i].problem.rfind(e.problem, 0), 0u) << e.name << ": " << panels[i].problem;
   }
