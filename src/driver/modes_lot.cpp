@@ -123,14 +123,20 @@ int ParseLotOptions(ProgramRun& run, const std::vector<std::string>& args, LotOp
   return kExitSuccess;
 }
 
+// The files a panel's calibration writes into its folder of the output.
+std::vector<std::string> PanelOutputs(const LotPanel& panel, const LotOptions& options) {
+  const std::string folder = JoinPath(options.output, panel.name);
+  std::vector<std::string> outputs = {JoinPath(folder, "CT.dat"), JoinPath(folder, "gm_1.ini")};
+  if (options.reports) outputs.push_back(JoinPath(folder, "report.html"));
+  return outputs;
+}
+
 // The panel calibrated and judged, or taken up as the last run recorded it
 // when nothing it depends on changed (--resume); then recorded. False when
 // the record cannot be written (`failure` says why); the result is kept.
 bool JudgePanel(const LotPanel& panel, const LotOptions& options, const LotTolerances& tolerances,
                 LotRecording& recording, PanelResult* result, RecordsFailure* failure) {
-  const std::string folder = JoinPath(options.output, panel.name);
-  std::vector<std::string> outputs = {JoinPath(folder, "CT.dat"), JoinPath(folder, "gm_1.ini")};
-  if (options.reports) outputs.push_back(JoinPath(folder, "report.html"));
+  const std::vector<std::string> outputs = PanelOutputs(panel, options);
   LotPanelRecord record;
   std::vector<FileChecksum> inputs;
   if (panel.problem.empty()) {
@@ -246,6 +252,15 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
                    line.begin(), line.end(),
                    [&](const StoredLot& lot) { return SameFolder(lot.folder, options.output); }),
                line.end());
+  }
+  // A records file that is one of the lot's own files would be replaced by
+  // it, the records written into it lost with the lot told a success.
+  if (!options.database.empty() && KindOfTarget(options.database) == TargetKind::kSqlite) {
+    std::vector<std::string> written = LotFilesIn(options.output);
+    for (const LotPanel& panel : summary.panels) {
+      for (const std::string& file : PanelOutputs(panel, options)) written.push_back(file);
+    }
+    if (int code = RefuseRecordsAmongOutputs(run, options.database, written)) return code;
   }
   // A database that is not one, or cannot be reached, fails the lot before
   // anything is written.

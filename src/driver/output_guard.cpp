@@ -92,6 +92,22 @@ int RefuseOutputsOverInputs(ProgramRun& run, const std::vector<std::string>& inp
   return kExitSuccess;
 }
 
+int RefuseRecordsAmongOutputs(ProgramRun& run, const std::string& records,
+                              const std::vector<std::string>& outputs) {
+  Place kept;
+  if (!PlaceOf(records, &kept)) return kExitSuccess;
+  for (const std::string& output : outputs) {
+    Place place;
+    if (PlaceOf(output, &place) && place == kept) {
+      return FailWith(run, kExitInput,
+                      "the records database is one of the run's outputs (writing it would replace "
+                      "the records)",
+                      records);
+    }
+  }
+  return kExitSuccess;
+}
+
 bool HasEnding(const std::string& path, const std::string& ending) {
   const std::string lower = Lower(path);
   return lower.size() > ending.size() &&

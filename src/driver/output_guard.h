@@ -25,6 +25,12 @@ std::vector<std::string> MeasurementFilesRead(const std::string& path);
 // `withIni`, gm_1.ini beside it.
 std::vector<std::string> CalibrationOutputs(const std::string& out, bool withIni);
 
+// 0, or exit 2 after the one error line, when the records database file
+// `records` is one of `outputs` (its records would go with the output
+// renamed over it).
+int RefuseRecordsAmongOutputs(ProgramRun& run, const std::string& records,
+                              const std::vector<std::string>& outputs);
+
 // 0, or exit 2 after the one error line, when an output is the same file as
 // an input or two outputs are one file. Inputs that do not exist are passed
 // over; so is an output whose folder does not exist (its write fails).

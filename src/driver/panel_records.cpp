@@ -141,10 +141,8 @@ int OpenPanelRecords(const PanelRecordOptions& options, PanelRecords* records) {
 int RefuseRecordsAmongOutputs(const PanelRecordOptions& options,
                               const std::vector<std::string>& outputs) {
   if (!options.wanted || KindOfTarget(options.target) != TargetKind::kSqlite) return kExitSuccess;
-  std::vector<std::string> written = outputs;
-  written.push_back(options.target);
   ProgramRun run({}, false);
-  return RefuseOutputsOverInputs(run, {}, written);
+  return RefuseRecordsAmongOutputs(run, options.target, outputs);
 }
 
 bool StartPanelRun(PanelRecords& records, RunId* id, RecordsFailure* failure) {

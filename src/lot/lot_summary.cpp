@@ -7,6 +7,7 @@
 
 #include "core/profile_list.h"
 #include "lot/line_charts.h"
+#include "lot/lot_journal.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 
@@ -285,6 +286,13 @@ FileResult WriteLotSummary(const LotSummary& summary, const std::string& output,
     }
   }
   return {};
+}
+
+std::vector<std::string> LotFilesIn(const std::string& output) {
+  std::vector<std::string> paths;
+  for (const SummaryFile& file : kSummaryFiles) paths.push_back(JoinPath(output, file.name));
+  paths.push_back(JoinPath(output, kLotJournalName));
+  return paths;
 }
 
 FileResult RemoveLotSummary(const std::string& output, std::string* failed) {

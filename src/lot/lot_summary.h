@@ -71,6 +71,10 @@ FileResult WriteLotSummary(const LotSummary& summary, const std::string& output,
 // still there.
 FileResult RemoveLotSummary(const std::string& output, std::string* failed);
 
+// The files a lot writes into `output` beside the panels' folders: the
+// summary's (lot.csv, lot.json, lot.html) and the journal (lot.jsonl).
+std::vector<std::string> LotFilesIn(const std::string& output);
+
 // A number with `decimals` decimals; "" when it is not finite.
 std::string LotNumber(double value, int decimals);
 

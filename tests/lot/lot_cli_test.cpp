@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_test.h"
@@ -292,6 +293,20 @@ TEST_F(Lot, InputsAndOptionsRefusedWithExit2) {
     EXPECT_TRUE(IsOneErrorLine(r.err)) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(FileExists(dir / "out"));
+  }
+  // A records file that is one of the lot's own files (the summary, the
+  // journal, a panel's calibration) would be replaced by it.
+  fs::create_directories(dir / "kept/a");
+  for (const char* records : {"kept/lot.csv", "kept/lot.jsonl", "kept/a/gm_1.ini"}) {
+    const RunResult r = Run({"in", "kept", "--db", records});
+    EXPECT_EQ(r.exitCode, 2) << records;
+    EXPECT_TRUE(IsOneErrorLine(r.err)) << r.err;
+    EXPECT_NE(r.err.find("the records database is one of the run's outputs"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(dir / "kept"),
+                            fs::recursive_directory_iterator()),
+              1)
+        << records << ": written";
   }
 }
 

@@ -109,7 +109,8 @@ TEST_P(HistoryCliTest, OnePanelsCalibrationIsARunOfItsOwn) {
   const RunResult overOutput =
       RunLutorix({"-c", "LTX0001", "panel.csv", "x/result", "--db", "x/CT.dat"}, dir.path());
   EXPECT_EQ(overOutput.exitCode, 2) << overOutput.err;
-  EXPECT_NE(overOutput.err.find("output is the same file as the output"), std::string::npos)
+  EXPECT_NE(overOutput.err.find("the records database is one of the run's outputs"),
+            std::string::npos)
       << overOutput.err;
   EXPECT_FALSE(FileExists(dir / "x/CT.dat"));
   const RunResult shortOfWords =
@@ -203,7 +204,8 @@ TEST_P(HistoryCliTest, VerificationKeptAmongThePanelsCalibrations) {
        "the calibration names no panel identifier to keep its verification under: blank/gm_1.ini"},
       {{"panel.csv", "cal/CT.dat", d, "default.csv", "n.html", "--db", "./n.html"},
        2,
-       "output is the same file as the output n.html"},
+       "the records database is one of the run's outputs (writing it would replace the records): "
+       "./n.html"},
       {{"panel.csv", "cal/CT.dat", d, "default.csv", "n.html", "--db", "no-folder/r.sqlite"},
        4,
        "cannot open the records database"},
