@@ -71,6 +71,7 @@ PanelRecord VerificationRecord(const VerifyFiles& files, const std::string& iden
   stored.reason = verification.contradiction;
   ProfileFigures& figures = stored.profiles.front();
   figures.basis = FigureBasis::kMeasured;
+  figures.contradiction = verification.contradiction;
   // A verification reads the calibrated panel through one profile, not the
   // panel's own colours: none are kept, and its verdict is the profile's.
   stored.native = {};

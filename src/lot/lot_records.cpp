@@ -303,6 +303,7 @@ PanelRecord StorePanelRecord(const LotPanelRecord& record, const LotTolerances& 
     figures.contrast = {m.contrast, NAN, NAN};
     figures.aimedWhiteDeltaE = m.aimedWhiteDeltaE;
     figures.aimedMeanGreyDeltaE = m.aimedMeanGreyDeltaE;
+    figures.contradiction = m.contradiction;
     figures.verdict = StoreVerdict(verdict.verdict);
     figures.reason = verdict.reason;
     stored.profiles.push_back(figures);
@@ -348,13 +349,9 @@ LotPanelRecord LotRecordFromStore(const PanelRecord& stored) {
     m.aimedMeanGreyDeltaE = figures.aimedMeanGreyDeltaE;
     const ProfileInfo* info = FindProfileNamed(figures.profile);
     m.targetGamma = info ? info->toneExponent : NAN;
-    // The measured row follows its prediction's and takes its place; the
-    // contradiction the readings showed ends its reason.
+    // The measured row follows its prediction's and takes its place.
     m.measured = figures.basis == FigureBasis::kMeasured;
-    if (const std::size_t at = figures.reason.find(kContradictionStart);
-        m.measured && at != std::string::npos) {
-      m.contradiction = figures.reason.substr(at);
-    }
+    m.contradiction = figures.contradiction;
     if (m.measured && !result.profiles.empty() && result.profiles.back().profile == m.profile) {
       result.predicted.push_back(result.profiles.back());
       result.profiles.back() = m;

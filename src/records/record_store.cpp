@@ -173,6 +173,12 @@ bool RecordStore::WritePanel(RunId run, const PanelRecord& panel, RecordsFailure
       statement += ", ?, ?, ?";
     }
     if (!db.Execute(statement + ")", values, nullptr, failure)) return false;
+    if (!profile.contradiction.empty() &&
+        !db.Execute("INSERT INTO profile_contradictions (panel_record_id, position, contradiction) "
+                    "VALUES (?, ?, ?)",
+                    {id, static_cast<int64_t>(i), profile.contradiction}, nullptr, failure)) {
+      return false;
+    }
     if (std::isnan(profile.aimedWhiteDeltaE) && std::isnan(profile.aimedMeanGreyDeltaE)) continue;
     if (!db.Execute(
             "INSERT INTO profile_aims (panel_record_id, position, white_delta_e, "
@@ -379,6 +385,17 @@ bool RecordStore::ReadDetails(int64_t recordId, PanelRecord* panel, RecordsFailu
     if (position < 0 || static_cast<std::size_t>(position) >= panel->profiles.size()) continue;
     panel->profiles[static_cast<std::size_t>(position)].aimedWhiteDeltaE = NumberOf(row[1]);
     panel->profiles[static_cast<std::size_t>(position)].aimedMeanGreyDeltaE = NumberOf(row[2]);
+  }
+  rows.clear();
+  if (!database_->Execute("SELECT position, contradiction FROM profile_contradictions "
+                          "WHERE panel_record_id = ?",
+                          {recordId}, &rows, failure)) {
+    return false;
+  }
+  for (const SqlRow& row : rows) {
+    const int64_t position = IntegerOf(row[0]);
+    if (position < 0 || static_cast<std::size_t>(position) >= panel->profiles.size()) continue;
+    panel->profiles[static_cast<std::size_t>(position)].contradiction = TextOf(row[1]);
   }
   rows.clear();
   if (!database_->Execute("SELECT white_x, white_y, white_luminance, black_x, black_y, "

@@ -53,6 +53,9 @@ struct ProfileFigures {
   // otherwise), by which the profile is judged.
   double aimedWhiteDeltaE = NAN;
   double aimedMeanGreyDeltaE = NAN;
+  // Measured figures: the warning of readings that contradict the
+  // prediction, "" for none.
+  std::string contradiction;
   RecordVerdict verdict = RecordVerdict::kPass;
   std::string reason;  // the limits missed
 };

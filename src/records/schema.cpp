@@ -98,6 +98,11 @@ const SchemaStep kSteps[] = {
          " position INTEGER NOT NULL,"
          " white_delta_e DOUBLE PRECISION, mean_grey_delta_e DOUBLE PRECISION,"
          " PRIMARY KEY (panel_record_id, position))",
+         "CREATE TABLE profile_contradictions ("
+         " panel_record_id BIGINT NOT NULL REFERENCES panel_records (id) ON DELETE CASCADE,"
+         " position INTEGER NOT NULL,"
+         " contradiction TEXT NOT NULL,"
+         " PRIMARY KEY (panel_record_id, position))",
          "CREATE TABLE rejudgings ("
          " id {id},"
          " station TEXT NOT NULL,"

@@ -66,6 +66,12 @@ inline lutorix::PanelRecord SamplePanel(const std::string& lot, int index, const
     f.maxGreyDeltaE = {3.5 + shift, NAN, NAN};
     f.gammaAt50 = {2.2 + 0.001 * index, 2.15, 2.25};
     f.contrast = {p == 4 ? INFINITY : 1000.0 + index, NAN, NAN};
+    if (p == 1 && index % 2 == 1) {  // read on the panel, through the wrong profile
+      f.basis = FigureBasis::kMeasured;
+      f.contradiction =
+          "the readings lie far beyond the noise from the prediction (the white 38 "
+          "noise spreads off)";
+    }
     if (p == 3) {  // Rec.709's corrections move its white on purpose
       f.aimedWhiteDeltaE = 0.4 + shift;
       f.aimedMeanGreyDeltaE = 0.9 + shift;

@@ -93,6 +93,7 @@ void ExpectSamePanel(const PanelRecord& a, const PanelRecord& b) {
     EXPECT_EQ(x.basis, y.basis);
     EXPECT_EQ(x.verdict, y.verdict);
     EXPECT_EQ(x.reason, y.reason);
+    EXPECT_EQ(x.contradiction, y.contradiction);
     ExpectSameFigure(x.whiteDeltaE, y.whiteDeltaE, x.profile + " white ΔE");
     ExpectSameFigure(x.whiteDeltaXy, y.whiteDeltaXy, x.profile + " white Δxy");
     ExpectSameFigure(x.meanGreyDeltaE, y.meanGreyDeltaE, x.profile + " mean grey");
@@ -341,7 +342,10 @@ TEST_P(RecordStoreTest, FirstSchemaMigratedAndRejudgingBesideItsRecords) {
   for (int i : {1, 7}) {
     old.push_back(SamplePanel("lot-0042", i, kAt));
     old.back().native = {};  // the first schema keeps no native colours, nor aims
-    for (ProfileFigures& f : old.back().profiles) f.aimedWhiteDeltaE = f.aimedMeanGreyDeltaE = NAN;
+    for (ProfileFigures& f : old.back().profiles) {
+      f.aimedWhiteDeltaE = f.aimedMeanGreyDeltaE = NAN;
+      f.contradiction.clear();
+    }
   }
   {
     RecordStore first(std::move(raw));
