@@ -2,6 +2,8 @@
 output: the times the formats carry. tools/replay-outputs.py and
 tools/compare-builds.sh compare files with these parts masked."""
 
+import csv
+import io
 import re
 
 
@@ -44,8 +46,6 @@ def lot_without_run(name, data):
         return LOT_JSON_RUN_LINES.sub(b"", data)
     if not (name.endswith(".csv") and name.startswith("lot.")):
         return data
-    import csv
-    import io
     bom = b"\xef\xbb\xbf"
     body = data[len(bom):] if data.startswith(bom) else data
     rows = list(csv.reader(io.StringIO(body.decode("utf-8"), newline="")))
