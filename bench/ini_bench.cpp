@@ -32,7 +32,7 @@ void BM_ReadIniIntoCtImage(benchmark::State& state) {
   const std::string& ini = ExampleIni();
   lutorix::RunState run;
   for (auto _ : state) {
-    lutorix::profile::ForgetProfile();
+    lutorix::profile::ForgetIniFile();
     if (!lutorix::ReadIniIntoCtImage(run.failure, ini)) state.SkipWithError("cannot read gm_1.ini");
   }
 }
@@ -42,7 +42,7 @@ void BM_ParseWholeIni(benchmark::State& state) {
   std::string bytes;
   (void)lutorix::ReadWholeFile(ExampleIni(), &bytes);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(lutorix::profile::ProfileDocument::Parse(bytes));
+    benchmark::DoNotOptimize(lutorix::profile::IniFileContent::Parse(bytes));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }

@@ -212,7 +212,7 @@ std::optional<CtDatImage> ReadIniIntoCtImage(Failure& failure, std::string path)
           .refusal;
   if (!refusal.empty()) return fail(refusal);
   // Some 6,200 keys, all from one version of the file.
-  const profile::HeldProfile held(path);
+  const profile::HeldIniFile held(path);
   CtDatImage image{};
   ReadHeader(*ini, image.data());
   std::vector<std::string> names;

@@ -14,17 +14,17 @@ namespace profile {
 
 // True for the characters the profile functions treat as blanks: space, tab,
 // LF, VT, FF, CR and Ctrl-Z (the old end-of-file mark).
-inline bool IsProfileBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1a'; }
+inline bool IsIniFileBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1a'; }
 
 // `text` without the blanks at its start, or at both ends. (Inline: a
 // calibration INI has some 6,000 lines, each trimmed several times.)
 inline std::string_view TrimLeadingBlanks(std::string_view text) {
-  while (!text.empty() && IsProfileBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsIniFileBlank(text.front())) text.remove_prefix(1);
   return text;
 }
 inline std::string_view TrimBlanks(std::string_view text) {
   text = TrimLeadingBlanks(text);
-  while (!text.empty() && IsProfileBlank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && IsIniFileBlank(text.back())) text.remove_suffix(1);
   return text;
 }
 

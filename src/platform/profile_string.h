@@ -44,12 +44,12 @@ bool WritePrivateProfileSectionA(const char* section, const char* lines, const c
 // in a row: all of them then come from one version of the file, even if
 // another program saves it meanwhile. On Windows the system's functions
 // decide, and this changes nothing.
-class HeldProfile {
+class HeldIniFile {
  public:
-  explicit HeldProfile(const std::string& file);
-  ~HeldProfile();
-  HeldProfile(const HeldProfile&) = delete;
-  HeldProfile& operator=(const HeldProfile&) = delete;
+  explicit HeldIniFile(const std::string& file);
+  ~HeldIniFile();
+  HeldIniFile(const HeldIniFile&) = delete;
+  HeldIniFile& operator=(const HeldIniFile&) = delete;
 
  private:
   std::string previous_;  // the file held before, restored at the end

@@ -67,7 +67,7 @@ struct KeptFile {
   FileStamp stamp;
   bool racy = true;
   std::shared_ptr<const std::string> bytes;  // the document keeps them too
-  std::shared_ptr<const ProfileDocument> document;
+  std::shared_ptr<const IniFileContent> document;
 };
 
 std::mutex g_mutex;
@@ -75,12 +75,12 @@ std::unique_ptr<KeptFile> g_kept;
 // The file this thread holds, and its document once read.
 struct HeldFile {
   std::string path;
-  std::shared_ptr<const ProfileDocument> document;
+  std::shared_ptr<const IniFileContent> document;
 };
 thread_local HeldFile t_held;
 
-const std::shared_ptr<const ProfileDocument>& EmptyDocument() {
-  static const auto empty = std::make_shared<const ProfileDocument>();
+const std::shared_ptr<const IniFileContent>& EmptyDocument() {
+  static const auto empty = std::make_shared<const IniFileContent>();
   return empty;
 }
 
@@ -117,11 +117,11 @@ bool ReadWithStamp(const std::string& path, std::string* bytes, FileStamp* stamp
 
 }  // namespace
 
-LoadedProfile LoadProfile(std::string_view pathView, bool useHeld) {
+LoadedIniFile LoadIniFile(std::string_view pathView, bool useHeld) {
   std::lock_guard<std::mutex> lock(g_mutex);
   const bool held = !t_held.path.empty() && t_held.path == pathView;
-  if (useHeld && held && t_held.document) return {ProfileFileState::kRead, t_held.document};
-  LoadedProfile loaded{ProfileFileState::kMissing, EmptyDocument()};
+  if (useHeld && held && t_held.document) return {IniFileState::kRead, t_held.document};
+  LoadedIniFile loaded{IniFileState::kMissing, EmptyDocument()};
   // The kept path's own characters serve as the stat argument when they
   // match, so a repeated call allocates nothing.
   const bool samePath = g_kept && g_kept->path == pathView;
@@ -130,11 +130,11 @@ LoadedProfile LoadProfile(std::string_view pathView, bool useHeld) {
   struct stat st;
   if (path.empty() || ::stat(path.c_str(), &st) != 0) {
     if (!path.empty() && errno != ENOENT && errno != ENOTDIR) {
-      loaded.state = ProfileFileState::kUnreadable;
+      loaded.state = IniFileState::kUnreadable;
     }
     return loaded;
   }
-  loaded.state = ProfileFileState::kUnreadable;
+  loaded.state = IniFileState::kUnreadable;
   if (!S_ISREG(st.st_mode)) return loaded;
   const bool sameStamp = samePath && g_kept->stamp == StampOf(st);
   if (!sameStamp || g_kept->racy) {
@@ -154,23 +154,23 @@ LoadedProfile LoadProfile(std::string_view pathView, bool useHeld) {
       kept->stamp = stamp;
       kept->racy = !stable || IsRacy(stamp, readAt);
       kept->bytes = std::make_shared<const std::string>(std::move(bytes));
-      kept->document = std::make_shared<const ProfileDocument>(ProfileDocument::Parse(kept->bytes));
+      kept->document = std::make_shared<const IniFileContent>(IniFileContent::Parse(kept->bytes));
       g_kept = std::move(kept);
     }
   }
-  loaded.state = ProfileFileState::kRead;
+  loaded.state = IniFileState::kRead;
   loaded.document = g_kept->document;
   if (held) t_held.document = loaded.document;
   return loaded;
 }
 
-void ForgetProfile() {
+void ForgetIniFile() {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_kept.reset();
   t_held.document.reset();
 }
 
-std::string HoldProfilePath(const std::string& path) {
+std::string HoldIniFilePath(const std::string& path) {
   std::string previous = std::move(t_held.path);
   t_held = HeldFile{path, nullptr};
   return previous;

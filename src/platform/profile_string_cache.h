@@ -14,30 +14,30 @@
 namespace lutorix {
 namespace profile {
 
-enum class ProfileFileState {
+enum class IniFileState {
   kMissing,     // no such file (or no such folder)
   kUnreadable,  // something is there but cannot be read as a file
   kRead,
 };
 
-struct LoadedProfile {
-  ProfileFileState state = ProfileFileState::kMissing;
+struct LoadedIniFile {
+  IniFileState state = IniFileState::kMissing;
   // The parsed file; an empty document unless state is kRead. Never null.
-  std::shared_ptr<const ProfileDocument> document;
+  std::shared_ptr<const IniFileContent> document;
 };
 
 // The current content of the profile file `path`; the kept copy without a
 // look at the file when this thread holds `path` and `useHeld` is true.
-LoadedProfile LoadProfile(std::string_view path, bool useHeld = true);
+LoadedIniFile LoadIniFile(std::string_view path, bool useHeld = true);
 
 // Drops the kept file and this thread's held copy, so that the next call
 // reads the file again (after a write).
-void ForgetProfile();
+void ForgetIniFile();
 
-// Makes `path` the file this thread holds ("" for none): once read, LoadProfile
+// Makes `path` the file this thread holds ("" for none): once read, LoadIniFile
 // gives that copy of it without taking its status again. Returns the path
 // held before.
-std::string HoldProfilePath(const std::string& path);
+std::string HoldIniFilePath(const std::string& path);
 
 }  // namespace profile
 }  // namespace lutorix

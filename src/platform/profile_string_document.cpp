@@ -24,17 +24,17 @@ std::string_view LookupKey(std::string_view name) { return TrimBlanks(name); }
 std::string TrimLeft(const std::string& text) { return std::string(TrimLeadingBlanks(text)); }
 
 // The name of item i, for a NameIndex.
-auto NamesOfSections(const std::vector<ProfileSection>& sections) {
+auto NamesOfSections(const std::vector<IniFileSection>& sections) {
   return [&sections](std::size_t i) { return std::string_view(sections[i].name); };
 }
-auto NamesOfLines(const std::vector<ProfileLine>& lines) {
+auto NamesOfLines(const std::vector<IniFileLine>& lines) {
   return [&lines](std::size_t i) { return std::string_view(lines[i].name); };
 }
 
 // One non-blank line (already trimmed) of a section.
-ProfileLine ParseLine(std::string_view line) {
+IniFileLine ParseLine(std::string_view line) {
   const IniLineParts parts = SplitIniLine(line);
-  return ProfileLine{parts.name, parts.value, parts.hasValue};
+  return IniFileLine{parts.name, parts.value, parts.hasValue};
 }
 
 }  // namespace
@@ -67,8 +67,8 @@ bool NameIndex::SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-ProfileDocument::ProfileDocument() {
-  ProfileSection unnamed;
+IniFileContent::IniFileContent() {
+  IniFileSection unnamed;
   unnamed.hasHeader = false;
   sections_.push_back(unnamed);
   Reindex();
@@ -84,12 +84,12 @@ void ForEachLine(std::string_view text, Visit visit) {
 // that the second stores them without growing their lists step by step (a
 // calibration INI has some 6,000 lines; each list would otherwise be copied
 // as it grows, and every page a run touches costs time).
-ProfileDocument ProfileDocument::Parse(std::string bytes) {
+IniFileContent IniFileContent::Parse(std::string bytes) {
   return Parse(std::make_shared<const std::string>(std::move(bytes)));
 }
 
-ProfileDocument ProfileDocument::Parse(std::shared_ptr<const std::string> bytes) {
-  ProfileDocument document;
+IniFileContent IniFileContent::Parse(std::shared_ptr<const std::string> bytes) {
+  IniFileContent document;
   std::string_view text = *bytes;
   document.texts_.push_back(std::move(bytes));
   if (text.compare(0, 3, kByteOrderMark) == 0) {
@@ -110,15 +110,15 @@ ProfileDocument ProfileDocument::Parse(std::shared_ptr<const std::string> bytes)
   ForEachLine(text, [&document, &lineCounts](std::string_view line) {
     std::string_view name;
     if (IniHeaderName(line, &name)) {
-      ProfileSection section;
+      IniFileSection section;
       section.name = name;
       section.lines.reserve(lineCounts[document.sections_.size()]);
       document.sections_.push_back(std::move(section));
       return;
     }
-    ProfileLine parsed = ParseLine(line);
+    IniFileLine parsed = ParseLine(line);
     // Of consecutive lines without a name ("=v"), only the first is kept.
-    std::vector<ProfileLine>& lines = document.sections_.back().lines;
+    std::vector<IniFileLine>& lines = document.sections_.back().lines;
     if (parsed.name.empty() && !lines.empty() && lines.back().name.empty()) return;
     lines.push_back(std::move(parsed));
   });
@@ -126,11 +126,11 @@ ProfileDocument ProfileDocument::Parse(std::shared_ptr<const std::string> bytes)
   return document;
 }
 
-std::string ProfileDocument::Serialize() const {
+std::string IniFileContent::Serialize() const {
   std::string text = byteOrderMark_ ? kByteOrderMark : "";
-  for (const ProfileSection& section : sections_) {
+  for (const IniFileSection& section : sections_) {
     if (section.hasHeader) text += "[" + section.name + "]\r\n";
-    for (const ProfileLine& line : section.lines) {
+    for (const IniFileLine& line : section.lines) {
       text += line.name;
       if (line.hasValue) {
         text += '=';
@@ -142,40 +142,40 @@ std::string ProfileDocument::Serialize() const {
   return text;
 }
 
-const ProfileSection* ProfileDocument::FindSection(std::string_view section) const {
+const IniFileSection* IniFileContent::FindSection(std::string_view section) const {
   const std::size_t found = sectionIndex_.Find(LookupKey(section), NamesOfSections(sections_));
   return found == NameIndex::kNone ? nullptr : &sections_[found];
 }
 
-const ProfileLine* ProfileDocument::FindLine(std::string_view section, std::string_view key) const {
-  const ProfileSection* found = FindSection(section);
+const IniFileLine* IniFileContent::FindLine(std::string_view section, std::string_view key) const {
+  const IniFileSection* found = FindSection(section);
   if (!found) return nullptr;
   const std::size_t line = found->lineIndex.Find(LookupKey(key), NamesOfLines(found->lines));
   return line == NameIndex::kNone ? nullptr : &found->lines[line];
 }
 
-std::vector<std::string> ProfileDocument::SectionNames() const {
+std::vector<std::string> IniFileContent::SectionNames() const {
   std::vector<std::string> names;
-  for (const ProfileSection& section : sections_) {
+  for (const IniFileSection& section : sections_) {
     if (!section.name.empty()) names.push_back(section.name);
   }
   return names;
 }
 
-std::vector<std::string> ProfileDocument::KeyNames(std::string_view section) const {
+std::vector<std::string> IniFileContent::KeyNames(std::string_view section) const {
   std::vector<std::string> names;
-  if (const ProfileSection* found = FindSection(section)) {
-    for (const ProfileLine& line : found->lines) {
+  if (const IniFileSection* found = FindSection(section)) {
+    for (const IniFileLine& line : found->lines) {
       if (line.hasValue && line.name.compare(0, 1, ";") != 0) names.emplace_back(line.name);
     }
   }
   return names;
 }
 
-std::vector<std::string> ProfileDocument::SectionLines(std::string_view section) const {
+std::vector<std::string> IniFileContent::SectionLines(std::string_view section) const {
   std::vector<std::string> lines;
-  if (const ProfileSection* found = FindSection(section)) {
-    for (const ProfileLine& line : found->lines) {
+  if (const IniFileSection* found = FindSection(section)) {
+    for (const IniFileLine& line : found->lines) {
       if (line.name.compare(0, 1, ";") == 0) continue;
       std::string text(line.name);
       if (line.hasValue) {
@@ -188,7 +188,7 @@ std::vector<std::string> ProfileDocument::SectionLines(std::string_view section)
   return lines;
 }
 
-ProfileSection* ProfileDocument::FindSectionForEdit(const std::string& section) {
+IniFileSection* IniFileContent::FindSectionForEdit(const std::string& section) {
   const std::size_t found = sectionIndex_.Find(LookupKey(section), NamesOfSections(sections_));
   return found == NameIndex::kNone ? nullptr : &sections_[found];
 }
@@ -196,38 +196,38 @@ ProfileSection* ProfileDocument::FindSectionForEdit(const std::string& section) 
 // A new section keeps the given name without its leading blanks, as the
 // Windows functions store it; blanks after it are dropped when the file is
 // read again.
-ProfileSection& ProfileDocument::AppendSection(const std::string& section) {
-  ProfileSection added;
+IniFileSection& IniFileContent::AppendSection(const std::string& section) {
+  IniFileSection added;
   added.name = TrimLeft(section);
   sections_.push_back(added);
   Reindex();
   return sections_.back();
 }
 
-bool ProfileDocument::SetValue(const std::string& section, const std::string& key,
-                               const std::string& value) {
-  ProfileSection* target = FindSectionForEdit(section);
+bool IniFileContent::SetValue(const std::string& section, const std::string& key,
+                              const std::string& value) {
+  IniFileSection* target = FindSectionForEdit(section);
   if (!target) target = &AppendSection(section);
   const std::string stored = TrimLeft(value);
   const std::size_t found = target->lineIndex.Find(LookupKey(key), NamesOfLines(target->lines));
   if (found != NameIndex::kNone) {
-    ProfileLine& line = target->lines[found];
+    IniFileLine& line = target->lines[found];
     if (line.hasValue && line.value == stored) return false;
     line.value = Keep(stored);
     line.hasValue = true;
     return true;
   }
-  target->lines.push_back(ProfileLine{Keep(TrimLeft(key)), Keep(stored), true});
+  target->lines.push_back(IniFileLine{Keep(TrimLeft(key)), Keep(stored), true});
   Reindex();
   return true;
 }
 
 // Deletions compare the names as given, blanks included, as the Windows
 // functions do.
-bool ProfileDocument::DeleteKey(const std::string& section, const std::string& key) {
+bool IniFileContent::DeleteKey(const std::string& section, const std::string& key) {
   const std::string foldedSection = Fold(section);
   const std::string foldedKey = Fold(key);
-  for (ProfileSection& candidate : sections_) {
+  for (IniFileSection& candidate : sections_) {
     if (Fold(candidate.name) != foldedSection) continue;
     for (auto line = candidate.lines.begin(); line != candidate.lines.end(); ++line) {
       if (Fold(line->name) == foldedKey) {
@@ -240,7 +240,7 @@ bool ProfileDocument::DeleteKey(const std::string& section, const std::string& k
   return false;
 }
 
-bool ProfileDocument::DeleteSection(const std::string& section) {
+bool IniFileContent::DeleteSection(const std::string& section) {
   const std::string folded = Fold(section);
   for (auto candidate = sections_.begin(); candidate != sections_.end(); ++candidate) {
     if (Fold(candidate->name) == folded) {
@@ -252,34 +252,34 @@ bool ProfileDocument::DeleteSection(const std::string& section) {
   return false;
 }
 
-bool ProfileDocument::ReplaceSection(
-    const std::string& section, const std::vector<std::pair<std::string, std::string>>& lines) {
+bool IniFileContent::ReplaceSection(const std::string& section,
+                                    const std::vector<std::pair<std::string, std::string>>& lines) {
   bool changed = false;
   const std::string folded = Fold(section);
-  for (ProfileSection& candidate : sections_) {
+  for (IniFileSection& candidate : sections_) {
     if (Fold(candidate.name) == folded && !candidate.lines.empty()) {
       candidate.lines.clear();
       changed = true;
     }
   }
   for (const auto& [key, value] : lines) {
-    ProfileSection* target = FindSectionForEdit(section);
+    IniFileSection* target = FindSectionForEdit(section);
     if (!target) target = &AppendSection(section);
-    target->lines.push_back(ProfileLine{Keep(TrimLeft(key)), Keep(TrimLeft(value)), true});
+    target->lines.push_back(IniFileLine{Keep(TrimLeft(key)), Keep(TrimLeft(value)), true});
     changed = true;
   }
   Reindex();
   return changed;
 }
 
-std::string_view ProfileDocument::Keep(std::string text) {
+std::string_view IniFileContent::Keep(std::string text) {
   texts_.push_back(std::make_shared<const std::string>(std::move(text)));
   return *texts_.back();
 }
 
-void ProfileDocument::Reindex() {
+void IniFileContent::Reindex() {
   sectionIndex_.Build(sections_.size(), NamesOfSections(sections_));
-  for (ProfileSection& section : sections_) {
+  for (IniFileSection& section : sections_) {
     section.lineIndex.Build(section.lines.size(), NamesOfLines(section.lines));
   }
 }

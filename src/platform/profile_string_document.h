@@ -22,7 +22,7 @@ namespace profile {
 // lines, so a rewrite keeps them; the listings leave them out. Name and value
 // are views of text the document keeps (the file it was read from, or the
 // text of an edit), so that a line costs no copy of its characters.
-struct ProfileLine {
+struct IniFileLine {
   std::string_view name;
   std::string_view value;
   bool hasValue = false;
@@ -51,23 +51,23 @@ class NameIndex {
   std::vector<uint32_t> slots_;  // position + 1, 0 for an empty slot
 };
 
-struct ProfileSection {
+struct IniFileSection {
   std::string name;
   bool hasHeader = true;  // false only for the lines before the first header
-  std::vector<ProfileLine> lines;
+  std::vector<IniFileLine> lines;
   NameIndex lineIndex;  // the lines by name
 };
 
-class ProfileDocument {
+class IniFileContent {
  public:
   // An empty document: only the (empty) section before the first header.
-  ProfileDocument();
+  IniFileContent();
 
   // Reads file bytes: an optional UTF-8 byte-order mark, lines ended by CR LF,
   // LF or CR alone, blank lines skipped, blanks around every line, name and
   // value removed. The document keeps the bytes (shared, never changed).
-  static ProfileDocument Parse(std::shared_ptr<const std::string> bytes);
-  static ProfileDocument Parse(std::string bytes);
+  static IniFileContent Parse(std::shared_ptr<const std::string> bytes);
+  static IniFileContent Parse(std::string bytes);
 
   // The file text: the byte-order mark if the file had one, then every
   // section header and line, each ended by CR LF; no blank lines.
@@ -76,8 +76,8 @@ class ProfileDocument {
   // Lookups ignore blanks around the given names and letter case. Of several
   // sections with the same name only the first is searched, and of several
   // lines with the same name the first is found.
-  const ProfileSection* FindSection(std::string_view section) const;
-  const ProfileLine* FindLine(std::string_view section, std::string_view key) const;
+  const IniFileSection* FindSection(std::string_view section) const;
+  const IniFileLine* FindLine(std::string_view section, std::string_view key) const;
 
   // The names of all named sections, in file order, duplicates included.
   std::vector<std::string> SectionNames() const;
@@ -101,8 +101,8 @@ class ProfileDocument {
                       const std::vector<std::pair<std::string, std::string>>& lines);
 
  private:
-  ProfileSection* FindSectionForEdit(const std::string& section);
-  ProfileSection& AppendSection(const std::string& section);
+  IniFileSection* FindSectionForEdit(const std::string& section);
+  IniFileSection& AppendSection(const std::string& section);
   void Reindex();
   // Keeps `text` as long as the document (and its copies) and returns a view.
   std::string_view Keep(std::string text);
@@ -110,7 +110,7 @@ class ProfileDocument {
   // The texts the lines' views refer to; a copy of the document shares them.
   std::vector<std::shared_ptr<const std::string>> texts_;
   bool byteOrderMark_ = false;
-  std::vector<ProfileSection> sections_;
+  std::vector<IniFileSection> sections_;
   NameIndex sectionIndex_;  // the sections by name
 };
 

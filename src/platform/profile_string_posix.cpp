@@ -106,21 +106,21 @@ bool EditFile(const char* file, Edit edit) {
   if (!file || !*file) return false;
   const std::string path = file;
   // An edit starts from the file as it is now, held or not.
-  const LoadedProfile loaded = LoadProfile(path, false);
-  if (loaded.state == ProfileFileState::kUnreadable) return false;
-  if (loaded.state == ProfileFileState::kMissing) {
+  const LoadedIniFile loaded = LoadIniFile(path, false);
+  if (loaded.state == IniFileState::kUnreadable) return false;
+  if (loaded.state == IniFileState::kMissing) {
     const std::string folder = FolderOf(path);
     if (!folder.empty() && !PathExists(folder)) return false;
   }
-  ProfileDocument document = *loaded.document;
+  IniFileContent document = *loaded.document;
   if (!edit(document)) return true;
   const std::string text = document.Serialize();
-  ForgetProfile();
+  ForgetIniFile();
   return static_cast<bool>(ReplaceFile(path, text.data(), text.size()));
 }
 
-std::shared_ptr<const ProfileDocument> DocumentOf(const char* file) {
-  return LoadProfile(file ? std::string_view(file) : std::string_view()).document;
+std::shared_ptr<const IniFileContent> DocumentOf(const char* file) {
+  return LoadIniFile(file ? std::string_view(file) : std::string_view()).document;
 }
 
 }  // namespace
@@ -135,7 +135,7 @@ uint32_t GetPrivateProfileStringA(const char* section, const char* key, const ch
     if (buffer[0] != '\0') return length;
     return CopyValue(DefaultText(defaultValue), buffer, size);
   }
-  const ProfileLine* line = document->FindLine(section, key);
+  const IniFileLine* line = document->FindLine(section, key);
   if (line && line->hasValue) return CopyValue(line->value, buffer, size);
   return CopyValue(DefaultText(defaultValue), buffer, size);
 }
@@ -164,10 +164,10 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
   if (!section) {
     // (null, null, null) asks Windows to drop its cached copy; it reports
     // false for that as for any other null section.
-    ForgetProfile();
+    ForgetIniFile();
     return false;
   }
-  return EditFile(file, [&](ProfileDocument& document) {
+  return EditFile(file, [&](IniFileContent& document) {
     if (!key) return document.DeleteSection(section);
     if (!value) return document.DeleteKey(section, key);
     return document.SetValue(section, key, value);
@@ -176,7 +176,7 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
 
 bool WritePrivateProfileSectionA(const char* section, const char* lines, const char* file) {
   if (!section) return false;
-  return EditFile(file, [&](ProfileDocument& document) {
+  return EditFile(file, [&](IniFileContent& document) {
     if (!lines) return document.DeleteSection(section);
     // Lines without "=" are dropped; the rest become key=value lines.
     std::vector<std::pair<std::string, std::string>> pairs;
@@ -190,12 +190,12 @@ bool WritePrivateProfileSectionA(const char* section, const char* lines, const c
 
 // The file is read (if it changed) when the hold begins; the calls after that
 // find it held.
-HeldProfile::HeldProfile(const std::string& file) {
-  previous_ = HoldProfilePath(file);
-  LoadProfile(file);
+HeldIniFile::HeldIniFile(const std::string& file) {
+  previous_ = HoldIniFilePath(file);
+  LoadIniFile(file);
 }
 
-HeldProfile::~HeldProfile() { HoldProfilePath(previous_); }
+HeldIniFile::~HeldIniFile() { HoldIniFilePath(previous_); }
 
 }  // namespace profile
 }  // namespace lutorix

@@ -63,8 +63,8 @@ bool WritePrivateProfileSectionA(const char* section, const char* lines, const c
   return ::WritePrivateProfileSectionA(section, lines, file ? path.c_str() : nullptr) != 0;
 }
 
-HeldProfile::HeldProfile(const std::string&) {}
-HeldProfile::~HeldProfile() = default;
+HeldIniFile::HeldIniFile(const std::string&) {}
+HeldIniFile::~HeldIniFile() = default;
 
 }  // namespace profile
 }  // namespace lutorix

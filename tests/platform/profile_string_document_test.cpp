@@ -10,18 +10,18 @@ namespace lutorix {
 namespace profile {
 namespace {
 
-std::string ValueOf(const ProfileDocument& document, const char* section, const char* key) {
-  const ProfileLine* line = document.FindLine(section, key);
+std::string ValueOf(const IniFileContent& document, const char* section, const char* key) {
+  const IniFileLine* line = document.FindLine(section, key);
   return line ? std::string(line->value) : "(none)";
 }
 
 // A copy keeps the text its lines refer to after the parsed original and the
 // bytes it came from are gone, and edits it without touching the original.
-TEST(ProfileDocument, CopyOutlivesTheParsedOriginal) {
-  ProfileDocument copy;
+TEST(IniFileContent, CopyOutlivesTheParsedOriginal) {
+  IniFileContent copy;
   {
     std::string bytes = "[A]\r\nKey = v1\r\n";
-    const ProfileDocument original = ProfileDocument::Parse(bytes);
+    const IniFileContent original = IniFileContent::Parse(bytes);
     bytes.assign(bytes.size(), 'x');
     copy = original;
     EXPECT_TRUE(copy.SetValue("A", "key", "v2"));
@@ -34,12 +34,12 @@ TEST(ProfileDocument, CopyOutlivesTheParsedOriginal) {
 
 // Many lines, names differing only late or in letter case: each is found,
 // and of equal names (letter case aside) the first.
-TEST(ProfileDocument, FindsEveryLineAndTheFirstOfEqualNames) {
+TEST(IniFileContent, FindsEveryLineAndTheFirstOfEqualNames) {
   std::string text = "[GammaRamp_sRGB (Default)]\r\n";
   for (int n = 0; n < 1000; ++n)
     text += "Green[" + std::to_string(n) + "]=" + std::to_string(n) + "\r\n";
   text += "GREEN[5]=second\r\n[gammaramp_srgb (default)]\r\nGreen[5]=other section\r\n";
-  const ProfileDocument document = ProfileDocument::Parse(text);
+  const IniFileContent document = IniFileContent::Parse(text);
   for (int n = 0; n < 1000; ++n) {
     const std::string key = "green[" + std::to_string(n) + "]";
     ASSERT_EQ(ValueOf(document, "GammaRamp_sRGB (Default)", key.c_str()), std::to_string(n));

@@ -26,7 +26,7 @@ TEST(ProfileStringPosixTest, HeldFileIsReadInOneVersion) {
   WriteFile(path, "[S]\r\nk=1\r\n");
   WriteFile(other, "[S]\r\nk=other\r\n");
   {
-    const profile::HeldProfile held(path);
+    const profile::HeldIniFile held(path);
     WriteFile(path, "[S]\r\nk=2\r\nj=0\r\n");
     EXPECT_EQ(ReadValue(path), "1");
     // Other files are read as they are; the held one stays as it was.

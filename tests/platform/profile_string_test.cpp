@@ -374,7 +374,7 @@ TEST_F(ProfileStringTest, ChangeBetweenTwoReadsIsSeen) {
 TEST_F(ProfileStringTest, HeldFileSeesItsOwnWritesAndLaterChanges) {
   const std::string path = Write("held.ini", "[S]\r\nk=1\r\n");
   {
-    const profile::HeldProfile held(path);
+    const profile::HeldIniFile held(path);
     EXPECT_EQ(ReadValue(path), "1");
     EXPECT_TRUE(profile::WritePrivateProfileStringA("S", "k", "2", path.c_str()));
     EXPECT_EQ(ReadValue(path), "2");
