@@ -19,10 +19,10 @@ namespace lutorix {
 
 namespace {
 
-int RunHelp(ProgramRun&, const std::vector<std::string>&) { return PrintText(HelpText()); }
+int RunHelp(ProgramRun& run, const std::vector<std::string>&) { return PrintText(run, HelpText()); }
 
-int RunVersion(ProgramRun&, const std::vector<std::string>&) {
-  return PrintText(std::string(kProgramVersion) + "\n");
+int RunVersion(ProgramRun& run, const std::vector<std::string>&) {
+  return PrintText(run, std::string(kProgramVersion) + "\n");
 }
 
 const LongOption kLongOptions[] = {

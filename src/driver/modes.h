@@ -34,8 +34,10 @@ int FailWith(ProgramRun& run, int code, const std::string& what, const std::stri
 // written.
 int RecordsFailed(ProgramRun& run, const RecordsFailure& failure);
 
-// Writes `text` to standard output, what an option exists to print; returns 0.
-int PrintText(const std::string& text);
+// Writes `text` to standard output, what an option exists to print: 0, or
+// the exit code of a failed write (a full disk, a closed pipe: what was
+// printed is then not all there, so the run does not succeed).
+int PrintText(ProgramRun& run, const std::string& text);
 
 // Sets run.measurements.panelId from the command line: 0, or the exit code of a failure
 // when `id` is empty or blanks only (gm_1.ini could not carry it; the readers

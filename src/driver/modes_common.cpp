@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "calibration/calibration_file.h"
@@ -50,9 +52,15 @@ int RecordsFailed(ProgramRun& run, const RecordsFailure& failure) {
                   failure.what, failure.subject);
 }
 
-int PrintText(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+int PrintText(ProgramRun& run, const std::string& text) {
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (std::fflush(stdout) != 0 || !written) {
+    const std::string reason = errno != 0 ? std::strerror(errno) : "";
+    return FailWith(run, kExitOutput,
+                    reason.empty() ? "cannot write" : "cannot write (" + reason + ")",
+                    "standard output");
+  }
   return kExitSuccess;
 }
 

@@ -118,9 +118,7 @@ int RunInfo(ProgramRun& run, const std::vector<std::string>& args) {
   if (!(text ? InspectFileText(run.failure, args[0], &json)
              : InspectFile(run.failure, args[0], &json)))
     return ReportFailure(run, kExitInput);
-  std::fwrite(json.data(), 1, json.size(), stdout);
-  std::fflush(stdout);
-  return kExitSuccess;
+  return PrintText(run, json);
 }
 
 }  // namespace lutorix

@@ -96,11 +96,11 @@ int RunHistory(ProgramRun& run, const std::vector<std::string>& args) {
     if (!ReadRecordedLots(*store, options.query, &lots, &failure))
       return RecordsFailed(run, failure);
     const LineCharts line = MakeLineCharts(lots, tolerances, options.profile);
-    return PrintText(options.json ? LineChartsJson(line) : LineChartsText(line));
+    return PrintText(run, options.json ? LineChartsJson(line) : LineChartsText(line));
   }
   History history;
   if (!ReadHistory(*store, options.query, &history, &failure)) return RecordsFailed(run, failure);
-  return PrintText(options.json ? HistoryJson(history) : HistoryText(history));
+  return PrintText(run, options.json ? HistoryJson(history) : HistoryText(history));
 }
 
 }  // namespace lutorix

@@ -99,7 +99,7 @@ int RunChart(ProgramRun& run, const std::vector<std::string>& args) {
                     options.paths[0]);
   }
   const LineCharts line = MakeLineCharts(lots, tolerances, options.profile);
-  return PrintText(options.json ? LineChartsJson(line) : LineChartsText(line));
+  return PrintText(run, options.json ? LineChartsJson(line) : LineChartsText(line));
 }
 
 int RunRejudge(ProgramRun& run, const std::vector<std::string>& args) {

@@ -86,9 +86,9 @@ PanelRecord VerificationRecord(const VerifyFiles& files, const std::string& iden
   return stored;
 }
 
-void Print(FILE* stream, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
+void PrintWarning(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace
@@ -199,7 +199,7 @@ int RunVerify(ProgramRun& run, const std::vector<std::string>& given) {
       return RecordsFailed(failure);
     }
   }
-  Print(stdout, table);
+  if (int code = PrintText(run, table)) return code;
   if (!passed) {
     // A verdict of fail exits as a lot with a failing panel does, with its
     // one line; a contradiction is told in it, in full in the table.
@@ -210,7 +210,7 @@ int RunVerify(ProgramRun& run, const std::vector<std::string>& given) {
                     profileName + ": " + verdict.reason);
   }
   if (!contradiction.empty() && !run.quiet) {
-    Print(stderr, "lutorix: warning: " + contradiction + ": " + files.readings + "\n");
+    PrintWarning("lutorix: warning: " + contradiction + ": " + files.readings + "\n");
   }
   return kExitSuccess;
 }

@@ -258,6 +258,24 @@ TEST_F(WriteFaults, DiskFull) {
   }
 }
 
+// What a mode prints cannot be written (standard output on a full disk):
+// the printed text is not all there, so the run must not succeed.
+TEST_F(WriteFaults, PrintedTextOnAFullDisk) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  const std::vector<std::string> printing[] = {
+      {"--version"},
+      {"--help"},
+      {"--info", "panel.csv"},
+      {"--info", "good/CT.dat", "--text"},
+  };
+  for (const std::vector<std::string>& args : printing) {
+    SCOPED_TRACE(args[0] + " " + args.back());
+    const RunResult r = RunAfter("exec \"$@\" >/dev/full", args, dir.path());
+    EXPECT_EQ(r.exitCode, 4) << r.err;
+    EXPECT_EQ(r.err, "lutorix: error: cannot write (No space left on device): standard output\n");
+  }
+}
+
 #endif
 
 }  // namespace
