@@ -17,25 +17,40 @@ namespace {
 // INI and corrections files up to 1 MiB).
 constexpr std::size_t kMaxDescribedSize = 1 << 20;
 
+// The lot's summary files, whose size has no bound but the lot's.
+bool GrowsWithTheLot(FileKind kind) {
+  return kind == FileKind::kLotCsv || kind == FileKind::kLotJson || kind == FileKind::kLotPage ||
+         kind == FileKind::kLotRecords;
+}
+
 bool Inspect(Failure& failure, const std::string& path, InfoReport* reportOut) {
   if (!PathExists(path)) return failure.Set("cannot find file", path);
   std::vector<uint8_t> read;
   if (const FileResult result = ReadFilePrefix(path, kMaxDescribedSize + 1, &read); !result) {
     return failure.Set(result.With("cannot read file"), path);
   }
-  if (read.size() > kMaxDescribedSize) {
-    return failure.Set("file too large to be one of the program's (over " +
-                           std::to_string(kMaxDescribedSize) + " bytes)",
-                       path);
-  }
   const std::string bytes(reinterpret_cast<const char*>(read.data()), read.size());
   const FileKind kind = DetectFileKind(path, bytes);
+  std::size_t size = bytes.size();
+  if (read.size() > kMaxDescribedSize) {
+    // A lot's summaries grow with the lot (lot.json some 2 KB a panel): they
+    // are told by their start, and described by it.
+    if (!GrowsWithTheLot(kind)) {
+      return failure.Set("file too large to be one of the program's (over " +
+                             std::to_string(kMaxDescribedSize) + " bytes)",
+                         path);
+    }
+    FileResult sized;
+    const int64_t whole = FileSizeOf(path, &sized);
+    if (whole < 0) return failure.Set(sized.With("cannot read file"), path);
+    size = static_cast<std::size_t>(whole);
+  }
   if (kind == FileKind::kUnknown)
     return failure.Set("not a file of a kind the program knows", path);
   InfoReport& report = *reportOut;
   report.doc()["file"] = path;
   report.doc()["kind"] = FileKindName(kind);
-  report.doc()["size"] = bytes.size();
+  report.doc()["size"] = size;
   switch (kind) {
     case FileKind::kCtDat:
       InspectCtDat(bytes, &report);

@@ -360,5 +360,24 @@ TEST(Inspect, RefusesWhatItCannotRead) {
   EXPECT_EQ(text, "untouched");
 }
 
+// A lot's summaries grow with the lot: one of many thousand panels is
+// described from its start, with its whole size; another large file is not.
+TEST(Inspect, ALargeLotSummaryIsStillTheLots) {
+  Failure failure;
+  TempFolder folder;
+  const std::string row = "LTX0001,LTX0001.csv,sRGB (Default),pass,0.12,0.34\r\n";
+  std::string csv = "panel,source,profile,verdict,white_delta_e,mean_grey_delta_e\r\n";
+  while (csv.size() <= (3u << 20)) csv += row;
+  WriteFile(folder / "lot.csv", csv);
+  std::string text;
+  ASSERT_TRUE(InspectFile(failure, folder / "lot.csv", &text)) << failure.what;
+  const Json doc = Json::parse(text);
+  EXPECT_EQ(doc["kind"], "lot summary CSV");
+  EXPECT_EQ(doc["size"].get<std::size_t>(), csv.size());
+  WriteFile(folder / "gm_1.ini", "[Display]\r\n" + std::string(2u << 20, ';') + "\r\n");
+  EXPECT_FALSE(InspectFile(failure, folder / "gm_1.ini", &text));
+  EXPECT_EQ(failure.what, "file too large to be one of the program's (over 1048576 bytes)");
+}
+
 }  // namespace
 }  // namespace lutorix
