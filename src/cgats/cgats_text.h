@@ -111,7 +111,8 @@ bool ParseCgatsText(std::string_view text, CgatsDocument* document, std::string*
 // Reads the CGATS file at `path`. False, with the failure recorded against
 // the path, when it cannot be read, is larger than kMaxCgatsFileSize or is
 // malformed.
-bool ReadCgatsFile(const std::string& path, CgatsDocument* document, Failure* failure);
+[[nodiscard]] bool ReadCgatsFile(Failure& failure, const std::string& path,
+                                 CgatsDocument* document);
 
 // Whether `text`, the beginning of a file, is CGATS: its first line that is
 // neither blank nor a comment holds one word, a capital letter followed by

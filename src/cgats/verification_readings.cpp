@@ -75,7 +75,7 @@ std::vector<VerificationPatch> PatchesOf(const std::vector<CgatsReading>& sets) 
 
 bool ReadCgatsReadings(Failure& failure, const std::string& path, VerificationReadings* readings) {
   CgatsDocument document;
-  if (!ReadCgatsFile(path, &document, &failure)) return false;
+  if (!ReadCgatsFile(failure, path, &document)) return false;
   std::vector<CgatsReading> sets;
   std::string fault;
   if (!DisplayReadingsOf(document, &sets, &fault)) return failure.Set(fault, path);
