@@ -79,8 +79,8 @@ void AppendGammaRampSection(std::string& text, const char* name, const uint8_t* 
 // text is not copied as it grows.
 constexpr std::size_t kTextPerProfile = 14 * 1024;
 
-bool WriteIniFromImageProfiles(Failure& failure, const uint8_t* image, const std::string& path,
-                               std::size_t profileCount) {
+[[nodiscard]] bool WriteIniFromImageProfiles(Failure& failure, const uint8_t* image,
+                                             const std::string& path, std::size_t profileCount) {
   const std::string target = path.empty() ? std::string(kDefaultIniName) : path;
   if (const FileResult written = ReplaceTextFile(target, IniTextFromImage(image, profileCount));
       !written) {

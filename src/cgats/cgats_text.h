@@ -76,8 +76,8 @@ struct CgatsDocument {
 // then says where and why ("malformed CGATS line 12 (...)").
 class CgatsParser {
  public:
-  bool Feed(std::string_view piece);
-  bool Finish();
+  [[nodiscard]] bool Feed(std::string_view piece);
+  [[nodiscard]] bool Finish();
   const std::string& Fault() const { return fault_; }
   // The document read so far; complete after Finish succeeded.
   CgatsDocument& Document() { return document_; }

@@ -134,8 +134,9 @@ std::vector<std::string> PanelOutputs(const LotPanel& panel, const LotOptions& o
 // The panel calibrated and judged, or taken up as the last run recorded it
 // when nothing it depends on changed (--resume); then recorded. False when
 // the record cannot be written (`failure` says why); the result is kept.
-bool JudgePanel(Failure& failure, const LotPanel& panel, const LotOptions& options,
-                const LotTolerances& tolerances, LotRecording& recording, PanelResult* result) {
+[[nodiscard]] bool JudgePanel(Failure& failure, const LotPanel& panel, const LotOptions& options,
+                              const LotTolerances& tolerances, LotRecording& recording,
+                              PanelResult* result) {
   const std::vector<std::string> outputs = PanelOutputs(panel, options);
   LotPanelRecord record;
   std::vector<FileChecksum> inputs;

@@ -17,7 +17,7 @@ namespace {
 // INI and corrections files up to 1 MiB).
 constexpr std::size_t kMaxDescribedSize = 1 << 20;
 
-bool Inspect(Failure& failure, const std::string& path, InfoReport* reportOut) {
+[[nodiscard]] bool Inspect(Failure& failure, const std::string& path, InfoReport* reportOut) {
   if (!PathExists(path)) return failure.Set("cannot find file", path);
   std::vector<uint8_t> read;
   if (const FileResult result = ReadFilePrefix(path, kMaxDescribedSize + 1, &read); !result) {

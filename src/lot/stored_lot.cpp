@@ -24,8 +24,8 @@ std::string TextOf(const Json& object, const char* key) {
 
 // The run of the lot.json in `folder` and the names of its panels, in its
 // order.
-bool ReadSummary(Failure& failure, const std::string& folder, LotRun* run,
-                 std::vector<std::string>* panels) {
+[[nodiscard]] bool ReadSummary(Failure& failure, const std::string& folder, LotRun* run,
+                               std::vector<std::string>* panels) {
   std::string text;
   if (const FileResult read = ReadWholeFile(JoinPath(folder, kSummaryName), &text); !read) {
     return failure.Set(read.With(std::string("cannot read ") + kSummaryName), folder);

@@ -29,7 +29,7 @@ constexpr char kConnectTimeoutSeconds[] = "10";
 
 // The client library could not be loaded, for `reason`, connecting to
 // `shown` (the target as messages show it).
-bool Unloaded(Failure& failure, const std::string& reason, const std::string& shown) {
+[[nodiscard]] bool Unloaded(Failure& failure, const std::string& reason, const std::string& shown) {
   return failure.Set(FailureKind::kInput,
                      std::string("cannot load the PostgreSQL client library ") + kLibraryName +
                          " (" + reason + "; Debian: libpq5)",

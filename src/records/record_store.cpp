@@ -57,7 +57,7 @@ bool IsSha256(const std::string& hex) {
 
 // A value the caller got wrong: told as the program's fault, not the
 // database's.
-bool Refuse(Failure& failure, const std::string& what, const std::string& value) {
+[[nodiscard]] bool Refuse(Failure& failure, const std::string& what, const std::string& value) {
   return failure.Set(FailureKind::kOutput, "record not written: " + what, value);
 }
 

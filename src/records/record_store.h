@@ -82,8 +82,8 @@ class RecordStore {
                             std::vector<StoredPanel>* panels);
 
  private:
-  bool WritePanel(Failure& failure, RunId run, const PanelRecord& panel);
-  bool ReadDetails(Failure& failure, int64_t recordId, PanelRecord* panel);
+  [[nodiscard]] bool WritePanel(Failure& failure, RunId run, const PanelRecord& panel);
+  [[nodiscard]] bool ReadDetails(Failure& failure, int64_t recordId, PanelRecord* panel);
 
   std::unique_ptr<Database> database_;
   std::mutex mutex_;  // one call at a time: a lot's threads share one store

@@ -146,7 +146,8 @@ std::string ForDialect(const char* statement, SqlDialect dialect) {
 
 // Whether the table lutorix_schema exists; for SQLite, also whether any
 // other table does.
-bool FindSchemaTable(Failure& failure, Database& database, bool* found, bool* otherTables) {
+[[nodiscard]] bool FindSchemaTable(Failure& failure, Database& database, bool* found,
+                                   bool* otherTables) {
   std::vector<SqlRow> rows;
   if (database.dialect() == SqlDialect::kSqlite) {
     if (!database.Execute(failure, "SELECT name FROM sqlite_master WHERE type = 'table'", {},

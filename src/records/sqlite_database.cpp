@@ -69,7 +69,7 @@ class SqliteDatabase : public Database {
     return Execute(failure, "PRAGMA synchronous = NORMAL", {}, nullptr);
   }
 
-  bool Fail(Failure& failure, int code) const {
+  [[nodiscard]] bool Fail(Failure& failure, int code) const {
     const std::string reason = sqlite3_errmsg(db_);
     switch (code & 0xFF) {
       case SQLITE_NOTADB:
@@ -88,7 +88,7 @@ class SqliteDatabase : public Database {
   }
 
  private:
-  bool Prepare(Failure& failure, const std::string& sql, sqlite3_stmt** statement) {
+  [[nodiscard]] bool Prepare(Failure& failure, const std::string& sql, sqlite3_stmt** statement) {
     const auto found = statements_.find(sql);
     if (found != statements_.end()) {
       *statement = found->second;
