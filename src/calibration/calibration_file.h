@@ -37,7 +37,7 @@ class CCalibrationFile {
   // Composes (unless asIs) and writes gm_1.ini: "gm_1.ini" in the working
   // folder for an empty path; a path without ".ini" is a folder and gets
   // "gm_1.ini" joined to it, in place. False when it cannot be written.
-  virtual bool WriteIni(std::string& path, bool asIs);  // slot 3
+  [[nodiscard]] virtual bool WriteIni(std::string& path, bool asIs);  // slot 3
   // The panel's PnP identifier: [Display] text and the image header (at most
   // 49 characters there, so the field keeps its terminator).
   virtual void SetDisplay(std::string pnpId);  // slot 4
@@ -56,7 +56,7 @@ class CCalibrationFile {
   virtual bool SetHeaderComment(const std::string& text);  // slot 11
   // Writes the reference panel's gm_1.ini ("gm_1.ini" for an empty path,
   // else the path as it is). False when it cannot be written.
-  virtual bool WriteTemplateIni(const std::string& path);  // slot 12
+  [[nodiscard]] virtual bool WriteTemplateIni(const std::string& path);  // slot 12
   // Copies the 18342-byte image to `destination`; always true.
   virtual bool CopyImage(uint8_t* destination) const;  // slot 13
   // Puts the reference panel's identifier, gamut and ramps (records 0..3)
@@ -64,7 +64,7 @@ class CCalibrationFile {
   virtual bool LoadTemplateImage();  // slot 14
   // Prints any CT.dat image as gm_1.ini, five profiles ("gm_1.ini" for an
   // empty path). False when it cannot be written.
-  virtual bool WriteIniFromImage(const uint8_t* image, std::string path);  // slot 15
+  [[nodiscard]] virtual bool WriteIniFromImage(const uint8_t* image, std::string path);  // slot 15
 
   // Composes iniText from the gathered texts and ramp lines, as WriteIni does
   // before writing unless asked to write iniText as it is.
@@ -122,7 +122,7 @@ class KavexCalibrationFile : public CCalibrationFile {
   // The eight-profile Reset; also sets the image header's variant to 2.
   void Reset() override;
   // WriteIniFromImage for eight profiles.
-  bool WriteIniFromImage(const uint8_t* image, std::string path) override;
+  [[nodiscard]] bool WriteIniFromImage(const uint8_t* image, std::string path) override;
 };
 
 // The file WriteIni writes for `path`: gm_1.ini in the working folder for an
@@ -133,8 +133,8 @@ std::string IniTargetOf(const std::string& path);
 // Copies the calibration object's image and writes it as CT.dat in the
 // folder of `path`. False (with `failure` set) when the file could not be
 // written.
-bool WriteCtDatBeside(Failure& failure, const CCalibrationFile& calibration,
-                      const std::string& path);
+[[nodiscard]] bool WriteCtDatBeside(Failure& failure, const CCalibrationFile& calibration,
+                                    const std::string& path);
 
 // The text of gm_1.ini (LF line ends) that WriteIniFromImage prints from a
 // CT.dat image for the first `profileCount` profiles of the profile list.
@@ -144,7 +144,7 @@ std::string IniTextFromImage(const uint8_t* image, std::size_t profileCount);
 // ends) beside it, as a pair: both are written complete beside their targets
 // before either replaces its target, so that when one cannot be written
 // neither changes. False with `failure` set otherwise.
-bool WriteCtDatAndIniBeside(Failure& failure, const CtDatImage& image, const std::string& iniText,
-                            const std::string& path);
+[[nodiscard]] bool WriteCtDatAndIniBeside(Failure& failure, const CtDatImage& image,
+                                          const std::string& iniText, const std::string& path);
 
 }  // namespace lutorix

@@ -84,7 +84,8 @@ constexpr std::size_t CoefficientOffset(int k, int c) {
 // Writes `image` (18342 bytes) to `path` through the write-beside-and-rename
 // helper. False (with `failure` set) when the file cannot be created or
 // completely written.
-bool WriteCtDatImage(Failure& failure, const CtDatImage& image, const std::string& path);
+[[nodiscard]] bool WriteCtDatImage(Failure& failure, const CtDatImage& image,
+                                   const std::string& path);
 
 // Reads a CT.dat file whole. None (with `failure` set) when the path is
 // too long for the platform, names no file, names something other than a
@@ -95,6 +96,7 @@ std::optional<CtDatImage> ReadCtDatInput(Failure& failure, const std::string& pa
 // holds and gm_1.ini cannot carry: a panel identifier with a control
 // character (it would break its line), or a native gamut or matrix value that
 // is not a finite number (it would print as "nan" or "inf").
-bool CheckImageForIni(Failure& failure, const uint8_t* image, const std::string& path);
+[[nodiscard]] bool CheckImageForIni(Failure& failure, const uint8_t* image,
+                                    const std::string& path);
 
 }  // namespace lutorix

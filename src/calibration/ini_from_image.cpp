@@ -79,13 +79,12 @@ void AppendGammaRampSection(std::string& text, const char* name, const uint8_t* 
 // text is not copied as it grows.
 constexpr std::size_t kTextPerProfile = 14 * 1024;
 
-bool WriteIniFromImageProfiles(const uint8_t* image, const std::string& path,
-                               std::size_t profileCount, Failure* failure) {
+[[nodiscard]] bool WriteIniFromImageProfiles(Failure& failure, const uint8_t* image,
+                                             const std::string& path, std::size_t profileCount) {
   const std::string target = path.empty() ? std::string(kDefaultIniName) : path;
   if (const FileResult written = ReplaceTextFile(target, IniTextFromImage(image, profileCount));
       !written) {
-    *failure = Failure{written.With("cannot write gm_1.ini"), target};
-    return false;
+    return failure.Set(written.With("cannot write gm_1.ini"), target);
   }
   return true;
 }
@@ -116,11 +115,11 @@ std::string IniTextFromImage(const uint8_t* image, std::size_t profileCount) {
 }
 
 bool CCalibrationFile::WriteIniFromImage(const uint8_t* source, std::string path) {
-  return WriteIniFromImageProfiles(source, path, kBasicProfileCount, &failure);
+  return WriteIniFromImageProfiles(failure, source, path, kBasicProfileCount);
 }
 
 bool KavexCalibrationFile::WriteIniFromImage(const uint8_t* source, std::string path) {
-  return WriteIniFromImageProfiles(source, path, kKavexProfileCount, &failure);
+  return WriteIniFromImageProfiles(failure, source, path, kKavexProfileCount);
 }
 
 }  // namespace lutorix

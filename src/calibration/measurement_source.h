@@ -13,6 +13,6 @@ namespace lutorix {
 // in place of the run's; the panel identifier given on the command line
 // stays. True when the read succeeded; otherwise false with run.failure the
 // read's.
-bool TakeMeasurementSource(RunState& run, const MeasurementSource& read);
+[[nodiscard]] bool TakeMeasurementSource(RunState& run, const MeasurementSource& read);
 
 }  // namespace lutorix

@@ -395,7 +395,7 @@ MeasurementSource ReadCgatsMeasurementSource(const LevelScale& scale, const std:
                                              const std::string& panelId, CgatsPanelReadings* readings) {
   MeasurementSource read;
   CgatsDocument document;
-  if (!ReadCgatsFile(path, &document, &read.failure)) return read;
+  if (!ReadCgatsFile(read.failure, path, &document)) return read;
   CgatsPanelReadings panel;
   std::string fault;
   if (!ReadingsFromCgats(document, scale, &panel, &fault)) {

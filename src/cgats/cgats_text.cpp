@@ -377,10 +377,11 @@ bool ParseCgatsText(std::string_view text, CgatsDocument* document, std::string*
   return true;
 }
 
-bool ReadCgatsFile(const std::string& path, CgatsDocument* document, Failure* failure) {
+bool ReadCgatsFile(Failure& failure, const std::string& path, CgatsDocument* document) {
   const int64_t size = FileSizeOf(path);
   if (size > static_cast<int64_t>(kMaxCgatsFileSize)) {
-    return failure->Set("CGATS file too large (over " + std::to_string(kMaxCgatsFileSize) + " bytes)", path);
+    return failure.Set(
+        "CGATS file too large (over " + std::to_string(kMaxCgatsFileSize) + " bytes)", path);
   }
   CgatsParser parser;
   std::size_t total = 0;
@@ -393,11 +394,12 @@ bool ReadCgatsFile(const std::string& path, CgatsDocument* document, Failure* fa
     }
     return parser.Feed(std::string_view(data, got));
   });
-  if (!read) return failure->Set(read.With("cannot read measurement file"), path);
+  if (!read) return failure.Set(read.With("cannot read measurement file"), path);
   if (tooLarge) {
-    return failure->Set("CGATS file too large (over " + std::to_string(kMaxCgatsFileSize) + " bytes)", path);
+    return failure.Set(
+        "CGATS file too large (over " + std::to_string(kMaxCgatsFileSize) + " bytes)", path);
   }
-  if (!parser.Finish()) return failure->Set(parser.Fault(), path);
+  if (!parser.Finish()) return failure.Set(parser.Fault(), path);
   *document = std::move(parser.Document());
   return true;
 }

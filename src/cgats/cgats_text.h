@@ -76,8 +76,8 @@ struct CgatsDocument {
 // then says where and why ("malformed CGATS line 12 (...)").
 class CgatsParser {
  public:
-  bool Feed(std::string_view piece);
-  bool Finish();
+  [[nodiscard]] bool Feed(std::string_view piece);
+  [[nodiscard]] bool Finish();
   const std::string& Fault() const { return fault_; }
   // The document read so far; complete after Finish succeeded.
   CgatsDocument& Document() { return document_; }
@@ -111,7 +111,8 @@ bool ParseCgatsText(std::string_view text, CgatsDocument* document, std::string*
 // Reads the CGATS file at `path`. False, with the failure recorded against
 // the path, when it cannot be read, is larger than kMaxCgatsFileSize or is
 // malformed.
-bool ReadCgatsFile(const std::string& path, CgatsDocument* document, Failure* failure);
+[[nodiscard]] bool ReadCgatsFile(Failure& failure, const std::string& path,
+                                 CgatsDocument* document);
 
 // Whether `text`, the beginning of a file, is CGATS: its first line that is
 // neither blank nor a comment holds one word, a capital letter followed by

@@ -35,8 +35,8 @@ std::string InputText(const ColorTriple& input) {
 // instrument gives of a panel, as a measurement's readings are judged
 // (input/measurement_checks.h): another kind of file, or its columns in
 // another order.
-bool PlausibleReadings(Failure& failure, const std::vector<CgatsReading>& sets,
-                       const std::string& path) {
+[[nodiscard]] bool PlausibleReadings(Failure& failure, const std::vector<CgatsReading>& sets,
+                                     const std::string& path) {
   for (const CgatsReading& set : sets) {
     MeasurementFindings findings;
     CheckReading("line " + std::to_string(set.line) + " (" + InputText(set.drive) + ")",
@@ -73,9 +73,10 @@ std::vector<VerificationPatch> PatchesOf(const std::vector<CgatsReading>& sets) 
   return patches;
 }
 
-bool ReadCgatsReadings(Failure& failure, const std::string& path, VerificationReadings* readings) {
+[[nodiscard]] bool ReadCgatsReadings(Failure& failure, const std::string& path,
+                                     VerificationReadings* readings) {
   CgatsDocument document;
-  if (!ReadCgatsFile(path, &document, &failure)) return false;
+  if (!ReadCgatsFile(failure, path, &document)) return false;
   std::vector<CgatsReading> sets;
   std::string fault;
   if (!DisplayReadingsOf(document, &sets, &fault)) return failure.Set(fault, path);
@@ -143,7 +144,8 @@ bool ReadingOfLine(const std::vector<std::string>& fields, CgatsReading* reading
   return true;
 }
 
-bool ReadCsvReadings(Failure& failure, const std::string& path, VerificationReadings* readings) {
+[[nodiscard]] bool ReadCsvReadings(Failure& failure, const std::string& path,
+                                   VerificationReadings* readings) {
   VerificationReadings read;
   std::vector<CgatsReading> sets;
   std::vector<std::string> fields;

@@ -200,17 +200,14 @@ std::string Sha256Hex(std::string_view bytes) {
   return digest.HexDigest();
 }
 
-bool Sha256OfFile(const std::string& path, std::string* hex, std::string* error) {
+bool Sha256OfFile(Failure& failure, const std::string& path, std::string* hex) {
   // In pieces: a file of any size takes no more memory than one piece.
   Sha256 digest;
   const FileResult read = ReadFileInPieces(path, [&digest](const char* data, std::size_t size) {
     digest.Update(data, size);
     return true;
   });
-  if (!read) {
-    *error = read.With("cannot read the file");
-    return false;
-  }
+  if (!read) return failure.Set(read.With("cannot read the file"), path);
   *hex = digest.HexDigest();
   return true;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/failure.h"
+
 namespace lutorix {
 
 // A digest computed piece by piece: Update with the bytes in order, then
@@ -34,8 +36,8 @@ class Sha256 {
 std::string Sha256Hex(std::string_view bytes);
 
 // The hex digest of the whole regular file at `path`. False, with
-// "cannot read the file (<the system's reason>)" in `error`, when it cannot
-// be read.
-bool Sha256OfFile(const std::string& path, std::string* hex, std::string* error);
+// "cannot read the file (<the system's reason>)" on the path in `failure`,
+// when it cannot be read.
+[[nodiscard]] bool Sha256OfFile(Failure& failure, const std::string& path, std::string* hex);
 
 }  // namespace lutorix

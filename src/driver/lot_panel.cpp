@@ -181,8 +181,8 @@ bool WriteCalibration(RunState& run, const LotPanel& panel, const std::string& o
   return WriteCtDatAndIniBeside(run.failure, calibration.image, calibration.ini, out);
 }
 
-bool NoSuchProfile(Failure& failure, const VerificationReadings& readings,
-                   const std::string& path) {
+[[nodiscard]] bool NoSuchProfile(Failure& failure, const VerificationReadings& readings,
+                                 const std::string& path) {
   return failure.Set("the calibration holds no profile of the name the verification readings give",
                      path + ": " + readings.profile);
 }
@@ -190,8 +190,8 @@ bool NoSuchProfile(Failure& failure, const VerificationReadings& readings,
 // The verification readings at `path`, read before anything is written.
 // False, with the failure recorded, when they cannot be read, lack a patch,
 // or name no profile or one no calibration holds.
-bool ReadPanelVerification(Failure& failure, const std::string& path,
-                           VerificationReadings* readings) {
+[[nodiscard]] bool ReadPanelVerification(Failure& failure, const std::string& path,
+                                         VerificationReadings* readings) {
   if (!ReadVerificationReadings(failure, path, readings) ||
       !CheckVerificationReadings(failure, *readings, path)) {
     return false;
@@ -213,8 +213,9 @@ bool ReadPanelVerification(Failure& failure, const std::string& path,
 // the verification added to the report. False, with the failure recorded,
 // when the calibration holds no such profile or the readings give no
 // figures.
-bool TakeMeasuredProfile(Failure& failure, const VerificationReadings& readings,
-                         const std::string& path, Report* report, PanelResult* result) {
+[[nodiscard]] bool TakeMeasuredProfile(Failure& failure, const VerificationReadings& readings,
+                                       const std::string& path, Report* report,
+                                       PanelResult* result) {
   std::size_t index = 0;
   while (index < report->profiles.size() &&
          report->profiles[index].profile.name != readings.profile) {
@@ -231,9 +232,10 @@ bool TakeMeasuredProfile(Failure& failure, const VerificationReadings& readings,
 
 // The report of `calibration` on the panel `readings` describe (the model
 // taken, the rest copied), as CalibrateInto builds it.
-bool BuildPanelReport(Failure& failure, const LevelScale& scale, const LotPanel& panel,
-                      const std::string& folder, const ReportReadings& readings, PanelModel model,
-                      const PanelCalibration& calibration, Report* report) {
+[[nodiscard]] bool BuildPanelReport(Failure& failure, const LevelScale& scale,
+                                    const LotPanel& panel, const std::string& folder,
+                                    const ReportReadings& readings, PanelModel model,
+                                    const PanelCalibration& calibration, Report* report) {
   ReportInputs inputs;
   // In full, with or without --reports: the verdicts take the likely ranges
   // and the figures without the level corrections.

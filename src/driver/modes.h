@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "core/failure.h"
 #include "core/source_kind.h"
 #include "driver/program_run.h"
-#include "records/records_failure.h"
 
 namespace lutorix {
 
@@ -32,7 +32,7 @@ int FailWith(ProgramRun& run, int code, const std::string& what, const std::stri
 // A failure of the records database told as FailWith does: exit 2 when the
 // target is not a database of the program's, 4 when it cannot be reached or
 // written.
-int RecordsFailed(ProgramRun& run, const RecordsFailure& failure);
+int RecordsFailed(ProgramRun& run, const Failure& failure);
 
 // Writes `text` to standard output, what an option exists to print: 0, or
 // the exit code of a failed write (a full disk, a closed pipe: what was

@@ -47,9 +47,9 @@ int FailWith(ProgramRun& run, int code, const std::string& what, const std::stri
   return ReportFailure(run, code);
 }
 
-int RecordsFailed(ProgramRun& run, const RecordsFailure& failure) {
-  return FailWith(run, failure.fault == RecordsFault::kInput ? kExitInput : kExitOutput,
-                  failure.what, failure.subject);
+int RecordsFailed(ProgramRun& run, const Failure& failure) {
+  return FailWith(run, failure.kind == FailureKind::kInput ? kExitInput : kExitOutput, failure.what,
+                  failure.subject);
 }
 
 int PrintText(ProgramRun& run, const std::string& text) {

@@ -86,20 +86,20 @@ int RunHistory(ProgramRun& run, const std::vector<std::string>& args) {
       return code;
     }
   }
-  RecordsFailure failure;
+  Failure failure;
   std::unique_ptr<RecordStore> store;
-  if (!RecordStore::Open(options.target, RecordStore::Use::kRead, &store, &failure)) {
+  if (!RecordStore::Open(failure, options.target, RecordStore::Use::kRead, &store)) {
     return RecordsFailed(run, failure);
   }
   if (options.chart) {
     std::vector<StoredLot> lots;
-    if (!ReadRecordedLots(*store, options.query, &lots, &failure))
+    if (!ReadRecordedLots(failure, *store, options.query, &lots))
       return RecordsFailed(run, failure);
     const LineCharts line = MakeLineCharts(lots, tolerances, options.profile);
     return PrintText(run, options.json ? LineChartsJson(line) : LineChartsText(line));
   }
   History history;
-  if (!ReadHistory(*store, options.query, &history, &failure)) return RecordsFailed(run, failure);
+  if (!ReadHistory(failure, *store, options.query, &history)) return RecordsFailed(run, failure);
   return PrintText(run, options.json ? HistoryJson(history) : HistoryText(history));
 }
 

@@ -62,9 +62,9 @@ int ParseLineOptions(ProgramRun& run, const std::string& mode, const std::vector
 }
 
 int ReadTolerances(ProgramRun& run, const std::string& path, LotTolerances* tolerances) {
-  std::string error;
-  if (!path.empty() && !tolerances->Read(path, &error)) {
-    return FailWith(run, kExitInput, "tolerances file not read: " + error, path);
+  Failure read;
+  if (!path.empty() && !tolerances->Read(read, path)) {
+    return FailWith(run, kExitInput, "tolerances file not read: " + read.what, read.subject);
   }
   return kExitSuccess;
 }
@@ -89,9 +89,9 @@ int RunChart(ProgramRun& run, const std::vector<std::string>& args) {
     return code;
   }
   std::vector<StoredLot> lots;
-  std::string subject, error;
-  if (!ReadStoredLots(options.paths, &lots, &subject, &error)) {
-    return FailWith(run, kExitInput, "lot not read: " + error, subject);
+  Failure read;
+  if (!ReadStoredLots(read, options.paths, &lots)) {
+    return FailWith(run, kExitInput, "lot not read: " + read.what, read.subject);
   }
   if (lots.empty()) {
     return FailWith(run, kExitInput,
@@ -109,9 +109,9 @@ int RunRejudge(ProgramRun& run, const std::vector<std::string>& args) {
   if (int code = ReadTolerances(run, options.tolerances, &summary.tolerances)) return code;
   const std::string& folder = options.paths[0];
   StoredLot lot;
-  std::string error;
-  if (!ReadStoredLot(folder, &lot, &error)) {
-    return FailWith(run, kExitInput, "lot not read: " + error, folder);
+  Failure read;
+  if (!ReadStoredLot(read, folder, &lot)) {
+    return FailWith(run, kExitInput, "lot not read: " + read.what, read.subject);
   }
   summary.run.program = kProgramVersion;
   std::vector<std::string> words = {"lutorix", "--rejudge"};
@@ -135,9 +135,9 @@ int RunRejudge(ProgramRun& run, const std::vector<std::string>& args) {
   // A database that is not one, or cannot be reached, fails before
   // anything is written.
   std::unique_ptr<RecordStore> store;
-  RecordsFailure recordsFailure;
+  Failure recordsFailure;
   if (!options.database.empty() &&
-      !RecordStore::Open(options.database, RecordStore::Use::kWrite, &store, &recordsFailure)) {
+      !RecordStore::Open(recordsFailure, options.database, RecordStore::Use::kWrite, &store)) {
     return RecordsFailed(run, recordsFailure);
   }
   // The files are written complete beside their places, the database's rows
@@ -165,7 +165,7 @@ int RunRejudge(ProgramRun& run, const std::vector<std::string>& args) {
       record.tolerances = LotRunRecord("", summary.run, summary.tolerances).tolerances;
       record.panels = RejudgedPanels(lot.records, summary.tolerances);
       int64_t id = 0;
-      if (!store->RecordRejudging(record, &id, &recordsFailure)) {
+      if (!store->RecordRejudging(recordsFailure, record, &id)) {
         return RecordsFailed(run, recordsFailure);
       }
     }

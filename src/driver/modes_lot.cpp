@@ -134,8 +134,9 @@ std::vector<std::string> PanelOutputs(const LotPanel& panel, const LotOptions& o
 // The panel calibrated and judged, or taken up as the last run recorded it
 // when nothing it depends on changed (--resume); then recorded. False when
 // the record cannot be written (`failure` says why); the result is kept.
-bool JudgePanel(const LotPanel& panel, const LotOptions& options, const LotTolerances& tolerances,
-                LotRecording& recording, PanelResult* result, RecordsFailure* failure) {
+[[nodiscard]] bool JudgePanel(Failure& failure, const LotPanel& panel, const LotOptions& options,
+                              const LotTolerances& tolerances, LotRecording& recording,
+                              PanelResult* result) {
   const std::vector<std::string> outputs = PanelOutputs(panel, options);
   LotPanelRecord record;
   std::vector<FileChecksum> inputs;
@@ -169,7 +170,7 @@ bool JudgePanel(const LotPanel& panel, const LotOptions& options, const LotToler
   }
   record.panel = panel;
   *result = record.result;
-  return recording.Record(record, fresh, tolerances, failure);
+  return recording.Record(failure, record, fresh, tolerances);
 }
 
 // The progress line: rewritten in place, cleared at the end.
@@ -208,17 +209,17 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
   summary.run.commandLine = CommandLineText(words);
   summary.run.started = UtcTimestamp(std::time(nullptr));
   if (!options.station.empty()) {
-    std::string error;
-    if (!ReadStationFile(options.station, &summary.run.station, &error)) {
-      return FailWith(run, kExitInput, "station file not read: " + error, options.station);
+    Failure read;
+    if (!ReadStationFile(read, options.station, &summary.run.station)) {
+      return FailWith(run, kExitInput, "station file not read: " + read.what, read.subject);
     }
   }
   if (options.instrument) summary.run.station.instrument = *options.instrument;
   if (options.operatorName) summary.run.station.operatorName = *options.operatorName;
   if (!options.tolerances.empty()) {
-    std::string error;
-    if (!summary.tolerances.Read(options.tolerances, &error)) {
-      return FailWith(run, kExitInput, "tolerances file not read: " + error, options.tolerances);
+    Failure read;
+    if (!summary.tolerances.Read(read, options.tolerances)) {
+      return FailWith(run, kExitInput, "tolerances file not read: " + read.what, read.subject);
     }
   }
   if (!IsFolder(options.input)) return FailWith(run, kExitInput, "lot folder not found", options.input);
@@ -232,9 +233,8 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
   if (SameFolder(options.input, options.output)) {
     return FailWith(run, kExitInput, "output folder is the lot folder", options.output);
   }
-  std::string reason;
-  if (!FindLotPanels(options.input, options.output, &summary.panels, &reason)) {
-    return FailWith(run, kExitInput, "cannot read the lot folder (" + reason + ")", options.input);
+  if (!FindLotPanels(run.failure, options.input, options.output, &summary.panels)) {
+    return ReportFailure(run, kExitInput);
   }
   if (summary.panels.empty()) {
     return FailWith(run, kExitInput, "no panel in the lot folder (measurement CSV files, or subfolders "
@@ -244,9 +244,9 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
   // folder, when it lies among them, is this lot and not an earlier one.
   std::vector<StoredLot> line;
   if (!options.line.empty()) {
-    std::string subject, error;
-    if (!ReadStoredLots(options.line, &line, &subject, &error)) {
-      return FailWith(run, kExitInput, "line's lot not read: " + error, subject);
+    Failure read;
+    if (!ReadStoredLots(read, options.line, &line)) {
+      return FailWith(run, kExitInput, "line's lot not read: " + read.what, read.subject);
     }
     line.erase(std::remove_if(
                    line.begin(), line.end(),
@@ -265,13 +265,13 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
   // A database that is not one, or cannot be reached, fails the lot before
   // anything is written.
   LotRecording recording;
-  RecordsFailure recordsFailure;
+  Failure recordsFailure;
   if (!recording.OpenDatabase(
-          {options.output, OwnName(options.input), options.database, options.resume}, summary,
-          &recordsFailure)) {
+          recordsFailure,
+          {options.output, OwnName(options.input), options.database, options.resume}, summary)) {
     return RecordsFailed(run, recordsFailure);
   }
-  if (!MakeFolder(options.output, &reason)) {
+  if (std::string reason; !MakeFolder(options.output, &reason)) {
     return FailWith(run, kExitOutput, "cannot create the output folder (" + reason + ")", options.output);
   }
 
@@ -297,9 +297,9 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
   const std::size_t done = RunPanels(
       count, options.jobs > 0 ? options.jobs : DefaultJobs(),
       [&](std::size_t i) {
-        RecordsFailure failure;
-        if (JudgePanel(summary.panels[i], options, summary.tolerances, recording,
-                       &summary.results[i], &failure)) {
+        Failure failure;
+        if (JudgePanel(failure, summary.panels[i], options, summary.tolerances, recording,
+                       &summary.results[i])) {
           return;
         }
         const std::lock_guard<std::mutex> lock(recordsMutex);
@@ -344,7 +344,7 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
   if (const FileResult written = WriteLotSummary(summary, options.output, &failed); !written) {
     return FailWith(run, kExitOutput, written.With("cannot write the lot summary"), failed);
   }
-  if (!recording.Finish(summary.run.finished, &recordsFailure))
+  if (!recording.Finish(recordsFailure, summary.run.finished))
     return RecordsFailed(run, recordsFailure);
   return LotVerdictsExit(run, CountVerdicts(summary), count, JoinPath(options.output, "lot.csv"));
 }

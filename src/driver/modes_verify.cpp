@@ -192,10 +192,10 @@ int RunVerify(ProgramRun& run, const std::vector<std::string>& given) {
   if (records.store) {
     const PanelRecord stored = VerificationRecord(files, calibration.identifier, measured,
                                                   report.verified.back(), records.tolerances);
-    RecordsFailure failure;
+    Failure failure;
     RunId runId = 0;
-    if (!StartPanelRun(records, &runId, &failure) ||
-        !FinishPanelRun(records, runId, stored, &failure)) {
+    if (!StartPanelRun(failure, records, &runId) ||
+        !FinishPanelRun(failure, records, runId, stored)) {
       return RecordsFailed(failure);
     }
   }

@@ -117,22 +117,22 @@ int ReadPanelRecordOptions(const std::vector<std::string>& words, const PanelRec
   if (!shown.empty()) shown[0] = "lutorix";
   run.commandLine = CommandLineText(shown);
   run.started = UtcTimestamp(std::time(nullptr));
-  std::string error;
-  if (!options.station.empty() && !ReadStationFile(options.station, &run.station, &error)) {
-    return Refuse(kExitInput, "station file not read: " + error, options.station);
+  Failure read;
+  if (!options.station.empty() && !ReadStationFile(read, options.station, &run.station)) {
+    return Refuse(kExitInput, "station file not read: " + read.what, read.subject);
   }
   if (options.instrumentGiven) run.station.instrument = options.instrument;
   if (options.operatorGiven) run.station.operatorName = options.operatorName;
-  if (!options.tolerances.empty() && !records->tolerances.Read(options.tolerances, &error)) {
-    return Refuse(kExitInput, "tolerances file not read: " + error, options.tolerances);
+  if (!options.tolerances.empty() && !records->tolerances.Read(read, options.tolerances)) {
+    return Refuse(kExitInput, "tolerances file not read: " + read.what, read.subject);
   }
   return kExitSuccess;
 }
 
 int OpenPanelRecords(const PanelRecordOptions& options, PanelRecords* records) {
-  RecordsFailure failure;
+  Failure failure;
   if (options.wanted &&
-      !RecordStore::Open(options.target, RecordStore::Use::kWrite, &records->store, &failure)) {
+      !RecordStore::Open(failure, options.target, RecordStore::Use::kWrite, &records->store)) {
     return RecordsFailed(failure);
   }
   return kExitSuccess;
@@ -145,17 +145,16 @@ int RefuseRecordsAmongOutputs(const PanelRecordOptions& options,
   return RefuseRecordsAmongOutputs(run, options.target, outputs);
 }
 
-bool StartPanelRun(PanelRecords& records, RunId* id, RecordsFailure* failure) {
-  return records.store->StartRun(LotRunRecord("", records.run, records.tolerances), id, failure);
+bool StartPanelRun(Failure& failure, PanelRecords& records, RunId* id) {
+  return records.store->StartRun(failure, LotRunRecord("", records.run, records.tolerances), id);
 }
 
-bool FinishPanelRun(PanelRecords& records, RunId id, const PanelRecord& panel,
-                    RecordsFailure* failure) {
-  return records.store->RecordPanel(id, panel, failure) &&
-         records.store->FinishRun(id, UtcTimestamp(std::time(nullptr)), failure);
+bool FinishPanelRun(Failure& failure, PanelRecords& records, RunId id, const PanelRecord& panel) {
+  return records.store->RecordPanel(failure, id, panel) &&
+         records.store->FinishRun(failure, id, UtcTimestamp(std::time(nullptr)));
 }
 
-int RecordsFailed(const RecordsFailure& failure) {
+int RecordsFailed(const Failure& failure) {
   ProgramRun run({}, false);
   return RecordsFailed(run, failure);
 }
@@ -175,9 +174,9 @@ int RunWithPanelRecords(const std::vector<std::string>& words,
   PanelRecords records;
   if (int code = ReadPanelRecordOptions(words, options, &records)) return code;
   if (int code = OpenPanelRecords(options, &records)) return code;
-  RecordsFailure failure;
+  Failure failure;
   RunId runId = 0;
-  if (!StartPanelRun(records, &runId, &failure)) return RecordsFailed(failure);
+  if (!StartPanelRun(failure, records, &runId)) return RecordsFailed(failure);
 
   RunState finished;
   const int code = RunLutorix(calibration, &finished);
@@ -203,7 +202,7 @@ int RunWithPanelRecords(const std::vector<std::string>& words,
       record.result.files.push_back(file);
     }
   }
-  if (!FinishPanelRun(records, runId, StorePanelRecord(record, records.tolerances), &failure)) {
+  if (!FinishPanelRun(failure, records, runId, StorePanelRecord(record, records.tolerances))) {
     // The calibration's own failure was told already; a record that is
     // missing is told when it is the only failure.
     return code != kExitSuccess ? code : RecordsFailed(failure);

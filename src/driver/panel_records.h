@@ -68,15 +68,15 @@ int RefuseRecordsAmongOutputs(const PanelRecordOptions& options,
                               const std::vector<std::string>& outputs);
 
 // Writes the run's row, incomplete; its id goes to `id`.
-[[nodiscard]] bool StartPanelRun(PanelRecords& records, RunId* id, RecordsFailure* failure);
+[[nodiscard]] bool StartPanelRun(Failure& failure, PanelRecords& records, RunId* id);
 
 // Writes the run's one panel record and marks the run complete.
-[[nodiscard]] bool FinishPanelRun(PanelRecords& records, RunId id, const PanelRecord& panel,
-                                  RecordsFailure* failure);
+[[nodiscard]] bool FinishPanelRun(Failure& failure, PanelRecords& records, RunId id,
+                                  const PanelRecord& panel);
 
 // Tells `failure` in the one error line: its exit code, 2 for a target that
 // is not a records database, 4 for one that cannot be reached or written.
-int RecordsFailed(const RecordsFailure& failure);
+int RecordsFailed(const Failure& failure);
 
 // Runs the calibration `calibration` (the words without the record
 // options) and records it; the database is opened, and the station and

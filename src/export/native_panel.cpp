@@ -23,7 +23,7 @@ bool ValidChromaticity(float x, float y) {
   return std::isfinite(x) && y > 0.0f && DistanceBeyondDiagram(x, y) <= kDiagramAllowance;
 }
 
-bool NoLight(Failure& failure, int channel, const std::string& source) {
+[[nodiscard]] bool NoLight(Failure& failure, int channel, const std::string& source) {
   const char* const names[3] = {"red", "green", "blue"};
   return failure.Set(std::string("no light from the ") + names[channel] + " primary at full drive",
                      source);

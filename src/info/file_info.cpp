@@ -23,7 +23,7 @@ bool GrowsWithTheLot(FileKind kind) {
          kind == FileKind::kLotRecords;
 }
 
-bool Inspect(Failure& failure, const std::string& path, InfoReport* reportOut) {
+[[nodiscard]] bool Inspect(Failure& failure, const std::string& path, InfoReport* reportOut) {
   if (!PathExists(path)) return failure.Set("cannot find file", path);
   std::vector<uint8_t> read;
   if (const FileResult result = ReadFilePrefix(path, kMaxDescribedSize + 1, &read); !result) {

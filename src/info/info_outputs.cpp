@@ -34,10 +34,10 @@ void InspectOwnOutput(FileKind kind, const std::string& bytes, InfoReport* repor
           "where a run is made, for its records: the station, instrument and operator "
           "(--station FILE)";
       StationInfo station;
-      std::string error;
-      report->Check("station", ParseStationText(bytes, &station, &error)
+      Failure failure;
+      report->Check("station", ParseStationText(failure, bytes, &station)
                                    ? std::vector<std::string>{}
-                                   : std::vector<std::string>{error});
+                                   : std::vector<std::string>{failure.what});
       break;
     }
     case FileKind::kReportPage:
@@ -49,10 +49,10 @@ void InspectOwnOutput(FileKind kind, const std::string& bytes, InfoReport* repor
       report->doc()["description"] =
           "the limits of a lot's panels, per profile (--lot INPUT OUTPUT --tolerances FILE)";
       LotTolerances tolerances;
-      std::string error;
-      report->Check("tolerances", tolerances.Parse(bytes, &error)
+      Failure failure;
+      report->Check("tolerances", tolerances.Parse(failure, bytes)
                                       ? std::vector<std::string>{}
-                                      : std::vector<std::string>{error});
+                                      : std::vector<std::string>{failure.what});
       break;
     }
     default:

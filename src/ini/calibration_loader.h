@@ -13,6 +13,6 @@ namespace lutorix {
 // other file is read as a calibration INI, which must carry one of the
 // calibration INI names (gm_1.ini ..); a file that is neither fails as a
 // CT.dat. False, with `failure` set, when it cannot be read.
-bool LoadCalibration(Failure& failure, const std::string& path, Calibration* out);
+[[nodiscard]] bool LoadCalibration(Failure& failure, const std::string& path, Calibration* out);
 
 }  // namespace lutorix

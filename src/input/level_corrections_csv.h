@@ -37,7 +37,7 @@ std::optional<CorrectionMode> CorrectionModeOfCsv(std::size_t valueCount);
 // shows a spreadsheet dialect (UTF-16, semicolons, tabs, a header line), holds
 // other than 144 or 288 values, or a value that is no whole number
 // -32768..32767.
-bool ReadLevelCorrectionsCsv(Failure& failure, Measurements& measurements,
-                             const std::string& path);
+[[nodiscard]] bool ReadLevelCorrectionsCsv(Failure& failure, Measurements& measurements,
+                                           const std::string& path);
 
 }  // namespace lutorix

@@ -165,11 +165,13 @@ void AttachVerificationReadings(const std::string& lot, const std::vector<Folder
 
 }  // namespace
 
-bool FindLotPanels(const std::string& lot, const std::string& output,
-                   std::vector<LotPanel>* panels, std::string* reason) {
+bool FindLotPanels(Failure& failure, const std::string& lot, const std::string& output,
+                   std::vector<LotPanel>* panels) {
   panels->clear();
   std::vector<FolderEntry> entries;
-  if (!ListFolder(lot, &entries, reason)) return false;
+  if (std::string reason; !ListFolder(lot, &entries, &reason)) {
+    return failure.Set("cannot read the lot folder (" + reason + ")", lot);
+  }
   FileIdentity outputIdentity;
   const bool outputExists = IdentityOf(output, &outputIdentity);
   for (const FolderEntry& entry : entries) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/failure.h"
 #include "core/source_kind.h"
 
 namespace lutorix {
@@ -39,9 +40,9 @@ struct LotPanel {
 
 // The panels of the folder `lot`, in the order of their names (byte by
 // byte), leaving out the entry that is the folder `output` (a lot's outputs
-// may be kept inside it). False, with the system's reason in `reason`, when
-// the folder cannot be read.
-bool FindLotPanels(const std::string& lot, const std::string& output,
-                   std::vector<LotPanel>* panels, std::string* reason);
+// may be kept inside it). False, with the system's reason on the folder in
+// `failure`, when the folder cannot be read.
+[[nodiscard]] bool FindLotPanels(Failure& failure, const std::string& lot,
+                                 const std::string& output, std::vector<LotPanel>* panels);
 
 }  // namespace lutorix

@@ -36,8 +36,9 @@ std::vector<FileChecksum> ChecksumsOf(const std::vector<std::string>& paths, Fil
   const std::string inside = JoinPath(base, "");
   std::vector<FileChecksum> files;
   for (const std::string& path : paths) {
-    std::string hex, error;
-    if (!IsRegularFile(path) || !Sha256OfFile(path, &hex, &error)) continue;
+    std::string hex;
+    Failure unread;  // a file that cannot be read has no checksum to keep
+    if (!IsRegularFile(path) || !Sha256OfFile(unread, path, &hex)) continue;
     std::string name =
         path.compare(0, inside.size(), inside) == 0 ? path.substr(inside.size()) : path;
     for (char& c : name) {
@@ -72,18 +73,18 @@ RunRecord LotRunRecord(const std::string& lot, const LotRun& lotRun,
   return run;
 }
 
-bool LotRecording::OpenDatabase(const Options& options, const LotSummary& summary,
-                                RecordsFailure* failure) {
+bool LotRecording::OpenDatabase(Failure& failure, const Options& options,
+                                const LotSummary& summary) {
   options_ = options;
   if (options.target.empty()) return true;
-  if (!RecordStore::Open(options.target, RecordStore::Use::kWrite, &store_, failure)) return false;
+  if (!RecordStore::Open(failure, options.target, RecordStore::Use::kWrite, &store_)) return false;
   bool found = false;
   if (options.resume &&
-      !store_->FindIncompleteRun(options.lot, summary.run.station.name, &run_, &found, failure)) {
+      !store_->FindIncompleteRun(failure, options.lot, summary.run.station.name, &run_, &found)) {
     return false;
   }
-  return found || store_->StartRun(LotRunRecord(options.lot, summary.run, summary.tolerances),
-                                   &run_, failure);
+  return found || store_->StartRun(
+                      failure, LotRunRecord(options.lot, summary.run, summary.tolerances), &run_);
 }
 
 FileResult LotRecording::OpenJournal(std::string* failed) {
@@ -107,20 +108,19 @@ const LotPanelRecord* LotRecording::Unchanged(const LotPanel& panel,
   return earlier;
 }
 
-bool LotRecording::Record(const LotPanelRecord& record, bool fresh, const LotTolerances& tolerances,
-                          RecordsFailure* failure) {
+bool LotRecording::Record(Failure& failure, const LotPanelRecord& record, bool fresh,
+                          const LotTolerances& tolerances) {
   if (fresh) {
     if (const FileResult written = journal_.Append(record, tolerances); !written) {
-      failure->Set(RecordsFault::kOutput, written.With("cannot write the lot's record"),
-                   journal_.path());
-      return false;
+      return failure.Set(FailureKind::kOutput, written.With("cannot write the lot's record"),
+                         journal_.path());
     }
   }
-  return !store_ || store_->RecordPanel(run_, StorePanelRecord(record, tolerances), failure);
+  return !store_ || store_->RecordPanel(failure, run_, StorePanelRecord(record, tolerances));
 }
 
-bool LotRecording::Finish(const std::string& finished, RecordsFailure* failure) {
-  return !store_ || store_->FinishRun(run_, finished, failure);
+bool LotRecording::Finish(Failure& failure, const std::string& finished) {
+  return !store_ || store_->FinishRun(failure, run_, finished);
 }
 
 }  // namespace lutorix

@@ -25,10 +25,11 @@ class LotRecording {
   };
 
   // Opens the database (before anything is written: a target that is not a
-  // records database fails with RecordsFault::kInput, one that cannot be
+  // records database fails with FailureKind::kInput, one that cannot be
   // reached with kOutput) and writes the run's row, or finds the incomplete
   // run of the lot at this station to go on in when resuming.
-  bool OpenDatabase(const Options& options, const LotSummary& summary, RecordsFailure* failure);
+  [[nodiscard]] bool OpenDatabase(Failure& failure, const Options& options,
+                                  const LotSummary& summary);
 
   // Starts the journal in the output folder (it exists by now). False, with
   // the path in `failed` and the reason, when it cannot be.
@@ -46,11 +47,11 @@ class LotRecording {
   // database (`fresh` false for a panel taken up unchanged, whose line the
   // journal holds). Threads may call it at once. False when either cannot be
   // written, with what failed in `failure`.
-  bool Record(const LotPanelRecord& record, bool fresh, const LotTolerances& tolerances,
-              RecordsFailure* failure);
+  [[nodiscard]] bool Record(Failure& failure, const LotPanelRecord& record, bool fresh,
+                            const LotTolerances& tolerances);
 
   // Marks the run complete in the database.
-  bool Finish(const std::string& finished, RecordsFailure* failure);
+  [[nodiscard]] bool Finish(Failure& failure, const std::string& finished);
 
  private:
   Options options_;

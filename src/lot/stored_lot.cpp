@@ -22,26 +22,26 @@ std::string TextOf(const Json& object, const char* key) {
   return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-// lot.json's run and the names of its panels, in its order.
-bool ReadSummary(const std::string& path, LotRun* run, std::vector<std::string>* panels,
-                 std::string* error) {
+// The run of the lot.json in `folder` and the names of its panels, in its
+// order.
+[[nodiscard]] bool ReadSummary(Failure& failure, const std::string& folder, LotRun* run,
+                               std::vector<std::string>* panels) {
   std::string text;
-  if (const FileResult read = ReadWholeFile(path, &text); !read) {
-    *error = read.With(std::string("cannot read ") + kSummaryName);
-    return false;
+  if (const FileResult read = ReadWholeFile(JoinPath(folder, kSummaryName), &text); !read) {
+    return failure.Set(read.With(std::string("cannot read ") + kSummaryName), folder);
   }
   const Json summary = Json::parse(text, nullptr, false);
   const auto version = summary.is_object() ? summary.find("schema_version") : summary.end();
   const auto lot = summary.is_object() ? summary.find("lot") : summary.end();
   if (!summary.is_object() || version == summary.end() || !version->is_number_integer() ||
       lot == summary.end() || !lot->is_array()) {
-    *error = std::string(kSummaryName) + ": not a lot summary";
-    return false;
+    return failure.Set(std::string(kSummaryName) + ": not a lot summary", folder);
   }
   if (version->get<int>() > kLotSchemaVersion) {
-    *error = std::string(kSummaryName) + ": schema version " + std::to_string(version->get<int>()) +
-             ", newer than this program's " + std::to_string(kLotSchemaVersion);
-    return false;
+    return failure.Set(std::string(kSummaryName) + ": schema version " +
+                           std::to_string(version->get<int>()) + ", newer than this program's " +
+                           std::to_string(kLotSchemaVersion),
+                       folder);
   }
   run->program = TextOf(summary, "program");
   run->commandLine = TextOf(summary, "command_line");
@@ -56,8 +56,7 @@ bool ReadSummary(const std::string& path, LotRun* run, std::vector<std::string>*
   for (const Json& panel : *lot) {
     const std::string name = panel.is_object() ? TextOf(panel, "panel") : std::string();
     if (name.empty()) {
-      *error = std::string(kSummaryName) + ": a panel without its name";
-      return false;
+      return failure.Set(std::string(kSummaryName) + ": a panel without its name", folder);
     }
     panels->push_back(name);
   }
@@ -70,25 +69,23 @@ bool HoldsStoredLot(const std::string& folder) {
   return IsRegularFile(JoinPath(folder, kSummaryName));
 }
 
-bool ReadStoredLot(const std::string& folder, StoredLot* lot, std::string* error) {
+bool ReadStoredLot(Failure& failure, const std::string& folder, StoredLot* lot) {
   StoredLot read;
   read.folder = folder;
   read.name = OwnName(folder);
   std::vector<std::string> names;
-  if (!ReadSummary(JoinPath(folder, kSummaryName), &read.run, &names, error)) return false;
+  if (!ReadSummary(failure, folder, &read.run, &names)) return false;
   std::map<std::string, LotPanelRecord> records;
   bool endsCut = false;
   if (const FileResult journal =
           ReadLotJournal(JoinPath(folder, kLotJournalName), &records, &endsCut);
       !journal) {
-    *error = journal.With(std::string("cannot read ") + kLotJournalName);
-    return false;
+    return failure.Set(journal.With(std::string("cannot read ") + kLotJournalName), folder);
   }
   for (const std::string& name : names) {
     const auto found = records.find(name);
     if (found == records.end()) {
-      *error = std::string(kLotJournalName) + ": no record of the panel " + name;
-      return false;
+      return failure.Set(std::string(kLotJournalName) + ": no record of the panel " + name, folder);
     }
     read.records.push_back(found->second);
   }
@@ -96,8 +93,8 @@ bool ReadStoredLot(const std::string& folder, StoredLot* lot, std::string* error
   return true;
 }
 
-bool ReadStoredLots(const std::vector<std::string>& paths, std::vector<StoredLot>* lots,
-                    std::string* subject, std::string* error) {
+bool ReadStoredLots(Failure& failure, const std::vector<std::string>& paths,
+                    std::vector<StoredLot>* lots) {
   std::vector<std::string> folders;
   for (const std::string& path : paths) {
     if (HoldsStoredLot(path)) {
@@ -107,9 +104,7 @@ bool ReadStoredLots(const std::vector<std::string>& paths, std::vector<StoredLot
     std::vector<FolderEntry> entries;
     std::string reason;
     if (!ListFolder(path, &entries, &reason)) {
-      *subject = path;
-      *error = "cannot read the folder (" + reason + ")";
-      return false;
+      return failure.Set("cannot read the folder (" + reason + ")", path);
     }
     std::sort(entries.begin(), entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
@@ -120,10 +115,7 @@ bool ReadStoredLots(const std::vector<std::string>& paths, std::vector<StoredLot
   }
   std::vector<StoredLot> read(folders.size());
   for (std::size_t i = 0; i < folders.size(); ++i) {
-    if (!ReadStoredLot(folders[i], &read[i], error)) {
-      *subject = folders[i];
-      return false;
-    }
+    if (!ReadStoredLot(failure, folders[i], &read[i])) return false;
   }
   std::stable_sort(read.begin(), read.end(), [](const StoredLot& a, const StoredLot& b) {
     return a.run.started != b.run.started ? a.run.started < b.run.started : a.name < b.name;
@@ -132,18 +124,18 @@ bool ReadStoredLots(const std::vector<std::string>& paths, std::vector<StoredLot
   return true;
 }
 
-bool ReadRecordedLots(RecordStore& store, const RecordQuery& query, std::vector<StoredLot>* lots,
-                      RecordsFailure* failure) {
+bool ReadRecordedLots(Failure& failure, RecordStore& store, const RecordQuery& query,
+                      std::vector<StoredLot>* lots) {
   RecordQuery runsOf;
   runsOf.lot = query.lot;
   runsOf.since = query.since;
   std::vector<StoredRun> runs;
-  if (!store.Runs(runsOf, &runs, failure)) return false;
+  if (!store.Runs(failure, runsOf, &runs)) return false;
   lots->clear();
   for (const StoredRun& run : runs) {
     if (run.run.lot.empty()) continue;
     std::vector<StoredPanel> panels;
-    if (!store.Panels(RecordQuery{}, run.id, true, &panels, failure)) return false;
+    if (!store.Panels(failure, RecordQuery{}, run.id, true, &panels)) return false;
     StoredLot lot;
     lot.name = run.run.lot;
     lot.run.program = run.run.programVersion;

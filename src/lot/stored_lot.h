@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/failure.h"
 #include "lot/lot_records.h"
 #include "lot/lot_summary.h"
 #include "records/record_store.h"
@@ -23,10 +24,10 @@ struct StoredLot {
 };
 
 // Reads the lot whose summary is in `folder`. False, with what is wrong in
-// `error` ("lot.json: not a lot summary"), when lot.json or lot.jsonl
-// cannot be read, lot.json is not a lot's summary, or a panel it names has
-// no record in lot.jsonl.
-bool ReadStoredLot(const std::string& folder, StoredLot* lot, std::string* error);
+// `failure` ("lot.json: not a lot summary", on the folder), when lot.json or
+// lot.jsonl cannot be read, lot.json is not a lot's summary, or a panel it
+// names has no record in lot.jsonl.
+[[nodiscard]] bool ReadStoredLot(Failure& failure, const std::string& folder, StoredLot* lot);
 
 // True when `folder` holds a lot's summary (lot.json).
 bool HoldsStoredLot(const std::string& folder);
@@ -34,10 +35,10 @@ bool HoldsStoredLot(const std::string& folder);
 // The lots of `paths`, each a lot's output folder or a folder whose
 // subfolders are (a line's lots, kept side by side), in the order they
 // started (by folder name when two started at once); a folder holding no
-// lot adds none. False, with the folder in `subject` and what is wrong in
-// `error`, when a folder or a lot cannot be read.
-bool ReadStoredLots(const std::vector<std::string>& paths, std::vector<StoredLot>* lots,
-                    std::string* subject, std::string* error);
+// lot adds none. False, with what is wrong on which folder in `failure`,
+// when a folder or a lot cannot be read.
+[[nodiscard]] bool ReadStoredLots(Failure& failure, const std::vector<std::string>& paths,
+                                  std::vector<StoredLot>* lots);
 
 // The lots a records database holds, as a line: each run of a lot (of the
 // lot `query.lot` alone when given; started at or after `query.since` when
@@ -45,7 +46,7 @@ bool ReadStoredLots(const std::vector<std::string>& paths, std::vector<StoredLot
 // panels' calibration records (LotRecordFromStore) in the order of their
 // names, as the lot's summary has them; a run on
 // one panel, in no lot, is none. The folder is "".
-[[nodiscard]] bool ReadRecordedLots(RecordStore& store, const RecordQuery& query,
-                                    std::vector<StoredLot>* lots, RecordsFailure* failure);
+[[nodiscard]] bool ReadRecordedLots(Failure& failure, RecordStore& store, const RecordQuery& query,
+                                    std::vector<StoredLot>* lots);
 
 }  // namespace lutorix

@@ -124,21 +124,24 @@ ProfileTolerances LotTolerances::For(const std::string& profile) const {
   return found != byProfile_.end() ? found->second : DefaultTolerances(profile);
 }
 
-bool LotTolerances::Read(const std::string& path, std::string* error) {
+bool LotTolerances::Read(Failure& failure, const std::string& path) {
   // A tolerances file is a few hundred bytes: one many times larger is none.
   std::vector<uint8_t> bytes;
   if (const FileResult read = ReadFilePrefix(path, kMaxToleranceFileSize + 1, &bytes); !read) {
-    *error = read.With("cannot read the tolerances file");
-    return false;
+    return failure.Set(read.With("cannot read the tolerances file"), path);
   }
   if (bytes.size() > kMaxToleranceFileSize) {
-    *error = "the tolerances file is larger than " + std::to_string(kMaxToleranceFileSize) + " bytes";
-    return false;
+    return failure.Set(
+        "the tolerances file is larger than " + std::to_string(kMaxToleranceFileSize) + " bytes",
+        path);
   }
-  return Parse(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+  if (Parse(failure, std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+    return true;
+  failure.subject = path;
+  return false;
 }
 
-bool LotTolerances::Parse(const std::string& text, std::string* error) {
+bool LotTolerances::Parse(Failure& failure, const std::string& text) {
   std::vector<Setting> settings;
   PanelTolerances panelLimits = panel_;
   std::string section;
@@ -155,24 +158,21 @@ bool LotTolerances::Parse(const std::string& text, std::string* error) {
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line[0] == '[') {
       if (line.back() != ']') {
-        *error = where + "a section line ends in ]: " + line;
-        return false;
+        return failure.Set(where + "a section line ends in ]: " + line, "");
       }
       section = Trim(line.substr(1, line.size() - 2));
       if (section != kAllProfiles && section != kPanelSection && !IsProfileName(section)) {
-        *error = where + "unknown profile (a profile's name, all or panel): " + section;
-        return false;
+        return failure.Set(where + "unknown profile (a profile's name, all or panel): " + section,
+                           "");
       }
       continue;
     }
     const std::size_t equals = line.find('=');
     if (equals == std::string::npos) {
-      *error = where + "expected key = value: " + line;
-      return false;
+      return failure.Set(where + "expected key = value: " + line, "");
     }
     if (section.empty()) {
-      *error = where + "a key before the first [section]: " + line;
-      return false;
+      return failure.Set(where + "a key before the first [section]: " + line, "");
     }
     const std::string name = Trim(line.substr(0, equals));
     const std::string value = Trim(line.substr(equals + 1));
@@ -189,21 +189,20 @@ bool LotTolerances::Parse(const std::string& text, std::string* error) {
       }
     }
     if (!key && !panelKey) {
-      *error = where + (panel ? "unknown key of [panel]: " : "unknown key: ") + name;
-      return false;
+      return failure.Set(where + (panel ? "unknown key of [panel]: " : "unknown key: ") + name, "");
     }
     double limit = 0;
     if (!ParseLimit(value, &limit)) {
-      *error = where + name + " is not a number >= 0 (with a point) or none: " + value;
-      return false;
+      return failure.Set(where + name + " is not a number >= 0 (with a point) or none: " + value,
+                         "");
     }
     // The window's centre is a point, not a limit: "none" there would fail
     // every panel (native_white_radius = none lifts the window).
     if (panel && limit == kNoLimit &&
         (panelKey->limit == &PanelTolerances::whiteX ||
          panelKey->limit == &PanelTolerances::whiteY)) {
-      *error = where + name + " is the window's centre, a number >= 0 (with a point): " + value;
-      return false;
+      return failure.Set(
+          where + name + " is the window's centre, a number >= 0 (with a point): " + value, "");
     }
     // No limit on a smallest value is a smallest of 0.
     if ((panel ? panelKey->smallest : key->smallest) && limit == kNoLimit) limit = 0;

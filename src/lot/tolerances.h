@@ -19,6 +19,8 @@
 #include <map>
 #include <string>
 
+#include "core/failure.h"
+
 namespace lutorix {
 
 constexpr double kNoLimit = INFINITY;
@@ -101,13 +103,15 @@ class LotTolerances {
   // The limits on the panel itself (section [panel]).
   const PanelTolerances& panel() const { return panel_; }
 
-  // Reads a tolerances file over the defaults. False, with `error` saying
-  // what is wrong and where ("line 4: unknown key white_dxy"), when the file
-  // cannot be read, is larger than 1 MiB or is not of this form.
-  bool Read(const std::string& path, std::string* error);
+  // Reads a tolerances file over the defaults. False, with `failure` saying
+  // what is wrong and where ("line 4: unknown key white_dxy", on the path),
+  // when the file cannot be read, is larger than 1 MiB or is not of this
+  // form.
+  [[nodiscard]] bool Read(Failure& failure, const std::string& path);
 
-  // The same for the file's text (LF or CR LF line ends).
-  bool Parse(const std::string& text, std::string* error);
+  // The same for the file's text (LF or CR LF line ends); the failure names
+  // no path.
+  [[nodiscard]] bool Parse(Failure& failure, const std::string& text);
 
  private:
   std::map<std::string, ProfileTolerances> byProfile_;  // every profile, filled on first use

@@ -53,7 +53,8 @@ namespace {
 
 // False, with the failure recorded, for a CT.dat calibration given as a
 // binary source.
-bool RefuseCalibrationAsSource(Failure& failure, const std::string& path, SourceKind kind) {
+[[nodiscard]] bool RefuseCalibrationAsSource(Failure& failure, const std::string& path,
+                                             SourceKind kind) {
   // The binary readers take any file of their name: a calibration given in
   // the wrong place would be read as garbage measurements.
   const bool binary = kind == SourceKind::kBin || kind == SourceKind::kDat;

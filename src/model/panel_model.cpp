@@ -25,7 +25,7 @@ const Xyy& ReadingAt(const PanelMeasurements& m, int channel, std::size_t k) {
 // `where` names the reading; it is called only for a failure, so that the
 // check of the 1,000 readings of a smoothed panel composes no text.
 template <typename Where>
-bool CheckReading(Failure& failure, const Xyy& r, const Where& where) {
+[[nodiscard]] bool CheckReading(Failure& failure, const Xyy& r, const Where& where) {
   if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.Y)) {
     return failure.Set("measurement is not a finite number", where());
   }
@@ -39,7 +39,7 @@ bool CheckReading(Failure& failure, const Xyy& r, const Where& where) {
   return true;
 }
 
-bool CheckMeasurements(Failure& failure, const PanelMeasurements& m) {
+[[nodiscard]] bool CheckMeasurements(Failure& failure, const PanelMeasurements& m) {
   const std::vector<double>& levels = m.levels;
   if (levels.size() < 2)
     return failure.Set("too few measured levels", std::to_string(levels.size()));

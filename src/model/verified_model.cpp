@@ -18,8 +18,8 @@ bool Finite(const ColorTriple& v) {
   return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
 }
 
-bool CheckPasses(Failure& failure, const PanelModel& model,
-                 const std::vector<VerificationPass>& passes) {
+[[nodiscard]] bool CheckPasses(Failure& failure, const PanelModel& model,
+                               const std::vector<VerificationPass>& passes) {
   for (std::size_t p = 0; p < passes.size(); ++p) {
     for (std::size_t j = 0; j < passes[p].readings.size(); ++j) {
       const VerifiedReading& r = passes[p].readings[j];

@@ -5,8 +5,8 @@
 namespace lutorix {
 
 void Database::Rollback() {
-  RecordsFailure ignored;
-  (void)Execute("ROLLBACK", {}, nullptr, &ignored);
+  Failure ignored;
+  (void)Execute(ignored, "ROLLBACK", {}, nullptr);
 }
 
 std::string TextOf(const SqlValue& value) {

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "records/records_failure.h"
+#include "core/failure.h"
 
 namespace lutorix {
 
@@ -33,18 +33,19 @@ class Database {
   // Runs one statement with `values` bound to its '?' in order; its rows go
   // into `rows` when it is not null. False, with what failed, when the
   // statement fails.
-  [[nodiscard]] virtual bool Execute(const std::string& sql, const std::vector<SqlValue>& values,
-                                     std::vector<SqlRow>* rows, RecordsFailure* failure) = 0;
+  [[nodiscard]] virtual bool Execute(Failure& failure, const std::string& sql,
+                                     const std::vector<SqlValue>& values,
+                                     std::vector<SqlRow>* rows) = 0;
 
   // A transaction that writes: it waits while another connection writes
   // (SQLite takes the database's write lock at once, so that two writers
   // never deadlock).
-  [[nodiscard]] virtual bool BeginWrite(RecordsFailure* failure) = 0;
+  [[nodiscard]] virtual bool BeginWrite(Failure& failure) = 0;
 
   // Sets the connection up for a run that writes records (once, after the
   // schema's version is known to be the program's).
-  [[nodiscard]] virtual bool PrepareForWriting(RecordsFailure* failure) = 0;
-  [[nodiscard]] bool Commit(RecordsFailure* failure) { return Execute("COMMIT", {}, nullptr, failure); }
+  [[nodiscard]] virtual bool PrepareForWriting(Failure& failure) = 0;
+  [[nodiscard]] bool Commit(Failure& failure) { return Execute(failure, "COMMIT", {}, nullptr); }
   // Undoes the open transaction, if any; a failure to do so leaves the
   // connection to be closed, which undoes it too.
   void Rollback();
@@ -53,13 +54,13 @@ class Database {
 // Opens the SQLite database file at `path`: created when `create` and there
 // is none. Refuses a file that is not an SQLite database without writing to
 // it.
-[[nodiscard]] bool OpenSqliteDatabase(const std::string& path, bool create,
-                                      std::unique_ptr<Database>* database, RecordsFailure* failure);
+[[nodiscard]] bool OpenSqliteDatabase(Failure& failure, const std::string& path, bool create,
+                                      std::unique_ptr<Database>* database);
 
 // Connects to the PostgreSQL database of the connection string `target`
 // (Linux builds with libpq; elsewhere refused as not available).
-[[nodiscard]] bool OpenPostgresqlDatabase(const std::string& target,
-                                          std::unique_ptr<Database>* database, RecordsFailure* failure);
+[[nodiscard]] bool OpenPostgresqlDatabase(Failure& failure, const std::string& target,
+                                          std::unique_ptr<Database>* database);
 
 // The value of a row's column as a text ("" for null), an integer (0 for
 // null) or a number (NaN for null).

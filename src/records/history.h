@@ -26,8 +26,8 @@ struct History {
 // Reads what `query` asks: the panel's records when it names a panel (in
 // the lot, when it names one too), else the lot's runs when it names a lot,
 // else the runs; each from `query.since` on when given.
-[[nodiscard]] bool ReadHistory(RecordStore& store, const RecordQuery& query, History* history,
-                               RecordsFailure* failure);
+[[nodiscard]] bool ReadHistory(Failure& failure, RecordStore& store, const RecordQuery& query,
+                               History* history);
 
 // Each with LF line ends.
 std::string HistoryText(const History& history);

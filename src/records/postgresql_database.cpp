@@ -27,6 +27,15 @@ constexpr char kLibraryName[] = "libpq.so.5";
 constexpr char kDefaultSslMode[] = "verify-full";
 constexpr char kConnectTimeoutSeconds[] = "10";
 
+// The client library could not be loaded, for `reason`, connecting to
+// `shown` (the target as messages show it).
+[[nodiscard]] bool Unloaded(Failure& failure, const std::string& reason, const std::string& shown) {
+  return failure.Set(FailureKind::kInput,
+                     std::string("cannot load the PostgreSQL client library ") + kLibraryName +
+                         " (" + reason + "; Debian: libpq5)",
+                     shown);
+}
+
 // The libpq functions used, found in the library loaded.
 struct LibPq {
   SharedLibrary library;
@@ -53,8 +62,11 @@ struct LibPq {
     return *function != nullptr;
   }
 
-  bool Load(std::string* reason) {
-    if (!library.Load(kLibraryName, reason)) return false;
+  // Loads the library and finds its functions. False, with why on `shown`
+  // (the target as messages show it) in `failure`, when it cannot.
+  [[nodiscard]] bool Load(Failure& failure, const std::string& shown) {
+    std::string reason;
+    if (!library.Load(kLibraryName, &reason)) return Unloaded(failure, reason, shown);
     const bool all =
         Find(&connectdbParams, "PQconnectdbParams") && Find(&status, "PQstatus") &&
         Find(&errorMessage, "PQerrorMessage") && Find(&finish, "PQfinish") &&
@@ -63,8 +75,7 @@ struct LibPq {
         Find(&clear, "PQclear") && Find(&ntuples, "PQntuples") && Find(&nfields, "PQnfields") &&
         Find(&getvalue, "PQgetvalue") && Find(&getisnull, "PQgetisnull") && Find(&ftype, "PQftype") &&
         Find(&conninfoParse, "PQconninfoParse") && Find(&conninfoFree, "PQconninfoFree");
-    if (!all) *reason = "it lacks a function this program calls";
-    return all;
+    return all || Unloaded(failure, "it lacks a function this program calls", shown);
   }
 };
 
@@ -157,8 +168,8 @@ class PostgresqlDatabase : public Database {
   SqlDialect dialect() const override { return SqlDialect::kPostgresql; }
   const std::string& shown() const override { return shown_; }
 
-  bool Execute(const std::string& sql, const std::vector<SqlValue>& values, std::vector<SqlRow>* rows,
-               RecordsFailure* failure) override {
+  bool Execute(Failure& failure, const std::string& sql, const std::vector<SqlValue>& values,
+               std::vector<SqlRow>* rows) override {
     std::vector<std::string> texts(values.size());
     std::vector<const char*> pointers(values.size(), nullptr);
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -172,10 +183,10 @@ class PostgresqlDatabase : public Database {
       const std::string reason = OneLine(primary != nullptr ? primary : pq_->errorMessage(connection_));
       pq_->clear(result);
       if (pq_->status(connection_) == CONNECTION_BAD) {
-        return failure->Set(RecordsFault::kOutput, "lost the connection to the records database (" + reason + ")",
-                            shown_);
+        return failure.Set(FailureKind::kOutput,
+                           "lost the connection to the records database (" + reason + ")", shown_);
       }
-      return failure->Set(RecordsFault::kOutput, "records database error (" + reason + ")", shown_);
+      return failure.Set(FailureKind::kOutput, "records database error (" + reason + ")", shown_);
     }
     if (rows != nullptr) {
       const int count = pq_->ntuples(result), columns = pq_->nfields(result);
@@ -195,8 +206,8 @@ class PostgresqlDatabase : public Database {
     return true;
   }
 
-  bool BeginWrite(RecordsFailure* failure) override { return Execute("BEGIN", {}, nullptr, failure); }
-  bool PrepareForWriting(RecordsFailure*) override { return true; }
+  bool BeginWrite(Failure& failure) override { return Execute(failure, "BEGIN", {}, nullptr); }
+  bool PrepareForWriting(Failure&) override { return true; }
 
  private:
   std::unique_ptr<LibPq> pq_;
@@ -228,20 +239,14 @@ bool ChoosesSslMode(LibPq& pq, const std::string& target, bool* chooses) {
 
 }  // namespace
 
-bool OpenPostgresqlDatabase(const std::string& target, std::unique_ptr<Database>* database,
-                            RecordsFailure* failure) {
+bool OpenPostgresqlDatabase(Failure& failure, const std::string& target,
+                            std::unique_ptr<Database>* database) {
   const std::string shown = MaskPasswords(target);
   auto pq = std::make_unique<LibPq>();
-  std::string reason;
-  if (!pq->Load(&reason)) {
-    return failure->Set(RecordsFault::kInput,
-                        std::string("cannot load the PostgreSQL client library ") + kLibraryName + " (" +
-                            reason + "; Debian: libpq5)",
-                        shown);
-  }
+  if (!pq->Load(failure, shown)) return false;
   bool choosesSslMode = false;
   if (!ChoosesSslMode(*pq, target, &choosesSslMode)) {
-    return failure->Set(RecordsFault::kInput, "PostgreSQL connection string not understood", shown);
+    return failure.Set(FailureKind::kInput, "PostgreSQL connection string not understood", shown);
   }
   // Entries before dbname are defaults the target's own words override.
   std::vector<const char*> keywords = {"connect_timeout", "fallback_application_name"};
@@ -256,12 +261,14 @@ bool OpenPostgresqlDatabase(const std::string& target, std::unique_ptr<Database>
   values.push_back(nullptr);
   PGconn* connection = pq->connectdbParams(keywords.data(), values.data(), 1);
   if (connection == nullptr) {
-    return failure->Set(RecordsFault::kOutput, "cannot connect to the records database (out of memory)", shown);
+    return failure.Set(FailureKind::kOutput,
+                       "cannot connect to the records database (out of memory)", shown);
   }
   if (pq->status(connection) != CONNECTION_OK) {
     const std::string why = OneLine(pq->errorMessage(connection));
     pq->finish(connection);
-    return failure->Set(RecordsFault::kOutput, "cannot connect to the records database (" + why + ")", shown);
+    return failure.Set(FailureKind::kOutput, "cannot connect to the records database (" + why + ")",
+                       shown);
   }
   // Notices (the server's remarks on a statement) would go to standard error.
   pq->setNoticeProcessor(connection, IgnoreNotice, nullptr);

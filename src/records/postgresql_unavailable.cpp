@@ -5,9 +5,11 @@
 
 namespace lutorix {
 
-bool OpenPostgresqlDatabase(const std::string& target, std::unique_ptr<Database>*, RecordsFailure* failure) {
-  return failure->Set(RecordsFault::kInput, "PostgreSQL databases (postgresql://) not available in this build",
-                      MaskPasswords(target));
+bool OpenPostgresqlDatabase(Failure& failure, const std::string& target,
+                            std::unique_ptr<Database>*) {
+  return failure.Set(FailureKind::kInput,
+                     "PostgreSQL databases (postgresql://) not available in this build",
+                     MaskPasswords(target));
 }
 
 }  // namespace lutorix

@@ -57,47 +57,50 @@ bool IsSha256(const std::string& hex) {
 
 // A value the caller got wrong: told as the program's fault, not the
 // database's.
-bool Refuse(const std::string& what, const std::string& value, RecordsFailure* failure) {
-  return failure->Set(RecordsFault::kOutput, "record not written: " + what, value);
+[[nodiscard]] bool Refuse(Failure& failure, const std::string& what, const std::string& value) {
+  return failure.Set(FailureKind::kOutput, "record not written: " + what, value);
 }
 
 }  // namespace
 
-bool RecordStore::Open(const std::string& target, Use use, std::unique_ptr<RecordStore>* store,
-                       RecordsFailure* failure) {
+bool RecordStore::Open(Failure& failure, const std::string& target, Use use,
+                       std::unique_ptr<RecordStore>* store) {
   std::unique_ptr<Database> database;
   const bool opened = KindOfTarget(target) == TargetKind::kPostgresql
-                          ? OpenPostgresqlDatabase(target, &database, failure)
-                          : OpenSqliteDatabase(target, use == Use::kWrite, &database, failure);
+                          ? OpenPostgresqlDatabase(failure, target, &database)
+                          : OpenSqliteDatabase(failure, target, use == Use::kWrite, &database);
   if (!opened) return false;
   int version = 0;
-  if (!ReadSchemaVersion(*database, &version, failure)) return false;
+  if (!ReadSchemaVersion(failure, *database, &version)) return false;
   if (use == Use::kRead && version == 0) {
-    return failure->Set(RecordsFault::kInput, "the database holds no records of this program", database->shown());
+    return failure.Set(FailureKind::kInput, "the database holds no records of this program",
+                       database->shown());
   }
   if (use == Use::kWrite && !database->PrepareForWriting(failure)) return false;
-  if (version < kSchemaVersion && !MigrateSchema(*database, failure)) return false;
+  if (version < kSchemaVersion && !MigrateSchema(failure, *database)) return false;
   *store = std::make_unique<RecordStore>(std::move(database));
   return true;
 }
 
-bool RecordStore::StartRun(const RunRecord& run, RunId* id, RecordsFailure* failure) {
-  if (!IsUtcTimestamp(run.started)) return Refuse("start time not of the form YYYY-MM-DDTHH:MM:SSZ", run.started, failure);
+bool RecordStore::StartRun(Failure& failure, const RunRecord& run, RunId* id) {
+  if (!IsUtcTimestamp(run.started))
+    return Refuse(failure, "start time not of the form YYYY-MM-DDTHH:MM:SSZ", run.started);
   std::lock_guard<std::mutex> lock(mutex_);
   Database& db = *database_;
   if (!db.BeginWrite(failure)) return false;
   std::vector<SqlRow> rows;
-  bool done = db.Execute(
-      "INSERT INTO runs (lot, station, instrument, operator, program_version, command_line, started, "
-      "finished, state) VALUES (?, ?, ?, ?, ?, ?, ?, NULL, 'incomplete') RETURNING id",
-      {run.lot, run.station, run.instrument, run.operatorName, run.programVersion, MaskPasswords(run.commandLine),
-       run.started},
-      &rows, failure);
+  bool done = db.Execute(failure,
+                         "INSERT INTO runs (lot, station, instrument, operator, program_version, "
+                         "command_line, started, finished, state) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, NULL, 'incomplete') RETURNING id",
+                         {run.lot, run.station, run.instrument, run.operatorName,
+                          run.programVersion, MaskPasswords(run.commandLine), run.started},
+                         &rows);
   if (done) *id = IntegerOf(rows.at(0).at(0));
   for (std::size_t i = 0; done && i < run.tolerances.size(); ++i) {
-    done = db.Execute("INSERT INTO run_tolerances (run_id, position, name, value) VALUES (?, ?, ?, ?)",
-                      {*id, static_cast<int64_t>(i), run.tolerances[i].first, run.tolerances[i].second}, nullptr,
-                      failure);
+    done = db.Execute(
+        failure, "INSERT INTO run_tolerances (run_id, position, name, value) VALUES (?, ?, ?, ?)",
+        {*id, static_cast<int64_t>(i), run.tolerances[i].first, run.tolerances[i].second}, nullptr);
   }
   if (!done || !db.Commit(failure)) {
     db.Rollback();
@@ -106,13 +109,15 @@ bool RecordStore::StartRun(const RunRecord& run, RunId* id, RecordsFailure* fail
   return true;
 }
 
-bool RecordStore::FindIncompleteRun(const std::string& lot, const std::string& station, RunId* id, bool* found,
-                                    RecordsFailure* failure) {
+bool RecordStore::FindIncompleteRun(Failure& failure, const std::string& lot,
+                                    const std::string& station, RunId* id, bool* found) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<SqlRow> rows;
-  if (!database_->Execute("SELECT id FROM runs WHERE lot = ? AND station = ? AND state = 'incomplete' "
-                          "ORDER BY started DESC, id DESC LIMIT 1",
-                          {lot, station}, &rows, failure)) {
+  if (!database_->Execute(
+          failure,
+          "SELECT id FROM runs WHERE lot = ? AND station = ? AND state = 'incomplete' "
+          "ORDER BY started DESC, id DESC LIMIT 1",
+          {lot, station}, &rows)) {
     return false;
   }
   *found = !rows.empty();
@@ -120,42 +125,47 @@ bool RecordStore::FindIncompleteRun(const std::string& lot, const std::string& s
   return true;
 }
 
-bool RecordStore::RecordPanel(RunId run, const PanelRecord& panel, RecordsFailure* failure) {
+bool RecordStore::RecordPanel(Failure& failure, RunId run, const PanelRecord& panel) {
   if (!IsUtcTimestamp(panel.recorded)) {
-    return Refuse("time not of the form YYYY-MM-DDTHH:MM:SSZ", panel.recorded, failure);
+    return Refuse(failure, "time not of the form YYYY-MM-DDTHH:MM:SSZ", panel.recorded);
   }
   for (const FileChecksum& file : panel.files) {
-    if (!IsSha256(file.sha256)) return Refuse("not a SHA-256 checksum of " + file.path, file.sha256, failure);
+    if (!IsSha256(file.sha256))
+      return Refuse(failure, "not a SHA-256 checksum of " + file.path, file.sha256);
   }
   std::lock_guard<std::mutex> lock(mutex_);
   if (!database_->BeginWrite(failure)) return false;
-  if (!WritePanel(run, panel, failure) || !database_->Commit(failure)) {
+  if (!WritePanel(failure, run, panel) || !database_->Commit(failure)) {
     database_->Rollback();
     return false;
   }
   return true;
 }
 
-bool RecordStore::WritePanel(RunId run, const PanelRecord& panel, RecordsFailure* failure) {
+bool RecordStore::WritePanel(Failure& failure, RunId run, const PanelRecord& panel) {
   Database& db = *database_;
   const std::string kind = RecordKindName(panel.kind);
   std::vector<SqlRow> rows;
-  if (!db.Execute("DELETE FROM panel_records WHERE run_id = ? AND kind = ? AND name = ?", {run, kind, panel.name},
-                  nullptr, failure) ||
-      !db.Execute("INSERT INTO panel_records (run_id, kind, name, identifier, source_kind, options, recorded, "
-                  "verdict, reason) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
-                  {run, kind, panel.name, panel.identifier, panel.sourceKind, panel.options, panel.recorded,
-                   std::string(RecordVerdictName(panel.verdict)), panel.reason},
-                  &rows, failure)) {
+  if (!db.Execute(failure, "DELETE FROM panel_records WHERE run_id = ? AND kind = ? AND name = ?",
+                  {run, kind, panel.name}, nullptr) ||
+      !db.Execute(failure,
+                  "INSERT INTO panel_records (run_id, kind, name, identifier, source_kind, "
+                  "options, recorded, verdict, reason) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
+                  {run, kind, panel.name, panel.identifier, panel.sourceKind, panel.options,
+                   panel.recorded, std::string(RecordVerdictName(panel.verdict)), panel.reason},
+                  &rows)) {
     return false;
   }
   const int64_t id = IntegerOf(rows.at(0).at(0));
   for (std::size_t i = 0; i < panel.files.size(); ++i) {
     const FileChecksum& file = panel.files[i];
-    if (!db.Execute("INSERT INTO file_checksums (panel_record_id, position, role, path, sha256) "
+    if (!db.Execute(failure,
+                    "INSERT INTO file_checksums (panel_record_id, position, role, path, sha256) "
                     "VALUES (?, ?, ?, ?, ?)",
-                    {id, static_cast<int64_t>(i), std::string(FileRoleName(file.role)), file.path, file.sha256},
-                    nullptr, failure)) {
+                    {id, static_cast<int64_t>(i), std::string(FileRoleName(file.role)), file.path,
+                     file.sha256},
+                    nullptr)) {
       return false;
     }
   }
@@ -172,86 +182,93 @@ bool RecordStore::WritePanel(RunId run, const PanelRecord& panel, RecordsFailure
       values.insert(values.end(), {figure.value, figure.low, figure.high});
       statement += ", ?, ?, ?";
     }
-    if (!db.Execute(statement + ")", values, nullptr, failure)) return false;
+    if (!db.Execute(failure, statement + ")", values, nullptr)) return false;
     if (!profile.contradiction.empty() &&
-        !db.Execute("INSERT INTO profile_contradictions (panel_record_id, position, contradiction) "
+        !db.Execute(failure,
+                    "INSERT INTO profile_contradictions (panel_record_id, position, contradiction) "
                     "VALUES (?, ?, ?)",
-                    {id, static_cast<int64_t>(i), profile.contradiction}, nullptr, failure)) {
+                    {id, static_cast<int64_t>(i), profile.contradiction}, nullptr)) {
       return false;
     }
     if (std::isnan(profile.aimedWhiteDeltaE) && std::isnan(profile.aimedMeanGreyDeltaE)) continue;
     if (!db.Execute(
+            failure,
             "INSERT INTO profile_aims (panel_record_id, position, white_delta_e, "
             "mean_grey_delta_e) VALUES (?, ?, ?, ?)",
             {id, static_cast<int64_t>(i), profile.aimedWhiteDeltaE, profile.aimedMeanGreyDeltaE},
-            nullptr, failure)) {
+            nullptr)) {
       return false;
     }
   }
   const PanelRecord::Native& n = panel.native;
   if (std::isnan(n.whiteX)) return true;
   return db.Execute(
+      failure,
       "INSERT INTO panel_natives (panel_record_id, white_x, white_y, white_luminance, black_x, "
       "black_y, black_luminance, contrast, red_x, red_y, green_x, green_y, blue_x, blue_y) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       {id, n.whiteX, n.whiteY, n.whiteLuminance, n.blackX, n.blackY, n.blackLuminance, n.contrast,
        n.primaries[0][0], n.primaries[0][1], n.primaries[1][0], n.primaries[1][1],
        n.primaries[2][0], n.primaries[2][1]},
-      nullptr, failure);
+      nullptr);
 }
 
-bool RecordStore::RecordRejudging(const RejudgingRecord& rejudging, int64_t* id,
-                                  RecordsFailure* failure) {
+bool RecordStore::RecordRejudging(Failure& failure, const RejudgingRecord& rejudging, int64_t* id) {
   if (!IsUtcTimestamp(rejudging.judged)) {
-    return Refuse("time not of the form YYYY-MM-DDTHH:MM:SSZ", rejudging.judged, failure);
+    return Refuse(failure, "time not of the form YYYY-MM-DDTHH:MM:SSZ", rejudging.judged);
   }
   std::lock_guard<std::mutex> lock(mutex_);
   Database& db = *database_;
   if (!db.BeginWrite(failure)) return false;
   std::vector<SqlRow> rows;
   bool done = db.Execute(
+      failure,
       "INSERT INTO rejudgings (station, program_version, command_line, judged, verdicts_file) "
       "VALUES (?, ?, ?, ?, ?) RETURNING id",
       {rejudging.station, rejudging.programVersion, MaskPasswords(rejudging.commandLine),
        rejudging.judged, rejudging.verdictsFile},
-      &rows, failure);
+      &rows);
   if (done) *id = IntegerOf(rows.at(0).at(0));
   for (std::size_t i = 0; done && i < rejudging.tolerances.size(); ++i) {
     done = db.Execute(
+        failure,
         "INSERT INTO rejudging_tolerances (rejudging_id, position, name, value) VALUES (?, ?, ?, "
         "?)",
         {*id, static_cast<int64_t>(i), rejudging.tolerances[i].first,
          rejudging.tolerances[i].second},
-        nullptr, failure);
+        nullptr);
   }
   for (std::size_t p = 0; done && p < rejudging.panels.size(); ++p) {
     const RejudgedPanel& panel = rejudging.panels[p];
     rows.clear();
     done = db.Execute(
+        failure,
         "SELECT panel_records.id FROM panel_records JOIN runs ON runs.id = panel_records.run_id "
         "WHERE panel_records.kind = 'calibration' AND panel_records.name = ? AND "
         "panel_records.identifier = ? AND panel_records.recorded = ? AND runs.station = ? "
         "ORDER BY panel_records.id DESC LIMIT 1",
-        {panel.name, panel.identifier, panel.recorded, rejudging.station}, &rows, failure);
+        {panel.name, panel.identifier, panel.recorded, rejudging.station}, &rows);
     if (done && rows.empty()) {
-      done = failure->Set(RecordsFault::kInput,
-                          "no record of the lot's panel " + panel.name + " (recorded " +
-                              panel.recorded + ") in the records database",
-                          db.shown());
+      done = failure.Set(FailureKind::kInput,
+                         "no record of the lot's panel " + panel.name + " (recorded " +
+                             panel.recorded + ") in the records database",
+                         db.shown());
     }
     if (!done) break;
     const int64_t record = IntegerOf(rows[0][0]);
     done = db.Execute(
+        failure,
         "INSERT INTO rejudged_panels (rejudging_id, panel_record_id, verdict) VALUES (?, ?, ?)",
-        {*id, record, RecordVerdictName(panel.verdict)}, nullptr, failure);
+        {*id, record, RecordVerdictName(panel.verdict)}, nullptr);
     for (std::size_t i = 0; done && i < panel.profiles.size(); ++i) {
       const RejudgedProfile& profile = panel.profiles[i];
       done = db.Execute(
+          failure,
           "INSERT INTO rejudged_profiles (rejudging_id, panel_record_id, position, profile, "
           "verdict, reason) VALUES (?, ?, ?, ?, ?, ?)",
           {*id, record, static_cast<int64_t>(i), profile.profile,
            RecordVerdictName(profile.verdict), profile.reason},
-          nullptr, failure);
+          nullptr);
     }
   }
   if (!done || !db.Commit(failure)) {
@@ -261,14 +278,16 @@ bool RecordStore::RecordRejudging(const RejudgingRecord& rejudging, int64_t* id,
   return true;
 }
 
-bool RecordStore::FinishRun(RunId run, const std::string& finished, RecordsFailure* failure) {
-  if (!IsUtcTimestamp(finished)) return Refuse("end time not of the form YYYY-MM-DDTHH:MM:SSZ", finished, failure);
+bool RecordStore::FinishRun(Failure& failure, RunId run, const std::string& finished) {
+  if (!IsUtcTimestamp(finished))
+    return Refuse(failure, "end time not of the form YYYY-MM-DDTHH:MM:SSZ", finished);
   std::lock_guard<std::mutex> lock(mutex_);
-  return database_->Execute("UPDATE runs SET finished = ?, state = 'complete' WHERE id = ?", {finished, run},
-                            nullptr, failure);
+  return database_->Execute(failure,
+                            "UPDATE runs SET finished = ?, state = 'complete' WHERE id = ?",
+                            {finished, run}, nullptr);
 }
 
-bool RecordStore::Runs(const RecordQuery& query, std::vector<StoredRun>* runs, RecordsFailure* failure) {
+bool RecordStore::Runs(Failure& failure, const RecordQuery& query, std::vector<StoredRun>* runs) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::string sql =
       "SELECT r.id, r.lot, r.station, r.instrument, r.operator, r.program_version, r.command_line, r.started, "
@@ -283,7 +302,7 @@ bool RecordStore::Runs(const RecordQuery& query, std::vector<StoredRun>* runs, R
   sql += " GROUP BY r.id, r.lot, r.station, r.instrument, r.operator, r.program_version, r.command_line, "
          "r.started, r.finished, r.state ORDER BY r.started, r.id";
   std::vector<SqlRow> rows;
-  if (!database_->Execute(sql, values, &rows, failure)) return false;
+  if (!database_->Execute(failure, sql, values, &rows)) return false;
   for (const SqlRow& row : rows) {
     StoredRun stored;
     stored.id = IntegerOf(row[0]);
@@ -295,8 +314,9 @@ bool RecordStore::Runs(const RecordQuery& query, std::vector<StoredRun>* runs, R
     stored.fail = IntegerOf(row[11]);
     stored.error = IntegerOf(row[12]);
     std::vector<SqlRow> tolerances;
-    if (!database_->Execute("SELECT name, value FROM run_tolerances WHERE run_id = ? ORDER BY position",
-                            {stored.id}, &tolerances, failure)) {
+    if (!database_->Execute(
+            failure, "SELECT name, value FROM run_tolerances WHERE run_id = ? ORDER BY position",
+            {stored.id}, &tolerances)) {
       return false;
     }
     for (const SqlRow& t : tolerances) run.tolerances.emplace_back(TextOf(t[0]), TextOf(t[1]));
@@ -305,8 +325,8 @@ bool RecordStore::Runs(const RecordQuery& query, std::vector<StoredRun>* runs, R
   return true;
 }
 
-bool RecordStore::Panels(const RecordQuery& query, RunId run, bool details, std::vector<StoredPanel>* panels,
-                         RecordsFailure* failure) {
+bool RecordStore::Panels(Failure& failure, const RecordQuery& query, RunId run, bool details,
+                         std::vector<StoredPanel>* panels) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::string sql =
       "SELECT p.id, p.kind, p.name, p.identifier, p.source_kind, p.options, p.recorded, p.verdict, p.reason, "
@@ -322,7 +342,7 @@ bool RecordStore::Panels(const RecordQuery& query, RunId run, bool details, std:
   }
   sql += " ORDER BY p.recorded, p.id";
   std::vector<SqlRow> rows;
-  if (!database_->Execute(sql, values, &rows, failure)) return false;
+  if (!database_->Execute(failure, sql, values, &rows)) return false;
   for (const SqlRow& row : rows) {
     StoredPanel stored;
     PanelRecord& panel = stored.panel;
@@ -336,17 +356,18 @@ bool RecordStore::Panels(const RecordQuery& query, RunId run, bool details, std:
     panel.reason = TextOf(row[8]);
     stored.runId = IntegerOf(row[9]);
     stored.run = RunFromRow(row, 10);
-    if (details && !ReadDetails(IntegerOf(row[0]), &panel, failure)) return false;
+    if (details && !ReadDetails(failure, IntegerOf(row[0]), &panel)) return false;
     panels->push_back(std::move(stored));
   }
   return true;
 }
 
-bool RecordStore::ReadDetails(int64_t recordId, PanelRecord* panel, RecordsFailure* failure) {
+bool RecordStore::ReadDetails(Failure& failure, int64_t recordId, PanelRecord* panel) {
   std::vector<SqlRow> rows;
-  if (!database_->Execute("SELECT role, path, sha256 FROM file_checksums WHERE panel_record_id = ? "
+  if (!database_->Execute(failure,
+                          "SELECT role, path, sha256 FROM file_checksums WHERE panel_record_id = ? "
                           "ORDER BY position",
-                          {recordId}, &rows, failure)) {
+                          {recordId}, &rows)) {
     return false;
   }
   for (const SqlRow& row : rows) {
@@ -354,9 +375,10 @@ bool RecordStore::ReadDetails(int64_t recordId, PanelRecord* panel, RecordsFailu
                             TextOf(row[2])});
   }
   rows.clear();
-  if (!database_->Execute(std::string("SELECT profile, basis, verdict, reason, ") + kFigureColumns +
+  if (!database_->Execute(failure,
+                          std::string("SELECT profile, basis, verdict, reason, ") + kFigureColumns +
                               " FROM profile_figures WHERE panel_record_id = ? ORDER BY position",
-                          {recordId}, &rows, failure)) {
+                          {recordId}, &rows)) {
     return false;
   }
   for (const SqlRow& row : rows) {
@@ -375,9 +397,10 @@ bool RecordStore::ReadDetails(int64_t recordId, PanelRecord* panel, RecordsFailu
     panel->profiles.push_back(std::move(profile));
   }
   rows.clear();
-  if (!database_->Execute("SELECT position, white_delta_e, mean_grey_delta_e FROM profile_aims "
+  if (!database_->Execute(failure,
+                          "SELECT position, white_delta_e, mean_grey_delta_e FROM profile_aims "
                           "WHERE panel_record_id = ?",
-                          {recordId}, &rows, failure)) {
+                          {recordId}, &rows)) {
     return false;
   }
   for (const SqlRow& row : rows) {
@@ -387,9 +410,10 @@ bool RecordStore::ReadDetails(int64_t recordId, PanelRecord* panel, RecordsFailu
     panel->profiles[static_cast<std::size_t>(position)].aimedMeanGreyDeltaE = NumberOf(row[2]);
   }
   rows.clear();
-  if (!database_->Execute("SELECT position, contradiction FROM profile_contradictions "
+  if (!database_->Execute(failure,
+                          "SELECT position, contradiction FROM profile_contradictions "
                           "WHERE panel_record_id = ?",
-                          {recordId}, &rows, failure)) {
+                          {recordId}, &rows)) {
     return false;
   }
   for (const SqlRow& row : rows) {
@@ -398,10 +422,11 @@ bool RecordStore::ReadDetails(int64_t recordId, PanelRecord* panel, RecordsFailu
     panel->profiles[static_cast<std::size_t>(position)].contradiction = TextOf(row[1]);
   }
   rows.clear();
-  if (!database_->Execute("SELECT white_x, white_y, white_luminance, black_x, black_y, "
+  if (!database_->Execute(failure,
+                          "SELECT white_x, white_y, white_luminance, black_x, black_y, "
                           "black_luminance, contrast, red_x, red_y, green_x, green_y, blue_x, "
                           "blue_y FROM panel_natives WHERE panel_record_id = ?",
-                          {recordId}, &rows, failure)) {
+                          {recordId}, &rows)) {
     return false;
   }
   if (!rows.empty()) {

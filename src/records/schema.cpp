@@ -146,15 +146,19 @@ std::string ForDialect(const char* statement, SqlDialect dialect) {
 
 // Whether the table lutorix_schema exists; for SQLite, also whether any
 // other table does.
-bool FindSchemaTable(Database& database, bool* found, bool* otherTables, RecordsFailure* failure) {
+[[nodiscard]] bool FindSchemaTable(Failure& failure, Database& database, bool* found,
+                                   bool* otherTables) {
   std::vector<SqlRow> rows;
   if (database.dialect() == SqlDialect::kSqlite) {
-    if (!database.Execute("SELECT name FROM sqlite_master WHERE type = 'table'", {}, &rows, failure)) {
+    if (!database.Execute(failure, "SELECT name FROM sqlite_master WHERE type = 'table'", {},
+                          &rows)) {
       return false;
     }
-  } else if (!database.Execute("SELECT tablename FROM pg_catalog.pg_tables WHERE schemaname = current_schema() "
-                               "AND tablename = 'lutorix_schema'",
-                               {}, &rows, failure)) {
+  } else if (!database.Execute(
+                 failure,
+                 "SELECT tablename FROM pg_catalog.pg_tables WHERE schemaname = current_schema() "
+                 "AND tablename = 'lutorix_schema'",
+                 {}, &rows)) {
     // Read from the catalog with the statement's own snapshot: a connection
     // that waited for another to create the tables sees them.
     return false;
@@ -174,50 +178,55 @@ bool FindSchemaTable(Database& database, bool* found, bool* otherTables, Records
 
 }  // namespace
 
-bool ReadSchemaVersion(Database& database, int* version, RecordsFailure* failure) {
+bool ReadSchemaVersion(Failure& failure, Database& database, int* version) {
   bool found = false, otherTables = false;
-  if (!FindSchemaTable(database, &found, &otherTables, failure)) return false;
+  if (!FindSchemaTable(failure, database, &found, &otherTables)) return false;
   if (!found) {
     if (otherTables && database.dialect() == SqlDialect::kSqlite) {
-      return failure->Set(RecordsFault::kInput, "not a records database of this program (its tables are another's)",
-                          database.shown());
+      return failure.Set(FailureKind::kInput,
+                         "not a records database of this program (its tables are another's)",
+                         database.shown());
     }
     *version = 0;
     return true;
   }
   std::vector<SqlRow> rows;
-  if (!database.Execute("SELECT version FROM lutorix_schema", {}, &rows, failure)) return false;
+  if (!database.Execute(failure, "SELECT version FROM lutorix_schema", {}, &rows)) return false;
   if (rows.size() != 1) {
-    return failure->Set(RecordsFault::kInput, "the records database's schema version is damaged", database.shown());
+    return failure.Set(FailureKind::kInput, "the records database's schema version is damaged",
+                       database.shown());
   }
   *version = static_cast<int>(IntegerOf(rows[0][0]));
   if (*version > kSchemaVersion) {
-    return failure->Set(RecordsFault::kInput,
-                        "the records database has schema version " + std::to_string(*version) +
-                            ", newer than this program's " + std::to_string(kSchemaVersion) +
-                            " (a newer lutorix wrote it)",
-                        database.shown());
+    return failure.Set(FailureKind::kInput,
+                       "the records database has schema version " + std::to_string(*version) +
+                           ", newer than this program's " + std::to_string(kSchemaVersion) +
+                           " (a newer lutorix wrote it)",
+                       database.shown());
   }
   return true;
 }
 
-bool MigrateSchema(Database& database, RecordsFailure* failure, int to) {
+bool MigrateSchema(Failure& failure, Database& database, int to) {
   if (!database.BeginWrite(failure)) return false;
   // SQLite's write lock is taken by BeginWrite; PostgreSQL's connections
   // wait here for one another, so that only the first creates the tables.
   if (database.dialect() == SqlDialect::kPostgresql &&
-      !database.Execute("SELECT pg_advisory_xact_lock(7815843072385303864)", {}, nullptr, failure)) {
+      !database.Execute(failure, "SELECT pg_advisory_xact_lock(7815843072385303864)", {},
+                        nullptr)) {
     database.Rollback();
     return false;
   }
   int version = 0;
-  bool done = ReadSchemaVersion(database, &version, failure);
+  bool done = ReadSchemaVersion(failure, database, &version);
   for (const SchemaStep& step : kSteps) {
     if (!done || step.to <= version || step.to > to) continue;
     for (const char* statement : step.statements) {
-      done = done && database.Execute(ForDialect(statement, database.dialect()), {}, nullptr, failure);
+      done =
+          done && database.Execute(failure, ForDialect(statement, database.dialect()), {}, nullptr);
     }
-    done = done && database.Execute("UPDATE lutorix_schema SET version = ?", {int64_t{step.to}}, nullptr, failure);
+    done = done && database.Execute(failure, "UPDATE lutorix_schema SET version = ?",
+                                    {int64_t{step.to}}, nullptr);
   }
   if (!done || !database.Commit(failure)) {
     database.Rollback();

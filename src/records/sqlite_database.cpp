@@ -31,10 +31,10 @@ class SqliteDatabase : public Database {
   SqlDialect dialect() const override { return SqlDialect::kSqlite; }
   const std::string& shown() const override { return shown_; }
 
-  bool Execute(const std::string& sql, const std::vector<SqlValue>& values, std::vector<SqlRow>* rows,
-               RecordsFailure* failure) override {
+  bool Execute(Failure& failure, const std::string& sql, const std::vector<SqlValue>& values,
+               std::vector<SqlRow>* rows) override {
     sqlite3_stmt* statement = nullptr;
-    if (!Prepare(sql, &statement, failure)) return false;
+    if (!Prepare(failure, sql, &statement)) return false;
     for (std::size_t i = 0; i < values.size(); ++i) Bind(statement, static_cast<int>(i) + 1, values[i]);
     int code;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -42,14 +42,14 @@ class SqliteDatabase : public Database {
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    return code == SQLITE_DONE || Fail(code, failure);
+    return code == SQLITE_DONE || Fail(failure, code);
   }
 
-  bool BeginWrite(RecordsFailure* failure) override {
-    return Execute("BEGIN IMMEDIATE", {}, nullptr, failure);
+  bool BeginWrite(Failure& failure) override {
+    return Execute(failure, "BEGIN IMMEDIATE", {}, nullptr);
   }
 
-  bool PrepareForWriting(RecordsFailure* failure) override {
+  bool PrepareForWriting(Failure& failure) override {
     // Write-ahead log, kept in the file once set. Setting it needs the
     // database to itself for a moment, which SQLite may refuse at once
     // while another connection reads or writes: tried again for as long as
@@ -57,43 +57,45 @@ class SqliteDatabase : public Database {
     // needs keeps the rollback journal (the answer is not "wal"): slower,
     // as safe.
     std::vector<SqlRow> mode;
-    if (!Execute("PRAGMA journal_mode", {}, &mode, failure)) return false;
+    if (!Execute(failure, "PRAGMA journal_mode", {}, &mode)) return false;
     for (int waited = 0; mode.empty() || TextOf(mode[0][0]) != "wal"; waited += 50) {
       const int code = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
       if (code == SQLITE_OK) break;
-      if ((code & 0xFF) != SQLITE_BUSY || waited >= kWaitForLockMs) return Fail(code, failure);
+      if ((code & 0xFF) != SQLITE_BUSY || waited >= kWaitForLockMs) return Fail(failure, code);
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     // A commit is complete in the log without waiting for the disk: a power
     // cut may lose the last records written, never leave half of one.
-    return Execute("PRAGMA synchronous = NORMAL", {}, nullptr, failure);
+    return Execute(failure, "PRAGMA synchronous = NORMAL", {}, nullptr);
   }
 
-  bool Fail(int code, RecordsFailure* failure) const {
+  [[nodiscard]] bool Fail(Failure& failure, int code) const {
     const std::string reason = sqlite3_errmsg(db_);
     switch (code & 0xFF) {
       case SQLITE_NOTADB:
-        return failure->Set(RecordsFault::kInput, "not an SQLite database", shown_);
+        return failure.Set(FailureKind::kInput, "not an SQLite database", shown_);
       case SQLITE_CORRUPT:
-        return failure->Set(RecordsFault::kInput, "the records database is damaged (" + reason + ")", shown_);
+        return failure.Set(FailureKind::kInput, "the records database is damaged (" + reason + ")",
+                           shown_);
       case SQLITE_BUSY:
       case SQLITE_LOCKED:
-        return failure->Set(RecordsFault::kOutput,
-                            "the records database stayed locked by another writer (" + reason + ")", shown_);
+        return failure.Set(FailureKind::kOutput,
+                           "the records database stayed locked by another writer (" + reason + ")",
+                           shown_);
       default:
-        return failure->Set(RecordsFault::kOutput, "records database error (" + reason + ")", shown_);
+        return failure.Set(FailureKind::kOutput, "records database error (" + reason + ")", shown_);
     }
   }
 
  private:
-  bool Prepare(const std::string& sql, sqlite3_stmt** statement, RecordsFailure* failure) {
+  [[nodiscard]] bool Prepare(Failure& failure, const std::string& sql, sqlite3_stmt** statement) {
     const auto found = statements_.find(sql);
     if (found != statements_.end()) {
       *statement = found->second;
       return true;
     }
     const int code = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), statement, nullptr);
-    if (code != SQLITE_OK) return Fail(code, failure);
+    if (code != SQLITE_OK) return Fail(failure, code);
     statements_.emplace(sql, *statement);
     return true;
   }
@@ -140,24 +142,23 @@ class SqliteDatabase : public Database {
 
 }  // namespace
 
-bool OpenSqliteDatabase(const std::string& path, bool create, std::unique_ptr<Database>* database,
-                        RecordsFailure* failure) {
-  if (path.empty()) return failure->Set(RecordsFault::kInput, "no records database named", "\"\"");
+bool OpenSqliteDatabase(Failure& failure, const std::string& path, bool create,
+                        std::unique_ptr<Database>* database) {
+  if (path.empty()) return failure.Set(FailureKind::kInput, "no records database named", "\"\"");
   if (!PathExists(path)) {
-    if (!create) return failure->Set(RecordsFault::kInput, "records database not found", path);
+    if (!create) return failure.Set(FailureKind::kInput, "records database not found", path);
   } else if (!IsRegularFile(path)) {
-    return failure->Set(RecordsFault::kInput, "the records database is not a file", path);
+    return failure.Set(FailureKind::kInput, "the records database is not a file", path);
   } else {
     // Told before SQLite opens it, so that nothing is ever written to a file
     // of another kind.
     std::vector<uint8_t> head;
     if (const FileResult read = ReadFilePrefix(path, sizeof kSqliteMagic, &head); !read) {
-      return failure->Set(RecordsFault::kOutput, read.With("cannot read the records database"),
-                          path);
+      return failure.Set(FailureKind::kOutput, read.With("cannot read the records database"), path);
     }
     if (!head.empty() &&
         (head.size() < sizeof kSqliteMagic || std::memcmp(head.data(), kSqliteMagic, sizeof kSqliteMagic) != 0)) {
-      return failure->Set(RecordsFault::kInput, "not an SQLite database", path);
+      return failure.Set(FailureKind::kInput, "not an SQLite database", path);
     }
   }
   sqlite3* db = nullptr;
@@ -166,11 +167,12 @@ bool OpenSqliteDatabase(const std::string& path, bool create, std::unique_ptr<Da
   if (code != SQLITE_OK) {
     const std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     sqlite3_close(db);
-    return failure->Set(RecordsFault::kOutput, "cannot open the records database (" + reason + ")", path);
+    return failure.Set(FailureKind::kOutput, "cannot open the records database (" + reason + ")",
+                       path);
   }
   sqlite3_busy_timeout(db, kWaitForLockMs);
   auto opened = std::make_unique<SqliteDatabase>(db, path);
-  if (!opened->Execute("PRAGMA foreign_keys = ON", {}, nullptr, failure)) return false;
+  if (!opened->Execute(failure, "PRAGMA foreign_keys = ON", {}, nullptr)) return false;
   *database = std::move(opened);
   return true;
 }

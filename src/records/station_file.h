@@ -14,6 +14,8 @@
 
 #include <string>
 
+#include "core/failure.h"
+
 namespace lutorix {
 
 struct StationInfo {
@@ -22,12 +24,14 @@ struct StationInfo {
   std::string operatorName;
 };
 
-// Reads the station file at `path` into `station`. False, with `error`
-// saying what is wrong and where ("line 3: unknown key: instrumnet"), when
-// the file cannot be read or is not of this form.
-bool ReadStationFile(const std::string& path, StationInfo* station, std::string* error);
+// Reads the station file at `path` into `station`. False, with `failure`
+// saying what is wrong and where ("line 3: unknown key: instrumnet", on the
+// path), when the file cannot be read or is not of this form.
+[[nodiscard]] bool ReadStationFile(Failure& failure, const std::string& path, StationInfo* station);
 
-// The same for the file's text (LF or CR LF line ends).
-bool ParseStationText(const std::string& text, StationInfo* station, std::string* error);
+// The same for the file's text (LF or CR LF line ends); the failure names no
+// path.
+[[nodiscard]] bool ParseStationText(Failure& failure, const std::string& text,
+                                    StationInfo* station);
 
 }  // namespace lutorix

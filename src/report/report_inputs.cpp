@@ -13,7 +13,8 @@ namespace lutorix {
 
 namespace {
 
-bool ReadCalibration(Failure& failure, const std::string& path, Calibration* calibration) {
+[[nodiscard]] bool ReadCalibration(Failure& failure, const std::string& path,
+                                   Calibration* calibration) {
   if (!IsRegularFile(path)) return failure.Set("calibration file not found", path);
   return LoadCalibration(failure, path, calibration);
 }

@@ -18,11 +18,12 @@ namespace lutorix {
 // with `text` unchanged and `failure` naming the paths tried, when no file
 // opens; false, with `text` unchanged and the failure recorded, when the file
 // is shorter than 769 bytes or a value of the block is not a finite number.
-bool DumpBinSourceAsCsv(Failure& failure, const LevelScale& scale, const std::string& path,
-                        std::string& text);
+[[nodiscard]] bool DumpBinSourceAsCsv(Failure& failure, const LevelScale& scale,
+                                      const std::string& path, std::string& text);
 
 // Writes LF text to `path` with CR LF line ends. False (the path in
 // `failure`, an earlier file untouched) when it cannot be written.
-bool WriteTextFile(Failure& failure, const std::string& path, const std::string& text);
+[[nodiscard]] bool WriteTextFile(Failure& failure, const std::string& path,
+                                 const std::string& text);
 
 }  // namespace lutorix

@@ -49,7 +49,8 @@ struct OpenedSource {
 
 // False (with the failure recorded) when the file that opened is shorter
 // than its layout: a truncated file would read as zero measurements.
-bool CheckWholeFile(Failure& failure, const SourceLayout& layout, const OpenedSource& opened);
+[[nodiscard]] bool CheckWholeFile(Failure& failure, const SourceLayout& layout,
+                                  const OpenedSource& opened);
 
 // Reads the first choice, or failing that the fall-back. False when neither
 // opens (a folder does not open); `tried`, when given, then names both paths.

@@ -142,8 +142,8 @@ void ApplyCorrectionForm(Measurements& m, const CorrectionForm& form,
 // layout's sizes: one passed over would silently change the computation.
 // False, with `failure` set and nothing loaded, when it is there but cannot
 // be read or is of another size.
-bool LoadLevelCorrections(Failure& failure, Measurements& m, const SourceLayout& layout,
-                          const std::string& path) {
+[[nodiscard]] bool LoadLevelCorrections(Failure& failure, Measurements& m,
+                                        const SourceLayout& layout, const std::string& path) {
   const std::string file = CorrectionPath(layout, path);
   if (!PathExists(file)) return true;
   FileResult read;

@@ -48,8 +48,8 @@ void BuildSourceImage(const Measurements& measurements, const SourceLayout& layo
   StoreLE32(image + layout.checksum, NegatedByteSum(block, static_cast<int>(kSourceBlockSize)));
 }
 
-bool WriteImage(Failure& failure, const std::string& path, const uint8_t* image, std::size_t size,
-                const char* what) {
+[[nodiscard]] bool WriteImage(Failure& failure, const std::string& path, const uint8_t* image,
+                              std::size_t size, const char* what) {
   const FileResult written = ReplaceFile(path, image, size);
   return written ? true : failure.Set(written.With(what), path);
 }

@@ -23,23 +23,27 @@ using BinImage = std::array<uint8_t, kBinFileSize>;
 uint8_t NegatedByteSum(const uint8_t* data, int len);
 
 // Raw image writers: the whole fixed-size image to `path`.
-bool WriteDatImage(Failure& failure, const std::string& path, const DatImage& image);
-bool WriteBinImage(Failure& failure, const std::string& path, const BinImage& image);
+[[nodiscard]] bool WriteDatImage(Failure& failure, const std::string& path, const DatImage& image);
+[[nodiscard]] bool WriteBinImage(Failure& failure, const std::string& path, const BinImage& image);
 // measurements.corrections.table, all 576 bytes, whatever form it was loaded from.
-bool WriteLevelCorrections(Failure& failure, const Measurements& measurements,
-                           const std::string& path);
+[[nodiscard]] bool WriteLevelCorrections(Failure& failure, const Measurements& measurements,
+                                         const std::string& path);
 
 // The measurement tables (row 0 black, then up to 15 rows per ramp; missing
 // rows stay zero) as a DAT or BIN file at `path` itself, with the panel
 // identifier measurements.panelId (its first 8 characters), or the layout's
 // default "TOS5094" / "CMN1735" when it is empty. The row count field is
 // always 15.
-bool WriteDatFromMeasurements(Failure& failure, const Measurements& measurements, std::string path);
-bool WriteBinFromMeasurements(Failure& failure, const Measurements& measurements, std::string path);
+[[nodiscard]] bool WriteDatFromMeasurements(Failure& failure, const Measurements& measurements,
+                                            std::string path);
+[[nodiscard]] bool WriteBinFromMeasurements(Failure& failure, const Measurements& measurements,
+                                            std::string path);
 
 // measurements.corrections.table as LCD_C.dat or adj.bin in the folder of
 // `path` (the working folder when `path` has no folder part).
-bool WriteLcdCBeside(Failure& failure, const Measurements& measurements, std::string path);
-bool WriteAdjBeside(Failure& failure, const Measurements& measurements, std::string path);
+[[nodiscard]] bool WriteLcdCBeside(Failure& failure, const Measurements& measurements,
+                                   std::string path);
+[[nodiscard]] bool WriteAdjBeside(Failure& failure, const Measurements& measurements,
+                                  std::string path);
 
 }  // namespace lutorix

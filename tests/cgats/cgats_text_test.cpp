@@ -244,15 +244,15 @@ TEST(CgatsText, FileReadFromDisk) {
   lutorix_test::WriteFile(dir / "m.ti3", WithCrLf(kDispreadTi3));
   CgatsDocument d;
   Failure failure;
-  ASSERT_TRUE(ReadCgatsFile(dir / "m.ti3", &d, &failure)) << failure.what;
+  ASSERT_TRUE(ReadCgatsFile(failure, dir / "m.ti3", &d)) << failure.what;
   EXPECT_EQ(d.tables[0].SetCount(), 3u);
   EXPECT_EQ(CgatsIdentifierOf(dir / "m.ti3"), "CTI3");
   // Refused by its size alone, before anything is read.
   lutorix_test::WriteFile(dir / "huge.ti3", "CTI3\n");
   std::filesystem::resize_file(dir / "huge.ti3", kMaxCgatsFileSize + 1);
-  EXPECT_FALSE(ReadCgatsFile(dir / "huge.ti3", &d, &failure));
+  EXPECT_FALSE(ReadCgatsFile(failure, dir / "huge.ti3", &d));
   EXPECT_EQ(failure.what, "CGATS file too large (over 67108864 bytes)");
-  EXPECT_FALSE(ReadCgatsFile(dir / "none.ti3", &d, &failure));
+  EXPECT_FALSE(ReadCgatsFile(failure, dir / "none.ti3", &d));
   EXPECT_EQ(failure.what.rfind("cannot read measurement file", 0), 0u) << failure.what;
 }
 

@@ -58,12 +58,14 @@ TEST(Sha256Test, PiecesGiveTheDigestOfTheWhole) {
 TEST(Sha256Test, FileDigestAndUnreadableFile) {
   lutorix_test::TempFolder folder;
   lutorix_test::WriteFile(folder / "panel.csv", "abc");
-  std::string hex, error;
-  ASSERT_TRUE(Sha256OfFile(folder / "panel.csv", &hex, &error)) << error;
+  std::string hex;
+  Failure failure;
+  ASSERT_TRUE(Sha256OfFile(failure, folder / "panel.csv", &hex)) << failure.what;
   EXPECT_EQ(hex, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-  EXPECT_FALSE(Sha256OfFile(folder / "missing.csv", &hex, &error));
-  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
-  EXPECT_FALSE(Sha256OfFile(folder.path(), &hex, &error));
+  EXPECT_FALSE(Sha256OfFile(failure, folder / "missing.csv", &hex));
+  EXPECT_NE(failure.what.find("cannot read"), std::string::npos) << failure.what;
+  EXPECT_EQ(failure.subject, folder / "missing.csv");
+  EXPECT_FALSE(Sha256OfFile(failure, folder.path(), &hex));
 }
 
 }  // namespace

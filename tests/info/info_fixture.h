@@ -41,10 +41,12 @@ inline void WriteEveryKindOfFile(const TempFolder& folder) {
         run.measurements.corrections.table[k][c][v] = static_cast<int16_t>(v - 3 * c);
     }
   }
-  lutorix::WriteDatFromMeasurements(run.failure, run.measurements, folder / "LCD_B.dat");
-  lutorix::WriteLcdCBeside(run.failure, run.measurements, folder / "LCD_B.dat");
-  lutorix::WriteBinFromMeasurements(run.failure, run.measurements, folder / "native.bin");
-  lutorix::WriteAdjBeside(run.failure, run.measurements, folder / "native.bin");
+  EXPECT_TRUE(
+      lutorix::WriteDatFromMeasurements(run.failure, run.measurements, folder / "LCD_B.dat"));
+  EXPECT_TRUE(lutorix::WriteLcdCBeside(run.failure, run.measurements, folder / "LCD_B.dat"));
+  EXPECT_TRUE(
+      lutorix::WriteBinFromMeasurements(run.failure, run.measurements, folder / "native.bin"));
+  EXPECT_TRUE(lutorix::WriteAdjBeside(run.failure, run.measurements, folder / "native.bin"));
   WriteFile(folder / "panel.csv", SamplePanelCsv());
   WriteFile(folder / "lxCorrections.csv", SampleCorrectionsCsv());
 }

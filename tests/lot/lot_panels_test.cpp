@@ -29,8 +29,8 @@ class LotPanels : public ::testing::Test {
  protected:
   std::vector<LotPanel> Find(const std::string& output = "") {
     std::vector<LotPanel> panels;
-    std::string reason;
-    EXPECT_TRUE(FindLotPanels(lot.path(), output, &panels, &reason)) << reason;
+    Failure failure;
+    EXPECT_TRUE(FindLotPanels(failure, lot.path(), output, &panels)) << failure.what;
     return panels;
   }
   TempFolder lot;
@@ -154,9 +154,10 @@ TEST_F(LotPanels, TheOutputFolderInsideTheLotIsNoPanel) {
 
 TEST_F(LotPanels, UnreadableFolderSaysWhy) {
   std::vector<LotPanel> panels;
-  std::string reason;
-  EXPECT_FALSE(FindLotPanels(lot / "missing", "", &panels, &reason));
-  EXPECT_FALSE(reason.empty());
+  Failure failure;
+  EXPECT_FALSE(FindLotPanels(failure, lot / "missing", "", &panels));
+  EXPECT_EQ(failure.what.rfind("cannot read the lot folder (", 0), 0u) << failure.what;
+  EXPECT_EQ(failure.subject, lot / "missing");
 }
 
 }  // namespace

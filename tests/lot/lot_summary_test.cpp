@@ -64,8 +64,8 @@ LotSummary TwoPanelsRun() {
   s.run.finished = "2027-01-02T18:58:17Z";
   s.run.commandLine = "lutorix --lot in out --station \"line 1, bay 2.ini\"";
   s.run.station = {"line 1", "colorimeter 7", "Ana, night"};
-  std::string error;
-  EXPECT_TRUE(s.tolerances.Parse("[sRGB (Default)]\nwhite_delta_e = 4\n", &error)) << error;
+  Failure failure;
+  EXPECT_TRUE(s.tolerances.Parse(failure, "[sRGB (Default)]\nwhite_delta_e = 4\n")) << failure.what;
   return s;
 }
 

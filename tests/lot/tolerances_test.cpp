@@ -22,8 +22,9 @@ TEST(Tolerances, DefaultsJudgeEveryProfileButFull) {
 
 TEST(Tolerances, AllFirstThenEachProfileWhereverTheSectionsStand) {
   LotTolerances t;
-  std::string error;
-  ASSERT_TRUE(t.Parse("; limits of line 3\r\n"
+  Failure failure;
+  ASSERT_TRUE(t.Parse(failure,
+                      "; limits of line 3\r\n"
                       "[sRGB Warm]\r\n"
                       "white_delta_xy = 0.008\r\n"
                       "\r\n"
@@ -34,9 +35,8 @@ TEST(Tolerances, AllFirstThenEachProfileWhereverTheSectionsStand) {
                       "max_grey_delta_e = none\r\n"
                       "contrast = none\r\n"
                       "[Full]\n"
-                      "gamma_50 = 0.5\n",
-                      &error))
-      << error;
+                      "gamma_50 = 0.5\n"))
+      << failure.what;
   EXPECT_EQ(t.For("sRGB Warm").whiteDeltaXy, 0.008);
   EXPECT_EQ(t.For("sRGB Cool").whiteDeltaXy, 0.003);
   EXPECT_EQ(t.For("sRGB Warm").meanGreyDeltaE, 1.0);
@@ -69,9 +69,9 @@ TEST(Tolerances, MistakesNameTheLine) {
   };
   for (const auto& c : cases) {
     LotTolerances t;
-    std::string error;
-    EXPECT_FALSE(t.Parse(c.text, &error)) << c.text;
-    EXPECT_EQ(error, c.error) << c.text;
+    Failure failure;
+    EXPECT_FALSE(t.Parse(failure, c.text)) << c.text;
+    EXPECT_EQ(failure.what, c.error) << c.text;
   }
 }
 
@@ -79,27 +79,26 @@ TEST(Tolerances, MistakesNameTheLine) {
 // smallest value is 0, and a file that fails leaves the limits as they were.
 TEST(Tolerances, PanelSectionSetsThePanelsOwnLimits) {
   LotTolerances t;
-  std::string error;
-  ASSERT_TRUE(
-      t.Parse("[panel]\nwhite_luminance = none\nblack = 0.5\nsrgb_coverage = 95\n"
-              "native_white_radius = none\n[all]\ncontrast = 500\n",
-              &error))
-      << error;
+  Failure failure;
+  ASSERT_TRUE(t.Parse(failure,
+                      "[panel]\nwhite_luminance = none\nblack = 0.5\nsrgb_coverage = 95\n"
+                      "native_white_radius = none\n[all]\ncontrast = 500\n"))
+      << failure.what;
   EXPECT_EQ(t.panel().minWhiteLuminance, 0);
   EXPECT_EQ(t.panel().maxBlack, 0.5);
   EXPECT_EQ(t.panel().minSrgbCoverage, 95);
   EXPECT_EQ(t.panel().whiteRadius, kNoLimit);
   EXPECT_EQ(t.panel().minContrast, PanelTolerances().minContrast);  // [all] is the profiles'
   EXPECT_EQ(t.For("sRGB Cool").minContrast, 500);
-  EXPECT_FALSE(t.Parse("[panel]\nblack = 2\nblack = x\n", &error));
+  EXPECT_FALSE(t.Parse(failure, "[panel]\nblack = 2\nblack = x\n"));
   EXPECT_EQ(t.panel().maxBlack, 0.5);
 }
 
 // The example shipped with the program reads, and means what its comments say.
 TEST(Tolerances, ExampleFileReads) {
   LotTolerances t;
-  std::string error;
-  ASSERT_TRUE(t.Read(LUTORIX_TEST_DATA "/../../examples/tolerances.ini", &error)) << error;
+  Failure failure;
+  ASSERT_TRUE(t.Read(failure, LUTORIX_TEST_DATA "/../../examples/tolerances.ini")) << failure.what;
   EXPECT_EQ(t.For("sRGB Cool").meanGreyDeltaE, 2.0);
   EXPECT_EQ(t.For("sRGB Warm").whiteDeltaE, 3.5);
   EXPECT_EQ(t.For("sRGB 4400k").maxGreyDeltaE, kNoLimit);
@@ -111,9 +110,21 @@ TEST(Tolerances, ExampleFileReads) {
 
 TEST(Tolerances, UnreadableFileSaysWhy) {
   LotTolerances t;
-  std::string error;
-  EXPECT_FALSE(t.Read("no/such/tolerances.ini", &error));
-  EXPECT_EQ(error.rfind("cannot read the tolerances file (", 0), 0u) << error;
+  Failure failure;
+  EXPECT_FALSE(t.Read(failure, "no/such/tolerances.ini"));
+  EXPECT_EQ(failure.what.rfind("cannot read the tolerances file (", 0), 0u) << failure.what;
+  EXPECT_EQ(failure.subject, "no/such/tolerances.ini");
+}
+
+// A mistake in a file read is told as in its text, on the file's path.
+TEST(Tolerances, MistakeInAFileIsToldOnItsPath) {
+  lutorix_test::TempFolder folder;
+  lutorix_test::WriteFile(folder / "t.ini", "[all]\r\nwhite_delta_e = 1,5\r\n");
+  LotTolerances t;
+  Failure failure;
+  EXPECT_FALSE(t.Read(failure, folder / "t.ini"));
+  EXPECT_EQ(failure.what, "line 2: white_delta_e is not a number >= 0 (with a point) or none: 1,5");
+  EXPECT_EQ(failure.subject, folder / "t.ini");
 }
 
 // A file a thousand times the size of any tolerances file is none; it is
@@ -122,9 +133,10 @@ TEST(Tolerances, LargeFileIsRefused) {
   lutorix_test::TempFolder folder;
   lutorix_test::WriteFile(folder / "t.ini", "[all]\n" + std::string(1 << 20, ';'));
   LotTolerances t;
-  std::string error;
-  EXPECT_FALSE(t.Read(folder / "t.ini", &error));
-  EXPECT_EQ(error, "the tolerances file is larger than 1048576 bytes");
+  Failure failure;
+  EXPECT_FALSE(t.Read(failure, folder / "t.ini"));
+  EXPECT_EQ(failure.what, "the tolerances file is larger than 1048576 bytes");
+  EXPECT_EQ(failure.subject, folder / "t.ini");
 }
 
 }  // namespace

@@ -436,13 +436,13 @@ INSTANTIATE_TEST_SUITE_P(Databases, HistoryCliTest, ::testing::Values(Backend::k
 // A database of the program's whose schema a newer program wrote, and an
 // SQLite database of another program.
 void MakeForeignDatabases(const TempFolder& folder) {
-  lutorix::RecordsFailure failure;
+  lutorix::Failure failure;
   ASSERT_EQ(RunWriter({folder / "newer.sqlite", "lot-1", "1"}).exitCode, 0);
   std::unique_ptr<lutorix::Database> db;
-  ASSERT_TRUE(lutorix::OpenSqliteDatabase(folder / "newer.sqlite", false, &db, &failure));
-  ASSERT_TRUE(db->Execute("UPDATE lutorix_schema SET version = 99", {}, nullptr, &failure));
-  ASSERT_TRUE(lutorix::OpenSqliteDatabase(folder / "other.sqlite", true, &db, &failure));
-  ASSERT_TRUE(db->Execute("CREATE TABLE invoices (number INTEGER)", {}, nullptr, &failure));
+  ASSERT_TRUE(lutorix::OpenSqliteDatabase(failure, folder / "newer.sqlite", false, &db));
+  ASSERT_TRUE(db->Execute(failure, "UPDATE lutorix_schema SET version = 99", {}, nullptr));
+  ASSERT_TRUE(lutorix::OpenSqliteDatabase(failure, folder / "other.sqlite", true, &db));
+  ASSERT_TRUE(db->Execute(failure, "CREATE TABLE invoices (number INTEGER)", {}, nullptr));
 }
 
 // What is not a records database of the program's, or cannot be reached:

@@ -34,8 +34,9 @@ class RecordStoreTest : public ::testing::TestWithParam<Backend> {
 
   std::unique_ptr<RecordStore> Open(RecordStore::Use use = RecordStore::Use::kWrite) {
     std::unique_ptr<RecordStore> store;
-    RecordsFailure failure;
-    EXPECT_TRUE(RecordStore::Open(target(), use, &store, &failure)) << failure.what << ": " << failure.subject;
+    Failure failure;
+    EXPECT_TRUE(RecordStore::Open(failure, target(), use, &store))
+        << failure.what << ": " << failure.subject;
     return store;
   }
 
@@ -113,25 +114,25 @@ TEST_P(RecordStoreTest, RunAndPanelsReadBackAsWritten) {
   RunRecord run = SampleRun("lot-0042", "line-1", kAt);
   run.commandLine = "lutorix --lot lot-0042 out --db postgresql://line:s3cret@db.example/lots";
   RunId id = 0;
-  RecordsFailure failure;
-  ASSERT_TRUE(store->StartRun(run, &id, &failure)) << failure.what;
+  Failure failure;
+  ASSERT_TRUE(store->StartRun(failure, run, &id)) << failure.what;
   std::vector<PanelRecord> written;
   for (int i : {1, 7, 11}) {  // a pass, a fail, an error
     written.push_back(SamplePanel("lot-0042", i, kAt));
-    ASSERT_TRUE(store->RecordPanel(id, written.back(), &failure)) << failure.what;
+    ASSERT_TRUE(store->RecordPanel(failure, id, written.back())) << failure.what;
   }
   PanelRecord verification = SamplePanel("lot-0042", 2, "2026-12-18T08:00:00Z");
   verification.kind = RecordKind::kVerification;
   verification.profiles[0].basis = FigureBasis::kMeasured;
-  ASSERT_TRUE(store->RecordPanel(id, verification, &failure)) << failure.what;
+  ASSERT_TRUE(store->RecordPanel(failure, id, verification)) << failure.what;
   written.push_back(verification);
-  ASSERT_TRUE(store->FinishRun(id, "2026-12-17T10:20:00Z", &failure)) << failure.what;
+  ASSERT_TRUE(store->FinishRun(failure, id, "2026-12-17T10:20:00Z")) << failure.what;
 
   // Read through a connection of its own, as --history reads.
   auto reader = Open(RecordStore::Use::kRead);
   ASSERT_TRUE(reader);
   std::vector<StoredRun> runs;
-  ASSERT_TRUE(reader->Runs(RecordQuery{}, &runs, &failure)) << failure.what;
+  ASSERT_TRUE(reader->Runs(failure, RecordQuery{}, &runs)) << failure.what;
   ASSERT_EQ(runs.size(), 1u);
   const StoredRun& stored = runs[0];
   EXPECT_EQ(stored.id, id);
@@ -151,7 +152,7 @@ TEST_P(RecordStoreTest, RunAndPanelsReadBackAsWritten) {
   EXPECT_EQ(stored.error, 1);
 
   std::vector<StoredPanel> panels;
-  ASSERT_TRUE(reader->Panels(RecordQuery{}, id, true, &panels, &failure)) << failure.what;
+  ASSERT_TRUE(reader->Panels(failure, RecordQuery{}, id, true, &panels)) << failure.what;
   ASSERT_EQ(panels.size(), written.size());
   for (std::size_t i = 0; i < panels.size(); ++i) {
     SCOPED_TRACE(written[i].name);
@@ -165,7 +166,7 @@ TEST_P(RecordStoreTest, RunAndPanelsReadBackAsWritten) {
 TEST_P(RecordStoreTest, QueriesFilterByPanelLotAndTime) {
   auto store = Open();
   ASSERT_TRUE(store);
-  RecordsFailure failure;
+  Failure failure;
   const struct {
     const char* lot;
     const char* at;
@@ -174,9 +175,10 @@ TEST_P(RecordStoreTest, QueriesFilterByPanelLotAndTime) {
               {"lot-A", "2026-12-20T08:00:00Z", 1}};
   for (const auto& r : runs) {
     RunId id = 0;
-    ASSERT_TRUE(store->StartRun(SampleRun(r.lot, "line-1", r.at), &id, &failure)) << failure.what;
-    for (int i = 1; i <= r.panels; ++i) ASSERT_TRUE(store->RecordPanel(id, SamplePanel(r.lot, i, r.at), &failure));
-    ASSERT_TRUE(store->FinishRun(id, r.at, &failure));
+    ASSERT_TRUE(store->StartRun(failure, SampleRun(r.lot, "line-1", r.at), &id)) << failure.what;
+    for (int i = 1; i <= r.panels; ++i)
+      ASSERT_TRUE(store->RecordPanel(failure, id, SamplePanel(r.lot, i, r.at)));
+    ASSERT_TRUE(store->FinishRun(failure, id, r.at));
   }
   const struct {
     RecordQuery query;
@@ -196,10 +198,10 @@ TEST_P(RecordStoreTest, QueriesFilterByPanelLotAndTime) {
     std::vector<StoredRun> found;
     RecordQuery runQuery = c.query;
     runQuery.panel.clear();
-    ASSERT_TRUE(store->Runs(runQuery, &found, &failure)) << failure.what;
+    ASSERT_TRUE(store->Runs(failure, runQuery, &found)) << failure.what;
     EXPECT_EQ(found.size(), c.runs);
     std::vector<StoredPanel> panels;
-    ASSERT_TRUE(store->Panels(c.query, 0, false, &panels, &failure)) << failure.what;
+    ASSERT_TRUE(store->Panels(failure, c.query, 0, false, &panels)) << failure.what;
     EXPECT_EQ(panels.size(), c.panels);
     for (std::size_t i = 1; i < panels.size(); ++i) EXPECT_LE(panels[i - 1].panel.recorded, panels[i].panel.recorded);
   }
@@ -209,40 +211,42 @@ TEST_P(RecordStoreTest, QueriesFilterByPanelLotAndTime) {
 // finds it, a panel recorded again replaces its record, and the run ends
 // complete with every panel once.
 TEST_P(RecordStoreTest, StoppedRunIsResumedInTheSameRow) {
-  RecordsFailure failure;
+  Failure failure;
   RunId first = 0;
   {
     auto store = Open();
     ASSERT_TRUE(store);
-    ASSERT_TRUE(store->StartRun(SampleRun("lot-7", "line-2", kAt), &first, &failure));
-    for (int i = 1; i <= 3; ++i) ASSERT_TRUE(store->RecordPanel(first, SamplePanel("lot-7", i, kAt), &failure));
+    ASSERT_TRUE(store->StartRun(failure, SampleRun("lot-7", "line-2", kAt), &first));
+    for (int i = 1; i <= 3; ++i)
+      ASSERT_TRUE(store->RecordPanel(failure, first, SamplePanel("lot-7", i, kAt)));
   }  // the process ends here without finishing the run
   auto store = Open();
   ASSERT_TRUE(store);
   RunId resumed = 0;
   bool found = false;
-  ASSERT_TRUE(store->FindIncompleteRun("lot-7", "line-1", &resumed, &found, &failure));
+  ASSERT_TRUE(store->FindIncompleteRun(failure, "lot-7", "line-1", &resumed, &found));
   EXPECT_FALSE(found) << "another station's run";
-  ASSERT_TRUE(store->FindIncompleteRun("lot-7", "line-2", &resumed, &found, &failure));
+  ASSERT_TRUE(store->FindIncompleteRun(failure, "lot-7", "line-2", &resumed, &found));
   ASSERT_TRUE(found);
   EXPECT_EQ(resumed, first);
   PanelRecord again = SamplePanel("lot-7", 3, "2026-12-17T11:00:00Z");
   again.verdict = RecordVerdict::kFail;
-  for (int i = 4; i <= 5; ++i) ASSERT_TRUE(store->RecordPanel(resumed, SamplePanel("lot-7", i, kAt), &failure));
-  ASSERT_TRUE(store->RecordPanel(resumed, again, &failure));
-  ASSERT_TRUE(store->FinishRun(resumed, "2026-12-17T11:00:00Z", &failure));
+  for (int i = 4; i <= 5; ++i)
+    ASSERT_TRUE(store->RecordPanel(failure, resumed, SamplePanel("lot-7", i, kAt)));
+  ASSERT_TRUE(store->RecordPanel(failure, resumed, again));
+  ASSERT_TRUE(store->FinishRun(failure, resumed, "2026-12-17T11:00:00Z"));
 
   std::vector<StoredRun> runs;
-  ASSERT_TRUE(store->Runs(RecordQuery{}, &runs, &failure));
+  ASSERT_TRUE(store->Runs(failure, RecordQuery{}, &runs));
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_TRUE(runs[0].complete);
   EXPECT_EQ(runs[0].pass + runs[0].fail + runs[0].error, 5);
   std::vector<StoredPanel> panels;
-  ASSERT_TRUE(store->Panels(RecordQuery{"", "panel-0003", ""}, 0, true, &panels, &failure));
+  ASSERT_TRUE(store->Panels(failure, RecordQuery{"", "panel-0003", ""}, 0, true, &panels));
   ASSERT_EQ(panels.size(), 1u);
   EXPECT_EQ(panels[0].panel.verdict, RecordVerdict::kFail);
   EXPECT_EQ(panels[0].panel.profiles.size(), static_cast<std::size_t>(lutorix_test::kSampleProfiles));
-  ASSERT_TRUE(store->FindIncompleteRun("lot-7", "line-2", &resumed, &found, &failure));
+  ASSERT_TRUE(store->FindIncompleteRun(failure, "lot-7", "line-2", &resumed, &found));
   EXPECT_FALSE(found);
 }
 
@@ -251,44 +255,48 @@ TEST_P(RecordStoreTest, StoppedRunIsResumedInTheSameRow) {
 TEST_P(RecordStoreTest, PanelRecordIsWholeOrAbsent) {
   auto store = Open();
   ASSERT_TRUE(store);
-  RecordsFailure failure;
+  Failure failure;
   RunId id = 0;
-  ASSERT_TRUE(store->StartRun(SampleRun("lot-1", "line-1", kAt), &id, &failure));
-  ASSERT_TRUE(store->RecordPanel(id, SamplePanel("lot-1", 1, kAt), &failure));
+  ASSERT_TRUE(store->StartRun(failure, SampleRun("lot-1", "line-1", kAt), &id));
+  ASSERT_TRUE(store->RecordPanel(failure, id, SamplePanel("lot-1", 1, kAt)));
   auto raw = database_->Connect();
   ASSERT_TRUE(raw);
-  ASSERT_TRUE(raw->Execute("ALTER TABLE profile_figures RENAME TO figures_away", {}, nullptr, &failure))
+  ASSERT_TRUE(
+      raw->Execute(failure, "ALTER TABLE profile_figures RENAME TO figures_away", {}, nullptr))
       << failure.what;
-  EXPECT_FALSE(store->RecordPanel(id, SamplePanel("lot-1", 2, kAt), &failure));
-  EXPECT_EQ(failure.fault, RecordsFault::kOutput);
-  ASSERT_TRUE(raw->Execute("ALTER TABLE figures_away RENAME TO profile_figures", {}, nullptr, &failure))
+  EXPECT_FALSE(store->RecordPanel(failure, id, SamplePanel("lot-1", 2, kAt)));
+  EXPECT_EQ(failure.kind, FailureKind::kOutput);
+  ASSERT_TRUE(
+      raw->Execute(failure, "ALTER TABLE figures_away RENAME TO profile_figures", {}, nullptr))
       << failure.what;
   std::vector<SqlRow> rows;
-  ASSERT_TRUE(raw->Execute("SELECT (SELECT COUNT(*) FROM panel_records), (SELECT COUNT(*) FROM file_checksums), "
-                           "(SELECT COUNT(*) FROM profile_figures)",
-                           {}, &rows, &failure));
+  ASSERT_TRUE(raw->Execute(
+      failure,
+      "SELECT (SELECT COUNT(*) FROM panel_records), (SELECT COUNT(*) FROM file_checksums), "
+      "(SELECT COUNT(*) FROM profile_figures)",
+      {}, &rows));
   EXPECT_EQ(IntegerOf(rows[0][0]), 1);
   EXPECT_EQ(IntegerOf(rows[0][1]), lutorix_test::kSampleFiles);
   EXPECT_EQ(IntegerOf(rows[0][2]), lutorix_test::kSampleProfiles);
   // The store goes on after the failure.
-  EXPECT_TRUE(store->RecordPanel(id, SamplePanel("lot-1", 2, kAt), &failure)) << failure.what;
+  EXPECT_TRUE(store->RecordPanel(failure, id, SamplePanel("lot-1", 2, kAt))) << failure.what;
 }
 
 // Values a caller got wrong are refused before the database is touched.
 TEST_P(RecordStoreTest, MalformedValuesAreRefused) {
   auto store = Open();
   ASSERT_TRUE(store);
-  RecordsFailure failure;
+  Failure failure;
   RunId id = 0;
-  EXPECT_FALSE(store->StartRun(SampleRun("lot-1", "line-1", "2026-12-17 10:15"), &id, &failure));
-  ASSERT_TRUE(store->StartRun(SampleRun("lot-1", "line-1", kAt), &id, &failure));
+  EXPECT_FALSE(store->StartRun(failure, SampleRun("lot-1", "line-1", "2026-12-17 10:15"), &id));
+  ASSERT_TRUE(store->StartRun(failure, SampleRun("lot-1", "line-1", kAt), &id));
   PanelRecord panel = SamplePanel("lot-1", 1, kAt);
   panel.files[1].sha256 = "ABC";
-  EXPECT_FALSE(store->RecordPanel(id, panel, &failure));
+  EXPECT_FALSE(store->RecordPanel(failure, id, panel));
   EXPECT_NE(failure.what.find("SHA-256"), std::string::npos) << failure.what;
-  EXPECT_FALSE(store->FinishRun(id, "yesterday", &failure));
+  EXPECT_FALSE(store->FinishRun(failure, id, "yesterday"));
   std::vector<StoredPanel> panels;
-  ASSERT_TRUE(store->Panels(RecordQuery{}, 0, false, &panels, &failure));
+  ASSERT_TRUE(store->Panels(failure, RecordQuery{}, 0, false, &panels));
   EXPECT_TRUE(panels.empty());
 }
 
@@ -298,28 +306,29 @@ TEST_P(RecordStoreTest, NewerSchemaIsRefusedUntouched) {
   ASSERT_TRUE(Open());
   auto raw = database_->Connect();
   ASSERT_TRUE(raw);
-  RecordsFailure failure;
-  ASSERT_TRUE(raw->Execute("UPDATE lutorix_schema SET version = ?", {int64_t{kSchemaVersion + 1}}, nullptr, &failure));
+  Failure failure;
+  ASSERT_TRUE(raw->Execute(failure, "UPDATE lutorix_schema SET version = ?",
+                           {int64_t{kSchemaVersion + 1}}, nullptr));
   const std::string before =
       GetParam() == Backend::kSqlite ? lutorix_test::ReadFile(target()) : std::string();
   for (const auto use : {RecordStore::Use::kWrite, RecordStore::Use::kRead}) {
     std::unique_ptr<RecordStore> store;
-    EXPECT_FALSE(RecordStore::Open(target(), use, &store, &failure));
-    EXPECT_EQ(failure.fault, RecordsFault::kInput);
+    EXPECT_FALSE(RecordStore::Open(failure, target(), use, &store));
+    EXPECT_EQ(failure.kind, FailureKind::kInput);
     EXPECT_NE(failure.what.find("newer"), std::string::npos) << failure.what;
   }
   if (GetParam() == Backend::kSqlite) {
     EXPECT_EQ(lutorix_test::ReadFile(target()), before);
   }
   std::vector<SqlRow> rows;
-  ASSERT_TRUE(raw->Execute("SELECT version FROM lutorix_schema", {}, &rows, &failure));
+  ASSERT_TRUE(raw->Execute(failure, "SELECT version FROM lutorix_schema", {}, &rows));
   EXPECT_EQ(IntegerOf(rows.at(0).at(0)), kSchemaVersion + 1);
 }
 
 int64_t CountOf(Database& db, const std::string& sql) {
   std::vector<SqlRow> rows;
-  RecordsFailure failure;
-  EXPECT_TRUE(db.Execute(sql, {}, &rows, &failure)) << failure.what;
+  Failure failure;
+  EXPECT_TRUE(db.Execute(failure, sql, {}, &rows)) << failure.what;
   return rows.empty() ? -1 : IntegerOf(rows[0][0]);
 }
 
@@ -329,14 +338,14 @@ int64_t CountOf(Database& db, const std::string& sql) {
 // station.
 TEST_P(RecordStoreTest, FirstSchemaMigratedAndRejudgingBesideItsRecords) {
   std::unique_ptr<Database> raw;
-  RecordsFailure failure;
+  Failure failure;
   if (GetParam() == Backend::kSqlite) {
-    ASSERT_TRUE(OpenSqliteDatabase(target(), true, &raw, &failure)) << failure.what;
+    ASSERT_TRUE(OpenSqliteDatabase(failure, target(), true, &raw)) << failure.what;
   } else {
     raw = database_->Connect();
   }
   ASSERT_TRUE(raw);
-  ASSERT_TRUE(MigrateSchema(*raw, &failure, 1)) << failure.what;
+  ASSERT_TRUE(MigrateSchema(failure, *raw, 1)) << failure.what;
   RunId run = 0;
   std::vector<PanelRecord> old;
   for (int i : {1, 7}) {
@@ -349,9 +358,9 @@ TEST_P(RecordStoreTest, FirstSchemaMigratedAndRejudgingBesideItsRecords) {
   }
   {
     RecordStore first(std::move(raw));
-    ASSERT_TRUE(first.StartRun(SampleRun("lot-0042", "line-1", kAt), &run, &failure))
+    ASSERT_TRUE(first.StartRun(failure, SampleRun("lot-0042", "line-1", kAt), &run))
         << failure.what;
-    for (const PanelRecord& panel : old) ASSERT_TRUE(first.RecordPanel(run, panel, &failure));
+    for (const PanelRecord& panel : old) ASSERT_TRUE(first.RecordPanel(failure, run, panel));
   }
   auto store = Open();
   ASSERT_TRUE(store);
@@ -376,13 +385,14 @@ TEST_P(RecordStoreTest, FirstSchemaMigratedAndRejudgingBesideItsRecords) {
                                  {"Full", RecordVerdict::kPass, ""}}});
   }
   int64_t id = 0;
-  ASSERT_TRUE(store->RecordRejudging(rejudging, &id, &failure)) << failure.what;
+  ASSERT_TRUE(store->RecordRejudging(failure, rejudging, &id)) << failure.what;
   std::vector<SqlRow> rows;
   ASSERT_TRUE(
-      look->Execute("SELECT panel_records.name, panel_records.verdict, rejudged_panels.verdict "
+      look->Execute(failure,
+                    "SELECT panel_records.name, panel_records.verdict, rejudged_panels.verdict "
                     "FROM rejudged_panels JOIN panel_records ON panel_records.id = "
                     "rejudged_panels.panel_record_id WHERE rejudging_id = ? ORDER BY 1",
-                    {id}, &rows, &failure));
+                    {id}, &rows));
   ASSERT_EQ(rows.size(), 2u);
   const char* before[] = {"pass", "fail"};  // as the lot judged them
   for (std::size_t i = 0; i < 2; ++i) {
@@ -393,11 +403,11 @@ TEST_P(RecordStoreTest, FirstSchemaMigratedAndRejudgingBesideItsRecords) {
   EXPECT_EQ(CountOf(*look, "SELECT count(*) FROM rejudged_profiles WHERE verdict = 'fail'"), 2);
   EXPECT_EQ(CountOf(*look, "SELECT count(*) FROM rejudging_tolerances"), 1);
   rows.clear();
-  ASSERT_TRUE(look->Execute("SELECT command_line FROM rejudgings", {}, &rows, &failure));
+  ASSERT_TRUE(look->Execute(failure, "SELECT command_line FROM rejudgings", {}, &rows));
   EXPECT_EQ(TextOf(rows.at(0).at(0)),
             "lutorix --rejudge out --db postgresql://line:***@db.example/lots");
   std::vector<StoredPanel> panels;
-  ASSERT_TRUE(store->Panels(RecordQuery{}, run, true, &panels, &failure));
+  ASSERT_TRUE(store->Panels(failure, RecordQuery{}, run, true, &panels));
   ASSERT_EQ(panels.size(), 2u);
   ExpectSamePanel(panels[0].panel, old[0]);
   ExpectSamePanel(panels[1].panel, old[1]);
@@ -408,8 +418,8 @@ TEST_P(RecordStoreTest, FirstSchemaMigratedAndRejudgingBesideItsRecords) {
   RejudgingRecord elsewhere = rejudging;
   elsewhere.station = "line-2";
   for (const RejudgingRecord& refused : {unknown, elsewhere}) {
-    EXPECT_FALSE(store->RecordRejudging(refused, &id, &failure));
-    EXPECT_EQ(failure.fault, RecordsFault::kInput);
+    EXPECT_FALSE(store->RecordRejudging(failure, refused, &id));
+    EXPECT_EQ(failure.kind, FailureKind::kInput);
   }
   EXPECT_EQ(CountOf(*look, "SELECT count(*) FROM rejudgings"), 1);
   EXPECT_EQ(CountOf(*look, "SELECT count(*) FROM rejudged_panels"), 2);
@@ -419,24 +429,25 @@ TEST_P(RecordStoreTest, FirstSchemaMigratedAndRejudgingBesideItsRecords) {
 TEST_P(RecordStoreTest, ThreadsShareOneStore) {
   auto store = Open();
   ASSERT_TRUE(store);
-  RecordsFailure failure;
+  Failure failure;
   RunId id = 0;
-  ASSERT_TRUE(store->StartRun(SampleRun("lot-threads", "line-1", kAt), &id, &failure));
+  ASSERT_TRUE(store->StartRun(failure, SampleRun("lot-threads", "line-1", kAt), &id));
   constexpr int kThreads = 4, kEach = 15;
   std::vector<std::thread> threads;
   std::vector<int> failed(kThreads, 0);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 1; i <= kEach; ++i) {
-        RecordsFailure mine;
-        if (!store->RecordPanel(id, SamplePanel("lot-threads", t * kEach + i, kAt), &mine)) ++failed[t];
+        Failure mine;
+        if (!store->RecordPanel(mine, id, SamplePanel("lot-threads", t * kEach + i, kAt)))
+          ++failed[t];
       }
     });
   }
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(failed, std::vector<int>(kThreads, 0));
   std::vector<StoredPanel> panels;
-  ASSERT_TRUE(store->Panels(RecordQuery{}, id, true, &panels, &failure));
+  ASSERT_TRUE(store->Panels(failure, RecordQuery{}, id, true, &panels));
   ASSERT_EQ(panels.size(), static_cast<std::size_t>(kThreads * kEach));
   for (const StoredPanel& stored : panels) {
     const int index = std::stoi(stored.panel.name.substr(6));

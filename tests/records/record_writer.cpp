@@ -22,9 +22,9 @@
 
 namespace {
 
-int Fail(const lutorix::RecordsFailure& failure) {
+int Fail(const lutorix::Failure& failure) {
   std::fprintf(stderr, "lutorix: error: %s: %s\n", failure.what.c_str(), failure.subject.c_str());
-  return failure.fault == lutorix::RecordsFault::kInput ? 2 : 4;
+  return failure.kind == lutorix::FailureKind::kInput ? 2 : 4;
 }
 
 }  // namespace
@@ -52,28 +52,31 @@ int main(int argc, char** argv) {
   const int count = std::atoi(positional[2].c_str());
   const auto now = [&] { return at.empty() ? lutorix::UtcTimestamp(std::time(nullptr)) : at; };
 
-  lutorix::RecordsFailure failure;
+  lutorix::Failure failure;
   std::unique_ptr<lutorix::RecordStore> store;
-  if (!lutorix::RecordStore::Open(target, lutorix::RecordStore::Use::kWrite, &store, &failure)) return Fail(failure);
+  if (!lutorix::RecordStore::Open(failure, target, lutorix::RecordStore::Use::kWrite, &store))
+    return Fail(failure);
   lutorix::RunId run = 0;
   bool found = false;
-  if (resume && !store->FindIncompleteRun(lot, station, &run, &found, &failure)) return Fail(failure);
+  if (resume && !store->FindIncompleteRun(failure, lot, station, &run, &found))
+    return Fail(failure);
   std::set<std::string> done;
   if (found) {
     std::vector<lutorix::StoredPanel> recorded;
-    if (!store->Panels(lutorix::RecordQuery{}, run, false, &recorded, &failure)) return Fail(failure);
+    if (!store->Panels(failure, lutorix::RecordQuery{}, run, false, &recorded))
+      return Fail(failure);
     for (const auto& stored : recorded) done.insert(stored.panel.name);
   } else {
     lutorix::RunRecord record = lutorix_test::SampleRun(lot, station, now());
     std::vector<std::string> words(argv, argv + argc);
     record.commandLine = lutorix::CommandLineText(words);
-    if (!store->StartRun(record, &run, &failure)) return Fail(failure);
+    if (!store->StartRun(failure, record, &run)) return Fail(failure);
   }
   for (int i = 1; i <= count; ++i) {
     lutorix::PanelRecord panel = lutorix_test::SamplePanel(lot, i, now());
     if (done.count(panel.name) != 0) continue;
-    if (!store->RecordPanel(run, panel, &failure)) return Fail(failure);
+    if (!store->RecordPanel(failure, run, panel)) return Fail(failure);
   }
-  if (!store->FinishRun(run, now(), &failure)) return Fail(failure);
+  if (!store->FinishRun(failure, run, now())) return Fail(failure);
   return 0;
 }

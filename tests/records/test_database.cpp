@@ -10,8 +10,8 @@ namespace {
 
 std::unique_ptr<lutorix::Database> Admin(std::string* error) {
   std::unique_ptr<lutorix::Database> admin;
-  lutorix::RecordsFailure failure;
-  if (!lutorix::OpenPostgresqlDatabase(PostgresqlServer(), &admin, &failure)) {
+  lutorix::Failure failure;
+  if (!lutorix::OpenPostgresqlDatabase(failure, PostgresqlServer(), &admin)) {
     *error = failure.what + ": " + failure.subject;
   }
   return admin;
@@ -46,8 +46,8 @@ TestDatabase::TestDatabase(Backend backend) : backend_(backend) {
   const auto admin = Admin(&error_);
   if (!admin) return;
   name_ = NewDatabaseName();
-  lutorix::RecordsFailure failure;
-  if (!admin->Execute("CREATE DATABASE " + name_, {}, nullptr, &failure)) {
+  lutorix::Failure failure;
+  if (!admin->Execute(failure, "CREATE DATABASE " + name_, {}, nullptr)) {
     error_ = failure.what;
     name_.clear();
     return;
@@ -59,16 +59,18 @@ TestDatabase::~TestDatabase() {
   if (name_.empty()) return;
   std::string error;
   const auto admin = Admin(&error);
-  lutorix::RecordsFailure failure;
-  if (admin) (void)admin->Execute("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)", {}, nullptr, &failure);
+  lutorix::Failure failure;
+  if (admin)
+    (void)admin->Execute(failure, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)", {},
+                         nullptr);
 }
 
 std::unique_ptr<lutorix::Database> TestDatabase::Connect() const {
   std::unique_ptr<lutorix::Database> database;
-  lutorix::RecordsFailure failure;
+  lutorix::Failure failure;
   const bool opened = backend_ == Backend::kSqlite
-                          ? lutorix::OpenSqliteDatabase(target_, false, &database, &failure)
-                          : lutorix::OpenPostgresqlDatabase(target_, &database, &failure);
+                          ? lutorix::OpenSqliteDatabase(failure, target_, false, &database)
+                          : lutorix::OpenPostgresqlDatabase(failure, target_, &database);
   return opened ? std::move(database) : nullptr;
 }
 

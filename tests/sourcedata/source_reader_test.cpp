@@ -27,10 +27,10 @@ using lutorix_test::WriteFile;
 using Reader = MeasurementSource (*)(const LevelScale&, const std::string&);
 
 // Reads `path` with `reader` and hands the result to the run, as the modes
-// do; returns what was read.
+// do (taken when the read succeeded); returns what was read.
 MeasurementSource ReadInto(RunState& run, Reader reader, const std::string& path) {
   MeasurementSource read = reader(run.scale, path);
-  TakeMeasurementSource(run, read);
+  EXPECT_EQ(TakeMeasurementSource(run, read), read.ok()) << path;
   return read;
 }
 
