@@ -76,7 +76,8 @@ bool FinishRead(RunState& run, const std::string& path, SourceKind kind,
   const RowNames names = kind == SourceKind::kCsv ? RowNames::kCsvRows : RowNames::kLevels;
   if (judge && !CheckMeasurements(run.failure, run.measurements, path, names, &facts->notes))
     return false;
-  if (kind != SourceKind::kCgats) return MeasurementsFromTables(run, measurements);
+  if (kind != SourceKind::kCgats)
+    return MeasurementsFromTables(run.failure, run.scale, run.measurements, measurements);
   facts->instrument = patches.instrument;
   *measurements = MeasurementsOfPatches(patches);
   return true;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/profile_list.h"
+#include "core/reference.h"
 #include "model/dark_target.h"
 #include "model/level_corrections.h"
 #include "refine/grey_solver.h"
