@@ -88,8 +88,12 @@ lutorix::RunState LoadPanel(const std::string& panel, bool sevenBit) {
 
 lutorix::RunState ComputeExamplePanel() {
   lutorix::RunState run = LoadPanel(PanelWithCorrections(), false);
-  lutorix::CGammaCalculator calculator(run);
-  if (!calculator.CalculateCorrectedRamps()) Abort(run, "the example panel does not compute");
+  lutorix::CGammaCalculator calculator(run.scale, run.measurements, run.controlCurves);
+  lutorix::ComputedRamps ramps;
+  if (!calculator.CalculateCorrectedRamps(run.failure, &ramps)) {
+    Abort(run, "the example panel does not compute");
+  }
+  lutorix::DeliverRamps(ramps, *run.calibration);
   return run;
 }
 

@@ -1,7 +1,7 @@
 // The two ramp computations on the example panel: the basic one (-f without a
 // level-correction file), the corrected one (-x, -c and the binary modes) and
-// the corrected one with 7-bit levels (-a). Each iteration starts from the
-// tables as the reader left them, since a computation adjusts them in place.
+// the corrected one with 7-bit levels (-a). Each iteration reads the tables
+// anew, as a run of the program does.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -12,15 +12,17 @@ namespace {
 
 using lutorix::CGammaCalculator;
 
-template <bool (CGammaCalculator::*Calculate)()>
+template <bool (CGammaCalculator::*Calculate)(lutorix::Failure&, lutorix::ComputedRamps*)>
 void RunComputation(benchmark::State& state, const std::string& panel, bool sevenBit) {
   lutorix::RunState run;
   for (auto _ : state) {
     state.PauseTiming();
     run = lutorix_bench::LoadPanel(panel, sevenBit);
-    CGammaCalculator calculator(run);
+    CGammaCalculator calculator(run.scale, run.measurements, run.controlCurves);
+    lutorix::ComputedRamps ramps;
     state.ResumeTiming();
-    if (!(calculator.*Calculate)()) state.SkipWithError("the computation failed");
+    if (!(calculator.*Calculate)(run.failure, &ramps))
+      state.SkipWithError("the computation failed");
   }
 }
 

@@ -10,22 +10,27 @@ namespace lutorix {
 
 namespace {
 
-bool ComputeRamps(RunState& run, const CalibrationOptions& options) {
+bool ComputeRamps(RunState& run, const CalibrationOptions& options, ComputedRamps* ramps) {
   if (options.computation == RampComputation::kRefined) {
     if (!options.model) return run.Fail("no panel model for the refined computation", "--refine");
-    return CalculateRefinedRamps(run, *options.model);
+    return CalculateRefinedRamps(run.failure, run.scale, run.measurements.corrections,
+                                 *options.model, ramps);
   }
-  CGammaCalculator calculator(run);
+  CGammaCalculator calculator(run.scale, run.measurements, run.controlCurves);
   const bool corrected = options.computation == RampComputation::kCorrected ||
                          run.measurements.corrections.CorrectedByMode();
-  return corrected ? calculator.CalculateCorrectedRamps() : calculator.CalculateBasicRamps();
+  return corrected ? calculator.CalculateCorrectedRamps(run.failure, ramps)
+                   : calculator.CalculateBasicRamps(run.failure, ramps);
 }
 
 }  // namespace
 
 bool CalibratePanel(RunState& run, const CalibrationOptions& options, PanelCalibration* out) {
   if (!run.calibration) return run.Fail("no calibration object to fill", "the panel's calibration");
-  if (!ComputeRamps(run, options) || !CheckDeliveredRamps(run)) return false;
+  ComputedRamps ramps;
+  if (!ComputeRamps(run, options, &ramps)) return false;
+  DeliverRamps(ramps, *run.calibration);
+  if (!CheckDeliveredRamps(run.failure, *run.calibration)) return false;
   PanelCalibration made;
   run.calibration->CopyImage(made.image.data());
   made.ramps = CalibrationFromImage(made.image.data());

@@ -41,9 +41,10 @@ struct PanelCalibration {
 
 // Calibrates the panel whose measurements are in `run`: its level scale
 // (8-bit, or 7-bit for -a), the tables and level corrections a reader put in
-// run.measurements, and run.calibration, the calibration object holding what
-// the measurement file says besides (native gamut, panel identifier, header
-// comment), which takes the ramps. False, with run.failure set, when the
+// run.measurements, the control curves the computations start from, and
+// run.calibration, the calibration object holding what the measurement file
+// says besides (native gamut, panel identifier, header comment), which takes
+// the ramps in the order they were computed. False, with run.failure set, when the
 // computation fails or a computed ramp is no calibration
 // (colour/delivered_ramps.h); `out` is then left as it was.
 [[nodiscard]] bool CalibratePanel(RunState& run, const CalibrationOptions& options,

@@ -7,6 +7,7 @@
 #include "colour/colour_maths.h"
 #include "colour/gamma_calculator.h"
 #include "core/profile_list.h"
+#include "core/reference.h"
 
 namespace lutorix {
 
@@ -19,9 +20,7 @@ constexpr float kFixedEncodingExponent = 0.4545454680919647f;
 constexpr double kTargetGamma = 2.4000000953674316;
 
 // Non-zero [0][0][15] keeps every balance triple linear.
-bool LinearBalance(const RunState& run) {
-  return run.measurements.corrections.table[0][0][15] != 0;
-}
+bool LinearBalance(const LevelCorrections& corrections) { return corrections.table[0][0][15] != 0; }
 
 // The exponent that takes primary c at grid entry `index` from its measured
 // local gamma g to 2.4: 1/((2.4 - g) + 2.4), in single precision. The two
@@ -45,18 +44,18 @@ float AdaptiveExponent(const LevelScale& scale, const Curve& normalized, int ind
 void CGammaCalculator::EncodeAdaptiveGamma(ColorTriple& triple, int index) const {
   for (int c = 0; c < 3; ++c) {
     const float v = static_cast<float>(triple[c]);
-    const double e = AdaptiveExponent(run.scale, normalizedResponses[c], index);
+    const double e = AdaptiveExponent(scale, normalizedResponses[c], index);
     triple[c] =
         v >= 0 ? double(float(std::pow(double(v), e))) : -double(float(std::pow(-double(v), e)));
   }
 }
 
-bool CGammaCalculator::CalculateCorrectedRamps() {
+bool CGammaCalculator::CalculateCorrectedRamps(Failure& failure, ComputedRamps* ramps) {
   AnalyzeResponse();
-  if (!BuildLevelMatrices()) return false;
+  BuildLevelMatrices();
 
   // Balance triples of all seven whites: normalised first, then encoded.
-  const bool linear = LinearBalance(run);
+  const bool linear = LinearBalance(measurements.corrections);
   for (std::size_t k = 0; k < levelXyzToRgb.size(); ++k) {
     const int index = static_cast<int>(k);
     for (const auto& [key, white] : WhitePoints()) {
@@ -72,6 +71,7 @@ bool CGammaCalculator::CalculateCorrectedRamps() {
 
   // Knot j = k + 1 of each control curve is scaled by its balance factor;
   // Rec.709 scales the 2.2-law grid curve instead of its own knot.
+  const Curve& gamma22Grid = ReferenceCurvesFor(scale).gamma22Grid;
   for (const auto& [k, byKey] : levelBalanceByKey) {
     const std::size_t j = static_cast<std::size_t>(k) + 1;
     if (j >= kLevelCount) break;
@@ -82,16 +82,18 @@ bool CGammaCalculator::CalculateCorrectedRamps() {
         if (j >= curve.size()) continue;
         if (key != kRec709Key) {
           curve[j].y = t[c] * curve[j].y;
-        } else if (j < run.reference().gamma22Grid.size()) {
-          curve[j].y = t[c] * run.reference().gamma22Grid[j].y;
+        } else if (j < gamma22Grid.size()) {
+          curve[j].y = t[c] * gamma22Grid[j].y;
         }
       }
     }
   }
-  return BuildAllProfiles();
+  if (!BuildAllProfiles(failure)) return false;
+  *ramps = results;
+  return true;
 }
 
-bool CGammaCalculator::BuildAllProfiles() {
+bool CGammaCalculator::BuildAllProfiles(Failure& failure) {
   for (const auto& entry : WhitePoints()) {
     const int key = entry.first;
     if (key < 0 || key > kRec709Key) continue;
@@ -103,10 +105,10 @@ bool CGammaCalculator::BuildAllProfiles() {
     }
     // Rec.709 follows the D65 corrections and a steeper target law.
     const ProfileInfo& profile = *ProfileOfWhiteKey(key);
-    const LevelCorrectionBlock& block = run.measurements.corrections.table[profile.correctionKey];
+    const LevelCorrectionBlock& block = measurements.corrections.table[profile.correctionKey];
     BuildProfileCurves(inputs, block, profile.toneExponent, outputs);
     for (int c = 0; c < 3; ++c) {
-      if (!DeliverRamp(types[c], outputs[c])) return false;
+      if (!KeepRamp(failure, types[c], outputs[c])) return false;
     }
   }
   return true;
@@ -116,15 +118,15 @@ void CGammaCalculator::BuildProfileCurves(std::array<Curve, 3>& inputs,
                                           const LevelCorrectionBlock& block, double exponent,
                                           std::array<Curve, 3>& outputs) const {
   for (int c = 0; c < 3; ++c) {
-    RejectOutliers(run.scale, inputs[c]);
+    RejectOutliers(scale, inputs[c]);
     Curve luminance;
     PredictLuminance(inputs[c], luminance, c);
     Curve target;
     BuildTargetCurve(luminance, target, c, exponent);
-    RejectOutliers(run.scale, target);
+    RejectOutliers(scale, target);
     ApplyLevelCorrections(target, block, c);
     outputs[c].clear();
-    if (target.size() >= 2) SampleSpline(run.scale, target, outputs[c]);
+    if (target.size() >= 2) SampleSpline(scale, target, outputs[c]);
   }
 }
 

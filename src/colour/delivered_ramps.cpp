@@ -7,17 +7,16 @@
 
 namespace lutorix {
 
-bool CheckDeliveredRamps(RunState& run) {
-  if (!run.calibration) return true;
+bool CheckDeliveredRamps(Failure& failure, const CCalibrationFile& calibration) {
   for (int type = 0; type < kCurveTypeCount; ++type) {
-    const std::vector<int32_t>& values = run.calibration->rampValues[type];
+    const std::vector<int32_t>& values = calibration.rampValues[type];
     if (values.empty()) continue;
     const bool constant =
         std::all_of(values.begin(), values.end(), [&](int32_t v) { return v == values.front(); });
     if (constant) {
-      return run.Fail("computation gave a constant ramp (" + std::to_string(values.front()) +
-                      " at every input)",
-                  RampName(type));
+      return failure.Set("computation gave a constant ramp (" + std::to_string(values.front()) +
+                             " at every input)",
+                         RampName(type));
     }
   }
   return true;

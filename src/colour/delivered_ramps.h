@@ -3,13 +3,15 @@
 // is no calibration, whatever measurements or arithmetic led to it.
 #pragma once
 
-#include "core/run_state.h"
+#include "core/failure.h"
 
 namespace lutorix {
 
-// False, with the failure recorded, when a computed ramp held by
-// the run's calibration object (curve types 0..20; "Full" is not computed) has one value
-// at every input. Ramps the calibration object does not hold are not judged.
-[[nodiscard]] bool CheckDeliveredRamps(RunState& run);
+class CCalibrationFile;
+
+// False, with `failure` set, when a computed ramp held by `calibration`
+// (curve types 0..20; "Full" is not computed) has one value at every input.
+// Ramps the calibration object does not hold are not judged.
+[[nodiscard]] bool CheckDeliveredRamps(Failure& failure, const CCalibrationFile& calibration);
 
 }  // namespace lutorix

@@ -1,12 +1,12 @@
 #include "colour/gamma_calculator.h"
 
 #include <cmath>
-#include <exception>
 
 #include "calibration/calibration_file.h"
 #include "calibration/profile_table.h"
 #include "colour/colour_maths.h"
 #include "colour/cubic_spline.h"
+#include "core/reference.h"
 
 namespace lutorix {
 
@@ -87,6 +87,11 @@ void ApplyLevelCorrections(Curve& curve, const LevelCorrectionBlock& block, int 
   }
 }
 
+void DeliverRamps(const ComputedRamps& ramps, CCalibrationFile& calibration) {
+  for (const ComputedRamp& ramp : ramps)
+    calibration.SetRamp(static_cast<unsigned>(ramp.type), ramp.points);
+}
+
 bool CGammaCalculator::GetControlCurve(int type, Curve& out) const {
   out.clear();
   if (!IsCurveType(type) || std::size_t(type) >= controlCurves.size()) return false;
@@ -96,7 +101,7 @@ bool CGammaCalculator::GetControlCurve(int type, Curve& out) const {
 
 bool CGammaCalculator::SetResultCurve(int type, const Curve& curve) {
   if (!IsCurveType(type)) return false;
-  if (run.calibration) run.calibration->SetRamp(static_cast<unsigned>(type), curve);
+  results.push_back({type, curve});
   return true;
 }
 
@@ -109,29 +114,24 @@ void CGammaCalculator::ComputeConversionMatrices(const Chromaticities& record) {
 
 // One XYZ-to-RGB matrix per chromaticity record after black (entry k for
 // grid level k + 1).
-bool CGammaCalculator::BuildLevelMatrices() {
-  try {
-    for (std::size_t i = 1; i < run.measurements.chromaticities.size(); ++i) {
-      ComputeConversionMatrices(run.measurements.chromaticities[i]);
-      levelXyzToRgb.push_back(xyzToRgb);
-    }
-  } catch (const std::exception& e) {
-    return run.Fail("cannot build the colour conversion matrices", e.what());
+void CGammaCalculator::BuildLevelMatrices() {
+  for (std::size_t i = 1; i < measurements.chromaticities.size(); ++i) {
+    ComputeConversionMatrices(measurements.chromaticities[i]);
+    levelXyzToRgb.push_back(xyzToRgb);
   }
-  return true;
 }
 
-// A ramp is handed over only when every value is a number: a NaN would turn
-// into an arbitrary integer in the calibration files.
-bool CGammaCalculator::DeliverRamp(int type, const Curve& ramp) {
+// A ramp is kept only when every value is a number: a NaN would turn into an
+// arbitrary integer in the calibration files.
+bool CGammaCalculator::KeepRamp(Failure& failure, int type, const Curve& ramp) {
   if (!AllFinite(ramp))
-    return run.Fail("gamma computation produced a non-finite ramp value", RampName(type));
+    return failure.Set("gamma computation produced a non-finite ramp value", RampName(type));
   SetResultCurve(type, ramp);
   return true;
 }
 
-bool CGammaCalculator::CalculateBasicRamps() {
-  if (!BuildLevelMatrices()) return false;
+bool CGammaCalculator::CalculateBasicRamps(Failure& failure, ComputedRamps* ramps) {
+  BuildLevelMatrices();
 
   // Balance triples of keys 0, 1, 2: encoded first, then normalised.
   const ColorTriple* whites[3] = {&kWhiteD50, &kWhiteD65, &kWhite9300K};
@@ -147,6 +147,8 @@ bool CGammaCalculator::CalculateBasicRamps() {
   // Knot j = k + 1 becomes (T/1000)*y + y*f. Key 6 starts from the 2.2-law
   // grid curve and uses the D65 triple and corrections; keys 3..5 stay
   // straight.
+  const LevelCorrectionBlock* corrections = measurements.corrections.table;
+  const Curve& gamma22Grid = ReferenceCurvesFor(scale).gamma22Grid;
   for (const auto& [k, triples] : levelBalance) {
     const std::size_t j = static_cast<std::size_t>(k) + 1;
     if (j >= kLevelCount) break;
@@ -155,25 +157,25 @@ bool CGammaCalculator::CalculateBasicRamps() {
         Curve& curve = controlCurves[CurveTypeFor(c, key)];
         if (j >= curve.size()) continue;
         const double y = curve[j].y;
-        curve[j].y =
-            (run.measurements.corrections.table[key][c][k] / 1000.0) * y + y * triples[key][c];
+        curve[j].y = (corrections[key][c][k] / 1000.0) * y + y * triples[key][c];
       }
       Curve& rec709 = controlCurves[CurveTypeFor(c, kRec709Key)];
-      if (j >= rec709.size() || j >= run.reference().gamma22Grid.size()) continue;
-      const double g = run.reference().gamma22Grid[j].y;
-      rec709[j].y = (run.measurements.corrections.table[1][c][k] / 1000.0) * g + g * triples[1][c];
+      if (j >= rec709.size() || j >= gamma22Grid.size()) continue;
+      const double g = gamma22Grid[j].y;
+      rec709[j].y = (corrections[1][c][k] / 1000.0) * g + g * triples[1][c];
     }
   }
 
   Curve knots, sampled;
   for (int type = 0; type < kCurveTypeCount; ++type) {
     GetControlCurve(type, knots);
-    RejectOutliers(run.scale, knots);
+    RejectOutliers(scale, knots);
     if (knots.size() < 2) continue;
     sampled.clear();
-    SampleSpline(run.scale, knots, sampled);
-    if (!DeliverRamp(type, sampled)) return false;
+    SampleSpline(scale, knots, sampled);
+    if (!KeepRamp(failure, type, sampled)) return false;
   }
+  *ramps = results;
   return true;
 }
 

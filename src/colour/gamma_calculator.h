@@ -1,13 +1,13 @@
 // The gamma-ramp computation: turns the measurement tables into the 21
-// ramps (seven white points x three channels) and hands each one to the
+// ramps (seven white points x three channels), which the caller hands to its
 // calibration object.
 //
 // Curve type t names a ramp: t = key + 6 * channel for white-point keys 0..5
 // (channel 0 red, 1 green, 2 blue) and t = 18 + channel for key 6. Each ramp
-// starts as a 16-knot control curve, the run's controlCurves[t] (knot j at
-// drive level scale.grid[j]); the calculator takes its own copy of them, adjusts
-// knots 1..15 of the copy and samples a natural cubic spline through them at
-// every drive level. The run's control curves are left as they were.
+// starts as a 16-knot control curve, controlCurves[t] (knot j at drive level
+// scale.grid[j]); the calculator takes its own copy of them, adjusts knots
+// 1..15 of the copy and samples a natural cubic spline through them at every
+// drive level. The control curves it was given are left as they were.
 #pragma once
 
 #include <array>
@@ -16,9 +16,25 @@
 #include <string>
 #include <vector>
 
-#include "core/run_state.h"
+#include "core/failure.h"
+#include "core/level_scale.h"
+#include "core/measurements.h"
+#include "core/values.h"
 
 namespace lutorix {
+
+class CCalibrationFile;
+
+// One computed ramp: its curve type and its points (drive level, ramp value).
+struct ComputedRamp {
+  int type;
+  Curve points;
+};
+// The ramps of one computation in the order it computed them.
+using ComputedRamps = std::vector<ComputedRamp>;
+
+// Hands each ramp to `calibration` (SetRamp under its curve type), in order.
+void DeliverRamps(const ComputedRamps& ramps, CCalibrationFile& calibration);
 
 // The curve type of a (channel, key) pair; 0 for any pair outside the table.
 int CurveTypeFor(int channel, int key);
@@ -45,29 +61,37 @@ void ApplyLevelCorrections(Curve& curve, const LevelCorrectionBlock& block, int 
 
 class CGammaCalculator {
  public:
-  // A computation on the measurements of `run`, starting from a copy of its
-  // control curves, delivering its ramps to the run's calibration object.
-  explicit CGammaCalculator(RunState& state) : run(state), controlCurves(state.controlCurves) {}
+  // A computation on `measured` (its chromaticity records, the luminance
+  // curves of its primaries and its level corrections) on `levelScale`,
+  // starting from a copy of `startCurves` (index = curve type). `measured`
+  // must outlive the calculator.
+  CGammaCalculator(const LevelScale& levelScale, const Measurements& measured,
+                   const std::vector<Curve>& startCurves)
+      : scale(levelScale), measurements(measured), controlCurves(startCurves) {}
 
   // Clears `out` and copies the calculator's control curve of `type` (as the
   // computation has adjusted it so far) into it; false (out empty) when type
   // is not a curve type.
   bool GetControlCurve(int type, Curve& out) const;
 
-  // Hands the ramp of `type` to the run's calibration object. True for every curve
-  // type, whatever the calibration object answers; false otherwise.
+  // Appends the ramp of `type` to the computed ramps. True for every curve
+  // type; false (nothing appended) otherwise.
   bool SetResultCurve(int type, const Curve& curve);
+  // The ramps computed so far, in the order they were computed.
+  const ComputedRamps& Results() const { return results; }
 
   // rgbToXyz and xyzToRgb of one chromaticity record.
   void ComputeConversionMatrices(const Chromaticities& record);
 
   // The computation without level-correction table: balance for keys 0, 1
-  // and 2 (key 6 follows key 1), straight ramps for keys 3, 4 and 5. False
-  // (with the run's failure set) when the matrices cannot be built or a ramp would
-  // carry a value that is not a number.
-  bool CalculateBasicRamps();
+  // and 2 (key 6 follows key 1), straight ramps for keys 3, 4 and 5; the
+  // ramps go to `ramps` in curve-type order. False, with `failure`
+  // set and `ramps` left as it was, when a ramp would carry a value that is
+  // not a number.
+  [[nodiscard]] bool CalculateBasicRamps(Failure& failure, ComputedRamps* ramps);
 
-  // Response model of the three primaries, from the run's lumaRed/Green/Blue.
+  // Response model of the three primaries, from the measurements'
+  // lumaRed/Green/Blue.
   void AnalyzeResponse();
   // For each (drive level, ramp value) point of `curve`, the luminance that
   // ramp value produces on `channel`; the first output point is (0, black).
@@ -78,14 +102,17 @@ class CGammaCalculator {
 
   // The full computation: balance for all seven white points, then each
   // channel inverted through the measured response to follow a power law,
-  // with the level corrections applied. False as for CalculateBasicRamps.
-  bool CalculateCorrectedRamps();
+  // with the level corrections applied; the ramps go to `ramps` white point
+  // by white point in key order, red, green, blue. False as for
+  // CalculateBasicRamps.
+  [[nodiscard]] bool CalculateCorrectedRamps(Failure& failure, ComputedRamps* ramps);
   // Power-law encoding of a Rec.709 balance triple, the exponent adapted to
   // the measured local gamma of each primary at grid entry `index`.
   void EncodeAdaptiveGamma(ColorTriple& triple, int index) const;
-  // Builds and delivers the three ramps of every white point; false when a
-  // ramp carries a value that is not a number.
-  bool BuildAllProfiles();
+  // Builds the three ramps of every white point and appends them to the
+  // results; false, with `failure` set, when a ramp carries a value that is
+  // not a number.
+  bool BuildAllProfiles(Failure& failure);
   // The three ramps of one profile from its three control curves.
   void BuildProfileCurves(std::array<Curve, 3>& inputs, const LevelCorrectionBlock& block,
                           double exponent, std::array<Curve, 3>& outputs) const;
@@ -112,11 +139,13 @@ class CGammaCalculator {
   std::map<int, std::map<int, ColorTriple>> levelBalanceByKey;
 
  private:
-  RunState& run;
+  LevelScale scale;
+  const Measurements& measurements;
   // The control curves this computation adjusts (index = curve type).
   std::vector<Curve> controlCurves;
-  bool BuildLevelMatrices();
-  bool DeliverRamp(int type, const Curve& ramp);
+  ComputedRamps results;
+  void BuildLevelMatrices();
+  bool KeepRamp(Failure& failure, int type, const Curve& ramp);
 };
 
 }  // namespace lutorix

@@ -8,6 +8,7 @@
 
 #include "colour/cubic_spline.h"
 #include "colour/gamma_calculator.h"
+#include "core/reference.h"
 
 namespace lutorix {
 
@@ -56,15 +57,15 @@ bool FindBracket(const std::map<double, double>& map, double ramp, ResponsePair&
 }  // namespace
 
 void CGammaCalculator::AnalyzeResponse() {
-  levelRamp = run.reference().linearFull;
-  const Curve* const measured[3] = {&run.measurements.lumaRed, &run.measurements.lumaGreen,
-                                    &run.measurements.lumaBlue};
+  levelRamp = ReferenceCurvesFor(scale).linearFull;
+  const Curve* const measured[3] = {&measurements.lumaRed, &measurements.lumaGreen,
+                                    &measurements.lumaBlue};
 
   for (int c = 0; c < 3; ++c) {
     responseCurves[c].clear();
     if (measured[c]->size() < 2) continue;
     CCubicSpline spline = MakeNaturalSpline(*measured[c]);
-    for (double x = 0; x <= run.scale.inputMax; x += 1.0) {
+    for (double x = 0; x <= scale.inputMax; x += 1.0) {
       const double y = spline.Evaluate(x);
       responseCurves[c].push_back({x, y < 0 ? 0 : y});
     }
@@ -75,12 +76,12 @@ void CGammaCalculator::AnalyzeResponse() {
     if (knots.empty()) continue;
     const double top = knots.back().y;
     for (const CurvePoint& p : knots) {
-      normalizedKnots[c].push_back({p.x / run.scale.inputMax, p.y / top});
+      normalizedKnots[c].push_back({p.x / scale.inputMax, p.y / top});
     }
     if (knots.size() < 2) continue;
     // u is accumulated, so sample k stands for drive level k.
     CCubicSpline spline = MakeNaturalSpline(normalizedKnots[c]);
-    const double step = 1.0 / run.scale.inputMax;
+    const double step = 1.0 / scale.inputMax;
     normalizedResponses[c].clear();
     for (double u = 0.0; u <= 1.0; u += step) {
       double y = spline.Evaluate(u);
@@ -148,10 +149,10 @@ void CGammaCalculator::BuildTargetCurve(const Curve& luminance, Curve& out, int 
   // Targets run on the grid levels from black to the top luminance.
   const double black = luminance.front().y;
   const double range = luminance.back().y - black;
-  out.push_back({run.scale.grid[0], run.scale.grid[0]});
+  out.push_back({scale.grid[0], scale.grid[0]});
   for (std::size_t i = 1; i < luminance.size() && i < kLevelCount; ++i) {
-    const double level = run.scale.grid[i];
-    const double target = std::pow(level / run.scale.inputMax, exponent) * range + black;
+    const double level = scale.grid[i];
+    const double target = std::pow(level / scale.inputMax, exponent) * range + black;
     out.push_back({level, NearestRampValue(Invert(entries, target))});
   }
 }

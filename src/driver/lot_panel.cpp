@@ -102,7 +102,8 @@ int CalibrateCsv(ProgramRun& run, const LotPanel& panel, const std::string& out,
   const MeasurementSource read =
       ReadMeasurementText(run.scale, panel.source, run.measurements.panelId, &names, &patches);
   std::vector<std::string> notes;
-  if (!TakeMeasurementSource(run, read) || !CheckMeasurements(run, panel.source, names, &notes)) {
+  if (!TakeMeasurementSource(run, read) ||
+      !CheckMeasurements(run.failure, run.measurements, panel.source, names, &notes)) {
     return kExitInput;
   }
   const SourceKind kind = names == RowNames::kLevels ? SourceKind::kCgats : SourceKind::kCsv;
@@ -129,7 +130,8 @@ int CalibrateSource(ProgramRun& run, const LotPanel& panel, const std::string& o
   WriteSourceRecord(read.record);
   std::vector<std::string> notes;
   if (!TakeMeasurementSource(run, read) ||
-      (!read.useTemplate && !CheckMeasurements(run, read.opened, RowNames::kLevels, &notes))) {
+      (!read.useTemplate &&
+       !CheckMeasurements(run.failure, run.measurements, read.opened, RowNames::kLevels, &notes))) {
     return kExitInput;
   }
   if (read.useTemplate) {

@@ -28,7 +28,8 @@ int ReadSource(ProgramRun& run, SourceKind kind, const std::string& source, bool
   WriteSourceRecord(read.record);
   *useTemplate = read.useTemplate;
   if (!TakeMeasurementSource(run, read) ||
-      (!read.useTemplate && !CheckMeasurements(run, read.opened, RowNames::kLevels))) {
+      (!read.useTemplate &&
+       !CheckMeasurements(run.failure, run.measurements, read.opened, RowNames::kLevels))) {
     return ReportFailure(run, kExitInput);
   }
   return kExitSuccess;

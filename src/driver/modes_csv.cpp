@@ -21,8 +21,9 @@ int ReadMeasurements(ProgramRun& run, const std::string& input, const std::strin
   if (!run.calibration->FileExists(input)) return MeasurementFileMissing(run, input, id);
   // A CGATS file (.ti3) in place of the CSV: the same 61 readings.
   RowNames names = RowNames::kCsvRows;
-  if (!TakeMeasurementSource(run, ReadMeasurementText(run.scale, input, run.measurements.panelId, &names)) ||
-      !CheckMeasurements(run, input, names)) {
+  if (!TakeMeasurementSource(
+          run, ReadMeasurementText(run.scale, input, run.measurements.panelId, &names)) ||
+      !CheckMeasurements(run.failure, run.measurements, input, names)) {
     return ReportFailure(run, kExitInput);
   }
   return kExitSuccess;

@@ -92,8 +92,8 @@ int RunExportIcc(ProgramRun& run, const std::vector<std::string>& args) {
     MeasurementFileFacts facts;
     const bool taken = ReadMeasurementFile(run, measurements, &panel, &facts);
     WriteSourceRecord(facts.record);
-    if (!taken ||
-        !NativePanelFromMeasurements(run, measurements, &profile->ramps, &native, &panel)) {
+    if (!taken || !NativePanelFromMeasurements(run.failure, run.scale, run.measurements,
+                                               measurements, &profile->ramps, &native, &panel)) {
       return ReportFailure(run, kExitInput);
     }
     provenance.instrument = facts.instrument;

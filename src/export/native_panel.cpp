@@ -84,34 +84,35 @@ std::vector<double> ToneCurveThrough(const Curve& knots) {
   return tone;
 }
 
-bool NativePanelFromMeasurements(RunState& run, const std::string& source, const std::array<Ramp, 3>* ramps,
-                                 NativePanel* panel, const PanelMeasurements* measured) {
-  const Curve* lumas[3] = {&run.measurements.lumaRed, &run.measurements.lumaGreen,
-                           &run.measurements.lumaBlue};
-  if (run.measurements.chromaticities.size() != kLevelCount)
-    return run.Fail("incomplete measurements", source);
-  const Chromaticities& top = run.measurements.chromaticities.back();
+bool NativePanelFromMeasurements(Failure& failure, const LevelScale& scale,
+                                 const Measurements& tables, const std::string& source,
+                                 const std::array<Ramp, 3>* ramps, NativePanel* panel,
+                                 const PanelMeasurements* measured) {
+  const Curve* lumas[3] = {&tables.lumaRed, &tables.lumaGreen, &tables.lumaBlue};
+  if (tables.chromaticities.size() != kLevelCount)
+    return failure.Set("incomplete measurements", source);
+  const Chromaticities& top = tables.chromaticities.back();
   if (!ValidChromaticity(top.Rx, top.Ry) || !ValidChromaticity(top.Gx, top.Gy) ||
       !ValidChromaticity(top.Bx, top.By) || !ValidChromaticity(top.Wx, top.Wy)) {
-    return run.Fail("measured chromaticity out of range", source);
+    return failure.Set("measured chromaticity out of range", source);
   }
   for (int c = 0; c < 3; ++c) {
     const Curve& luma = *lumas[c];
     if (luma.size() != static_cast<std::size_t>(kLevelCount)) {
-      return run.Fail("incomplete measurements", source);
+      return failure.Set("incomplete measurements", source);
     }
     const double span = luma.back().y - luma.front().y;
-    if (!std::isfinite(span) || !(span > 0.0)) return NoLight(run.failure, c, source);
+    if (!std::isfinite(span) || !(span > 0.0)) return NoLight(failure, c, source);
   }
   // The panel model --refine inverts and the report predicts with, fitted to
   // the measurements with their noise in mind.
-  PanelMeasurements tables;
+  PanelMeasurements fromTables;
   if (measured == nullptr) {
-    if (!MeasurementsFromTables(run, &tables)) return false;
-    measured = &tables;
+    if (!MeasurementsFromTables(failure, scale, tables, &fromTables)) return false;
+    measured = &fromTables;
   }
   PanelModel model;
-  if (!BuildFittedModel(run.failure, *measured, &model)) return false;
+  if (!BuildFittedModel(failure, *measured, &model)) return false;
   const double full = model.FullLevel();
   const auto drive = [&](int c, int level) {
     return ramps == nullptr ? full * level / 255.0 : full * (*ramps)[c][level] / 65535.0;
@@ -129,7 +130,7 @@ bool NativePanelFromMeasurements(RunState& run, const std::string& source, const
       white[i] += added[i];
     }
     const double sum = added[0] + added[1] + added[2];
-    if (!(added[1] > 0.0) || !(sum > 0.0)) return NoLight(run.failure, c, source);
+    if (!(added[1] > 0.0) || !(sum > 0.0)) return NoLight(failure, c, source);
     xy[c][0] = static_cast<float>(added[0] / sum);
     xy[c][1] = static_cast<float>(added[1] / sum);
   }
@@ -138,7 +139,7 @@ bool NativePanelFromMeasurements(RunState& run, const std::string& source, const
                   static_cast<float>(white[0] / whiteSum), static_cast<float>(white[1] / whiteSum)};
   for (int c = 0; c < 3; ++c) {
     const double span = model.Luminance(c, drive(c, 255)) - black[1];
-    if (!(span > 0.0)) return NoLight(run.failure, c, source);
+    if (!(span > 0.0)) return NoLight(failure, c, source);
     Curve knots;
     for (int level = 0; level <= 255; ++level) {
       knots.push_back(

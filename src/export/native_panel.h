@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "calibration/calibration_image.h"
-#include "core/run_state.h"
+#include "core/failure.h"
+#include "core/level_scale.h"
+#include "core/measurements.h"
 #include "model/panel_model.h"
 
 namespace lutorix {
@@ -31,7 +33,8 @@ struct NativePanel {
   double accuracyMean = 0, accuracyMax = 0, accuracyRms = 0;
 };
 
-// The panel of the measurement tables a reader filled, as the panel model
+// The panel of the measurement tables a reader filled (on the level scale
+// `scale`), as the panel model
 // fitted to the readings (model/measurement_smoothing.h) predicts it: driven
 // directly when `ramps` is null, else through the ramps (Red, Green, Blue;
 // input level 0..255 to 0..65535 of full drive), as a display with the
@@ -40,7 +43,9 @@ struct NativePanel {
 // primary gives no more light at full input than at black. The model is
 // fitted to `measured` when it is given (every reading of a measurement
 // file, model/measurement_file.h), else to the tables.
-[[nodiscard]] bool NativePanelFromMeasurements(RunState& run, const std::string& source,
+[[nodiscard]] bool NativePanelFromMeasurements(Failure& failure, const LevelScale& scale,
+                                               const Measurements& tables,
+                                               const std::string& source,
                                                const std::array<Ramp, 3>* ramps, NativePanel* panel,
                                                const PanelMeasurements* measured = nullptr);
 

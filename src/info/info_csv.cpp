@@ -3,6 +3,7 @@
 #include <cctype>
 #include <optional>
 
+#include "core/level_scale.h"
 #include "info/info_parts.h"
 #include "input/csv_tokens.h"
 #include "input/level_corrections_csv.h"

@@ -184,23 +184,23 @@ MeasurementFindings JudgeMeasurements(const PanelReadings& readings, RowNames na
   return findings;
 }
 
-PanelReadings ReadingsFromTables(RunState& run) {
+PanelReadings ReadingsFromTables(const Measurements& measurements) {
   PanelReadings readings;
-  readings.black = TableRow(run.measurements.measWhite, 0);
-  const std::vector<double>* tables[kRampCount] = {
-      &run.measurements.measRed, &run.measurements.measGreen, &run.measurements.measBlue,
-      &run.measurements.measWhite};  // by PanelRamp
+  readings.black = TableRow(measurements.measWhite, 0);
+  const std::vector<double>* tables[kRampCount] = {&measurements.measRed, &measurements.measGreen,
+                                                   &measurements.measBlue,
+                                                   &measurements.measWhite};  // by PanelRamp
   for (int r = 0; r < kRampCount; ++r) {
     for (int k = 1; k <= kLevels; ++k) readings.ramps[r][k - 1] = TableRow(*tables[r], k);
   }
   return readings;
 }
 
-bool CheckMeasurements(RunState& run, const std::string& path, RowNames names,
-                       std::vector<std::string>* notes) {
-  MeasurementFindings findings = JudgeMeasurements(ReadingsFromTables(run), names);
+bool CheckMeasurements(Failure& failure, const Measurements& measurements, const std::string& path,
+                       RowNames names, std::vector<std::string>* notes) {
+  MeasurementFindings findings = JudgeMeasurements(ReadingsFromTables(measurements), names);
   if (!findings.problems.empty())
-    return run.Fail("implausible measurement, " + findings.problems.front(), path);
+    return failure.Set("implausible measurement, " + findings.problems.front(), path);
   if (notes != nullptr) *notes = std::move(findings.notes);
   return true;
 }

@@ -27,7 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "core/run_state.h"
+#include "core/failure.h"
+#include "core/measurements.h"
+#include "core/values.h"
 
 namespace lutorix {
 
@@ -69,13 +71,14 @@ MeasurementFindings JudgeMeasurements(const PanelReadings& readings, RowNames na
 // "WHERE: ..." into out->problems, and the notes on what it was accepted for.
 void CheckReading(const std::string& where, const Xyy& reading, MeasurementFindings* out);
 
-// The readings in the run's measurement tables; they must be complete.
-PanelReadings ReadingsFromTables(RunState& run);
+// The readings in the measurement tables; they must be complete.
+PanelReadings ReadingsFromTables(const Measurements& measurements);
 
-// Judges the readings in the run's measurement tables, read from `path`.
-// False, with the first problem recorded as the failure, when they are not
+// Judges the readings in the measurement tables, read from `path`. False,
+// with the first problem recorded in `failure`, when they are not
 // plausible; otherwise the notes go to `notes` when it is given.
-[[nodiscard]] bool CheckMeasurements(RunState& run, const std::string& path, RowNames names,
+[[nodiscard]] bool CheckMeasurements(Failure& failure, const Measurements& measurements,
+                                     const std::string& path, RowNames names,
                                      std::vector<std::string>* notes = nullptr);
 
 }  // namespace lutorix

@@ -75,8 +75,10 @@ bool FinishRead(RunState& run, const std::string& path, SourceKind kind,
   // open; that is no measurement of this panel.
   if (read.useTemplate) return run.Fail("measurement file cannot be read", path);
   const RowNames names = kind == SourceKind::kCsv ? RowNames::kCsvRows : RowNames::kLevels;
-  if (judge && !CheckMeasurements(run, path, names, &facts->notes)) return false;
-  if (kind != SourceKind::kCgats) return MeasurementsFromTables(run, measurements);
+  if (judge && !CheckMeasurements(run.failure, run.measurements, path, names, &facts->notes))
+    return false;
+  if (kind != SourceKind::kCgats)
+    return MeasurementsFromTables(run.failure, run.scale, run.measurements, measurements);
   facts->instrument = patches.instrument;
   *measurements = MeasurementsOfPatches(patches);
   return true;

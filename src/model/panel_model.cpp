@@ -99,20 +99,21 @@ std::vector<std::array<double, 2>> LightChromaticities(const PanelMeasurements& 
 
 }  // namespace
 
-bool MeasurementsFromTables(RunState& run, PanelMeasurements* out) {
-  const std::vector<double>* tables[4] = {&run.measurements.measRed, &run.measurements.measGreen,
-                                          &run.measurements.measBlue, &run.measurements.measWhite};
+bool MeasurementsFromTables(Failure& failure, const LevelScale& scale, const Measurements& tables,
+                            PanelMeasurements* out) {
+  const std::vector<double>* ramps[4] = {&tables.measRed, &tables.measGreen, &tables.measBlue,
+                                         &tables.measWhite};
   for (int t = 0; t < 4; ++t) {
-    if (tables[t]->size() != 3 * static_cast<std::size_t>(kLevelCount)) {
-      return run.Fail("measurement tables are incomplete", kRampNames[t]);
+    if (ramps[t]->size() != 3 * static_cast<std::size_t>(kLevelCount)) {
+      return failure.Set("measurement tables are incomplete", kRampNames[t]);
     }
   }
   PanelMeasurements m;
-  m.levels.assign(run.scale.grid, run.scale.grid + kLevelCount);
-  const std::vector<double>& grey = run.measurements.measWhite;
+  m.levels.assign(scale.grid, scale.grid + kLevelCount);
+  const std::vector<double>& grey = tables.measWhite;
   m.black = {grey[0], grey[1], grey[2]};
   for (int t = 0; t < 4; ++t) {
-    const std::vector<double>& table = *tables[t];
+    const std::vector<double>& table = *ramps[t];
     for (std::size_t k = 1; k < static_cast<std::size_t>(kLevelCount); ++k) {
       m.ramps[static_cast<std::size_t>(t)].push_back(
           {table[3 * k], table[3 * k + 1], table[3 * k + 2]});

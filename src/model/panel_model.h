@@ -11,7 +11,10 @@
 #include <array>
 #include <vector>
 
-#include "core/run_state.h"
+#include "core/failure.h"
+#include "core/level_scale.h"
+#include "core/measurements.h"
+#include "core/values.h"
 #include "model/monotone_curve.h"
 
 namespace lutorix {
@@ -39,10 +42,11 @@ struct PanelMeasurements {
   std::vector<Repeat> repeats;
 };
 
-// The measurements in the run's tables (run.measurements.measWhite/Red/Green/Blue, row 0
-// black, at run.scale.grid) as a reader left them. False, with the failure
-// recorded, when a table is not complete.
-[[nodiscard]] bool MeasurementsFromTables(RunState& run, PanelMeasurements* out);
+// The measurements in the tables measWhite/Red/Green/Blue (row 0 black, at
+// scale.grid) as a reader left them. False, with `failure` set, when a
+// table is not complete.
+[[nodiscard]] bool MeasurementsFromTables(Failure& failure, const LevelScale& scale,
+                                          const Measurements& tables, PanelMeasurements* out);
 
 // XYZ (Y in cd/m2) of a reading. A reading without light (Y = 0) gives 0.
 ColorTriple XyyToXyz(const Xyy& reading);

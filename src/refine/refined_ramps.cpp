@@ -1,10 +1,10 @@
 #include "refine/refined_ramps.h"
 
 #include <cmath>
+#include <utility>
 
-#include "calibration/calibration_file.h"
-#include "colour/gamma_calculator.h"
 #include "core/profile_list.h"
+#include "core/reference.h"
 #include "model/dark_target.h"
 #include "model/level_corrections.h"
 #include "refine/grey_solver.h"
@@ -52,32 +52,32 @@ bool SolveProfileRamps(Failure& failure, const LevelScale& scale, const PanelMod
   return true;
 }
 
-bool CalculateRefinedRamps(RunState& run, const PanelModel& model) {
-  std::array<std::array<Curve, 3>, kWhiteKeyCount> curves;
+bool CalculateRefinedRamps(Failure& failure, const LevelScale& scale,
+                           const LevelCorrections& corrections, const PanelModel& model,
+                           ComputedRamps* ramps) {
+  ComputedRamps computed;
   for (int key = 0; key < kWhiteKeyCount; ++key) {
     const auto white = WhitePoints().find(key);
-    if (white == WhitePoints().end()) return run.Fail("no white point for profile", ProfileName(key));
-    std::array<RampValues, 3> ramps;
-    if (!SolveProfileRamps(run.failure, run.scale, model, white->second, TargetExponent(key),
-                           ProfileName(key), &ramps)) {
+    if (white == WhitePoints().end())
+      return failure.Set("no white point for profile", ProfileName(key));
+    std::array<RampValues, 3> values;
+    if (!SolveProfileRamps(failure, scale, model, white->second, TargetExponent(key),
+                           ProfileName(key), &values)) {
       return false;
     }
-    const LevelCorrectionBlock& block = run.measurements.corrections.table[CorrectionKey(key)];
+    const LevelCorrectionBlock& block = corrections.table[CorrectionKey(key)];
     for (int c = 0; c < 3; ++c) {
-      ApplyRelativeCorrections(run.scale, block, c, &ramps[c]);
-      MakeNonDecreasing(&ramps[c]);
-      if (!ToRampCurve(run.scale, ramps[c], &curves[key][c])) {
-        return run.Fail("refined computation produced a non-finite ramp value",
-                    RampName(CurveTypeFor(c, key)));
+      ApplyRelativeCorrections(scale, block, c, &values[c]);
+      MakeNonDecreasing(&values[c]);
+      ComputedRamp ramp{CurveTypeFor(c, key), {}};
+      if (!ToRampCurve(scale, values[c], &ramp.points)) {
+        return failure.Set("refined computation produced a non-finite ramp value",
+                           RampName(ramp.type));
       }
+      computed.push_back(std::move(ramp));
     }
   }
-  if (!run.calibration) return run.Fail("no calibration object for the ramps", "--refine");
-  for (int key = 0; key < kWhiteKeyCount; ++key) {
-    for (int c = 0; c < 3; ++c) {
-      run.calibration->SetRamp(static_cast<unsigned>(CurveTypeFor(c, key)), curves[key][c]);
-    }
-  }
+  *ramps = std::move(computed);
   return true;
 }
 

@@ -3,7 +3,7 @@
 // the profile's white at the luminance of the profile's tone curve.
 //
 // For white-point key k (0..6, see colour/gamma_calculator.h) the target at
-// input i of 0..N (N = run.scale.inputMax) is the white WhitePoints()[k] at
+// input i of 0..N (N = scale.inputMax) is the white WhitePoints()[k] at
 // luminance Yb + (Yt - Yb) * (i / N)^e: Yb the panel's black, Yt the
 // brightest grey of that white the panel shows, e = 2.2, or 2.4 for Rec.709.
 // "Full" is not computed; the calibration object keeps it the identity.
@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "core/run_state.h"
+#include "colour/gamma_calculator.h"
+#include "core/failure.h"
+#include "core/level_scale.h"
+#include "core/measurements.h"
 #include "model/panel_model.h"
 #include "refine/ramp_shaping.h"
 
@@ -30,11 +33,13 @@ double TargetExponent(int key);
                                      double exponent, const std::string& profile,
                                      std::array<RampValues, 3>* ramps);
 
-// Computes the ramps of keys 0..6 from `model`, applies the level
-// corrections of run.measurements.corrections.table (key 6 takes key 1's) and hands each
-// ramp to run.calibration->SetRamp under its curve type. False, with the
-// failure recorded, when a profile cannot be computed; nothing is delivered
-// then.
-[[nodiscard]] bool CalculateRefinedRamps(RunState& run, const PanelModel& model);
+// Computes the ramps of keys 0..6 from `model` on `scale` and applies the
+// level corrections of `corrections` (key 6 takes key 1's); the ramps go to
+// `ramps` white point by white point in key order, red, green, blue. False,
+// with `failure` set and `ramps` left as it was, when a profile cannot be
+// computed.
+[[nodiscard]] bool CalculateRefinedRamps(Failure& failure, const LevelScale& scale,
+                                         const LevelCorrections& corrections,
+                                         const PanelModel& model, ComputedRamps* ramps);
 
 }  // namespace lutorix

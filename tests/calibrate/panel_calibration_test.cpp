@@ -121,7 +121,7 @@ class PanelCalibrationTest : public ::testing::TestWithParam<Case> {
                        : ReadMeasurementText(run.scale, path, run.measurements.panelId, &names);
     if (c.iniFromCtDat) names = RowNames::kLevels;
     ASSERT_TRUE(TakeMeasurementSource(run, read)) << run.failure.what;
-    ASSERT_TRUE(CheckMeasurements(run, path, names)) << run.failure.what;
+    ASSERT_TRUE(CheckMeasurements(run.failure, run.measurements, path, names)) << run.failure.what;
   }
 
   TempFolder folder_;

@@ -2,17 +2,17 @@
 
 #include <cmath>
 
+#include "colour/calculator_inputs.h"
 #include "colour/colour_maths.h"
 #include "colour/gamma_calculator.h"
-#include "colour/ramp_recorder.h"
-#include "core/run_state.h"
+#include "core/reference.h"
 #include "support/synthetic_panel.h"
 
 namespace lutorix {
 namespace {
 
-using lutorix_test::FillMeasurementTables;
-using lutorix_test::ScopedRecorder;
+using lutorix_test::CalculatorInputs;
+using lutorix_test::FindRamp;
 using lutorix_test::SyntheticPanel;
 
 constexpr float kFixedExponent = 0.4545454680919647f;  // 1/2.2 in single precision
@@ -34,10 +34,10 @@ SyntheticPanel DarkLowEndPanel() {
   return panel;
 }
 
-void ExpectCompleteFiniteRamps(const LevelScale& scale, const lutorix_test::RampRecorder& recorder) {
-  ASSERT_EQ(recorder.ramps.size(), 21u);
+void ExpectCompleteFiniteRamps(const LevelScale& scale, const ComputedRamps& ramps) {
+  ASSERT_EQ(ramps.size(), 21u);
   const std::size_t levels = scale.inputMax == 127.0 ? 128 : 256;
-  for (const auto& ramp : recorder.ramps) {
+  for (const ComputedRamp& ramp : ramps) {
     ASSERT_EQ(ramp.points.size(), levels) << RampName(int(ramp.type));
     for (const CurvePoint& p : ramp.points) {
       ASSERT_TRUE(std::isfinite(p.y)) << RampName(int(ramp.type)) << " at " << p.x;
@@ -48,27 +48,26 @@ void ExpectCompleteFiniteRamps(const LevelScale& scale, const lutorix_test::Ramp
 }
 
 TEST(CorrectedRamps, PowerLawPanelGetsStraightRampsAndSteeperRec709) {
-  RunState run;
-  FillMeasurementTables(run, SyntheticPanel());  // 2.2 law, zero black
-  run.measurements.chromaticities.resize(1);     // no level to balance: factors of 1
-  run.measurements.corrections.mode = CorrectionMode::kCorrected;
-  ScopedRecorder recorder(run);
-  CGammaCalculator calculator(run);
-  ASSERT_TRUE(calculator.CalculateCorrectedRamps());
-  ExpectCompleteFiniteRamps(run.scale, *recorder);
+  CalculatorInputs in{SyntheticPanel()};     // 2.2 law, zero black
+  in.measurements.chromaticities.resize(1);  // no level to balance: factors of 1
+  CGammaCalculator calculator = in.Calculator();
+  Failure failure;
+  ComputedRamps ramps;
+  ASSERT_TRUE(calculator.CalculateCorrectedRamps(failure, &ramps));
+  ExpectCompleteFiniteRamps(in.scale, ramps);
   // Types delivered per white point in key order, red, green, blue.
   for (std::size_t i = 0; i < 21; ++i) {
-    EXPECT_EQ(int(recorder->ramps[i].type), CurveTypeFor(int(i % 3), int(i / 3)));
+    EXPECT_EQ(ramps[i].type, CurveTypeFor(int(i % 3), int(i / 3)));
   }
   // The spline through 16 measured knots is not the exact power law; within
   // 0.2 % of full scale the panel is followed.
   constexpr double kFollowTolerance = 0.002 * 65535;
-  for (unsigned t = 0; t < 18; ++t) {
-    const Curve& ramp = *recorder->Find(t);
+  for (int t = 0; t < 18; ++t) {
+    const Curve& ramp = *FindRamp(ramps, t);
     for (int x = 0; x <= 255; ++x) EXPECT_NEAR(ramp[x].y, 257.0 * x, kFollowTolerance) << t;
   }
-  for (unsigned t = 18; t < 21; ++t) {
-    const Curve& ramp = *recorder->Find(t);
+  for (int t = 18; t < 21; ++t) {
+    const Curve& ramp = *FindRamp(ramps, t);
     for (int x = 64; x <= 192; ++x) {
       EXPECT_LT(ramp[x].y, 257.0 * x - 1000) << t << " at " << x;
       EXPECT_NEAR(ramp[x].y, 65535 * std::pow(x / 255.0, 2.4 / 2.2), kFollowTolerance);
@@ -78,12 +77,12 @@ TEST(CorrectedRamps, PowerLawPanelGetsStraightRampsAndSteeperRec709) {
 
 TEST(CorrectedRamps, LinearBalanceSwitchKeepsEveryTripleLinear) {
   for (bool linear : {true, false}) {
-    RunState run;
-    FillMeasurementTables(run, WarmPanel());
-    run.measurements.corrections.table[0][0][15] = linear ? 1 : 0;
-    ScopedRecorder recorder(run);
-    CGammaCalculator calculator(run);
-    ASSERT_TRUE(calculator.CalculateCorrectedRamps());
+    CalculatorInputs in(WarmPanel());
+    in.measurements.corrections.table[0][0][15] = linear ? 1 : 0;
+    CGammaCalculator calculator = in.Calculator();
+    Failure failure;
+    ComputedRamps ramps;
+    ASSERT_TRUE(calculator.CalculateCorrectedRamps(failure, &ramps));
     ASSERT_EQ(calculator.levelBalanceByKey.size(), 15u);
     for (const auto& [k, byKey] : calculator.levelBalanceByKey) {
       ASSERT_EQ(byKey.size(), 7u);
@@ -126,11 +125,10 @@ TEST(CorrectedRamps, AdaptiveGammaFollowsTheMeasuredLocalGamma) {
       {1.0, 1, 0.5, double(float(std::pow(0.5, double(kFixedExponent)))), 0},
   };
   for (const Case& c : cases) {
-    RunState run;
     SyntheticPanel panel;
     panel.exponent = {c.panelExponent, c.panelExponent, c.panelExponent};
-    FillMeasurementTables(run, panel);
-    CGammaCalculator calculator(run);
+    const CalculatorInputs in(panel);
+    CGammaCalculator calculator = in.Calculator();
     calculator.AnalyzeResponse();
     ColorTriple t{c.component, c.component, c.component};
     calculator.EncodeAdaptiveGamma(t, c.index);
@@ -141,9 +139,8 @@ TEST(CorrectedRamps, AdaptiveGammaFollowsTheMeasuredLocalGamma) {
 }
 
 TEST(CorrectedRamps, AdaptiveGammaOfAChannelWithoutLightUsesTheFixedExponent) {
-  RunState run;
-  FillMeasurementTables(run, DarkLowEndPanel());
-  CGammaCalculator calculator(run);
+  CalculatorInputs in(DarkLowEndPanel());
+  CGammaCalculator calculator = in.Calculator();
   calculator.AnalyzeResponse();
   // At level 51 (grid entry 3) green measures just below black: no rise, no
   // local gamma, so the fixed exponent instead of a logarithm of a negative.
@@ -155,28 +152,29 @@ TEST(CorrectedRamps, AdaptiveGammaOfAChannelWithoutLightUsesTheFixedExponent) {
 }
 
 TEST(CorrectedRamps, TargetCurveUsesGridLevelsAndRoundsInvertedValues) {
-  RunState run;
+  CalculatorInputs in;
+  const double* grid = in.scale.grid;
   Curve knots;
-  for (int k = 0; k < kLevelCount; ++k) knots.push_back({run.scale.grid[k], run.scale.grid[k]});
-  run.measurements.lumaRed = run.measurements.lumaGreen = run.measurements.lumaBlue =
+  for (int k = 0; k < kLevelCount; ++k) knots.push_back({grid[k], grid[k]});
+  in.measurements.lumaRed = in.measurements.lumaGreen = in.measurements.lumaBlue =
       knots;  // luminance = drive level
-  CGammaCalculator calculator(run);
+  CGammaCalculator calculator = in.Calculator();
   calculator.AnalyzeResponse();
   Curve luminance;
-  for (int k = 0; k < kLevelCount; ++k) luminance.push_back({999.0 + k, double(run.scale.grid[k])});
+  for (int k = 0; k < kLevelCount; ++k) luminance.push_back({999.0 + k, grid[k]});
   Curve target;
   calculator.BuildTargetCurve(luminance, target, 0, 1.0);
   ASSERT_EQ(target.size(), 16u);
   for (int k = 0; k < kLevelCount; ++k) {
-    EXPECT_EQ(target[k].x, run.scale.grid[k]);
-    EXPECT_EQ(target[k].y, 257.0 * run.scale.grid[k]);
+    EXPECT_EQ(target[k].x, grid[k]);
+    EXPECT_EQ(target[k].y, 257.0 * grid[k]);
   }
   // Every target 0.5 higher inverts to 128.5 more, which rounds half up; the
   // top target lies above anything the panel gives and inverts to 0.
   for (CurvePoint& p : luminance) p.y += 0.5;
   calculator.BuildTargetCurve(luminance, target, 0, 1.0);
   EXPECT_EQ(target[0].y, 0.0);
-  for (int k = 1; k < 15; ++k) EXPECT_EQ(target[k].y, 257.0 * run.scale.grid[k] + 129);
+  for (int k = 1; k < 15; ++k) EXPECT_EQ(target[k].y, 257.0 * grid[k] + 129);
   EXPECT_EQ(target[15].y, 0.0);
 }
 
@@ -184,15 +182,15 @@ TEST(CorrectedRamps, NegativeCorrectionLowersTheInvertedKnot) {
   // Key 1 red, knot 8 (level 136); key 6 follows the same row.
   double ramp[2][3] = {};
   for (int pass = 0; pass < 2; ++pass) {
-    RunState run;
-    FillMeasurementTables(run, WarmPanel());
-    run.measurements.corrections.table[1][0][7] = pass == 0 ? 0 : -50;
-    ScopedRecorder recorder(run);
-    CGammaCalculator calculator(run);
-    ASSERT_TRUE(calculator.CalculateCorrectedRamps());
-    ramp[pass][0] = (*recorder->Find(CurveTypeFor(0, 1)))[136].y;
-    ramp[pass][1] = (*recorder->Find(CurveTypeFor(0, 6)))[136].y;
-    ramp[pass][2] = (*recorder->Find(CurveTypeFor(0, 0)))[136].y;
+    CalculatorInputs in(WarmPanel());
+    in.measurements.corrections.table[1][0][7] = pass == 0 ? 0 : -50;
+    CGammaCalculator calculator = in.Calculator();
+    Failure failure;
+    ComputedRamps ramps;
+    ASSERT_TRUE(calculator.CalculateCorrectedRamps(failure, &ramps));
+    ramp[pass][0] = (*FindRamp(ramps, CurveTypeFor(0, 1)))[136].y;
+    ramp[pass][1] = (*FindRamp(ramps, CurveTypeFor(0, 6)))[136].y;
+    ramp[pass][2] = (*FindRamp(ramps, CurveTypeFor(0, 0)))[136].y;
   }
   constexpr double kKnotTolerance = 1e-6;  // the spline meets its knot to rounding
   EXPECT_NEAR(ramp[1][0] / ramp[0][0], 0.95, kKnotTolerance);
@@ -202,24 +200,23 @@ TEST(CorrectedRamps, NegativeCorrectionLowersTheInvertedKnot) {
 
 TEST(CorrectedRamps, DarkLowEndPanelGivesCompleteFiniteRamps) {
   for (bool sevenBit : {false, true}) {
-    RunState run(sevenBit);
-    FillMeasurementTables(run, DarkLowEndPanel());
-    run.measurements.corrections.mode = CorrectionMode::kCorrectedWholeCsv;
-    run.measurements.corrections.table[2][1][3] = -120;
-    ScopedRecorder recorder(run);
-    CGammaCalculator calculator(run);
-    ASSERT_TRUE(calculator.CalculateCorrectedRamps()) << run.failure.what;
-    ExpectCompleteFiniteRamps(run.scale, *recorder);
+    CalculatorInputs in(DarkLowEndPanel(), sevenBit);
+    in.measurements.corrections.table[2][1][3] = -120;
+    CGammaCalculator calculator = in.Calculator();
+    Failure failure;
+    ComputedRamps ramps;
+    ASSERT_TRUE(calculator.CalculateCorrectedRamps(failure, &ramps)) << failure.what;
+    ExpectCompleteFiniteRamps(in.scale, ramps);
   }
 }
 
 TEST(CorrectedRamps, SevenBitRampsHave128EntriesOfAtMost255) {
-  RunState run(true);
-  FillMeasurementTables(run, WarmPanel());
-  ScopedRecorder recorder(run);
-  CGammaCalculator calculator(run);
-  ASSERT_TRUE(calculator.CalculateCorrectedRamps());
-  ExpectCompleteFiniteRamps(run.scale, *recorder);
+  CalculatorInputs in(WarmPanel(), true);
+  CGammaCalculator calculator = in.Calculator();
+  Failure failure;
+  ComputedRamps ramps;
+  ASSERT_TRUE(calculator.CalculateCorrectedRamps(failure, &ramps));
+  ExpectCompleteFiniteRamps(in.scale, ramps);
 }
 
 }  // namespace

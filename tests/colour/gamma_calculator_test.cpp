@@ -4,16 +4,17 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
-#include "colour/ramp_recorder.h"
-#include "core/run_state.h"
+#include "colour/calculator_inputs.h"
+#include "core/reference.h"
 #include "support/synthetic_panel.h"
 
 namespace lutorix {
 namespace {
 
-using lutorix_test::FillMeasurementTables;
-using lutorix_test::ScopedRecorder;
+using lutorix_test::CalculatorInputs;
 using lutorix_test::SyntheticPanel;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -49,9 +50,8 @@ TEST(CurvePlumbing, CurveTypesAndRampNames) {
 }
 
 TEST(CurvePlumbing, GetControlCurveAndSetResultCurveCheckTheType) {
-  RunState run;
-  ScopedRecorder recorder(run);
-  CGammaCalculator calculator(run);
+  const CalculatorInputs in;
+  CGammaCalculator calculator = in.Calculator();
   Curve out{{1, 2}};
   EXPECT_FALSE(calculator.GetControlCurve(21, out));
   EXPECT_TRUE(out.empty());
@@ -60,15 +60,14 @@ TEST(CurvePlumbing, GetControlCurveAndSetResultCurveCheckTheType) {
   EXPECT_EQ(out.size(), 16u);
   EXPECT_EQ(out[15].y, 65535.0);
 
-  recorder->answer = false;  // a refusing calibration object does not matter
   EXPECT_TRUE(calculator.SetResultCurve(20, out));
   EXPECT_FALSE(calculator.SetResultCurve(21, out));
-  ASSERT_EQ(recorder->ramps.size(), 1u);
-  EXPECT_EQ(recorder->ramps[0].type, 20u);
+  ASSERT_EQ(calculator.Results().size(), 1u);
+  EXPECT_EQ(calculator.Results()[0].type, 20);
 }
 
 TEST(CurvePlumbing, RejectOutliersReplacesKnotsFarFromTheLine) {
-  RunState run;
+  const LevelScale scale = LevelScale::For(false);
   struct Case {
     const char* what;
     Curve in, out;
@@ -94,7 +93,7 @@ TEST(CurvePlumbing, RejectOutliersReplacesKnotsFarFromTheLine) {
   };
   for (const Case& c : cases) {
     Curve curve = c.in;
-    EXPECT_TRUE(RejectOutliers(run.scale, curve));
+    EXPECT_TRUE(RejectOutliers(scale, curve));
     ASSERT_EQ(curve.size(), c.out.size()) << c.what;
     for (std::size_t i = 0; i < curve.size(); ++i) {
       EXPECT_EQ(curve[i].x, c.out[i].x) << c.what << ", point " << i;
@@ -102,7 +101,7 @@ TEST(CurvePlumbing, RejectOutliersReplacesKnotsFarFromTheLine) {
     }
   }
   Curve empty;
-  EXPECT_TRUE(RejectOutliers(run.scale, empty));
+  EXPECT_TRUE(RejectOutliers(scale, empty));
 }
 
 TEST(CurvePlumbing, NearestRampValueRoundsHalfUpWithoutIntegerCasts) {
@@ -120,31 +119,30 @@ TEST(CurvePlumbing, NearestRampValueRoundsHalfUpWithoutIntegerCasts) {
 
 TEST(CurvePlumbing, SampleSplineCoversEveryDriveLevelWithinRange) {
   for (bool sevenBit : {false, true}) {
-    RunState run(sevenBit);
+    const LevelScale scale = LevelScale::For(sevenBit);
     // An overshooting curve: the spline leaves the output range on both sides.
     const Curve knots{{0, 0},
-                      {run.scale.grid[1], run.scale.outputMax},
-                      {run.scale.grid[2], 0},
-                      {run.scale.inputMax, run.scale.outputMax}};
+                      {scale.grid[1], scale.outputMax},
+                      {scale.grid[2], 0},
+                      {scale.inputMax, scale.outputMax}};
     Curve out{{-1, -1}};
-    SampleSpline(run.scale, knots, out);
+    SampleSpline(scale, knots, out);
     ASSERT_EQ(out.size(), sevenBit ? 129u : 257u);  // appended after the existing point
     for (std::size_t i = 1; i < out.size(); ++i) {
       EXPECT_EQ(out[i].x, double(i - 1));
       EXPECT_GE(out[i].y, 0.0);
-      EXPECT_LE(out[i].y, run.scale.outputMax);
+      EXPECT_LE(out[i].y, scale.outputMax);
     }
   }
 }
 
 TEST(CurvePlumbing, LevelCorrectionsAreRelativeAndStayInsideTheCurve) {
-  RunState run;
   LevelCorrectionBlock block{};
   block[1][0] = 10;
   block[1][6] = -50;
   block[1][14] = 1000;
   block[0][6] = 500;  // another channel's row: not read
-  Curve curve = run.reference().linearGrid;
+  Curve curve = ReferenceCurvesFor(LevelScale::For(false)).linearGrid;
   ApplyLevelCorrections(curve, block, 1);
   EXPECT_EQ(curve[0].y, 0.0);
   EXPECT_DOUBLE_EQ(curve[1].y, 4369 * 1.01);
@@ -161,42 +159,40 @@ TEST(CurvePlumbing, LevelCorrectionsAreRelativeAndStayInsideTheCurve) {
 }
 
 TEST(BasicRamps, UnbalancedStraightCurvesGiveTheLine) {
-  RunState run;
-  FillMeasurementTables(run, SyntheticPanel());
-  run.measurements.chromaticities.resize(1);  // black only: no level to balance
-  ScopedRecorder recorder(run);
-  CGammaCalculator calculator(run);
-  ASSERT_TRUE(calculator.CalculateBasicRamps());
-  ASSERT_EQ(recorder->ramps.size(), 21u);
-  for (unsigned t = 0; t < 21; ++t) EXPECT_EQ(recorder->ramps[t].type, t);
-  for (unsigned t = 0; t < 18; ++t)
-    EXPECT_TRUE(IsStraight(recorder->ramps[t].points)) << "type " << t;
+  CalculatorInputs in{SyntheticPanel()};
+  in.measurements.chromaticities.resize(1);  // black only: no level to balance
+  CGammaCalculator calculator = in.Calculator();
+  Failure failure;
+  ComputedRamps ramps;
+  ASSERT_TRUE(calculator.CalculateBasicRamps(failure, &ramps));
+  ASSERT_EQ(ramps.size(), 21u);
+  for (int t = 0; t < 21; ++t) EXPECT_EQ(ramps[t].type, t);
+  for (int t = 0; t < 18; ++t) EXPECT_TRUE(IsStraight(ramps[t].points)) << "type " << t;
   Curve expected;
-  SampleSpline(run.scale, run.reference().gamma22Grid, expected);
-  for (unsigned t = 18; t < 21; ++t) {
-    const Curve& ramp = recorder->ramps[t].points;
+  SampleSpline(in.scale, ReferenceCurvesFor(in.scale).gamma22Grid, expected);
+  for (int t = 18; t < 21; ++t) {
+    const Curve& ramp = ramps[t].points;
     ASSERT_EQ(ramp.size(), expected.size());
     for (std::size_t x = 0; x < ramp.size(); ++x) EXPECT_EQ(ramp[x].y, expected[x].y);
   }
 }
 
 TEST(BasicRamps, BalancesKeysZeroToTwoAndLeavesThreeToFiveStraight) {
-  RunState run;
-  FillMeasurementTables(run, WarmPanel());
-  ScopedRecorder recorder(run);
-  CGammaCalculator calculator(run);
-  ASSERT_TRUE(calculator.CalculateBasicRamps());
-  ASSERT_EQ(recorder->ramps.size(), 21u);
+  CalculatorInputs in(WarmPanel());
+  CGammaCalculator calculator = in.Calculator();
+  Failure failure;
+  ComputedRamps ramps;
+  ASSERT_TRUE(calculator.CalculateBasicRamps(failure, &ramps));
+  ASSERT_EQ(ramps.size(), 21u);
   ASSERT_EQ(calculator.levelXyzToRgb.size(), 15u);
   ASSERT_EQ(calculator.levelBalance.size(), 15u);
-  for (unsigned t : {3u, 4u, 5u, 9u, 10u, 11u, 15u, 16u, 17u}) {
-    EXPECT_TRUE(IsStraight(recorder->ramps[t].points)) << "type " << t;
+  for (int t : {3, 4, 5, 9, 10, 11, 15, 16, 17}) {
+    EXPECT_TRUE(IsStraight(ramps[t].points)) << "type " << t;
   }
   // The channel whose factor is largest stays straight; the others do not.
   for (int key = 0; key < 3; ++key) {
     int straight = 0;
-    for (int c = 0; c < 3; ++c)
-      straight += IsStraight(recorder->ramps[CurveTypeFor(c, key)].points);
+    for (int c = 0; c < 3; ++c) straight += IsStraight(ramps[CurveTypeFor(c, key)].points);
     EXPECT_LT(straight, 3) << "key " << key;
   }
   // Each knot j carries the encoded, normalised factor of its level.
@@ -205,14 +201,14 @@ TEST(BasicRamps, BalancesKeysZeroToTwoAndLeavesThreeToFiveStraight) {
   ASSERT_TRUE(calculator.GetControlCurve(CurveTypeFor(2, 0), blue));
   ASSERT_TRUE(calculator.GetControlCurve(CurveTypeFor(1, 6), green));
   EXPECT_EQ(blue[7].y, 0.0 + 257.0 * 119 * triples[0][2]);
-  EXPECT_EQ(green[7].y, 0.0 + run.reference().gamma22Grid[7].y * triples[1][1]);
-  // The run's own control curves are the computation's input, left as they were.
-  const RunState fresh;
-  ASSERT_EQ(run.controlCurves.size(), fresh.controlCurves.size());
-  for (std::size_t t = 0; t < run.controlCurves.size(); ++t) {
-    ASSERT_EQ(run.controlCurves[t].size(), fresh.controlCurves[t].size());
-    for (std::size_t k = 0; k < run.controlCurves[t].size(); ++k) {
-      EXPECT_EQ(run.controlCurves[t][k].y, fresh.controlCurves[t][k].y) << t << " " << k;
+  EXPECT_EQ(green[7].y, 0.0 + ReferenceCurvesFor(in.scale).gamma22Grid[7].y * triples[1][1]);
+  // The control curves given are the computation's input, left as they were.
+  const std::vector<Curve> fresh = InitialControlCurves(in.scale);
+  ASSERT_EQ(in.controlCurves.size(), fresh.size());
+  for (std::size_t t = 0; t < in.controlCurves.size(); ++t) {
+    ASSERT_EQ(in.controlCurves[t].size(), fresh[t].size());
+    for (std::size_t k = 0; k < in.controlCurves[t].size(); ++k) {
+      EXPECT_EQ(in.controlCurves[t][k].y, fresh[t][k].y) << t << " " << k;
     }
   }
 }
@@ -225,12 +221,13 @@ TEST(BasicRamps, EachKnotIsBalancedWithItsOwnLevelsChromaticities) {
   SyntheticPanel panel = WarmPanel();
   panel.drift = 0.3;
   const auto knots = [&](int changed) {
-    RunState run;
-    FillMeasurementTables(run, panel);
+    CalculatorInputs in(panel);
     if (changed > 0)
-      run.measurements.chromaticities[changed] = run.measurements.chromaticities.back();
-    CGammaCalculator calculator(run);
-    EXPECT_TRUE(calculator.CalculateBasicRamps());
+      in.measurements.chromaticities[changed] = in.measurements.chromaticities.back();
+    CGammaCalculator calculator = in.Calculator();
+    Failure failure;
+    ComputedRamps ramps;
+    EXPECT_TRUE(calculator.CalculateBasicRamps(failure, &ramps));
     std::vector<Curve> curves(kCurveTypeCount);
     for (int type = 0; type < kCurveTypeCount; ++type)
       calculator.GetControlCurve(type, curves[type]);
@@ -260,15 +257,15 @@ TEST(BasicRamps, CorrectionsRaiseKnotsRelativeToTheirStart) {
   // Knot 5 of key 0 green, and knot 5 of key 6 blue through the D65 row.
   double plain[2] = {}, corrected[2] = {};
   for (double* out : {plain, corrected}) {
-    RunState run;
-    FillMeasurementTables(run, WarmPanel());
+    CalculatorInputs in(WarmPanel());
     if (out == corrected) {
-      run.measurements.corrections.table[0][1][4] = 10;
-      run.measurements.corrections.table[1][2][4] = 10;
+      in.measurements.corrections.table[0][1][4] = 10;
+      in.measurements.corrections.table[1][2][4] = 10;
     }
-    ScopedRecorder recorder(run);
-    CGammaCalculator calculator(run);
-    ASSERT_TRUE(calculator.CalculateBasicRamps());
+    CGammaCalculator calculator = in.Calculator();
+    Failure failure;
+    ComputedRamps ramps;
+    ASSERT_TRUE(calculator.CalculateBasicRamps(failure, &ramps));
     Curve curve;
     ASSERT_TRUE(calculator.GetControlCurve(CurveTypeFor(1, 0), curve));
     out[0] = curve[5].y;
@@ -278,17 +275,18 @@ TEST(BasicRamps, CorrectionsRaiseKnotsRelativeToTheirStart) {
   // The correction adds 1 % of the knot's starting value, whatever the factor.
   constexpr double kTolerance = 1e-9;
   EXPECT_NEAR(corrected[0] - plain[0], 0.01 * 257 * 85, kTolerance);
-  EXPECT_NEAR(corrected[1] - plain[1], 0.01 * RunState().reference().gamma22Grid[5].y, kTolerance);
+  EXPECT_NEAR(corrected[1] - plain[1],
+              0.01 * ReferenceCurvesFor(LevelScale::For(false)).gamma22Grid[5].y, kTolerance);
 }
 
 TEST(BasicRamps, SevenBitRampsHave128EntriesOfAtMost255) {
-  RunState run(true);
-  FillMeasurementTables(run, WarmPanel());
-  ScopedRecorder recorder(run);
-  CGammaCalculator calculator(run);
-  ASSERT_TRUE(calculator.CalculateBasicRamps());
-  ASSERT_EQ(recorder->ramps.size(), 21u);
-  for (const auto& ramp : recorder->ramps) {
+  CalculatorInputs in(WarmPanel(), true);
+  CGammaCalculator calculator = in.Calculator();
+  Failure failure;
+  ComputedRamps ramps;
+  ASSERT_TRUE(calculator.CalculateBasicRamps(failure, &ramps));
+  ASSERT_EQ(ramps.size(), 21u);
+  for (const ComputedRamp& ramp : ramps) {
     ASSERT_EQ(ramp.points.size(), 128u) << "type " << ramp.type;
     for (const CurvePoint& p : ramp.points) {
       EXPECT_GE(p.y, 0.0);
@@ -298,18 +296,34 @@ TEST(BasicRamps, SevenBitRampsHave128EntriesOfAtMost255) {
 }
 
 TEST(BasicRamps, FailsInsteadOfDeliveringValuesThatAreNotNumbers) {
-  RunState run;
-  FillMeasurementTables(run, WarmPanel());
   // A broken top-level record makes the last knot of every balanced curve
-  // NaN, and with it the whole reference line.
+  // NaN, and with it the whole reference line: the first ramp fails. A
+  // broken knot of a straight curve fails a ramp after 17 good ones, which
+  // are not handed over either.
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  run.measurements.chromaticities[15] = {nan, nan, nan, nan, nan, nan, nan, nan};
-  ScopedRecorder recorder(run);
-  CGammaCalculator calculator(run);
-  EXPECT_FALSE(calculator.CalculateBasicRamps());
-  EXPECT_EQ(run.failure.what, "gamma computation produced a non-finite ramp value");
-  EXPECT_EQ(run.failure.subject, "sRGB Warm/Red");
-  EXPECT_TRUE(recorder->ramps.empty());
+  struct Case {
+    bool brokenRecord;
+    int brokenCurve;
+    std::string subject;
+  };
+  const Case cases[] = {
+      {true, -1, "sRGB Warm/Red"},
+      {false, CurveTypeFor(2, 5), RampName(CurveTypeFor(2, 5))},
+  };
+  for (const Case& c : cases) {
+    CalculatorInputs in(WarmPanel());
+    if (c.brokenRecord)
+      in.measurements.chromaticities[15] = {nan, nan, nan, nan, nan, nan, nan, nan};
+    if (c.brokenCurve >= 0) in.controlCurves[c.brokenCurve][15].y = kNaN;
+    CGammaCalculator calculator = in.Calculator();
+    Failure failure;
+    ComputedRamps ramps{{20, {{0, 1}}}};
+    EXPECT_FALSE(calculator.CalculateBasicRamps(failure, &ramps)) << c.subject;
+    EXPECT_EQ(failure.what, "gamma computation produced a non-finite ramp value");
+    EXPECT_EQ(failure.subject, c.subject);
+    ASSERT_EQ(ramps.size(), 1u) << c.subject;  // left as it was
+    EXPECT_EQ(ramps[0].type, 20);
+  }
 }
 
 }  // namespace

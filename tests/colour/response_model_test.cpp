@@ -2,29 +2,32 @@
 
 #include <cmath>
 
+#include "colour/calculator_inputs.h"
 #include "colour/gamma_calculator.h"
-#include "core/run_state.h"
+#include "core/reference.h"
 
 namespace lutorix {
 namespace {
+
+using lutorix_test::CalculatorInputs;
 
 // Luminance interpolated on a map keyed by 257 * level: a few ulps of 65535.
 constexpr double kInterpolationTolerance = 1e-9;
 
 // Knots at the grid levels with luminance y(level) on all three primaries.
 template <typename F>
-void SetResponse(RunState& run, F y) {
+void SetResponse(CalculatorInputs& in, F y) {
   Curve knots;
-  for (int k = 0; k < kLevelCount; ++k) knots.push_back({run.scale.grid[k], y(run.scale.grid[k])});
-  run.measurements.lumaRed = run.measurements.lumaGreen = run.measurements.lumaBlue = knots;
+  for (int k = 0; k < kLevelCount; ++k) knots.push_back({in.scale.grid[k], y(in.scale.grid[k])});
+  in.measurements.lumaRed = in.measurements.lumaGreen = in.measurements.lumaBlue = knots;
 }
 
 TEST(ResponseModel, SamplesAndNormalisesTheMeasuredKnots) {
   for (bool sevenBit : {false, true}) {
-    RunState run(sevenBit);
-    const double top = run.scale.inputMax;
-    SetResponse(run, [top](double x) { return 0.2 + 249.8 * std::pow(x / top, 2.2); });
-    CGammaCalculator calculator(run);
+    CalculatorInputs in(sevenBit);
+    const double top = in.scale.inputMax;
+    SetResponse(in, [top](double x) { return 0.2 + 249.8 * std::pow(x / top, 2.2); });
+    CGammaCalculator calculator = in.Calculator();
     calculator.AnalyzeResponse();
     const std::size_t levels = sevenBit ? 128 : 256;
     for (int c = 0; c < 3; ++c) {
@@ -49,17 +52,17 @@ TEST(ResponseModel, SamplesAndNormalisesTheMeasuredKnots) {
         EXPECT_LE(p.y, 1.0);
       }
       EXPECT_EQ(calculator.responseMaps[c].size(), levels);
-      EXPECT_EQ(calculator.responseMaps[c].rbegin()->first, run.scale.outputMax);
+      EXPECT_EQ(calculator.responseMaps[c].rbegin()->first, in.scale.outputMax);
     }
   }
 }
 
 TEST(ResponseModel, ResponseNeverGoesBelowZeroAndMissingKnotsGiveNoModel) {
-  RunState run;
+  CalculatorInputs in;
   // Dark until level 51, then a steep rise: the spline undershoots below 0.
-  SetResponse(run, [](double x) { return x <= 51 ? 0.0 : (x - 51) * 2; });
-  run.measurements.lumaBlue = {{0, 0}};
-  CGammaCalculator calculator(run);
+  SetResponse(in, [](double x) { return x <= 51 ? 0.0 : (x - 51) * 2; });
+  in.measurements.lumaBlue = {{0, 0}};
+  CGammaCalculator calculator = in.Calculator();
   calculator.AnalyzeResponse();
   for (const CurvePoint& p : calculator.responseCurves[0]) EXPECT_GE(p.y, 0.0);
   EXPECT_TRUE(calculator.responseCurves[2].empty());
@@ -67,14 +70,14 @@ TEST(ResponseModel, ResponseNeverGoesBelowZeroAndMissingKnotsGiveNoModel) {
   EXPECT_TRUE(calculator.responseMaps[2].empty());
   EXPECT_EQ(calculator.InvertResponse(1.0, 2), 0.0);
   Curve luminance{{1, 1}};
-  calculator.PredictLuminance(run.reference().linearGrid, luminance, 2);
+  calculator.PredictLuminance(ReferenceCurvesFor(in.scale).linearGrid, luminance, 2);
   EXPECT_TRUE(luminance.empty());
 }
 
 TEST(ResponseModel, LinearResponseInvertsAndPredictsExactly) {
-  RunState run;
-  SetResponse(run, [](double x) { return x; });
-  CGammaCalculator calculator(run);
+  CalculatorInputs in;
+  SetResponse(in, [](double x) { return x; });
+  CGammaCalculator calculator = in.Calculator();
   calculator.AnalyzeResponse();
   EXPECT_EQ(calculator.InvertResponse(100.5, 0), 25828.5);
   EXPECT_EQ(NearestRampValue(calculator.InvertResponse(100.5, 0)), 25829.0);
@@ -82,21 +85,21 @@ TEST(ResponseModel, LinearResponseInvertsAndPredictsExactly) {
   EXPECT_EQ(calculator.InvertResponse(-1, 1), 0.0);     // below black
 
   Curve luminance;
-  Curve curve = run.reference().linearGrid;
+  Curve curve = ReferenceCurvesFor(in.scale).linearGrid;
   curve[0].y = 5000;  // the first point always stands for black
   calculator.PredictLuminance(curve, luminance, 0);
   ASSERT_EQ(luminance.size(), 16u);
   EXPECT_EQ(luminance[0].x, 0.0);
   EXPECT_EQ(luminance[0].y, 0.0);
   for (int k = 1; k < kLevelCount; ++k) {
-    EXPECT_EQ(luminance[k].x, run.scale.grid[k]);
-    EXPECT_NEAR(luminance[k].y, run.scale.grid[k], kInterpolationTolerance);
+    EXPECT_EQ(luminance[k].x, in.scale.grid[k]);
+    EXPECT_NEAR(luminance[k].y, in.scale.grid[k], kInterpolationTolerance);
   }
 }
 
 TEST(ResponseModel, InvertResponseTakesTheFirstQualifyingPair) {
-  RunState run;
-  CGammaCalculator calculator(run);
+  const CalculatorInputs in;
+  CGammaCalculator calculator = in.Calculator();
   // Ramp value -> luminance, with a flat stretch and a dip.
   calculator.responseMaps[0] = {{0, 0}, {100, 0}, {200, 1}, {300, 3}, {400, 3}, {500, 2}, {600, 5}};
   struct Case {
@@ -119,8 +122,8 @@ TEST(ResponseModel, InvertResponseTakesTheFirstQualifyingPair) {
 }
 
 TEST(ResponseModel, PredictLuminanceInterpolatesBetweenMapEntries) {
-  RunState run;
-  CGammaCalculator calculator(run);
+  const CalculatorInputs in;
+  CGammaCalculator calculator = in.Calculator();
   calculator.responseMaps[1] = {{0, 0.5}, {100, 1}, {200, 3}};
   Curve luminance;
   calculator.PredictLuminance({{0, 7}, {10, 50}, {20, 100}, {30, 150}, {40, 200}}, luminance, 1);
@@ -136,8 +139,8 @@ TEST(ResponseModel, PredictLuminanceInterpolatesBetweenMapEntries) {
 // entry, the pair that starts there); one outside the entries' range, or not
 // a number, leaves its point out.
 TEST(ResponseModel, PredictLuminanceAtTheEntriesAndBeyond) {
-  RunState run;
-  CGammaCalculator calculator(run);
+  const CalculatorInputs in;
+  CGammaCalculator calculator = in.Calculator();
   calculator.responseMaps[0] = {{10, 1}, {20, 2}, {30, 4}};
   const struct {
     double ramp;

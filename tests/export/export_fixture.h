@@ -76,25 +76,26 @@ inline std::vector<int32_t> FixtureRamp(const std::string& name, int channel) {
 }
 
 // The measurement tables a reader fills (measurements, luminance curves,
-// chromaticities) in `run`, holding the readings `m` on the 8-bit level grid.
-inline void FillTablesFromReadings(lutorix::RunState& run, const lutorix::PanelMeasurements& m) {
+// chromaticities) in `tables`, holding the readings `m` on the 8-bit level
+// grid.
+inline void FillTablesFromReadings(lutorix::Measurements& tables,
+                                   const lutorix::PanelMeasurements& m) {
   using namespace lutorix;
-  std::vector<double>* tables[4] = {&run.measurements.measRed, &run.measurements.measGreen,
-                                    &run.measurements.measBlue, &run.measurements.measWhite};
-  Curve* lumas[4] = {&run.measurements.lumaRed, &run.measurements.lumaGreen,
-                     &run.measurements.lumaBlue, &run.measurements.lumaWhite};
+  std::vector<double>* ramps[4] = {&tables.measRed, &tables.measGreen, &tables.measBlue,
+                                   &tables.measWhite};
+  Curve* lumas[4] = {&tables.lumaRed, &tables.lumaGreen, &tables.lumaBlue, &tables.lumaWhite};
   for (int t = 0; t < 4; ++t) {
-    *tables[t] = {m.black.x, m.black.y, m.black.Y};
+    *ramps[t] = {m.black.x, m.black.y, m.black.Y};
     *lumas[t] = {{0, m.black.Y}};
     for (int k = 1; k < kLevelCount; ++k) {
       const Xyy& r = m.ramps[t][k - 1];
-      tables[t]->insert(tables[t]->end(), {r.x, r.y, r.Y});
+      ramps[t]->insert(ramps[t]->end(), {r.x, r.y, r.Y});
       lumas[t]->push_back({m.levels[k], r.Y});
     }
   }
-  const auto xy = [&](int t, int i) { return static_cast<float>((*tables[t])[3 * 15 + i]); };
-  run.measurements.chromaticities.assign(kLevelCount, {xy(0, 0), xy(0, 1), xy(1, 0), xy(1, 1),
-                                                       xy(2, 0), xy(2, 1), xy(3, 0), xy(3, 1)});
+  const auto xy = [&](int t, int i) { return static_cast<float>((*ramps[t])[3 * 15 + i]); };
+  tables.chromaticities.assign(kLevelCount, {xy(0, 0), xy(0, 1), xy(1, 0), xy(1, 1), xy(2, 0),
+                                             xy(2, 1), xy(3, 0), xy(3, 1)});
 }
 
 }  // namespace lutorix_test

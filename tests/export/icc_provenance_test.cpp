@@ -56,14 +56,16 @@ TEST(IccProvenance, MeasuredProfileTellsLuminanceBlackMeasurementsTimeAndMetadat
   lutorix_test::RefinePanel panel;
   panel.noise = 0.002;
   const PanelMeasurements measured = panel.Measure();
-  RunState run;
-  lutorix_test::FillTablesFromReadings(run, measured);
+  Measurements tables;
+  lutorix_test::FillTablesFromReadings(tables, measured);
   const Calibration calibration = lutorix_test::FixtureCalibration();
   const CalibrationProfile* profile = FindProfile(calibration, "sRGB Warm");
   ASSERT_NE(profile, nullptr);
   NativePanel calibrated;
-  ASSERT_TRUE(NativePanelFromMeasurements(run, "m.csv", &profile->ramps, &calibrated, &measured))
-      << run.failure.what;
+  Failure failure;
+  ASSERT_TRUE(NativePanelFromMeasurements(failure, LevelScale::For(false), tables, "m.csv",
+                                          &profile->ramps, &calibrated, &measured))
+      << failure.what;
   ProfileProvenance provenance;
   provenance.measurements = ComposeMeasurementTi3(PatchesOf(measured, measured.levels.back()), "m", "Fake", "");
   provenance.instrument = "Fake";

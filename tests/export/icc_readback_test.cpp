@@ -117,13 +117,15 @@ TEST(IccProfile, PredictsTheTruePanelWithTheVcgtLoaded) {
     panel.exponent = p.exponent;
     for (const char* name : {"sRGB Warm", "sRGB (Default)", "Rec.709", "Full"}) {
       SCOPED_TRACE(std::string(p.what) + ", " + name);
-      RunState run;
-      lutorix_test::FillTablesFromReadings(run, panel.Measure());
+      Measurements tables;
+      lutorix_test::FillTablesFromReadings(tables, panel.Measure());
       const CalibrationProfile* profile = FindProfile(calibration, name);
       ASSERT_NE(profile, nullptr);
       NativePanel calibrated;
-      ASSERT_TRUE(NativePanelFromMeasurements(run, "m.csv", &profile->ramps, &calibrated))
-          << run.failure.what;
+      Failure failure;
+      ASSERT_TRUE(NativePanelFromMeasurements(failure, LevelScale::For(false), tables, "m.csv",
+                                              &profile->ramps, &calibrated))
+          << failure.what;
       const Handle h = Build(calibration, *profile, &calibrated);
       ASSERT_TRUE(h);
       cmsHTRANSFORM toLab = cmsCreateTransform(h.get(), TYPE_RGB_DBL, lab.get(), TYPE_Lab_DBL,

@@ -4,13 +4,16 @@
 
 #include <cmath>
 
-#include "core/run_state.h"
+#include "core/level_scale.h"
+#include "core/measurements.h"
 #include "export/export_fixture.h"
 #include "refine/refine_panel.h"
 #include "support/synthetic_panel.h"
 
 namespace lutorix {
 namespace {
+
+const LevelScale kScale = LevelScale::For(false);
 
 Curve PowerKnots(double exponent) {
   Curve knots;
@@ -51,13 +54,15 @@ TEST(ToneCurve, NeverFallsOrLeavesZeroToOne) {
 }
 
 TEST(NativePanel, TakesTheMeasuredGamutAndResponses) {
-  RunState run;
   lutorix_test::SyntheticPanel panel;
   panel.exponent = {2.0, 2.2, 2.4};
   panel.black = 0.3;
-  lutorix_test::FillMeasurementTables(run, panel);
+  Measurements tables;
+  lutorix_test::FillMeasurementTables(kScale, tables, panel);
+  Failure failure;
   NativePanel native;
-  ASSERT_TRUE(NativePanelFromMeasurements(run, "m.csv", nullptr, &native)) << run.failure.what;
+  ASSERT_TRUE(NativePanelFromMeasurements(failure, kScale, tables, "m.csv", nullptr, &native))
+      << failure.what;
   // The primaries' own light, the black taken off, and their sum.
   EXPECT_NEAR(native.gamut.Rx, 0.64, 2e-3);
   EXPECT_NEAR(native.gamut.By, 0.06, 2e-3);
@@ -76,14 +81,16 @@ TEST(NativePanel, ADimReadingsNoiseStaysOutOfTheToneCurve) {
   // of noise and a fifth of its light: the tone curve follows the panel
   // model fitted to all the readings, not that one reading.
   // The tables hold an additive panel's readings, its black tinting them.
-  RunState run;
   lutorix_test::RefinePanel panel;
   const PanelMeasurements m = panel.Measure();
-  lutorix_test::FillTablesFromReadings(run, m);
-  run.measurements.measBlue[3 * 1 + 2] += 0.012;
-  run.measurements.lumaBlue[1].y += 0.012;
+  Measurements tables;
+  lutorix_test::FillTablesFromReadings(tables, m);
+  tables.measBlue[3 * 1 + 2] += 0.012;
+  tables.lumaBlue[1].y += 0.012;
+  Failure failure;
   NativePanel native;
-  ASSERT_TRUE(NativePanelFromMeasurements(run, "m.csv", nullptr, &native)) << run.failure.what;
+  ASSERT_TRUE(NativePanelFromMeasurements(failure, kScale, tables, "m.csv", nullptr, &native))
+      << failure.what;
   const double truth = std::pow(17 / 255.0, panel.exponent[2]);
   EXPECT_LT(std::fabs(native.tone[2][17] - truth), 0.2 * 0.012 / panel.peak[2]);
 }
@@ -91,26 +98,25 @@ TEST(NativePanel, ADimReadingsNoiseStaysOutOfTheToneCurve) {
 TEST(NativePanel, RefusesMeasurementsItCannotUse) {
   const struct {
     const char* what;
-    void (*spoil)(RunState&);
+    void (*spoil)(Measurements&);
   } cases[] = {
-      {"incomplete measurements",
-       [](RunState& run) { run.measurements.chromaticities.pop_back(); }},
-      {"incomplete measurements", [](RunState& run) { run.measurements.lumaGreen.clear(); }},
+      {"incomplete measurements", [](Measurements& m) { m.chromaticities.pop_back(); }},
+      {"incomplete measurements", [](Measurements& m) { m.lumaGreen.clear(); }},
       {"measured chromaticity out of range",
-       [](RunState& run) { run.measurements.chromaticities.back().Gy = 0.0f; }},
+       [](Measurements& m) { m.chromaticities.back().Gy = 0.0f; }},
       {"no light from the blue primary at full drive",
-       [](RunState& run) {
-         run.measurements.lumaBlue.back().y = run.measurements.lumaBlue.front().y;
-       }},
+       [](Measurements& m) { m.lumaBlue.back().y = m.lumaBlue.front().y; }},
   };
   for (const auto& c : cases) {
-    RunState run;
-    lutorix_test::FillMeasurementTables(run, lutorix_test::SyntheticPanel{});
-    c.spoil(run);
+    Measurements tables;
+    lutorix_test::FillMeasurementTables(kScale, tables, lutorix_test::SyntheticPanel{});
+    c.spoil(tables);
+    Failure failure;
     NativePanel native;
-    EXPECT_FALSE(NativePanelFromMeasurements(run, "m.csv", nullptr, &native)) << c.what;
-    EXPECT_EQ(run.failure.what, c.what);
-    EXPECT_EQ(run.failure.subject, "m.csv");
+    EXPECT_FALSE(NativePanelFromMeasurements(failure, kScale, tables, "m.csv", nullptr, &native))
+        << c.what;
+    EXPECT_EQ(failure.what, c.what);
+    EXPECT_EQ(failure.subject, "m.csv");
   }
 }
 

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "core/run_state.h"
 #include "model/additive_panel_fixture.h"
 #include "support/synthetic_panel.h"
 
@@ -19,21 +18,29 @@ using lutorix_test::SyntheticPanel;
 // Luminance sums of a few terms of up to 250 cd/m2.
 constexpr double kSumTolerance = 1e-9;
 
-// The model of `panel`, its tables left in `run` as a reader leaves them.
-PanelModel ModelOf(RunState& run, const SyntheticPanel& panel) {
-  FillMeasurementTables(run, panel);
+const LevelScale kScale = LevelScale::For(false);
+
+// The measurements of `panel` taken from its tables as a reader leaves them.
+PanelMeasurements MeasurementsOf(const SyntheticPanel& panel) {
+  Measurements tables;
+  FillMeasurementTables(kScale, tables, panel);
+  Failure failure;
   PanelMeasurements measurements;
-  EXPECT_TRUE(MeasurementsFromTables(run, &measurements));
+  EXPECT_TRUE(MeasurementsFromTables(failure, kScale, tables, &measurements)) << failure.what;
+  return measurements;
+}
+
+PanelModel ModelOf(const SyntheticPanel& panel) {
+  Failure failure;
   PanelModel model;
-  EXPECT_TRUE(PanelModel::Build(run.failure, measurements, &model)) << run.failure.what;
+  EXPECT_TRUE(PanelModel::Build(failure, MeasurementsOf(panel), &model)) << failure.what;
   return model;
 }
 
 TEST(PanelModel, TakesTheTablesAsTheReadersLeaveThem) {
-  RunState run;
   SyntheticPanel panel;
   panel.black = 0.3;
-  const PanelModel model = ModelOf(run, panel);
+  const PanelModel model = ModelOf(panel);
   const PanelMeasurements& m = model.measurements();
   ASSERT_EQ(m.levels.size(), 16u);
   EXPECT_EQ(m.levels.front(), 0.0);
@@ -44,24 +51,27 @@ TEST(PanelModel, TakesTheTablesAsTheReadersLeaveThem) {
   EXPECT_EQ(m.ramps[kRampBlue][3].x, 0.15);
   EXPECT_DOUBLE_EQ(m.ramps[kRampGrey][9].Y, panel.GreyLuminance(170));
 
-  run.measurements.measBlue.pop_back();
+  Measurements tables;
+  FillMeasurementTables(kScale, tables, panel);
+  tables.measBlue.pop_back();
+  Failure failure;
   PanelMeasurements partial;
-  EXPECT_FALSE(MeasurementsFromTables(run, &partial));
-  EXPECT_EQ(run.failure.subject, "blue ramp");
+  EXPECT_FALSE(MeasurementsFromTables(failure, kScale, tables, &partial));
+  EXPECT_EQ(failure.what, "measurement tables are incomplete");
+  EXPECT_EQ(failure.subject, "blue ramp");
 }
 
 TEST(PanelModel, ChannelsAddUpOverTheBlack) {
-  RunState run;
   SyntheticPanel panel;
   panel.black = 0.5;
-  const PanelModel model = ModelOf(run, panel);
+  const PanelModel model = ModelOf(panel);
   const ColorTriple black = XyyToXyz({0.3127, 0.3290, 0.5});
   // The black is counted once, not once per channel.
   const ColorTriple dark = model.PredictXyz({0, 0, 0});
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(dark[i], black[i], kSumTolerance);
   // At the measured levels the grey's luminance is the panel's own grey.
   for (int k = 1; k < kLevelCount; ++k) {
-    const double level = run.scale.grid[k];
+    const double level = kScale.grid[k];
     EXPECT_NEAR(model.PredictXyz({level, level, level})[1], panel.GreyLuminance(level),
                 kSumTolerance)
         << level;
@@ -75,10 +85,9 @@ TEST(PanelModel, ChannelsAddUpOverTheBlack) {
 }
 
 TEST(PanelModel, LuminanceFollowsTheMeasuredResponseBothWays) {
-  RunState run;
   SyntheticPanel panel;
   panel.exponent = {2.0, 2.2, 2.5};
-  const PanelModel model = ModelOf(run, panel);
+  const PanelModel model = ModelOf(panel);
   for (int c = 0; c < 3; ++c) {
     for (double drive = 0; drive <= 255; drive += 5) {
       const double exact = panel.ChannelLuminance(c, drive);
@@ -92,15 +101,13 @@ TEST(PanelModel, LuminanceFollowsTheMeasuredResponseBothWays) {
 }
 
 TEST(PanelModel, ChromaticityIsInterpolatedBetweenTheMeasuredLevels) {
-  RunState run;
-  FillMeasurementTables(run, SyntheticPanel());
-  PanelMeasurements m;
-  ASSERT_TRUE(MeasurementsFromTables(run, &m));
+  PanelMeasurements m = MeasurementsOf(SyntheticPanel());
   m.ramps[kRampRed][0] = {0.50, 0.30, 1.0};  // level 17
   m.ramps[kRampRed][1] = {0.60, 0.34, 2.0};  // level 34
   m.black = {0.0, 0.0, 0.0};                 // no light: no chromaticity of its own
+  Failure failure;
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(run.failure, m, &model));
+  ASSERT_TRUE(PanelModel::Build(failure, m, &model));
   const auto mid = model.Chromaticity(kRampRed, 25.5);
   EXPECT_NEAR(mid[0], 0.55, 1e-12);
   EXPECT_NEAR(mid[1], 0.32, 1e-12);
@@ -137,22 +144,17 @@ TEST(PanelModel, SeparatesTheChannelsLightFromTheBlackUnderIt) {
 // An instrument's noise at black: a luminance a little below zero, a
 // chromaticity off the diagram. The model takes such dim readings as they are.
 TEST(PanelModel, TakesNoisyDimReadings) {
-  RunState run;
-  FillMeasurementTables(run, SyntheticPanel());
-  PanelMeasurements m;
-  ASSERT_TRUE(MeasurementsFromTables(run, &m));
+  PanelMeasurements m = MeasurementsOf(SyntheticPanel());
   m.black = {0.3374, -0.0043, 0.0006};
   m.ramps[kRampBlue][0] = {0.9, 0.4, -0.03};
+  Failure failure;
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(run.failure, m, &model)) << run.failure.what;
+  ASSERT_TRUE(PanelModel::Build(failure, m, &model)) << failure.what;
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(model.PredictXyz({255, 255, 255})[i]));
 }
 
 TEST(PanelModel, RefusesMeasurementsItCannotUse) {
-  RunState run;
-  FillMeasurementTables(run, SyntheticPanel());
-  PanelMeasurements good;
-  ASSERT_TRUE(MeasurementsFromTables(run, &good));
+  const PanelMeasurements good = MeasurementsOf(SyntheticPanel());
   struct Case {
     const char* name;
     std::function<void(PanelMeasurements&)> spoil;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/failure.h"
+#include "core/reference.h"
 #include "refine/refine_panel.h"
 
 namespace lutorix {

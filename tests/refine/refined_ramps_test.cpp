@@ -5,18 +5,17 @@
 #include <cmath>
 #include <cstring>
 
+#include "colour/calculator_inputs.h"
 #include "colour/gamma_calculator.h"
-#include "colour/ramp_recorder.h"
-#include "core/run_state.h"
-#include "refine/grey_solver.h"
 #include "model/measurement_smoothing.h"
+#include "refine/grey_solver.h"
 #include "refine/refine_panel.h"
 
 namespace lutorix {
 namespace {
 
+using lutorix_test::FindRamp;
 using lutorix_test::RefinePanel;
-using lutorix_test::ScopedRecorder;
 
 PanelModel ModelOf(const RefinePanel& panel) {
   Failure failure;
@@ -40,22 +39,32 @@ class RefinedRamps : public ::testing::Test {
     panel.drift = 0.04;
   }
 
-  // The three ramps of white-point key `key` as delivered.
+  [[nodiscard]] bool Calculate(const PanelModel& model) {
+    return CalculateRefinedRamps(failure, scale, corrections, model, &computed);
+  }
+
+  // The three ramps of white-point key `key` as computed.
   void Ramps(int key, const Curve* out[3]) const {
     for (int c = 0; c < 3; ++c) {
-      out[c] = recorder->Find(static_cast<unsigned>(CurveTypeFor(c, key)));
+      out[c] = FindRamp(computed, CurveTypeFor(c, key));
       ASSERT_NE(out[c], nullptr) << key << "/" << c;
     }
   }
 
-  RunState run;
+  const LevelScale scale = LevelScale::For(false);
+  LevelCorrections corrections;
+  Failure failure;
+  ComputedRamps computed;
   RefinePanel panel;
-  ScopedRecorder recorder{run};
 };
 
 TEST_F(RefinedRamps, TheTruePanelShowsEachProfilesGrey) {
-  ASSERT_TRUE(CalculateRefinedRamps(run, ModelOf(panel))) << run.failure.what;
-  ASSERT_EQ(recorder->ramps.size(), 21u);
+  ASSERT_TRUE(Calculate(ModelOf(panel))) << failure.what;
+  ASSERT_EQ(computed.size(), 21u);
+  // White point by white point in key order, red, green, blue.
+  for (std::size_t i = 0; i < computed.size(); ++i) {
+    EXPECT_EQ(computed[i].type, CurveTypeFor(int(i % 3), int(i / 3)));
+  }
   for (int key = 0; key <= 6; ++key) {
     const Curve* ramps[3];
     Ramps(key, ramps);
@@ -85,7 +94,7 @@ TEST_F(RefinedRamps, TheTruePanelShowsEachProfilesGrey) {
 }
 
 TEST_F(RefinedRamps, Rec709FollowsTheSteeperToneCurve) {
-  ASSERT_TRUE(CalculateRefinedRamps(run, ModelOf(panel)));
+  ASSERT_TRUE(Calculate(ModelOf(panel)));
   const Curve *srgb[3], *rec709[3];
   Ramps(1, srgb);
   Ramps(6, rec709);
@@ -100,13 +109,11 @@ TEST_F(RefinedRamps, Rec709FollowsTheSteeperToneCurve) {
 
 TEST_F(RefinedRamps, LevelCorrectionsChangeTheRampsRelatively) {
   const PanelModel model = ModelOf(panel);
-  ASSERT_TRUE(CalculateRefinedRamps(run, model));
-  const auto green = [&](int key) { return *recorder->Find(unsigned(CurveTypeFor(1, key))); };
+  ASSERT_TRUE(Calculate(model));
+  const auto green = [&](int key) { return *FindRamp(computed, CurveTypeFor(1, key)); };
   const Curve plain[3] = {green(0), green(1), green(6)};  // sRGB Warm, sRGB (Default), Rec.709
-  run.measurements.corrections.table[1][1][7] =
-      -30;  // green of the D65 white at grid level 8 (136): -3 %
-  recorder->ramps.clear();
-  ASSERT_TRUE(CalculateRefinedRamps(run, model));
+  corrections.table[1][1][7] = -30;  // green of the D65 white at grid level 8 (136): -3 %
+  ASSERT_TRUE(Calculate(model));
   // Rec.709 takes the D65 corrections; the warm white has its own.
   const Curve corrected[3] = {green(0), green(1), green(6)};
   for (int p : {1, 2}) {
@@ -121,12 +128,14 @@ TEST_F(RefinedRamps, LevelCorrectionsChangeTheRampsRelatively) {
 TEST_F(RefinedRamps, APanelThatCannotShowTheWhiteDeliversNothing) {
   panel.peak[2] = 0;  // no blue light
   PanelModel model;
-  ASSERT_TRUE(PanelModel::Build(run.failure, panel.Measure(), &model));
-  run.failure = {};
-  EXPECT_FALSE(CalculateRefinedRamps(run, model));
-  EXPECT_EQ(run.failure.what, "target white lies outside the panel's colours");
-  EXPECT_EQ(run.failure.subject, "sRGB Warm");
-  EXPECT_TRUE(recorder->ramps.empty());
+  ASSERT_TRUE(PanelModel::Build(failure, panel.Measure(), &model));
+  failure = {};
+  computed = {{20, {{0, 1}}}};
+  EXPECT_FALSE(Calculate(model));
+  EXPECT_EQ(failure.what, "target white lies outside the panel's colours");
+  EXPECT_EQ(failure.subject, "sRGB Warm");
+  ASSERT_EQ(computed.size(), 1u);  // left as it was
+  EXPECT_EQ(computed[0].type, 20);
 }
 
 }  // namespace

@@ -46,13 +46,15 @@ inline lutorix::CtDatImage IdentityImage() {
 
 // The model of `panel` as a reader would leave its tables (8-bit levels).
 inline lutorix::PanelModel ModelOf(const SyntheticPanel& panel) {
-  lutorix::RunState run;
-  FillMeasurementTables(run, panel);
+  const lutorix::LevelScale scale = lutorix::LevelScale::For(false);
+  lutorix::Measurements tables;
+  FillMeasurementTables(scale, tables, panel);
+  lutorix::Failure failure;
   lutorix::PanelMeasurements measurements;
   lutorix::PanelModel model;
-  if (!lutorix::MeasurementsFromTables(run, &measurements) ||
-      !lutorix::PanelModel::Build(run.failure, measurements, &model)) {
-    ADD_FAILURE() << "no model: " << run.failure.what;
+  if (!lutorix::MeasurementsFromTables(failure, scale, tables, &measurements) ||
+      !lutorix::PanelModel::Build(failure, measurements, &model)) {
+    ADD_FAILURE() << "no model: " << failure.what;
   }
   return model;
 }

@@ -1,7 +1,7 @@
 // Measurement tables of a made-up panel, for tests of everything that reads
-// them: fills a run's measWhite/Red/Green/Blue, lumaWhite/Red/Green/Blue and
+// them: fills measWhite/Red/Green/Blue, lumaWhite/Red/Green/Blue and
 // chromaticities as a reader does for a complete measurement (16 grid
-// levels, row 0 black), on the run's grid and level scale (8-bit or 7-bit).
+// levels, row 0 black), on a grid and level scale (8-bit or 7-bit).
 #pragma once
 
 #include <array>
@@ -63,20 +63,21 @@ struct SyntheticPanel {
   }
 };
 
-// Fills the measurement tables of `run` from `panel`, driven on the run's
-// level scale.
-inline void FillMeasurementTables(lutorix::RunState& run, SyntheticPanel panel) {
+// Fills the measurement tables of `measurements` from `panel`, driven on
+// `scale`; the rest of `measurements` is left as it was.
+inline void FillMeasurementTables(const lutorix::LevelScale& scale,
+                                  lutorix::Measurements& measurements, SyntheticPanel panel) {
   using namespace lutorix;
-  panel.inputMax = run.scale.inputMax;
-  std::vector<double>* tables[4] = {&run.measurements.measWhite, &run.measurements.measRed,
-                                    &run.measurements.measGreen, &run.measurements.measBlue};
-  Curve* lumas[4] = {&run.measurements.lumaWhite, &run.measurements.lumaRed,
-                     &run.measurements.lumaGreen, &run.measurements.lumaBlue};
+  panel.inputMax = scale.inputMax;
+  std::vector<double>* tables[4] = {&measurements.measWhite, &measurements.measRed,
+                                    &measurements.measGreen, &measurements.measBlue};
+  Curve* lumas[4] = {&measurements.lumaWhite, &measurements.lumaRed, &measurements.lumaGreen,
+                     &measurements.lumaBlue};
   for (int t = 0; t < 4; ++t) {
     tables[t]->clear();
     lumas[t]->clear();
     for (int k = 0; k < kLevelCount; ++k) {
-      const double level = run.scale.grid[k];
+      const double level = scale.grid[k];
       const std::array<double, 2> xy =
           k == 0 || t == 0 ? panel.white : panel.ChannelXy(t - 1, level);
       const double y = k == 0   ? panel.black
@@ -86,17 +87,22 @@ inline void FillMeasurementTables(lutorix::RunState& run, SyntheticPanel panel) 
       lumas[t]->push_back({level, y});
     }
   }
-  run.measurements.chromaticities.clear();
+  measurements.chromaticities.clear();
   for (int k = 0; k < kLevelCount; ++k) {
     const auto xy = [k](const std::vector<double>& table, int i) {
       return static_cast<float>(table[3 * k + i]);
     };
-    run.measurements.chromaticities.push_back(
-        {xy(run.measurements.measRed, 0), xy(run.measurements.measRed, 1),
-         xy(run.measurements.measGreen, 0), xy(run.measurements.measGreen, 1),
-         xy(run.measurements.measBlue, 0), xy(run.measurements.measBlue, 1),
-         xy(run.measurements.measWhite, 0), xy(run.measurements.measWhite, 1)});
+    measurements.chromaticities.push_back(
+        {xy(measurements.measRed, 0), xy(measurements.measRed, 1), xy(measurements.measGreen, 0),
+         xy(measurements.measGreen, 1), xy(measurements.measBlue, 0), xy(measurements.measBlue, 1),
+         xy(measurements.measWhite, 0), xy(measurements.measWhite, 1)});
   }
+}
+
+// Fills the measurement tables of `run` from `panel`, driven on the run's
+// level scale.
+inline void FillMeasurementTables(lutorix::RunState& run, const SyntheticPanel& panel) {
+  FillMeasurementTables(run.scale, run.measurements, panel);
 }
 
 }  // namespace lutorix_test
