@@ -29,6 +29,10 @@ bool CalibratePanel(RunState& run, const CalibrationOptions& options, PanelCalib
   if (!run.calibration) return run.Fail("no calibration object to fill", "the panel's calibration");
   ComputedRamps ramps;
   if (!ComputeRamps(run, options, &ramps)) return false;
+  // A panel calibrated again on its run (a lot's second pass) would have its
+  // new ramps appended to the ones before; the object holds, and the check
+  // judges, this calibration's ramps alone.
+  run.calibration->ClearComputedRamps();
   DeliverRamps(ramps, *run.calibration);
   if (!CheckDeliveredRamps(run.failure, *run.calibration)) return false;
   PanelCalibration made;

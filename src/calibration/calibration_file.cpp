@@ -181,6 +181,10 @@ bool CCalibrationFile::GetRampLines(unsigned profile, std::vector<std::string>& 
   return true;
 }
 
+void CCalibrationFile::ClearComputedRamps() {
+  for (unsigned list = 0; list < kFullRampList; ++list) rampValues[list].clear();
+}
+
 std::vector<std::string> CCalibrationFile::RampLines(unsigned list) const {
   std::vector<std::string> lines;
   std::size_t profile = 0;

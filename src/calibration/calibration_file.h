@@ -70,6 +70,10 @@ class CCalibrationFile {
   // before writing unless asked to write iniText as it is.
   void ComposeIni();
 
+  // Empties ramp lists 0..20 (the computed ramps; "Full" stays), for a
+  // calibration computed again on the same object.
+  void ClearComputedRamps();
+
   // The lines of ramp list `list` (0..23), "Red[0]=0\n" ..; none for any
   // other number.
   std::vector<std::string> RampLines(unsigned list) const;

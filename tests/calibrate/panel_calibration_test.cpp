@@ -152,6 +152,18 @@ TEST_P(PanelCalibrationTest, ValueHoldsTheBytesTheModeWrites) {
   EXPECT_EQ(value.identifier, id);
   EXPECT_EQ(value.ramps.identifier, id);
   EXPECT_EQ(value.ramps.profiles.size(), 8u);
+
+  // Calibrated again on the same run (as a lot's second pass does): the same
+  // value, and the object's ramp lists hold that calibration's ramps alone.
+  std::vector<std::size_t> sizes;
+  for (const std::vector<int32_t>& list : run.calibration->rampValues) sizes.push_back(list.size());
+  PanelCalibration again;
+  ASSERT_TRUE(CalibratePanel(run, options, &again)) << run.failure.what;
+  EXPECT_TRUE(Bytes(again.image) == Bytes(value.image));
+  EXPECT_EQ(again.ini, value.ini);
+  for (std::size_t list = 0; list < sizes.size(); ++list) {
+    EXPECT_EQ(run.calibration->rampValues[list].size(), sizes[list]) << "list " << list;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PanelCalibrationTest, ::testing::ValuesIn(kCases),
