@@ -78,8 +78,10 @@ std::vector<VerificationPatch> PatchesOf(const std::vector<CgatsReading>& sets) 
   CgatsDocument document;
   if (!ReadCgatsFile(failure, path, &document)) return false;
   std::vector<CgatsReading> sets;
-  std::string fault;
-  if (!DisplayReadingsOf(document, &sets, &fault)) return failure.Set(fault, path);
+  if (!DisplayReadingsOf(failure, document, &sets)) {
+    failure.subject = path;
+    return false;
+  }
   // The drives of a .ti3 are shares of full drive; the inputs sent, of 255.
   for (CgatsReading& set : sets) {
     for (double& d : set.drive) d = WholeInput(d * kFullInput);
