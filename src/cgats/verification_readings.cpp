@@ -154,8 +154,6 @@ bool ReadingOfLine(const std::vector<std::string>& fields, CgatsReading* reading
   std::string problem;
   int malformed = 0;
   bool first = true;
-  CsvReadLimit limit = CsvReadLimit::kNone;
-  int line = 0;
   const auto visit = [&](std::vector<CsvToken>& tokens) {
     const int at = tokens.front().line;
     fields.clear();
@@ -187,22 +185,15 @@ bool ReadingOfLine(const std::vector<std::string>& fields, CgatsReading* reading
     sets.push_back(reading);
     return true;
   };
-  if (const FileResult lines = ReadCsvLines(path, kMaxCsvLeadingBytes, visit, &limit, &line);
-      !lines) {
-    switch (limit) {
-      case CsvReadLimit::kLineTooLong:
-        return failure.Set("malformed verification line " + std::to_string(line) +
-                               " (longer than " + std::to_string(kMaxCsvLineLength) + " bytes)",
-                           path);
-      case CsvReadLimit::kBeyondLength:
-        return failure.Set("verification readings file too large (over " +
-                               std::to_string(kMaxCsvLeadingBytes) + " bytes)",
-                           path);
-      case CsvReadLimit::kNone:
-        break;
-    }
-    return failure.Set(lines.With("cannot read verification readings"), path);
-  }
+  const CsvReadFaults faults{"cannot read verification readings",
+                             [](int line) {
+                               return "malformed verification line " + std::to_string(line) +
+                                      " (longer than " + std::to_string(kMaxCsvLineLength) +
+                                      " bytes)";
+                             },
+                             "verification readings file too large (over " +
+                                 std::to_string(kMaxCsvLeadingBytes) + " bytes)"};
+  if (!ReadCsvLines(failure, path, kMaxCsvLeadingBytes, faults, visit)) return false;
   if (malformed > 0) {
     return failure.Set(
         "malformed verification line " + std::to_string(malformed) + " (" + problem + ")", path);
