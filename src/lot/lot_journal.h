@@ -43,8 +43,6 @@ class LotJournal {
   [[nodiscard]] bool Append(Failure& failure, const LotPanelRecord& record,
                             const LotTolerances& tolerances);
 
-  const std::string& path() const { return path_; }
-
  private:
   std::string path_;
   std::map<std::string, LotPanelRecord> earlier_;
