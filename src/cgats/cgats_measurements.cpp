@@ -15,8 +15,10 @@ namespace {
 
 const char* const kRampNames[4] = {"grey", "red", "green", "blue"};
 
-std::string LineFault(int line, const std::string& what) {
-  return "malformed CGATS line " + std::to_string(line) + " (" + what + ")";
+// Records the fault `what` of the line `line` ("malformed CGATS line N
+// (...)", the file left to the caller to name) and returns false.
+bool LineFault(Failure& failure, int line, const std::string& what) {
+  return failure.Set("malformed CGATS line " + std::to_string(line) + " (" + what + ")", "");
 }
 
 // The fields of the readings: XYZ, or else xyY.
@@ -36,22 +38,22 @@ std::string NotMeasurements(const CgatsTable& table) {
   return "";
 }
 
-bool FindDriveFields(const CgatsTable& table, int rgb[3], std::string* fault) {
+bool FindDriveFields(Failure& failure, const CgatsTable& table, int rgb[3]) {
   static const char* const kRgb[3] = {"RGB_R", "RGB_G", "RGB_B"};
   const CgatsKeyword* rep = table.Keyword("COLOR_REP");
   for (int c = 0; c < 3; ++c) {
     rgb[c] = table.Field(kRgb[c]);
     if (rgb[c] < 0) {
-      *fault = LineFault(table.formatLine, std::string("no field ") + kRgb[c] +
-                                               (rep ? " (COLOR_REP \"" + rep->value + "\")" : "") +
-                                               ": not the patches of an RGB display");
-      return false;
+      return LineFault(failure, table.formatLine,
+                       std::string("no field ") + kRgb[c] +
+                           (rep ? " (COLOR_REP \"" + rep->value + "\")" : "") +
+                           ": not the patches of an RGB display");
     }
   }
   return true;
 }
 
-bool FindReadingFields(const CgatsTable& table, ReadingFields* f, std::string* fault) {
+bool FindReadingFields(Failure& failure, const CgatsTable& table, ReadingFields* f) {
   static const char* const kXyz[3] = {"XYZ_X", "XYZ_Y", "XYZ_Z"};
   static const char* const kXyy[3] = {"XYY_X", "XYY_Y", "XYY_CAPY"};
   const CgatsKeyword* rep = table.Keyword("COLOR_REP");
@@ -61,10 +63,10 @@ bool FindReadingFields(const CgatsTable& table, ReadingFields* f, std::string* f
     xyy = xyy && table.Field(kXyy[c]) >= 0;
   }
   if (!xyz && !xyy) {
-    *fault = LineFault(table.formatLine, std::string("no fields XYZ_X, XYZ_Y, XYZ_Z (nor XYY_X, XYY_Y, XYY_CAPY)") +
-                                             (rep ? " (COLOR_REP \"" + rep->value + "\")" : "") +
-                                             ": the table holds no colorimetric readings");
-    return false;
+    return LineFault(failure, table.formatLine,
+                     std::string("no fields XYZ_X, XYZ_Y, XYZ_Z (nor XYY_X, XYY_Y, XYY_CAPY)") +
+                         (rep ? " (COLOR_REP \"" + rep->value + "\")" : "") +
+                         ": the table holds no colorimetric readings");
   }
   f->xyy = !xyz;
   for (int c = 0; c < 3; ++c) {
@@ -77,20 +79,21 @@ bool FindReadingFields(const CgatsTable& table, ReadingFields* f, std::string* f
 // The factor that turns the table's values into cd/m2: L / 100 for values
 // normalised to Y = 100, or none (0) for absolute ones; the factor is kept
 // apart as `luminance` so that v * L / 100 is computed in that order.
-bool FindScale(const CgatsTable& table, bool* normalised, double* luminance, std::string* fault) {
+bool FindScale(Failure& failure, const CgatsTable& table, bool* normalised, double* luminance) {
   const CgatsKeyword* normal = table.Keyword("NORMALIZED_TO_Y_100");
   if (normal && normal->value != "YES" && normal->value != "NO") {
-    *fault = LineFault(normal->line, "NORMALIZED_TO_Y_100 is \"" + normal->value + "\", not YES or NO");
-    return false;
+    return LineFault(failure, normal->line,
+                     "NORMALIZED_TO_Y_100 is \"" + normal->value + "\", not YES or NO");
   }
   *normalised = !normal || normal->value == "YES";
   if (!*normalised) return true;
   const CgatsKeyword* white = table.Keyword("LUMINANCE_XYZ_CDM2");
   if (!white) {
-    *fault = LineFault(table.line,
-                       "the readings are normalised to Y = 100 and LUMINANCE_XYZ_CDM2 is missing: their "
-                       "luminance in cd/m2 is not known (give NORMALIZED_TO_Y_100 \"NO\" for absolute readings)");
-    return false;
+    return LineFault(
+        failure, table.line,
+        "the readings are normalised to Y = 100 and LUMINANCE_XYZ_CDM2 is missing: their "
+        "luminance in cd/m2 is not known (give NORMALIZED_TO_Y_100 \"NO\" for absolute "
+        "readings)");
   }
   std::vector<std::string_view> parts;
   std::string_view rest = white->value;
@@ -106,25 +109,24 @@ bool FindScale(const CgatsTable& table, bool* normalised, double* luminance, std
   bool ok = parts.size() == 3;
   for (std::size_t i = 0; ok && i < 3; ++i) ok = ParseCgatsNumber(parts[i], &xyz[i]) && std::isfinite(xyz[i]);
   if (!ok || !(xyz[1] > 0) || xyz[1] > FLT_MAX) {
-    *fault = LineFault(white->line, "LUMINANCE_XYZ_CDM2 is \"" + white->value +
-                                        "\", not three numbers X Y Z with Y above 0");
-    return false;
+    return LineFault(
+        failure, white->line,
+        "LUMINANCE_XYZ_CDM2 is \"" + white->value + "\", not three numbers X Y Z with Y above 0");
   }
   *luminance = xyz[1];
   return true;
 }
 
-bool ReadNumber(const CgatsTable& table, std::size_t set, int field, double* value, std::string* fault) {
+bool ReadNumber(Failure& failure, const CgatsTable& table, std::size_t set, int field,
+                double* value) {
   const std::string_view text = table.Value(set, static_cast<std::size_t>(field));
   const std::string& name = table.fields[static_cast<std::size_t>(field)];
   if (!ParseCgatsNumber(text, value)) {
     std::string shown(text.substr(0, 40));
-    *fault = LineFault(table.SetLine(set), name + " is not a number: '" + shown + "'");
-    return false;
+    return LineFault(failure, table.SetLine(set), name + " is not a number: '" + shown + "'");
   }
   if (!(std::fabs(*value) <= FLT_MAX)) {
-    *fault = LineFault(table.SetLine(set), name + " is out of range");
-    return false;
+    return LineFault(failure, table.SetLine(set), name + " is out of range");
   }
   return true;
 }
@@ -209,19 +211,19 @@ std::string LevelText(double level) {
 
 }  // namespace
 
-bool DrivesOf(const CgatsTable& table, std::vector<ColorTriple>* drives, std::string* fault) {
+bool DrivesOf(Failure& failure, const CgatsTable& table, std::vector<ColorTriple>* drives) {
   int rgb[3];
-  if (!FindDriveFields(table, rgb, fault)) return false;
+  if (!FindDriveFields(failure, table, rgb)) return false;
   drives->assign(table.SetCount(), ColorTriple{});
   for (std::size_t s = 0; s < table.SetCount(); ++s) {
     for (int c = 0; c < 3; ++c) {
       double& d = (*drives)[s][static_cast<std::size_t>(c)];
-      if (!ReadNumber(table, s, rgb[c], &d, fault)) return false;
+      if (!ReadNumber(failure, table, s, rgb[c], &d)) return false;
       if (d < 0 || d > 100) {
-        *fault = LineFault(table.SetLine(s), table.fields[static_cast<std::size_t>(rgb[c])] + " " +
-                                                 std::string(table.Value(s, static_cast<std::size_t>(rgb[c]))) +
-                                                 " is outside 0..100: the drive values of a .ti3 are percentages");
-        return false;
+        return LineFault(failure, table.SetLine(s),
+                         table.fields[static_cast<std::size_t>(rgb[c])] + " " +
+                             std::string(table.Value(s, static_cast<std::size_t>(rgb[c]))) +
+                             " is outside 0..100: the drive values of a .ti3 are percentages");
       }
       d /= 100.0;
     }
@@ -270,27 +272,26 @@ std::string PercentText(double share) {
   return value == "-0" ? "0" : value;
 }
 
-bool DisplayReadingsOf(const CgatsDocument& document, std::vector<CgatsReading>* sets,
-                       std::string* fault) {
+bool DisplayReadingsOf(Failure& failure, const CgatsDocument& document,
+                       std::vector<CgatsReading>* sets) {
   const CgatsTable& table = document.tables.front();
   const std::string other = NotMeasurements(table);
   if (!other.empty()) {
-    *fault = LineFault(table.line, other);
-    return false;
+    return LineFault(failure, table.line, other);
   }
   if (const CgatsKeyword* device = table.Keyword("DEVICE_CLASS")) {
     if (device->value != "DISPLAY") {
-      *fault = LineFault(device->line, "DEVICE_CLASS is \"" + device->value +
-                                           "\": the readings are not of a display");
-      return false;
+      return LineFault(
+          failure, device->line,
+          "DEVICE_CLASS is \"" + device->value + "\": the readings are not of a display");
     }
   }
   std::vector<ColorTriple> drives;
   ReadingFields fields;
   bool normalised = false;
   double luminance = 0;
-  if (!DrivesOf(table, &drives, fault) || !FindReadingFields(table, &fields, fault) ||
-      !FindScale(table, &normalised, &luminance, fault)) {
+  if (!DrivesOf(failure, table, &drives) || !FindReadingFields(failure, table, &fields) ||
+      !FindScale(failure, table, &normalised, &luminance)) {
     return false;
   }
 
@@ -301,7 +302,7 @@ bool DisplayReadingsOf(const CgatsDocument& document, std::vector<CgatsReading>*
     set.drive = drives[s];
     double value[3];
     for (int c = 0; c < 3; ++c) {
-      if (!ReadNumber(table, s, fields.reading[c], &value[c], fault)) return false;
+      if (!ReadNumber(failure, table, s, fields.reading[c], &value[c])) return false;
     }
     // The absolute values: v * L / 100 for normalised ones.
     const auto absolute = [&](double v) { return normalised ? v * luminance / 100.0 : v; };
@@ -317,10 +318,10 @@ bool DisplayReadingsOf(const CgatsDocument& document, std::vector<CgatsReading>*
   return true;
 }
 
-bool ReadingsFromCgats(const CgatsDocument& document, const LevelScale& scale,
-                       CgatsPanelReadings* readings, std::string* fault) {
+bool ReadingsFromCgats(Failure& failure, const CgatsDocument& document, const LevelScale& scale,
+                       CgatsPanelReadings* readings) {
   std::vector<CgatsReading> sets;
-  if (!DisplayReadingsOf(document, &sets, fault)) return false;
+  if (!DisplayReadingsOf(failure, document, &sets)) return false;
   std::vector<ColorTriple> drives;
   drives.reserve(sets.size());
   for (const CgatsReading& set : sets) drives.push_back(set.drive);
@@ -344,11 +345,12 @@ bool ReadingsFromCgats(const CgatsDocument& document, const LevelScale& scale,
   // Every patch of the standard computation is needed.
   const std::vector<std::string> missing = MissingPatches(drives, scale);
   if (!missing.empty()) {
-    *fault = "no reading of " + missing.front() + " among the measurements" +
-             (missing.size() > 1 ? " (" + std::to_string(missing.size()) + " of the 61 patches needed are missing)"
-                                 : "");
     readings->missing = missing;
-    return false;
+    return failure.Set("no reading of " + missing.front() + " among the measurements" +
+                           (missing.size() > 1 ? " (" + std::to_string(missing.size()) +
+                                                     " of the 61 patches needed are missing)"
+                                               : ""),
+                       "");
   }
 
   // The levels: the grid's and those measured on every ramp.
@@ -397,9 +399,8 @@ MeasurementSource ReadCgatsMeasurementSource(const LevelScale& scale, const std:
   CgatsDocument document;
   if (!ReadCgatsFile(read.failure, path, &document)) return read;
   CgatsPanelReadings panel;
-  std::string fault;
-  if (!ReadingsFromCgats(document, scale, &panel, &fault)) {
-    read.Fail(fault, path);
+  if (Failure failure; !ReadingsFromCgats(failure, document, scale, &panel)) {
+    read.Fail(failure.what, path);
     return read;
   }
   if (readings) *readings = panel;

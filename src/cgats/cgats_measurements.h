@@ -83,9 +83,11 @@ struct PatchSlot {
 PatchSlot SlotOfDrive(const ColorTriple& drive, const LevelScale& scale);
 
 // The drives (R, G, B, 0..1) of the data sets of `table`, from its fields
-// RGB_R, RGB_G, RGB_B in percent. False, with the fault naming the line,
-// when a field is missing or a value is not a number of 0..100.
-bool DrivesOf(const CgatsTable& table, std::vector<ColorTriple>* drives, std::string* fault);
+// RGB_R, RGB_G, RGB_B in percent. False, with the fault naming the line in
+// failure.what (no subject), when a field is missing or a value is not a
+// number of 0..100.
+[[nodiscard]] bool DrivesOf(Failure& failure, const CgatsTable& table,
+                            std::vector<ColorTriple>* drives);
 
 // The patches of the standard computation on `scale` (the black, each ramp
 // at the 15 grid levels) that none of `drives` is, named with their drive
@@ -102,12 +104,12 @@ struct CgatsReading {
 };
 
 // Every data set of the first table of `document`, in file order, its
-// values made absolute. False, with the fault naming the line, when the
-// table holds no display's RGB readings (a patch list, a printer's chart,
-// no drive or reading fields), a value is not a number or a drive lies
-// outside 0..100 %.
-bool DisplayReadingsOf(const CgatsDocument& document, std::vector<CgatsReading>* sets,
-                       std::string* fault);
+// values made absolute. False, with the fault naming the line in
+// failure.what (no subject), when the table holds no display's RGB readings
+// (a patch list, a printer's chart, no drive or reading fields), a value is
+// not a number or a drive lies outside 0..100 %.
+[[nodiscard]] bool DisplayReadingsOf(Failure& failure, const CgatsDocument& document,
+                                     std::vector<CgatsReading>* sets);
 
 // The mean of the readings of one patch (`sets`, at least one, in file
 // order) and their spread.
@@ -117,12 +119,13 @@ PatchReading CombineReadings(const std::vector<const CgatsReading*>& sets);
 ColorTriple XyzOfXyy(const ColorTriple& xyy);
 
 // The readings of the first table of `document` for `scale`. False, with the
-// fault ("malformed CGATS line N (...)" naming the line, or what is missing),
+// fault in failure.what and no subject ("malformed CGATS line N (...)"
+// naming the line, or what is missing),
 // when the table holds no display's RGB readings, a value is not a number or
 // a drive lies outside 0..100 %, or a patch the standard computation needs
 // was not measured (then readings->missing lists every one).
-bool ReadingsFromCgats(const CgatsDocument& document, const LevelScale& scale,
-                       CgatsPanelReadings* readings, std::string* fault);
+[[nodiscard]] bool ReadingsFromCgats(Failure& failure, const CgatsDocument& document,
+                                     const LevelScale& scale, CgatsPanelReadings* readings);
 
 // The 61 rows x, y, Y of the measurement file's order (black, then grey,
 // red, green and blue at grid levels 1..15) from complete readings.

@@ -61,8 +61,9 @@ std::string Shown(std::string_view token) {
 
 // The line's tokens: words separated by blanks or tabs, a double-quoted
 // value taken whole (without its quotes), a '#' at the start of a token
-// beginning a comment. False, with the fault, for a quote left open.
-bool Tokenise(std::string_view line, std::vector<std::string_view>* tokens, std::string* fault) {
+// beginning a comment. False, with the fault in failure.what, for a quote
+// left open.
+bool Tokenise(Failure& failure, std::string_view line, std::vector<std::string_view>* tokens) {
   tokens->clear();
   std::size_t i = 0;
   while (i < line.size()) {
@@ -74,8 +75,7 @@ bool Tokenise(std::string_view line, std::vector<std::string_view>* tokens, std:
     } else if (c == '"') {
       const std::size_t close = line.find('"', i + 1);
       if (close == std::string_view::npos) {
-        *fault = "a quoted value has no closing quote";
-        return false;
+        return failure.Set("a quoted value has no closing quote", "");
       }
       tokens->push_back(line.substr(i + 1, close - i - 1));
       i = close + 1;
@@ -94,14 +94,14 @@ bool Tokenise(std::string_view line, std::vector<std::string_view>* tokens, std:
 std::vector<std::string_view> FirstContentLine(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::vector<std::string_view> tokens;
-  std::string fault;
+  Failure unquoted;  // a line that does not tokenise: no identifier
   // A CR ends a line here too: a file with an old Mac's line ends is told
   // as CGATS, for the parser to refuse with its fault.
   while (!text.empty()) {
     const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
     const std::string_view line = text.substr(0, end);
-    if (Tokenise(line, &tokens, &fault) && !tokens.empty()) return tokens;
-    if (!fault.empty()) return {};
+    if (!Tokenise(unquoted, line, &tokens)) return {};
+    if (!tokens.empty()) return tokens;
     text.remove_prefix(std::min(end + 1, text.size()));
   }
   return {};
@@ -241,8 +241,7 @@ bool CgatsParser::TakeLine(std::string_view line) {
     }
   }
   std::vector<std::string_view> tokens;
-  std::string fault;
-  if (!Tokenise(line, &tokens, &fault)) return Fail(fault);
+  if (Failure unquoted; !Tokenise(unquoted, line, &tokens)) return Fail(unquoted.what);
   if (tokens.empty()) return true;
   switch (part_) {
     case Part::kIdentifier:
@@ -367,12 +366,9 @@ bool CgatsParser::TakeDataLine(const std::vector<std::string_view>& tokens) {
   return true;
 }
 
-bool ParseCgatsText(std::string_view text, CgatsDocument* document, std::string* fault) {
+bool ParseCgatsText(Failure& failure, std::string_view text, CgatsDocument* document) {
   CgatsParser parser;
-  if (!parser.Feed(text) || !parser.Finish()) {
-    *fault = parser.Fault();
-    return false;
-  }
+  if (!parser.Feed(text) || !parser.Finish()) return failure.Set(parser.Fault(), "");
   *document = std::move(parser.Document());
   return true;
 }

@@ -104,9 +104,10 @@ class CgatsParser {
   std::string fault_;
 };
 
-// Parses CGATS text held whole in memory. False, with the fault in `fault`,
-// when it is malformed.
-bool ParseCgatsText(std::string_view text, CgatsDocument* document, std::string* fault);
+// Parses CGATS text held whole in memory. False, with the fault
+// ("malformed CGATS line N (...)") in failure.what and no subject, when it is
+// malformed.
+[[nodiscard]] bool ParseCgatsText(Failure& failure, std::string_view text, CgatsDocument* document);
 
 // Reads the CGATS file at `path`. False, with the failure recorded against
 // the path, when it cannot be read, is larger than kMaxCgatsFileSize or is

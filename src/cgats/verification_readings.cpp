@@ -78,8 +78,10 @@ std::vector<VerificationPatch> PatchesOf(const std::vector<CgatsReading>& sets) 
   CgatsDocument document;
   if (!ReadCgatsFile(failure, path, &document)) return false;
   std::vector<CgatsReading> sets;
-  std::string fault;
-  if (!DisplayReadingsOf(document, &sets, &fault)) return failure.Set(fault, path);
+  if (!DisplayReadingsOf(failure, document, &sets)) {
+    failure.subject = path;
+    return false;
+  }
   // The drives of a .ti3 are shares of full drive; the inputs sent, of 255.
   for (CgatsReading& set : sets) {
     for (double& d : set.drive) d = WholeInput(d * kFullInput);
@@ -152,8 +154,6 @@ bool ReadingOfLine(const std::vector<std::string>& fields, CgatsReading* reading
   std::string problem;
   int malformed = 0;
   bool first = true;
-  CsvReadLimit limit = CsvReadLimit::kNone;
-  int line = 0;
   const auto visit = [&](std::vector<CsvToken>& tokens) {
     const int at = tokens.front().line;
     fields.clear();
@@ -185,22 +185,15 @@ bool ReadingOfLine(const std::vector<std::string>& fields, CgatsReading* reading
     sets.push_back(reading);
     return true;
   };
-  if (const FileResult lines = ReadCsvLines(path, kMaxCsvLeadingBytes, visit, &limit, &line);
-      !lines) {
-    switch (limit) {
-      case CsvReadLimit::kLineTooLong:
-        return failure.Set("malformed verification line " + std::to_string(line) +
-                               " (longer than " + std::to_string(kMaxCsvLineLength) + " bytes)",
-                           path);
-      case CsvReadLimit::kBeyondLength:
-        return failure.Set("verification readings file too large (over " +
-                               std::to_string(kMaxCsvLeadingBytes) + " bytes)",
-                           path);
-      case CsvReadLimit::kNone:
-        break;
-    }
-    return failure.Set(lines.With("cannot read verification readings"), path);
-  }
+  const CsvReadFaults faults{"cannot read verification readings",
+                             [](int line) {
+                               return "malformed verification line " + std::to_string(line) +
+                                      " (longer than " + std::to_string(kMaxCsvLineLength) +
+                                      " bytes)";
+                             },
+                             "verification readings file too large (over " +
+                                 std::to_string(kMaxCsvLeadingBytes) + " bytes)"};
+  if (!ReadCsvLines(failure, path, kMaxCsvLeadingBytes, faults, visit)) return false;
   if (malformed > 0) {
     return failure.Set(
         "malformed verification line " + std::to_string(malformed) + " (" + problem + ")", path);

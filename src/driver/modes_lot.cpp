@@ -279,13 +279,9 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
   // run left goes before any panel's file changes: it would describe files
   // it did not judge. The new one is written once every panel is done.
   const CatchStopRequests stops;
-  std::string failed;
-  if (const FileResult removed = RemoveLotSummary(options.output, &failed); !removed) {
-    return FailWith(run, kExitOutput, removed.With("cannot remove the earlier lot summary"),
-                    failed);
-  }
-  if (const FileResult opened = recording.OpenJournal(&failed); !opened) {
-    return FailWith(run, kExitOutput, opened.With("cannot start the lot's record"), failed);
+  Failure files;
+  if (!RemoveLotSummary(files, options.output) || !recording.OpenJournal(files)) {
+    return FailWith(run, kExitOutput, files.what, files.subject);
   }
   // A record that cannot be written stops the lot between panels, as a
   // Ctrl-C does.
@@ -341,8 +337,8 @@ int RunLot(ProgramRun& run, const std::vector<std::string>& args) {
     charts = MakeLineCharts(line, summary.tolerances, kProfiles[0].name);
     summary.line = &charts;
   }
-  if (const FileResult written = WriteLotSummary(summary, options.output, &failed); !written) {
-    return FailWith(run, kExitOutput, written.With("cannot write the lot summary"), failed);
+  if (!WriteLotSummary(files, summary, options.output)) {
+    return FailWith(run, kExitOutput, files.what, files.subject);
   }
   if (!recording.Finish(recordsFailure, summary.run.finished))
     return RecordsFailed(run, recordsFailure);

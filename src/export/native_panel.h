@@ -38,11 +38,16 @@ struct NativePanel {
 // fitted to the readings (model/measurement_smoothing.h) predicts it: driven
 // directly when `ramps` is null, else through the ramps (Red, Green, Blue;
 // input level 0..255 to 0..65535 of full drive), as a display with the
-// calibration loaded shows it. False, with the failure recorded against
-// `source`, when the tables are incomplete, a chromaticity is not valid or a
-// primary gives no more light at full input than at black. The model is
-// fitted to `measured` when it is given (every reading of a measurement
-// file, model/measurement_file.h), else to the tables.
+// calibration loaded shows it. The model is fitted to `measured` when it is
+// given (every reading of a measurement file, model/measurement_file.h),
+// else to the tables. False, with the failure recorded against `source`,
+// when the chromaticity or luminance tables are incomplete, a chromaticity
+// is not valid or a primary gives no more light at full input than at
+// black; when `measured` is null and a readings table is incomplete, as
+// MeasurementsFromTables records it: against the ramp ("measurement tables
+// are incomplete: red ramp"). --export-icc always gives `measured`: its
+// reader has refused an incomplete file before, in its own words
+// ("incomplete measurement file: 60 of 61 rows: <path>").
 [[nodiscard]] bool NativePanelFromMeasurements(Failure& failure, const LevelScale& scale,
                                                const Measurements& tables,
                                                const std::string& source,

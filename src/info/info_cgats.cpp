@@ -13,10 +13,9 @@ namespace {
 // The first table's description; false, with the check "format" failed,
 // when the text is not well-formed CGATS.
 bool ParseAndDescribe(const std::string& bytes, CgatsDocument* document, InfoReport* report) {
-  std::string fault;
-  if (!ParseCgatsText(bytes, document, &fault)) {
+  if (Failure fault; !ParseCgatsText(fault, bytes, document)) {
     report->doc()["identifier"] = CgatsIdentifierIn(std::string_view(bytes).substr(0, 4096));
-    report->Check("format", {fault});
+    report->Check("format", {fault.what});
     return false;
   }
   const CgatsTable& table = document->tables.front();
@@ -49,9 +48,8 @@ void InspectCgatsPatches(const std::string& bytes, InfoReport* report) {
   CgatsDocument document;
   if (!ParseAndDescribe(bytes, &document, report)) return;
   std::vector<ColorTriple> drives;
-  std::string fault;
-  if (!DrivesOf(document.tables.front(), &drives, &fault)) {
-    report->Check("patches", {fault});
+  if (Failure fault; !DrivesOf(fault, document.tables.front(), &drives)) {
+    report->Check("patches", {fault.what});
     return;
   }
   report->Check("patches", std::vector<std::string>{});
@@ -65,14 +63,14 @@ void InspectCgatsMeasurements(const std::string& bytes, InfoReport* report) {
   if (const CgatsKeyword* k = table.Keyword("TARGET_INSTRUMENT")) report->doc()["instrument"] = k->value;
   if (const CgatsKeyword* k = table.Keyword("LUMINANCE_XYZ_CDM2")) report->doc()["white_xyz_cdm2"] = k->value;
   CgatsPanelReadings readings;
-  std::string fault;
-  bool read = ReadingsFromCgats(document, LevelScale::For(false), &readings, &fault);
+  Failure fault;
+  bool read = ReadingsFromCgats(fault, document, LevelScale::For(false), &readings);
   std::vector<std::string> missing = readings.missing;
   if (!read && !missing.empty()) {
     // Perhaps the patches of 7-bit levels (-a).
     CgatsPanelReadings seven;
-    std::string sevenFault;
-    const bool sevenRead = ReadingsFromCgats(document, LevelScale::For(true), &seven, &sevenFault);
+    Failure sevenFault;
+    const bool sevenRead = ReadingsFromCgats(sevenFault, document, LevelScale::For(true), &seven);
     if (sevenRead || (!seven.missing.empty() && seven.missing.size() < missing.size())) {
       read = sevenRead;
       fault = sevenFault;
@@ -83,7 +81,7 @@ void InspectCgatsMeasurements(const std::string& bytes, InfoReport* report) {
   }
   if (!report->doc().contains("levels")) report->doc()["levels"] = "8-bit";
   if (!read && missing.empty()) {
-    report->Check("readings", {fault});
+    report->Check("readings", {fault.what});
     return;
   }
   report->Check("readings", std::vector<std::string>{});

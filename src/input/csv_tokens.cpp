@@ -54,22 +54,22 @@ std::vector<CsvToken> TokeniseCsv(const std::string& bytes) {
   return tokens;
 }
 
-FileResult ReadCsvLines(const std::string& path, std::size_t maxBytes,
-                        const std::function<bool(std::vector<CsvToken>& tokens)>& visit,
-                        CsvReadLimit* limit, int* line) {
-  *limit = CsvReadLimit::kNone;
+bool ReadCsvLines(Failure& failure, const std::string& path, std::size_t maxBytes,
+                  const CsvReadFaults& faults,
+                  const std::function<bool(std::vector<CsvToken>& tokens)>& visit) {
   std::string pending;  // the line read so far
   std::size_t consumed = 0;
   int number = 1;
   bool more = true;  // the visitor wants further lines
-  const auto stop = [&](CsvReadLimit why) {
-    *limit = why;
-    *line = number;
-    return false;
+  bool cut = false;  // a line is too long or ends too far in
+  const auto stop = [&](const std::string& fault) {
+    cut = true;
+    return failure.Set(fault, path);
   };
+  const auto tooLong = [&] { return stop(faults.longLine(number)); };
   // Hands a whole line to the visitor; false when reading is to stop.
   const auto take = [&](std::string_view whole) {
-    if (whole.size() > kMaxCsvLineLength) return stop(CsvReadLimit::kLineTooLong);
+    if (whole.size() > kMaxCsvLineLength) return tooLong();
     std::vector<CsvToken> tokens = TokeniseCsvLine(whole, number++);
     if (!tokens.empty()) more = visit(tokens);
     return more;
@@ -79,9 +79,9 @@ FileResult ReadCsvLines(const std::string& path, std::size_t maxBytes,
       const std::size_t lf = piece.find('\n');
       const std::size_t part = lf == std::string_view::npos ? piece.size() : lf + 1;
       consumed += part;
-      if (consumed > maxBytes) return stop(CsvReadLimit::kBeyondLength);
+      if (consumed > maxBytes) return stop(faults.beyondLength);
       // Longer by more than its CR LF: too long, whatever follows.
-      if (pending.size() + part > kMaxCsvLineLength + 2) return stop(CsvReadLimit::kLineTooLong);
+      if (pending.size() + part > kMaxCsvLineLength + 2) return tooLong();
       pending.append(piece.substr(0, part));
       piece.remove_prefix(part);
       if (lf == std::string_view::npos) break;
@@ -91,10 +91,11 @@ FileResult ReadCsvLines(const std::string& path, std::size_t maxBytes,
     }
     return true;
   });
-  if (!read) return read;
+  if (cut) return false;
+  if (!read) return failure.Set(read.With(faults.unread), path);
   // A last line without a line break (it keeps a CR at its end).
-  if (*limit == CsvReadLimit::kNone && more && !pending.empty()) take(pending);
-  return FileResult{*limit == CsvReadLimit::kNone, ""};
+  if (more && !pending.empty()) take(pending);
+  return !cut;
 }
 
 }  // namespace lutorix

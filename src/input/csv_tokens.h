@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_io.h"
+#include "core/failure.h"
 
 namespace lutorix {
 
@@ -39,23 +39,24 @@ std::vector<CsvToken> TokeniseCsv(const std::string& bytes);
 // many times its size.
 constexpr std::size_t kMaxCsvLineLength = 16 * 1024;
 
-// Why ReadCsvLines stopped short.
-enum class CsvReadLimit {
-  kNone,
-  kLineTooLong,   // a line is longer than kMaxCsvLineLength
-  kBeyondLength,  // the lines visited do not end within the bytes allowed
+// What a reader of a CSV file says of it when ReadCsvLines stops short, in
+// the reader's own words.
+struct CsvReadFaults {
+  std::string unread;                             // followed by the system's reason
+  std::function<std::string(int line)> longLine;  // longer than kMaxCsvLineLength
+  std::string beyondLength;  // the lines visited do not end within the bytes allowed
 };
 
 // Reads the file at `path` from its start, a line at a time, and calls
 // `visit` with the tokens of each line that has any, as TokeniseCsv gives
 // them for the whole file, until `visit` returns false or the file ends. The
 // file is read no further than that, so it may be of any size. False, with
-// the system's reason, when the file cannot be read; false when a line to be
-// visited is longer than kMaxCsvLineLength or ends beyond `maxBytes` bytes of
-// the file: then `limit` says which and `line` names the line.
-FileResult ReadCsvLines(const std::string& path, std::size_t maxBytes,
-                        const std::function<bool(std::vector<CsvToken>& tokens)>& visit,
-                        CsvReadLimit* limit, int* line);
+// the fault of `faults` recorded against `path`, when the file cannot be
+// read (with the system's reason), or a line to be visited is longer than
+// kMaxCsvLineLength or ends beyond `maxBytes` bytes of the file.
+[[nodiscard]] bool ReadCsvLines(Failure& failure, const std::string& path, std::size_t maxBytes,
+                                const CsvReadFaults& faults,
+                                const std::function<bool(std::vector<CsvToken>& tokens)>& visit);
 
 // The most of a file the measurement reader reads before its lines are
 // complete: a measurement file's 61 lines take some 2 KB; nothing is that

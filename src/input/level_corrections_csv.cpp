@@ -90,10 +90,9 @@ std::string MissingFromTable(const CorrectionsText& file) {
 bool ReadLevelCorrectionsCsv(Failure& failure, Measurements& measurements,
                              const std::string& path) {
   if (!PathExists(path)) return true;
-  if (FileSizeOf(path) > static_cast<int64_t>(kMaxCsvFileSize)) {
-    return failure.Set(
-        "level-correction file too large (over " + std::to_string(kMaxCsvFileSize) + " bytes)", path);
-  }
+  const std::string tooLarge =
+      "level-correction file too large (over " + std::to_string(kMaxCsvFileSize) + " bytes)";
+  if (FileSizeOf(path) > static_cast<int64_t>(kMaxCsvFileSize)) return failure.Set(tooLarge, path);
   CorrectionsText file;
   const auto visit = [&file](std::vector<CsvToken>& tokens) {
     if (file.perLine.empty()) {
@@ -106,23 +105,14 @@ bool ReadLevelCorrectionsCsv(Failure& failure, Measurements& measurements,
     }
     return true;
   };
-  CsvReadLimit limit = CsvReadLimit::kNone;
-  int line = 0;
-  if (const FileResult lines = ReadCsvLines(path, kMaxCsvFileSize, visit, &limit, &line); !lines) {
-    switch (limit) {
-      case CsvReadLimit::kLineTooLong:
-        return failure.Set("level-correction file line " + std::to_string(line) +
-                               " is longer than " + std::to_string(kMaxCsvLineLength) + " bytes",
-                           path);
-      case CsvReadLimit::kBeyondLength:
-        return failure.Set("level-correction file too large (over " +
-                               std::to_string(kMaxCsvFileSize) + " bytes)",
-                           path);
-      case CsvReadLimit::kNone:
-        break;
-    }
-    return failure.Set(lines.With("cannot read level-correction file"), path);
-  }
+  const CsvReadFaults faults{"cannot read level-correction file",
+                             [](int line) {
+                               return "level-correction file line " + std::to_string(line) +
+                                      " is longer than " + std::to_string(kMaxCsvLineLength) +
+                                      " bytes";
+                             },
+                             tooLarge};
+  if (!ReadCsvLines(failure, path, kMaxCsvFileSize, faults, visit)) return false;
   std::vector<CsvToken>& tokens = file.values;
   // A spreadsheet saving UTF-8 may start the file with a byte-order mark: it
   // belongs to no value, and left on the first one it would make it no number.

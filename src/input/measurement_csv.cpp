@@ -65,8 +65,6 @@ bool ReadRows(MeasurementSource& read, const std::string& path, std::vector<Read
   std::string problem;
   int malformed = 0;  // the line that does not read
   std::vector<std::string> fields;
-  CsvReadLimit limit = CsvReadLimit::kNone;
-  int line = 0;
   const auto visit = [&](std::vector<CsvToken>& tokens) {
     fields.clear();
     for (CsvToken& token : tokens) fields.push_back(std::move(token.text));
@@ -80,21 +78,16 @@ bool ReadRows(MeasurementSource& read, const std::string& path, std::vector<Read
     rows->push_back(reading);
     return rows->size() < kRowCount;
   };
-  if (const FileResult lines = ReadCsvLines(path, kMaxCsvLeadingBytes, visit, &limit, &line);
-      !lines) {
-    switch (limit) {
-      case CsvReadLimit::kLineTooLong:
-        return read.Fail("malformed measurement line " + std::to_string(line) + " (longer than " +
-                             std::to_string(kMaxCsvLineLength) + " bytes)",
-                         path);
-      case CsvReadLimit::kBeyondLength:
-        return read.Fail("measurement rows do not end within the first " +
-                             std::to_string(kMaxCsvLeadingBytes) + " bytes",
-                         path);
-      case CsvReadLimit::kNone:
-        break;
-    }
-    return read.Fail(lines.With("cannot read measurement file"), path);
+  const CsvReadFaults faults{"cannot read measurement file",
+                             [](int line) {
+                               return "malformed measurement line " + std::to_string(line) +
+                                      " (longer than " + std::to_string(kMaxCsvLineLength) +
+                                      " bytes)";
+                             },
+                             "measurement rows do not end within the first " +
+                                 std::to_string(kMaxCsvLeadingBytes) + " bytes"};
+  if (Failure failure; !ReadCsvLines(failure, path, kMaxCsvLeadingBytes, faults, visit)) {
+    return read.Fail(failure.what, failure.subject);
   }
   if (malformed > 0) {
     return read.Fail(

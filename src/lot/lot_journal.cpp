@@ -10,10 +10,10 @@ namespace {
 // A record is a few kilobytes; a line much longer is none of the program's.
 constexpr std::size_t kLongestLine = 1 << 20;
 
-}  // namespace
-
-FileResult ReadLotJournal(const std::string& path, std::map<std::string, LotPanelRecord>* records,
-                          bool* endsCut) {
+// The journal's records as ReadLotJournal takes them, with the system's
+// reason when the file cannot be read: its callers say what failed.
+FileResult ReadRecords(const std::string& path, std::map<std::string, LotPanelRecord>* records,
+                       bool* endsCut) {
   std::string line;
   bool longLine = false;
   char last = '\n';
@@ -42,25 +42,29 @@ FileResult ReadLotJournal(const std::string& path, std::map<std::string, LotPane
   return read;
 }
 
-FileResult LotJournal::Open(const std::string& output, bool resume, std::string* failed) {
+}  // namespace
+
+bool ReadLotJournal(Failure& failure, const std::string& path,
+                    std::map<std::string, LotPanelRecord>* records, bool* endsCut) {
+  if (const FileResult read = ReadRecords(path, records, endsCut); !read) {
+    return failure.Set(read.With(std::string("cannot read ") + kLotJournalName), path);
+  }
+  return true;
+}
+
+bool LotJournal::Open(Failure& failure, const std::string& output, bool resume) {
   path_ = JoinPath(output, kLotJournalName);
   earlier_.clear();
-  if (!resume || !PathExists(path_)) {
-    const FileResult removed = RemoveFileIfPresent(path_);
-    if (!removed) *failed = path_;
-    return removed;
-  }
+  const auto started = [&](const FileResult& result) {
+    return result ||
+           failure.Set(FailureKind::kOutput, result.With("cannot start the lot's record"), path_);
+  };
+  if (!resume || !PathExists(path_)) return started(RemoveFileIfPresent(path_));
   bool endsCut = false;
-  if (const FileResult read = ReadLotJournal(path_, &earlier_, &endsCut); !read) {
-    *failed = path_;
-    return read;
-  }
+  if (!started(ReadRecords(path_, &earlier_, &endsCut))) return false;
   // A line a killed run cut short is ended, so that the next record starts
   // a line of its own.
-  if (!endsCut) return {};
-  const FileResult ended = AppendTextLine(path_, "");
-  if (!ended) *failed = path_;
-  return ended;
+  return !endsCut || started(AppendTextLine(path_, ""));
 }
 
 const LotPanelRecord* LotJournal::Earlier(const std::string& name) const {
@@ -68,10 +72,14 @@ const LotPanelRecord* LotJournal::Earlier(const std::string& name) const {
   return found == earlier_.end() ? nullptr : &found->second;
 }
 
-FileResult LotJournal::Append(const LotPanelRecord& record, const LotTolerances& tolerances) {
+bool LotJournal::Append(Failure& failure, const LotPanelRecord& record,
+                        const LotTolerances& tolerances) {
   const std::string line = ComposePanelRecordLine(record, tolerances);
   std::lock_guard<std::mutex> lock(mutex_);
-  return AppendTextLine(path_, line);
+  if (const FileResult written = AppendTextLine(path_, line); !written) {
+    return failure.Set(FailureKind::kOutput, written.With("cannot write the lot's record"), path_);
+  }
+  return true;
 }
 
 }  // namespace lutorix

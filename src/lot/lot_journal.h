@@ -9,9 +9,9 @@
 #include <mutex>
 #include <string>
 
+#include "core/failure.h"
 #include "lot/lot_records.h"
 #include "lot/tolerances.h"
-#include "platform/file_io.h"
 
 namespace lutorix {
 
@@ -19,28 +19,29 @@ constexpr char kLotJournalName[] = "lot.jsonl";
 
 // Reads the journal at `path`: each panel's last record into `records`
 // (lines that are no record, as one a kill cut short, passed over);
-// `endsCut` true when its last line has no line end.
-FileResult ReadLotJournal(const std::string& path, std::map<std::string, LotPanelRecord>* records,
-                          bool* endsCut);
+// `endsCut` true when its last line has no line end. False, with the path
+// and the reason in `failure`, when it cannot be read.
+[[nodiscard]] bool ReadLotJournal(Failure& failure, const std::string& path,
+                                  std::map<std::string, LotPanelRecord>* records, bool* endsCut);
 
 class LotJournal {
  public:
   // The journal of the lot whose outputs go into the folder `output`: with
   // `resume` the records already there are read (a last line cut short by a
   // kill is passed over and ended), else an earlier journal is removed.
-  // False, with the path in `failed` and the reason, when it cannot be read
-  // or removed.
-  FileResult Open(const std::string& output, bool resume, std::string* failed);
+  // False, with the path and the reason in `failure` (kOutput), when it
+  // cannot be read, removed or ended.
+  [[nodiscard]] bool Open(Failure& failure, const std::string& output, bool resume);
 
   // The last record of the panel `name` that an earlier run left; null when
   // there is none (or the journal was started anew).
   const LotPanelRecord* Earlier(const std::string& name) const;
 
   // Appends the record of one finished panel; threads may call it at once.
-  // False, with the reason, when it cannot be written.
-  FileResult Append(const LotPanelRecord& record, const LotTolerances& tolerances);
-
-  const std::string& path() const { return path_; }
+  // False, with the path and the reason in `failure` (kOutput), when it
+  // cannot be written.
+  [[nodiscard]] bool Append(Failure& failure, const LotPanelRecord& record,
+                            const LotTolerances& tolerances);
 
  private:
   std::string path_;

@@ -87,8 +87,8 @@ bool LotRecording::OpenDatabase(Failure& failure, const Options& options,
                       failure, LotRunRecord(options.lot, summary.run, summary.tolerances), &run_);
 }
 
-FileResult LotRecording::OpenJournal(std::string* failed) {
-  return journal_.Open(options_.output, options_.resume, failed);
+bool LotRecording::OpenJournal(Failure& failure) {
+  return journal_.Open(failure, options_.output, options_.resume);
 }
 
 const LotPanelRecord* LotRecording::Unchanged(const LotPanel& panel,
@@ -110,12 +110,7 @@ const LotPanelRecord* LotRecording::Unchanged(const LotPanel& panel,
 
 bool LotRecording::Record(Failure& failure, const LotPanelRecord& record, bool fresh,
                           const LotTolerances& tolerances) {
-  if (fresh) {
-    if (const FileResult written = journal_.Append(record, tolerances); !written) {
-      return failure.Set(FailureKind::kOutput, written.With("cannot write the lot's record"),
-                         journal_.path());
-    }
-  }
+  if (fresh && !journal_.Append(failure, record, tolerances)) return false;
   return !store_ || store_->RecordPanel(failure, run_, StorePanelRecord(record, tolerances));
 }
 

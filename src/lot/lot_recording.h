@@ -32,8 +32,8 @@ class LotRecording {
                                   const LotSummary& summary);
 
   // Starts the journal in the output folder (it exists by now). False, with
-  // the path in `failed` and the reason, when it cannot be.
-  FileResult OpenJournal(std::string* failed);
+  // the path and the reason in `failure` (kOutput), when it cannot be.
+  [[nodiscard]] bool OpenJournal(Failure& failure);
 
   // The result the last run recorded for `panel`, when resuming and its
   // measurement files (`inputs`, with their checksums), its options and its

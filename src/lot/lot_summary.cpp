@@ -274,18 +274,16 @@ std::string ComposeLotJson(const LotSummary& summary) {
   return text;
 }
 
-FileResult WriteLotSummary(const LotSummary& summary, const std::string& output,
-                           std::string* failed) {
+bool WriteLotSummary(Failure& failure, const LotSummary& summary, const std::string& output) {
   // One text at a time: for a lot of 10,000 panels lot.json alone is some
   // 20 MB.
   for (const SummaryFile& file : kSummaryFiles) {
     const std::string path = JoinPath(output, file.name);
-    if (FileResult written = ReplaceTextFile(path, file.compose(summary)); !written) {
-      *failed = path;
-      return written;
+    if (const FileResult written = ReplaceTextFile(path, file.compose(summary)); !written) {
+      return failure.Set(FailureKind::kOutput, written.With("cannot write the lot summary"), path);
     }
   }
-  return {};
+  return true;
 }
 
 std::vector<std::string> LotFilesIn(const std::string& output) {
@@ -295,18 +293,18 @@ std::vector<std::string> LotFilesIn(const std::string& output) {
   return paths;
 }
 
-FileResult RemoveLotSummary(const std::string& output, std::string* failed) {
+bool RemoveLotSummary(Failure& failure, const std::string& output) {
   std::vector<std::string> names;
   for (const SummaryFile& file : kSummaryFiles) names.push_back(file.name);
   RemoveLeftOverTemporaries(output, names);
   for (auto name = names.rbegin(); name != names.rend(); ++name) {
     const std::string path = JoinPath(output, *name);
-    if (FileResult removed = RemoveFileIfPresent(path); !removed) {
-      *failed = path;
-      return removed;
+    if (const FileResult removed = RemoveFileIfPresent(path); !removed) {
+      return failure.Set(FailureKind::kOutput,
+                         removed.With("cannot remove the earlier lot summary"), path);
     }
   }
-  return {};
+  return true;
 }
 
 }  // namespace lutorix

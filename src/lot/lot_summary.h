@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/failure.h"
 #include "lot/lot_panels.h"
 #include "lot/lot_results.h"
 #include "lot/tolerances.h"
-#include "platform/file_io.h"
 #include "records/station_file.h"
 
 namespace lutorix {
@@ -58,18 +58,19 @@ std::string ComposeLotPage(const LotSummary& summary);  // lot_page.cpp
 
 // Writes lot.csv, lot.json and lot.html into the folder `output`, in that
 // order, each with CR LF line ends and replaced whole. False, with the path
-// that could not be written in `failed` and the reason, when one cannot be.
-FileResult WriteLotSummary(const LotSummary& summary, const std::string& output,
-                           std::string* failed);
+// that could not be written and the reason in `failure` (kOutput), when one
+// cannot be.
+[[nodiscard]] bool WriteLotSummary(Failure& failure, const LotSummary& summary,
+                                   const std::string& output);
 
 // Removes the summary an earlier run left in `output`: the temporary files
 // of a write of it that was stopped, then lot.html, lot.json and lot.csv,
 // the reverse of the order they are written. With both going file by file,
 // the summary files in a folder are at every moment the first ones of
 // lot.csv, lot.json, lot.html, all from one run. False, with the path of a
-// file that could not be removed in `failed` and the reason, when one is
-// still there.
-FileResult RemoveLotSummary(const std::string& output, std::string* failed);
+// file that could not be removed and the reason in `failure` (kOutput), when
+// one is still there.
+[[nodiscard]] bool RemoveLotSummary(Failure& failure, const std::string& output);
 
 // The files a lot writes into `output` beside the panels' folders: the
 // summary's (lot.csv, lot.json, lot.html) and the journal (lot.jsonl).

@@ -77,10 +77,9 @@ bool ReadStoredLot(Failure& failure, const std::string& folder, StoredLot* lot) 
   if (!ReadSummary(failure, folder, &read.run, &names)) return false;
   std::map<std::string, LotPanelRecord> records;
   bool endsCut = false;
-  if (const FileResult journal =
-          ReadLotJournal(JoinPath(folder, kLotJournalName), &records, &endsCut);
-      !journal) {
-    return failure.Set(journal.With(std::string("cannot read ") + kLotJournalName), folder);
+  if (!ReadLotJournal(failure, JoinPath(folder, kLotJournalName), &records, &endsCut)) {
+    failure.subject = folder;  // the lot, as the other faults of it name it
+    return false;
   }
   for (const std::string& name : names) {
     const auto found = records.find(name);

@@ -67,17 +67,17 @@ std::string Ti3(const std::vector<Set>& sets, bool absolute = false, const std::
   return text + "END_DATA\n";
 }
 
-bool Read(const std::string& text, CgatsPanelReadings* readings, std::string* fault,
+bool Read(Failure& fault, const std::string& text, CgatsPanelReadings* readings,
           const LevelScale& scale = LevelScale{}) {
   CgatsDocument document;
-  if (!ParseCgatsText(text, &document, fault)) return false;
-  return ReadingsFromCgats(document, scale, readings, fault);
+  return ParseCgatsText(fault, text, &document) &&
+         ReadingsFromCgats(fault, document, scale, readings);
 }
 
 CgatsPanelReadings ReadOk(const std::string& text) {
   CgatsPanelReadings readings;
-  std::string fault;
-  EXPECT_TRUE(Read(text, &readings, &fault)) << fault;
+  Failure fault;
+  EXPECT_TRUE(Read(fault, text, &readings)) << fault.what;
   return readings;
 }
 
@@ -88,11 +88,11 @@ TEST(CgatsMeasurements, NormalisedValuesTimesTheWhiteOver100) {
       "BEGIN_DATA_FORMAT\nRGB_R RGB_G RGB_B XYZ_X XYZ_Y XYZ_Z\nEND_DATA_FORMAT\nBEGIN_DATA\n"
       "0 0 0 -0.0134696 -0.00194495 0.00989811\n6.6667 6.6667 6.6667 0.240324 0.261292 0.312221\nEND_DATA\n";
   CgatsDocument document;
-  std::string fault;
-  ASSERT_TRUE(ParseCgatsText(text, &document, &fault));
+  Failure fault;
+  ASSERT_TRUE(ParseCgatsText(fault, text, &document));
   CgatsPanelReadings readings;
   // Not every patch is there: the readings are checked through a full set below.
-  EXPECT_FALSE(ReadingsFromCgats(document, LevelScale{}, &readings, &fault));
+  EXPECT_FALSE(ReadingsFromCgats(fault, document, LevelScale{}, &readings));
   const std::vector<Set> sets = PanelSets();
   const CgatsPanelReadings r = ReadOk(Ti3(sets));
   const double white = PanelXyz({1, 1, 1})[1];
@@ -175,10 +175,12 @@ TEST(CgatsMeasurements, LevelsWithinTheirToleranceAndThe7BitGrid) {
   EXPECT_EQ(r.levels.size(), 16u);
   // 7-bit levels (-a) are other patches: of these only the black and the
   // full drives lie on the 7-bit grid.
-  std::string fault;
-  EXPECT_FALSE(Read(text, &r, &fault, LevelScale::For(true)));
-  EXPECT_EQ(fault, "no reading of the grey patch at level 9 (RGB 7.0866 7.0866 7.0866 %) among the measurements "
-                   "(56 of the 61 patches needed are missing)");
+  Failure fault;
+  EXPECT_FALSE(Read(fault, text, &r, LevelScale::For(true)));
+  EXPECT_EQ(
+      fault.what,
+      "no reading of the grey patch at level 9 (RGB 7.0866 7.0866 7.0866 %) among the measurements "
+      "(56 of the 61 patches needed are missing)");
 }
 
 // What is not a display's measurements, or not readable as them: refused
@@ -200,9 +202,10 @@ class CgatsMeasurementsRefused : public ::testing::TestWithParam<Refused> {};
 
 TEST_P(CgatsMeasurementsRefused, WithTheFault) {
   CgatsPanelReadings r;
-  std::string fault;
-  EXPECT_FALSE(Read(GetParam().text, &r, &fault));
-  EXPECT_EQ(fault, GetParam().fault);
+  Failure fault;
+  EXPECT_FALSE(Read(fault, GetParam().text, &r));
+  EXPECT_EQ(fault.what, GetParam().fault);
+  EXPECT_EQ(fault.subject, "");  // the caller names the file
 }
 
 const std::string kGood = Ti3(PanelSets());
@@ -248,8 +251,8 @@ TEST(CgatsMeasurements, WrittenTi3ReadsBackToTheSameReadings) {
   for (const Set& s : PanelSets()) patches.push_back({s.drive, s.xyz});
   const std::string text = ComposeMeasurementTi3(patches, "test", "Fake", "Fri Dec 18 13:50:08 2026");
   CgatsDocument document;
-  std::string fault;
-  ASSERT_TRUE(ParseCgatsText(text, &document, &fault)) << fault;
+  Failure fault;
+  ASSERT_TRUE(ParseCgatsText(fault, text, &document)) << fault.what;
   const CgatsTable& t = document.tables[0];
   EXPECT_EQ(t.Keyword("NORMALIZED_TO_Y_100")->value, "YES");
   EXPECT_EQ(t.Keyword("TARGET_INSTRUMENT")->value, "Fake");

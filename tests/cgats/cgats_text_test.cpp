@@ -48,8 +48,8 @@ std::string WithCrLf(const std::string& text) {
 
 CgatsDocument Parse(const std::string& text) {
   CgatsDocument document;
-  std::string fault;
-  EXPECT_TRUE(ParseCgatsText(text, &document, &fault)) << fault;
+  Failure fault;
+  EXPECT_TRUE(ParseCgatsText(fault, text, &document)) << fault.what;
   return document;
 }
 
@@ -148,9 +148,9 @@ class CgatsMalformed : public ::testing::TestWithParam<Malformed> {};
 
 TEST_P(CgatsMalformed, RefusedWithLineAndFault) {
   CgatsDocument d;
-  std::string fault;
-  EXPECT_FALSE(ParseCgatsText(GetParam().text, &d, &fault));
-  EXPECT_EQ(fault, GetParam().fault);
+  Failure fault;
+  EXPECT_FALSE(ParseCgatsText(fault, GetParam().text, &d));
+  EXPECT_EQ(fault.what, GetParam().fault);
 }
 
 const std::string kData(kDispreadTi3);
@@ -229,14 +229,15 @@ TEST(CgatsText, MemoryStaysBoundedWhateverTheFile) {
   text.reserve(text.size() + 4 * sets);
   for (std::size_t i = 0; i < sets; ++i) text += "1 2\n";
   CgatsDocument d;
-  std::string fault;
-  EXPECT_FALSE(ParseCgatsText(text, &d, &fault));
-  EXPECT_NE(fault.find("(the tables hold more than 16777216 bytes)"), std::string::npos) << fault;
+  Failure fault;
+  EXPECT_FALSE(ParseCgatsText(fault, text, &d));
+  EXPECT_NE(fault.what.find("(the tables hold more than 16777216 bytes)"), std::string::npos)
+      << fault.what;
   // Keyword lines count with what holds them.
   std::string keywords = "CTI3\n";
   for (std::size_t i = 0; i < kMaxCgatsTextBytes / 98 + 10; ++i) keywords += "K 1\n";
-  EXPECT_FALSE(ParseCgatsText(keywords, &d, &fault));
-  EXPECT_NE(fault.find("(the tables hold more than"), std::string::npos) << fault;
+  EXPECT_FALSE(ParseCgatsText(fault, keywords, &d));
+  EXPECT_NE(fault.what.find("(the tables hold more than"), std::string::npos) << fault.what;
 }
 
 TEST(CgatsText, FileReadFromDisk) {

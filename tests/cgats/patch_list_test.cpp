@@ -29,8 +29,8 @@ TEST(PatchList, TheStandardComputationsLevelsAlwaysIn) {
 TEST(PatchList, DispreadsFormInTheMeasurementFilesOrder) {
   const std::string text = ComposePatchList(PatchLevels(0), "Fri Dec 18 13:50:08 2026");
   CgatsDocument d;
-  std::string fault;
-  ASSERT_TRUE(ParseCgatsText(text, &d, &fault)) << fault;
+  Failure fault;
+  ASSERT_TRUE(ParseCgatsText(fault, text, &d)) << fault.what;
   const CgatsTable& t = d.tables[0];
   EXPECT_EQ(t.identifier, "CTI1");
   EXPECT_EQ(t.Keyword("COLOR_REP")->value, "RGB");
@@ -48,7 +48,7 @@ TEST(PatchList, DispreadsFormInTheMeasurementFilesOrder) {
   EXPECT_EQ(t.Value(15, 5), "100.0000");  // the white of the guide values
   EXPECT_EQ(t.Value(0, 5), "0.0000");
   // A denser set: black and four ramps at every level but 0.
-  ASSERT_TRUE(ParseCgatsText(ComposePatchList(PatchLevels(52), "x"), &d, &fault)) << fault;
+  ASSERT_TRUE(ParseCgatsText(fault, ComposePatchList(PatchLevels(52), "x"), &d)) << fault.what;
   EXPECT_EQ(d.tables[0].SetCount(), 1u + 4u * 63u);
   EXPECT_EQ(d.tables[0].Keyword("SINGLE_DIM_STEPS")->value, "64");
 }

@@ -241,10 +241,10 @@ TEST(VerificationPatchList, GreysAtEveryInputThenThePrimaries) {
   EXPECT_EQ(VerificationLevels(52), PatchLevels(52));
   // Its .ti1, measured, reads back at the inputs it lists.
   CgatsDocument d;
-  std::string fault;
-  ASSERT_TRUE(ParseCgatsText(ComposeVerificationPatchList(every, "now"), &d, &fault)) << fault;
+  Failure fault;
+  ASSERT_TRUE(ParseCgatsText(fault, ComposeVerificationPatchList(every, "now"), &d)) << fault.what;
   std::vector<ColorTriple> drives;
-  ASSERT_TRUE(DrivesOf(d.tables[0], &drives, &fault)) << fault;
+  ASSERT_TRUE(DrivesOf(fault, d.tables[0], &drives)) << fault.what;
   ASSERT_EQ(drives.size(), inputs.size());
   for (std::size_t i = 0; i < drives.size(); ++i) {
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(drives[i][c] * 255, inputs[i][c], 0.001);

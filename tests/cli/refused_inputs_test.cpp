@@ -184,6 +184,32 @@ TEST_F(RefusedInputs, EmptyPanelIdentifier) {
   }
 }
 
+// Measurements cut short, given for a profile of the panel as calibrated:
+// refused by their reader in its words, before any model is fitted.
+TEST_F(RefusedInputs, MeasurementsCutShortForAProfile) {
+  const std::string csv = SamplePanelCsv();
+  WriteFile(dir / "cut.csv", csv.substr(0, csv.rfind("\r\n", csv.size() - 3) + 2));
+  const std::string dat = ReadFile(dir / "good/LCD_B.dat");
+  WriteFile(dir / "good/LCD_B.dat", dat.substr(0, 300));
+  const std::string bin = ReadFile(dir / "good/native.bin");
+  WriteFile(dir / "good/native.bin", bin.substr(0, 700));
+  const struct {
+    const char* measurements;
+    std::string line;
+  } cases[] = {
+      {"cut.csv", "incomplete measurement file: 60 of 61 rows: cut.csv"},
+      {"good/LCD_B.dat", "truncated DAT measurement file: 300 of " + std::to_string(dat.size()) +
+                             " bytes: good/LCD_B.dat"},
+      {"good/native.bin", "truncated BIN measurement file: 700 of " + std::to_string(bin.size()) +
+                              " bytes: good/native.bin"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.measurements);
+    ExpectRefused({"--export-icc", "good/CT.dat", "sRGB (Default)", c.measurements, "out/p.icc"}, 2,
+                  "lutorix: error: " + c.line + "\n");
+  }
+}
+
 // A level-correction file that is there but no whole table, in every mode
 // that reads it: it was passed over, and the uncorrected computation ran.
 TEST_F(RefusedInputs, LevelCorrectionsThatAreNoWholeTable) {

@@ -93,10 +93,10 @@ TEST(IccProvenance, MeasuredProfileTellsLuminanceBlackMeasurementsTimeAndMetadat
   // The measurements, as a .ti3 the program reads back.
   const std::string targ = Text(h.get(), cmsSigCharTargetTag);
   CgatsDocument document;
-  std::string fault;
-  ASSERT_TRUE(ParseCgatsText(targ, &document, &fault)) << fault << targ.substr(0, 200);
+  Failure fault;
+  ASSERT_TRUE(ParseCgatsText(fault, targ, &document)) << fault.what << targ.substr(0, 200);
   CgatsPanelReadings readings;
-  ASSERT_TRUE(ReadingsFromCgats(document, LevelScale{}, &readings, &fault)) << fault;
+  ASSERT_TRUE(ReadingsFromCgats(fault, document, LevelScale{}, &readings)) << fault.what;
   EXPECT_EQ(readings.instrument, "Fake");
   EXPECT_NEAR(readings.ramps[kCsvGrey].back().xyy[2], measured.ramps[kRampGrey].back().Y, 1e-9);
   // When the calibration was made.

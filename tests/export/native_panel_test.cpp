@@ -95,17 +95,22 @@ TEST(NativePanel, ADimReadingsNoiseStaysOutOfTheToneCurve) {
   EXPECT_LT(std::fabs(native.tone[2][17] - truth), 0.2 * 0.012 / panel.peak[2]);
 }
 
+// Each fault against the source, but that of a readings table without the
+// readings of the file (MeasurementsFromTables's), which names the ramp.
 TEST(NativePanel, RefusesMeasurementsItCannotUse) {
   const struct {
     const char* what;
+    const char* subject;
     void (*spoil)(Measurements&);
   } cases[] = {
-      {"incomplete measurements", [](Measurements& m) { m.chromaticities.pop_back(); }},
-      {"incomplete measurements", [](Measurements& m) { m.lumaGreen.clear(); }},
-      {"measured chromaticity out of range",
+      {"incomplete measurements", "m.csv", [](Measurements& m) { m.chromaticities.pop_back(); }},
+      {"incomplete measurements", "m.csv", [](Measurements& m) { m.lumaGreen.clear(); }},
+      {"measured chromaticity out of range", "m.csv",
        [](Measurements& m) { m.chromaticities.back().Gy = 0.0f; }},
-      {"no light from the blue primary at full drive",
+      {"no light from the blue primary at full drive", "m.csv",
        [](Measurements& m) { m.lumaBlue.back().y = m.lumaBlue.front().y; }},
+      {"measurement tables are incomplete", "red ramp",
+       [](Measurements& m) { m.measRed.pop_back(); }},
   };
   for (const auto& c : cases) {
     Measurements tables;
@@ -116,7 +121,7 @@ TEST(NativePanel, RefusesMeasurementsItCannotUse) {
     EXPECT_FALSE(NativePanelFromMeasurements(failure, kScale, tables, "m.csv", nullptr, &native))
         << c.what;
     EXPECT_EQ(failure.what, c.what);
-    EXPECT_EQ(failure.subject, "m.csv");
+    EXPECT_EQ(failure.subject, c.subject);
   }
 }
 

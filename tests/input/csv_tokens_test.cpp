@@ -51,17 +51,17 @@ TEST(CsvTokens, NumbersTheLinesOfTheFile) {
   for (std::size_t i = 0; i < tokens.size(); ++i) EXPECT_EQ(tokens[i].line, lines[i]) << i;
 }
 
+const CsvReadFaults kFaults{
+    "unread", [](int line) { return "line " + std::to_string(line) + " too long"; }, "beyond"};
+
 // Every token of a file through ReadCsvLines; false when it fails.
-bool ReadAllLines(const std::string& path, std::vector<CsvToken>* tokens, CsvReadLimit* limit,
-                  int* line) {
+bool ReadAllLines(Failure& failure, const std::string& path, std::vector<CsvToken>* tokens) {
   tokens->clear();
-  return static_cast<bool>(ReadCsvLines(
-      path, std::size_t(1) << 20,
-      [tokens](std::vector<CsvToken>& own) {
-        tokens->insert(tokens->end(), own.begin(), own.end());
-        return true;
-      },
-      limit, line));
+  return ReadCsvLines(failure, path, std::size_t(1) << 20, kFaults,
+                      [tokens](std::vector<CsvToken>& own) {
+                        tokens->insert(tokens->end(), own.begin(), own.end());
+                        return true;
+                      });
 }
 
 // Read line by line from a file, the tokens are those of the whole text:
@@ -77,9 +77,8 @@ TEST(CsvTokens, LineByLineGivesTheTokensOfTheWholeFile) {
     SCOPED_TRACE(::testing::PrintToString(text));
     lutorix_test::WriteFile(path, text);
     std::vector<CsvToken> tokens;
-    CsvReadLimit limit;
-    int line = 0;
-    ASSERT_TRUE(ReadAllLines(path, &tokens, &limit, &line));
+    Failure failure;
+    ASSERT_TRUE(ReadAllLines(failure, path, &tokens));
     const std::vector<CsvToken> whole = TokeniseCsv(text);
     ASSERT_EQ(Texts(tokens), Texts(whole));
     for (std::size_t t = 0; t < tokens.size(); ++t) EXPECT_EQ(tokens[t].line, whole[t].line);
@@ -92,13 +91,12 @@ TEST(CsvTokens, ReadsLinesOnlyAsFarAsWanted) {
   // The first two lines, then one too long, which is never reached.
   lutorix_test::WriteFile(path, "1,2\r\n\r\n3,4\r\n" + std::string(kMaxCsvLineLength + 1, '5'));
   std::vector<std::string> seen;
-  CsvReadLimit limit;
-  int line = 0;
+  Failure failure;
   const auto firstTwo = [&seen](std::vector<CsvToken>& tokens) {
     seen.push_back(tokens.front().text + "@" + std::to_string(tokens.front().line));
     return seen.size() < 2;
   };
-  EXPECT_TRUE(ReadCsvLines(path, 100, firstTwo, &limit, &line));
+  EXPECT_TRUE(ReadCsvLines(failure, path, 100, kFaults, firstTwo));
   EXPECT_EQ(seen, (std::vector<std::string>{"1@1", "3@3"}));
 }
 
@@ -106,24 +104,25 @@ TEST(CsvTokens, RefusesWhatNoCsvFileHolds) {
   lutorix_test::TempFolder folder;
   const std::string path = folder / "t.csv";
   std::vector<CsvToken> tokens;
-  CsvReadLimit limit;
-  int line = 0;
+  Failure failure;
   // A line as long as a line may be, with its CR LF, reads.
   lutorix_test::WriteFile(path, "1\n" + std::string(kMaxCsvLineLength, ',') + "\r\n");
-  EXPECT_TRUE(ReadAllLines(path, &tokens, &limit, &line));
+  EXPECT_TRUE(ReadAllLines(failure, path, &tokens));
   lutorix_test::WriteFile(path, "1\n" + std::string(kMaxCsvLineLength + 1, ','));
-  EXPECT_FALSE(ReadAllLines(path, &tokens, &limit, &line));
-  EXPECT_EQ(limit, CsvReadLimit::kLineTooLong);
-  EXPECT_EQ(line, 2);
+  EXPECT_FALSE(ReadAllLines(failure, path, &tokens));
+  EXPECT_EQ(failure.what, "line 2 too long");
+  EXPECT_EQ(failure.subject, path);
   // Lines that end beyond the bytes allowed (blank lines first).
   lutorix_test::WriteFile(path, std::string((1 << 20) - 3, '\n') + "1,2\n");
-  EXPECT_FALSE(ReadAllLines(path, &tokens, &limit, &line));
-  EXPECT_EQ(limit, CsvReadLimit::kBeyondLength);
-  // No file, or a folder.
-  EXPECT_FALSE(ReadAllLines(folder / "missing.csv", &tokens, &limit, &line));
-  EXPECT_EQ(limit, CsvReadLimit::kNone);
-  EXPECT_FALSE(ReadAllLines(folder.path(), &tokens, &limit, &line));
-  EXPECT_EQ(limit, CsvReadLimit::kNone);
+  EXPECT_FALSE(ReadAllLines(failure, path, &tokens));
+  EXPECT_EQ(failure.what, "beyond");
+  // No file, or a folder: the reader's words and the system's reason.
+  for (const std::string& unread : {folder / "missing.csv", folder.path()}) {
+    failure = Failure{};
+    EXPECT_FALSE(ReadAllLines(failure, unread, &tokens));
+    EXPECT_EQ(failure.what.rfind("unread (", 0), 0u) << failure.what;
+    EXPECT_EQ(failure.subject, unread);
+  }
 }
 
 }  // namespace

@@ -182,21 +182,21 @@ TEST(RemoveLotSummary, LastFileFirstAndNothingButTheSummary) {
     std::sort(names.begin(), names.end());
     return names;
   };
-  std::string failed;
-  ASSERT_TRUE(RemoveLotSummary(dir.path(), &failed));  // none there
+  Failure failed;
+  ASSERT_TRUE(RemoveLotSummary(failed, dir.path()));  // none there
   fs::create_directory(dir / "p1");
   for (const char* name : {"lot.csv", "lot.json", "lot.html", "lot.json.lutorix-12-3.tmp",
                            "lot.csv.old", "notes.txt", "p1/CT.dat"}) {
     lutorix_test::WriteFile(dir / name, "x");
   }
-  ASSERT_TRUE(RemoveLotSummary(dir.path(), &failed));
+  ASSERT_TRUE(RemoveLotSummary(failed, dir.path()));
   EXPECT_EQ(entries(), (std::vector<std::string>{"lot.csv.old", "notes.txt", "p1"}));
 
   lutorix_test::WriteFile(dir / "lot.csv", "x");
   fs::create_directory(dir / "lot.json");  // a folder is not removed
   lutorix_test::WriteFile(dir / "lot.html", "x");
-  EXPECT_FALSE(RemoveLotSummary(dir.path(), &failed));
-  EXPECT_EQ(failed, JoinPath(dir.path(), "lot.json"));
+  EXPECT_FALSE(RemoveLotSummary(failed, dir.path()));
+  EXPECT_EQ(failed.subject, JoinPath(dir.path(), "lot.json"));
   EXPECT_EQ(entries(),
             (std::vector<std::string>{"lot.csv", "lot.csv.old", "lot.json", "notes.txt", "p1"}));
 }
