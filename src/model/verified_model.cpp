@@ -186,11 +186,13 @@ bool CorrectWithVerification(Failure& failure, const PanelModel& model,
     for (std::size_t k = 1; k < levels.levels.size(); ++k) {
       const double level = levels.levels[k];
       Xyy light = blendedLight(c, level);
-      if (level > edge && edgeWas.Y > 0) {
-        // Beyond the drives read: the correction found at the highest.
+      if (level > edge) {
+        // Beyond the drives read: the correction found at the highest (none
+        // when the channel was read at no light).
         const Xyy was = AddedLight(model, c, level);
-        light = {was.x + edgeNow.x - edgeWas.x, was.y + edgeNow.y - edgeWas.y,
-                 was.Y * edgeNow.Y / edgeWas.Y};
+        light = edgeWas.Y > 0 ? Xyy{was.x + edgeNow.x - edgeWas.x, was.y + edgeNow.y - edgeWas.y,
+                                    was.Y * edgeNow.Y / edgeWas.Y}
+                              : was;
       }
       const std::array<double, 2> weights = foot.Weights(level);
       light.Y *= 1 + weights[0] * u[m + 2 * static_cast<std::size_t>(c)] +

@@ -404,5 +404,48 @@ TEST(VerifiedRefine, TheDarkGreysOfAGainOffsetToneMoveTheFootNotTheBlack) {
   }
 }
 
+// Readings that never drove red and drove green and blue to 200 at most:
+// red keeps the fitted light, and above the highest drive read each of the
+// others keeps the share its light was moved by there rather than what the
+// shapes carry on to.
+TEST(VerifiedRefine, AboveTheDrivesReadAChannelKeepsTheCorrectionFoundAtTheHighest) {
+  TruePanel p = Panels()[1].panel;  // with drift
+  Instrument instrument(7);
+  Failure failure;
+  PanelModel fitted;
+  ASSERT_TRUE(BuildFittedModel(failure, Measure(p, instrument), &fitted));
+  ProfileDrives drives;
+  ASSERT_TRUE(Calibrate(fitted, &drives));
+  std::vector<ColorTriple> limited;
+  double highest[3] = {};
+  for (const ColorTriple& d : drives[1]) {
+    const ColorTriple drive = {0, d[1] * 200 / kFull, d[2] * 200 / kFull};
+    limited.push_back(drive);
+    for (int c = 1; c < 3; ++c) highest[c] = std::max(highest[c], drive[c]);
+  }
+  const std::vector<VerificationPass> passes = {
+      Verify(p, limited, EstimateNoiseLevel(fitted), instrument)};
+  PanelModel corrected;
+  ASSERT_TRUE(
+      CorrectWithVerification(failure, fitted, VerificationShapes(fitted), passes, &corrected));
+  const auto light = [](const PanelModel& m, int c, double drive) {
+    return m.ChannelXyz(c, drive)[1] - m.BlackXyz()[1];
+  };
+  for (double level : {40.0, 128.0, kFull}) {
+    EXPECT_NEAR(light(corrected, 0, level) / light(fitted, 0, level), 1, 1e-9) << level;
+  }
+  for (int c = 1; c < 3; ++c) {
+    // The share at the whole level at or above the highest drive read, as
+    // the corrected model holds its light at whole levels.
+    const double edge = std::ceil(highest[c]);
+    const double share = light(corrected, c, edge) / light(fitted, c, edge);
+    EXPECT_GT(std::fabs(share - 1), 1e-6) << "channel " << c << " was not corrected";
+    for (double level : {edge + 10, kFull}) {
+      EXPECT_NEAR(light(corrected, c, level) / light(fitted, c, level), share, 1e-9)
+          << "channel " << c << ", level " << level;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lutorix
