@@ -263,7 +263,7 @@ def evaluate_case(lutorix, evaluator, work, available, panels, number, drift, se
         done = run([lutorix, "--verify", measurements, calibration["pass0"], VERIFIED, other],
                    (0, 5))
         case.warnings.append(("%s readings named %s" % (OTHER, VERIFIED),
-                              "lutorix: warning:" in done.stderr))
+                              told_contradiction(done)))
         # The readings of another panel of the set through the same ramps.
         other_name, _, other_parameters = panels[(number + 1) % len(panels)]
         stranger = measure(make_panel_csv.Panel(drift=drift, **other_parameters), folder,
@@ -271,8 +271,15 @@ def evaluate_case(lutorix, evaluator, work, available, panels, number, drift, se
         done = run([lutorix, "--verify", measurements, calibration["pass0"], VERIFIED, stranger],
                    (0, 5))
         case.warnings.append(("readings of the panel %s" % other_name,
-                              "lutorix: warning:" in done.stderr))
+                              told_contradiction(done)))
     return case
+
+
+def told_contradiction(done):
+    """Whether --verify named its readings as contradicting the prediction:
+    in a warning line when it passed, in its one error line when it failed."""
+    return ("lutorix: warning:" in done.stderr or
+            "on readings that contradict the prediction" in done.stderr)
 
 
 def evaluate(lutorix, evaluator, work, seeds, panels=PANELS):
@@ -292,9 +299,13 @@ def verified(case, step, figure):
 
 def worsening(case, step):
     """The most any profile's white or mean grey got worse from pass
-    step - 1 to pass step (negative: all better), and where."""
+    step - 1 to pass step (negative: all better), and where: over the first
+    pass the profiles other than the verified one (whose figures after it
+    have limits of their own, LIMITS), over the second every profile."""
     worst = None
     for profile, after in case.passes[step].items():
+        if step == 1 and profile == VERIFIED:
+            continue
         before = case.passes[step - 1][profile]
         for figure in ("white_delta_e", "mean_grey_delta_e"):
             change = after[figure] - before[figure]
@@ -376,7 +387,7 @@ def main(argv):
     print(table(cases))
     print("\n%s CIEDE2000 on the true panel (worst over %d seeds, from %d), instrument noise "
           "%g relative plus a floor of %s cd/m2 on X, Y, Z. \"worse\": the most any profile's "
-          "white or mean grey rose over the pass." % (
+          "white or mean grey rose over the pass (over pass 1 the other profiles')." % (
               VERIFIED, args.seeds, args.first_seed, evaluate_refine.NOISE,
               ",".join("%g" % f for f in evaluate_refine.FLOOR)))
     misses = sorted(m for c in cases for m in c.white_misses)

@@ -1,5 +1,7 @@
 #include "calibrate/panel_calibration.h"
 
+#include <algorithm>
+
 #include "calibration/calibration_file.h"
 #include "colour/delivered_ramps.h"
 #include "colour/gamma_calculator.h"
@@ -13,8 +15,26 @@ namespace {
 bool ComputeRamps(RunState& run, const CalibrationOptions& options, ComputedRamps* ramps) {
   if (options.computation == RampComputation::kRefined) {
     if (!options.model) return run.Fail("no panel model for the refined computation", "--refine");
-    return CalculateRefinedRamps(run.failure, run.scale, run.measurements.corrections,
-                                 *options.model, ramps);
+    if (!CalculateRefinedRamps(run.failure, run.scale, run.measurements.corrections, *options.model,
+                               ramps)) {
+      return false;
+    }
+    if (!options.verifiedModel) return true;
+    ComputedRamps verified;
+    if (!CalculateRefinedRamps(run.failure, run.scale, run.measurements.corrections,
+                               *options.verifiedModel, &verified)) {
+      return false;
+    }
+    // Both lists hold the ramps in the same order, by curve type.
+    for (std::size_t i = 0; i < ramps->size() && i < verified.size(); ++i) {
+      const int type = (*ramps)[i].type;
+      const std::string profile = ProfileOfWhiteKey(type >= 18 ? 6 : type % 6)->name;
+      const auto& names = options.verifiedProfiles;
+      if (std::find(names.begin(), names.end(), profile) != names.end()) {
+        (*ramps)[i] = std::move(verified[i]);
+      }
+    }
+    return true;
   }
   CGammaCalculator calculator(run.scale, run.measurements, run.controlCurves);
   const bool corrected = options.computation == RampComputation::kCorrected ||

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "calibration/calibration_image.h"
 #include "calibration/ct_dat_image.h"
@@ -27,6 +28,14 @@ struct CalibrationOptions {
   // The panel model of kRefined, fitted to the same measurements; not used
   // by the other computations.
   const PanelModel* model = nullptr;
+  // With kRefined: the panel model corrected with verification readings
+  // (model/verified_model.h) and the profiles whose readings corrected it,
+  // which it computes; every other profile is computed from `model`. The
+  // readings tell of the drives they were taken at, the verified profile's;
+  // another profile's drives lie elsewhere, where a correction carried over
+  // from them moves its ramps by as much as it may gain, on average nothing.
+  const PanelModel* verifiedModel = nullptr;
+  std::vector<std::string> verifiedProfiles;
   // Whether the value carries gm_1.ini as printed from the image (else its
   // text is left empty).
   bool withIni = false;

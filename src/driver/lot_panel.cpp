@@ -251,8 +251,9 @@ bool WriteCalibration(RunState& run, const LotPanel& panel, const std::string& o
 // `result`); then, unless they contradict its prediction (they would
 // correct the model with what is not this panel, or not this profile: the
 // first pass stays, judged on them), made again as --refine --verified makes
-// it, the panel model in `readings` corrected with them
-// (CorrectWithVerifiedPasses), and judged on its prediction. False, with
+// it (the verified profile from the panel model in `readings` corrected
+// with them, CorrectWithVerifiedPasses; the others as the first pass made
+// them), and judged on its prediction. False, with
 // run.failure set, when the readings give no figures or the correction or
 // the computation fails.
 bool SecondPass(ProgramRun& run, const LotPanel& panel, const std::string& folder,
@@ -276,10 +277,13 @@ bool SecondPass(ProgramRun& run, const LotPanel& panel, const std::string& folde
   for (const CalibratedProfile& profile : profiles) {
     if (profile.name == verification.profile) passes[0].profile = profile;
   }
+  const PanelModel fitted = readings->model;
   if (!CorrectWithVerifiedPasses(run.failure, passes, &readings->model)) return false;
   CalibrationOptions options;
   options.computation = RampComputation::kRefined;
-  options.model = &readings->model;
+  options.model = &fitted;
+  options.verifiedModel = &readings->model;
+  options.verifiedProfiles = {verification.profile};
   options.withIni = true;
   PanelCalibration second;
   if (!CalibratePanel(run, options, &second)) return false;

@@ -58,13 +58,20 @@ int RunRefine(ProgramRun& run, const std::vector<std::string>& args) {
   const bool taken = ReadRefineMeasurements(run, args[1], &model, &facts);
   WriteSourceRecord(facts.record);
   if (!taken) return ReportFailure(run, kExitInput);
-  if (!passes.empty() && !CorrectWithVerifiedPasses(run.failure, passes, &model)) {
+  PanelModel verifiedModel = model;
+  if (!passes.empty() && !CorrectWithVerifiedPasses(run.failure, passes, &verifiedModel)) {
     return ReportFailure(run, kExitInput);
   }
   CalibrationOptions options;
   options.computation = RampComputation::kRefined;
   options.model = &model;
   options.withIni = true;
+  if (!passes.empty()) {
+    options.verifiedModel = &verifiedModel;
+    for (const VerifiedPassInput& pass : passes) {
+      options.verifiedProfiles.push_back(pass.profile.name);
+    }
+  }
   PanelCalibration calibration;
   if (!CalibratePanel(run, options, &calibration)) return ReportFailure(run, kExitComputation);
   return WriteCtDatAndIniBeside(run.failure, calibration.image, calibration.ini, out)

@@ -13,11 +13,29 @@
 // own spread (a Kalman update, the redrawn models standing for the model's
 // uncertainty). A reading the noise swamps (the darkest greys) moves the
 // model little; a bright one the instrument reads closely moves it to what
-// was read, and carries its correction over the channels' whole drive range
-// along the shapes the model may be off in. The readings of several passes
-// (each a calibration, the profile that was loaded and what it showed) are
-// taken together: a pass corrects the model the previous ones left, and each
-// one moves it less than the one before.
+// was read.
+//
+// Two places lie outside what the redrawn models can tell:
+// - The foot of each channel's tone, below its first measured level: the
+//   fit only continues its curve there, and every redrawn model continues
+//   it alike. A panel whose tone has a gain and an offset gives far more
+//   light there (some 40 % at a quarter of the first level), and the dark
+//   greys read brighter than the model says. No shape adds light there
+//   alone, so the blend took it as a brighter black and took as much off
+//   the channels' light higher up, which every profile mixing the channels
+//   otherwise than the verified one then showed. Each channel's foot has a
+//   share of its own the correction sets along with the blend (at a quarter
+//   and a half of the first level; held to kFootFreedom times the redrawn
+//   models' spread there), so that the foot's light goes where it belongs.
+// - The drives above the highest one a channel was read at (a warm panel's
+//   "sRGB (Default)" drives red to some 220 of 255, while its warmer
+//   profiles need red at full drive). There the shapes only extrapolate
+//   what the readings below showed; the channel keeps the correction found
+//   at the highest drive read instead: its light by the same share, its
+//   chromaticity shifted as much.
+// The readings of several passes (each a calibration, the profile that was
+// loaded and what it showed) correct the fitted model together, so that
+// each pass adds its readings to the earlier ones.
 #pragma once
 
 #include <vector>
@@ -56,7 +74,8 @@ std::vector<PanelModel> VerificationShapes(const PanelModel& model);
 // with the readings of `passes`, in the order given, `shapes` its
 // VerificationShapes. The corrected model
 // keeps `model`'s readings and drive levels; every level's black and channel
-// light is moved, so that Luminance, Chromaticity, ChannelXyz and
+// light is moved (above the highest drive a channel was read at, as at that
+// drive), so that Luminance, Chromaticity, ChannelXyz and
 // PredictXyz all tell of the corrected panel. False, with the failure
 // recorded and `corrected` unchanged, when a reading is not a finite number
 // or its drive lies outside the model's drive range, or the corrected

@@ -261,6 +261,16 @@ TEST_F(VerifiedRefine, ASecondPassBringsTheVerifiedProfileCloserToItsTarget) {
   const double second = WhiteMiss(dir / "second/CT.dat");
   EXPECT_GT(first, 5e-4);
   EXPECT_LT(second, first / 3) << first;
+  // The readings tell of the verified profile's drives: every other profile
+  // keeps the ramps the measurements alone give.
+  for (const char* other :
+       {"sRGB Cool", "sRGB Warm", "Rec.709", "Full", "sRGB 5600k", "sRGB 4700k", "sRGB 4400k"}) {
+    EXPECT_TRUE(Profile(dir / "second/CT.dat", other).ramps ==
+                Profile(dir / "first/CT.dat", other).ramps)
+        << other;
+  }
+  EXPECT_FALSE(Profile(dir / "second/CT.dat", "sRGB (Default)").ramps ==
+               Profile(dir / "first/CT.dat", "sRGB (Default)").ramps);
   // A pass through the second calibration, given after the first, moves
   // the white less than the first pass did.
   WriteFile(dir / "readings2.csv", ReadingsCsv(dir / "second/CT.dat", "sRGB (Default)"));
