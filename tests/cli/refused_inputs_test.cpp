@@ -206,7 +206,7 @@ TEST_F(RefusedInputs, MeasurementsCutShortForAProfile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.measurements);
     ExpectRefused({"--export-icc", "good/CT.dat", "sRGB (Default)", c.measurements, "out/p.icc"}, 2,
-                  "lutorix: error: " + c.line + "\n");
+                  "lutorix: error: " + c.line);
   }
 }
 
