@@ -33,8 +33,8 @@ const HelpEntry kLongOptionHelp[] = {
     {"--info FILE [--text]",
      "describe one of the program's files as JSON, with checks (--text: a short summary)"},
     {"--refine ID MEASUREMENTS OUT [--verified CALIBRATION PROFILE READINGS]...",
-     "as -c, with ramps refined from the measured panel's model (--verified: the model first "
-     "corrected with readings taken through PROFILE of CALIBRATION)"},
+     "as -c, with ramps refined from the measured panel's model (--verified: PROFILE's ramps "
+     "from the model corrected with readings taken through PROFILE of CALIBRATION)"},
     {"--verify MEASUREMENTS CALIBRATION PROFILE READINGS [OUT.html]",
      "PROFILE verified with READINGS taken through its ramps: measured figures beside the "
      "predicted ones, judged against the lot's tolerances (--tolerances FILE after the words; "
