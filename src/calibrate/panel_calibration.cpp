@@ -26,11 +26,12 @@ bool ComputeRamps(RunState& run, const CalibrationOptions& options, ComputedRamp
       return false;
     }
     // Both lists hold the ramps in the same order, by curve type.
+    const auto& names = options.verifiedProfiles;
     for (std::size_t i = 0; i < ramps->size() && i < verified.size(); ++i) {
-      const int type = (*ramps)[i].type;
-      const std::string profile = ProfileOfWhiteKey(type >= 18 ? 6 : type % 6)->name;
-      const auto& names = options.verifiedProfiles;
-      if (std::find(names.begin(), names.end(), profile) != names.end()) {
+      std::size_t profile = 0;
+      int channel = 0;
+      if (FindRampOwner(static_cast<unsigned>((*ramps)[i].type), &profile, &channel) &&
+          std::find(names.begin(), names.end(), kProfiles[profile].name) != names.end()) {
         (*ramps)[i] = std::move(verified[i]);
       }
     }

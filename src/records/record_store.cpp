@@ -396,30 +396,30 @@ bool RecordStore::ReadDetails(Failure& failure, int64_t recordId, PanelRecord* p
     }
     panel->profiles.push_back(std::move(profile));
   }
-  rows.clear();
-  if (!database_->Execute(failure,
-                          "SELECT position, white_delta_e, mean_grey_delta_e FROM profile_aims "
-                          "WHERE panel_record_id = ?",
-                          {recordId}, &rows)) {
+  // The rows of a table keyed by the profile's position, each handed with
+  // the profile it belongs to (a position no profile has is passed over).
+  const auto readByProfile = [&](const char* query, const auto& take) {
+    rows.clear();
+    if (!database_->Execute(failure, query, {recordId}, &rows)) return false;
+    for (const SqlRow& row : rows) {
+      const int64_t position = IntegerOf(row[0]);
+      if (position < 0 || static_cast<std::size_t>(position) >= panel->profiles.size()) continue;
+      take(row, panel->profiles[static_cast<std::size_t>(position)]);
+    }
+    return true;
+  };
+  if (!readByProfile("SELECT position, white_delta_e, mean_grey_delta_e FROM profile_aims "
+                     "WHERE panel_record_id = ?",
+                     [](const SqlRow& row, ProfileFigures& profile) {
+                       profile.aimedWhiteDeltaE = NumberOf(row[1]);
+                       profile.aimedMeanGreyDeltaE = NumberOf(row[2]);
+                     }) ||
+      !readByProfile("SELECT position, contradiction FROM profile_contradictions "
+                     "WHERE panel_record_id = ?",
+                     [](const SqlRow& row, ProfileFigures& profile) {
+                       profile.contradiction = TextOf(row[1]);
+                     })) {
     return false;
-  }
-  for (const SqlRow& row : rows) {
-    const int64_t position = IntegerOf(row[0]);
-    if (position < 0 || static_cast<std::size_t>(position) >= panel->profiles.size()) continue;
-    panel->profiles[static_cast<std::size_t>(position)].aimedWhiteDeltaE = NumberOf(row[1]);
-    panel->profiles[static_cast<std::size_t>(position)].aimedMeanGreyDeltaE = NumberOf(row[2]);
-  }
-  rows.clear();
-  if (!database_->Execute(failure,
-                          "SELECT position, contradiction FROM profile_contradictions "
-                          "WHERE panel_record_id = ?",
-                          {recordId}, &rows)) {
-    return false;
-  }
-  for (const SqlRow& row : rows) {
-    const int64_t position = IntegerOf(row[0]);
-    if (position < 0 || static_cast<std::size_t>(position) >= panel->profiles.size()) continue;
-    panel->profiles[static_cast<std::size_t>(position)].contradiction = TextOf(row[1]);
   }
   rows.clear();
   if (!database_->Execute(failure,
