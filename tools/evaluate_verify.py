@@ -23,8 +23,9 @@ and without primaries drifting with the level, for each seed, under the
      at the true white plus and minus VERDICT_MARGINS: the verdict (exit 0
      pass, 5 fail) must be the true panel's every time. Readings taken
      through "sRGB Warm" but naming "sRGB (Default)", and readings of the
-     next panel of the set, must draw a warning; readings free of noise
-     must give the true panel's figures (EXACT).
+     next panel of the set, must draw a warning, the panel's own readings
+     none; readings free of noise must give the true panel's figures
+     (EXACT).
 
 The table (Markdown, on standard output) gives per panel and drift the worst
 over the seeds, then a summary line. Steps whose modes the program lacks are
@@ -256,6 +257,10 @@ def evaluate_case(lutorix, evaluator, work, available, panels, number, drift, se
                 measured = verify_figures(done.stdout).get("white_delta_e")
                 if measured is not None and margin == VERDICT_MARGINS[-1]:
                     case.white_misses.append(abs(measured - white))
+                    # The right panel's readings, through the right profile.
+                    if told_contradiction(done):
+                        case.errors.append("%s readings of this panel told as contradicting "
+                                           "the prediction" % kind)
                 case.verdicts.append(("%s white %.2f, limit %.2f" % (kind, white, limit),
                                       margin > 0, done.returncode == 0, margin))
         other = measure(panel, folder, calibration["pass0"], OTHER, read_seed + 20,

@@ -118,6 +118,10 @@ std::string Contradiction(const ProfileVerification& v) {
 
 }  // namespace
 
+int ContradictingPatches(std::size_t patches) {
+  return std::max(kContradictingPatches, static_cast<int>(patches) / kContradictingShare);
+}
+
 bool VerifyProfile(Failure& failure, const Report& report, std::size_t profileIndex,
                    const VerificationReadings& readings, const std::string& readingsPath,
                    ProfileVerification* verification) {
@@ -214,7 +218,9 @@ bool VerifyProfile(Failure& failure, const Report& report, std::size_t profileIn
     v.whiteFar = v.whiteFar || (far && IsWhite(p.input));
     v.patches.push_back(p);
   }
-  if (v.whiteFar || v.farPatches >= kContradictingPatches) v.contradiction = Contradiction(v);
+  if (v.whiteFar || v.farPatches >= ContradictingPatches(v.patches.size())) {
+    v.contradiction = Contradiction(v);
+  }
   *verification = std::move(v);
   return true;
 }

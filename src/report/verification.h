@@ -63,8 +63,15 @@ struct VerifiedPatch {
 constexpr double kContradictionSpreads = 2 * kNoiseSpreads;
 constexpr double kAgreementShare = 0.01;
 // The readings contradict the prediction when the white lies beyond the
-// noise, or this many patches do.
+// noise, or ContradictingPatches of them do: one in kContradictingShare, no
+// fewer than kContradictingPatches. Readings of another panel, or through
+// another profile, move nearly every patch; a sound panel's model may miss
+// a few greys by more than its spread (the darkest greys of a tone with a
+// gain and an offset, which its fit below the first measured level does
+// not follow).
 constexpr int kContradictingPatches = 3;
+constexpr int kContradictingShare = 10;
+int ContradictingPatches(std::size_t patches);
 
 // How the text of a contradiction (ProfileVerification::contradiction)
 // begins: a stored verdict's reason, which ends with it, gives it back.

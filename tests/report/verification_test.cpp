@@ -172,7 +172,7 @@ TEST_F(Verification, NoisyReadingsOfTheRightPanelNeverContradict) {
           Verify(Measure(Laptop(), report_.profiles[profile].profile, seed), profile);
       EXPECT_EQ(v.contradiction, "");
       EXPECT_FALSE(v.whiteFar);
-      EXPECT_LT(v.farPatches, kContradictingPatches);
+      EXPECT_LT(v.farPatches, ContradictingPatches(v.patches.size()));
       EXPECT_NEAR(v.measured[kFigureWhiteDeltaE], v.predicted[kFigureWhiteDeltaE], 0.5);
       EXPECT_NEAR(v.measured[kFigureMeanGreyDeltaE], v.predicted[kFigureMeanGreyDeltaE], 0.5);
     }
@@ -250,7 +250,7 @@ TEST_F(Verification, ReadingsOfAnotherPanelOrThroughAnotherProfileContradict) {
       SCOPED_TRACE(std::string(c.what) + ", seed " + std::to_string(seed));
       const ProfileVerification v =
           Verify(Measure(c.panel, report_.profiles[c.taken].profile, seed), c.named);
-      EXPECT_GE(v.farPatches, kContradictingPatches);
+      EXPECT_GE(v.farPatches, ContradictingPatches(v.patches.size()));
       EXPECT_NE(v.contradiction.find("readings of another panel, or taken through another profile"),
                 std::string::npos)
           << v.contradiction;
