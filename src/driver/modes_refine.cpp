@@ -15,9 +15,45 @@
 #include "platform/paths.h"
 #include "refine/refine_inputs.h"
 #include "refine/verified_passes.h"
+#include "report/report.h"
+#include "report/report_inputs.h"
+#include "report/verification.h"
 #include "sourcedata/registry_record.h"
 
 namespace lutorix {
+
+namespace {
+
+// Refuses a pass whose readings contradict what the measurements predict
+// through its calibration far beyond the noise (another panel's readings,
+// or readings taken through another profile than the one named, as
+// --verify tells them): correcting the model with them would calibrate the
+// panel to what is not this panel. 0, or the exit code of the refusal.
+int RefuseContradictingPass(ProgramRun& run, const std::string& measurements,
+                            const MeasurementFileFacts& facts, const PanelModel& model,
+                            const VerifiedPassFiles& files, const VerifiedPassInput& pass) {
+  ReportInputs inputs;
+  Report report;
+  if (!ReportInputsOf(run.failure, measurements, run.measurements, facts, model, files.calibration,
+                      pass.calibration, &inputs) ||
+      !BuildReport(run.failure, run.scale, std::move(inputs), &report)) {
+    return ReportFailure(run, kExitInput);
+  }
+  std::size_t index = 0;
+  while (index < report.profiles.size() && report.profiles[index].profile.name != files.profile) {
+    ++index;
+  }
+  ProfileVerification verification;
+  if (index == report.profiles.size() ||
+      !VerifyProfile(run.failure, report, index, pass.readings, files.readings, &verification)) {
+    return ReportFailure(run, kExitInput);
+  }
+  if (verification.contradiction.empty()) return 0;
+  return FailWith(run, kExitInput, "verification readings refused: " + verification.contradiction,
+                  files.readings);
+}
+
+}  // namespace
 
 int RunRefine(ProgramRun& run, const std::vector<std::string>& args) {
   if (args.size() < 3 || (args.size() > 3 && args[3] != "--verified")) {
@@ -58,6 +94,16 @@ int RunRefine(ProgramRun& run, const std::vector<std::string>& args) {
   const bool taken = ReadRefineMeasurements(run, args[1], &model, &facts);
   WriteSourceRecord(facts.record);
   if (!taken) return ReportFailure(run, kExitInput);
+  if (!passes.empty() && !ReportAvailable()) {
+    return FailWith(run, kExitInput,
+                    "verification readings cannot be checked in this build (no colour metrics)",
+                    "--verified");
+  }
+  for (std::size_t p = 0; p < passes.size(); ++p) {
+    if (int code = RefuseContradictingPass(run, args[1], facts, model, verified[p], passes[p])) {
+      return code;
+    }
+  }
   PanelModel verifiedModel = model;
   if (!passes.empty() && !CorrectWithVerifiedPasses(run.failure, passes, &verifiedModel)) {
     return ReportFailure(run, kExitInput);

@@ -53,6 +53,7 @@ bool ReadVerifiedPass(Failure& failure, const VerifiedPassFiles& files, Verified
     return failure.Set("verification readings were taken through another profile",
                        files.readings + ": " + read.readings.profile);
   }
+  read.calibration = std::move(calibration);
   *pass = std::move(read);
   return true;
 }

@@ -22,8 +22,10 @@ struct VerifiedPassFiles {
   std::string readings;
 };
 
-// One pass read: the loaded profile's ramps and the readings.
+// One pass read: the calibration, the loaded profile's ramps and the
+// readings.
 struct VerifiedPassInput {
+  Calibration calibration;
   CalibratedProfile profile;
   VerificationReadings readings;
 };

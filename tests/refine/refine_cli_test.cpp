@@ -287,6 +287,11 @@ TEST_F(VerifiedRefine, BadPassesAreRefusedAndWriteNothing) {
             readings.substr(0, grey136) + readings.substr(readings.find("\r\n", grey136) + 2));
   WriteFile(dir / "warm.csv", "R,G,B,x,y,Y\r\nprofile,sRGB Warm\r\n" +
                                   readings.substr(readings.find("\r\n0,0,0,") + 2));
+  // Read through "sRGB Warm" but naming "sRGB (Default)": a line's mix-up
+  // that the readings' light gives away.
+  std::string throughWarm = ReadingsCsv(dir / "first/CT.dat", "sRGB Warm");
+  throughWarm.replace(throughWarm.find("sRGB Warm"), 9, "sRGB (Default)");
+  WriteFile(dir / "mixedup.csv", throughWarm);
   WriteFile(dir / "few.csv", "R,G,B,x,y,Y\r\n0,0,0,0.26,0.27,0.25\r\n");
   WriteFile(dir / "garbled.csv", "R,G,B,x,y,Y\r\n0,0,zero,0.26,0.27,0.25\r\n");
   const std::string ct = dir / "first/CT.dat";
@@ -304,6 +309,10 @@ TEST_F(VerifiedRefine, BadPassesAreRefusedAndWriteNothing) {
       {{"--verified", ct, "sRGB (Default)", "few.csv"}, "few.csv"},
       {{"--verified", ct, "sRGB (Default)", "garbled.csv"}, "garbled.csv"},
       {{"--verified", ct, "sRGB (Default)", "warm.csv"}, "taken through another profile"},
+      {{"--verified", ct, "sRGB (Default)", "mixedup.csv"}, "verification readings refused"},
+      {{"--verified", ct, "sRGB (Default)", "readings.csv", "--verified", ct, "sRGB (Default)",
+        "mixedup.csv"},
+       "mixedup.csv"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--refine", "ID", "noisy.csv", (dir / "second/out")};
